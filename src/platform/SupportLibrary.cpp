@@ -1,0 +1,54 @@
+#include "platform/SupportLibrary.h"
+
+#include <QFile>
+#include <QSysInfo>
+
+namespace q58 {
+
+int32_t Call_dlg100(QWidget* owner, int16_t digitCount, int16_t& zeroMode, int16_t& shift, int16_t& fillZero)
+{
+    DigitDialogValues v{zeroMode, shift, fillZero};
+    const int32_t r = modal().digitDialog(owner, digitCount, v);
+    if (r != 0) {
+        zeroMode = v.zeroMode;
+        shift = v.shift;
+        fillZero = v.fillZero;
+    }
+    return r;
+}
+
+void Call_dlg110(QWidget* owner, int32_t, const QString& text) { modal().textBox(owner, text); }
+
+int32_t Call_dlg111(QWidget* owner, SystemTime& date) { return modal().dateDialog(owner, date); }
+
+int32_t Tolva3ChooseColor(QWidget* owner, int32_t& colour, CustomColours& custom)
+{
+    return modal().colourDialog(owner, colour, custom);
+}
+
+QList<FileFilter> parseFilterList(const QByteArray& filter)
+{
+    QList<FileFilter> out;
+    const QList<QByteArray> items = filter.split('\0');
+    for (qsizetype i = 0; i + 1 < items.size(); i += 2) {
+        if (items[i].isEmpty())
+            break;
+        out.append(FileFilter{QString::fromUtf8(items[i]), QString::fromUtf8(items[i + 1])});
+    }
+    return out;
+}
+
+QString Tolva3FileDlg(QWidget* owner, int32_t, const QByteArray& filter, const QString&, const QString& title)
+{
+    return modal().openFile(owner, parseFilterList(filter), title);
+}
+
+QString Tolva3FolderDlg(QWidget* owner, const QString& prompt) { return modal().chooseFolder(owner, prompt); }
+
+QString GetOsInfo()
+{
+    const QString name = QSysInfo::prettyProductName();
+    return name.isEmpty() ? QSysInfo::kernelType() : name;
+}
+
+} // namespace q58
