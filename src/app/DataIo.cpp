@@ -1,0 +1,124 @@
+#include "app/DataIo.h"
+
+#include "platform/AppPaths.h"
+
+#include <cmath>
+#include <limits>
+
+namespace q58 {
+namespace {
+
+struct FareData
+{
+    std::array<FareRow, kFareTableRows> rows; // allocated once, row r at r - 1
+    int16_t rowCount = 0;
+    // The file opened by OpenFareFile, read whole at once and held until its
+    // records are read or the reset refuses it.
+    std::optional<QByteArray> openFile;
+};
+
+FareData& data()
+{
+    static FareData d;
+    return d;
+}
+
+std::optional<int16_t> toInt16(const QVariant& value)
+{
+    bool ok = false;
+    qlonglong n = value.toLongLong(&ok);
+    if (!ok) {
+        // Fractions round half to even, as numeric conversion does elsewhere.
+        const double d = value.toDouble(&ok);
+        if (!ok || !std::isfinite(d) || std::fabs(d) > 1e9) return std::nullopt;
+        n = qlonglong(std::nearbyint(d));
+    }
+    if (n < std::numeric_limits<int16_t>::min() || n > std::numeric_limits<int16_t>::max())
+        return std::nullopt;
+    return int16_t(n);
+}
+
+} // namespace
+
+namespace DataIo {
+
+const FareRow& FareTable(int r)
+{
+    return data().rows[size_t(r - 1)];
+}
+
+int16_t RowCount()
+{
+    return data().rowCount;
+}
+
+void ClearFareTable()
+{
+    for (FareRow& row : data().rows)
+        row = FareRow{};
+}
+
+std::optional<FareFailure> SetFareCell(int row, int column, const QVariant& value)
+{
+    if (row < 1 || row > kFareTableRows || column < 1 || column > kFareCellCount + 2)
+        return FareFailure{FareFailure::Kind::Subscript, kErrSubscript,
+                           describeSubscriptFailure(row, column)};
+    FareRow& r = data().rows[size_t(row - 1)];
+    if (column == 1) {
+        r.StopName = value.toString();
+        return std::nullopt;
+    }
+    const auto n = toInt16(value);
+    if (!n)
+        return FareFailure{FareFailure::Kind::BadValue, kErrBadValue,
+                           QStringLiteral("値を -32768..32767 の整数にできません: %1").arg(value.toString())};
+    if (column == 2)
+        r.TicketNumber = *n;
+    else
+        r.Cells[size_t(column - 3)] = *n;
+    return std::nullopt;
+}
+
+std::variant<int16_t, FareFailure> OpenFareFile(const QString& folder, const QString& routeText)
+{
+    CloseFareFile();
+    auto bytes = readFareFileBytes(joinFolder(folder, routeText + QStringLiteral(".hy3")));
+    if (const auto* f = std::get_if<FareFailure>(&bytes)) return *f;
+    const auto count = fareCountOf(std::get<QByteArray>(bytes));
+    if (const auto* f = std::get_if<FareFailure>(&count)) return *f;
+    FareData& d = data();
+    d.rowCount = std::get<int16_t>(count);
+    d.openFile = std::move(std::get<QByteArray>(bytes));
+    return d.rowCount;
+}
+
+std::optional<FareFailure> ReadFareRecords(int n)
+{
+    FareData& d = data();
+    if (!d.openFile)
+        return FareFailure{FareFailure::Kind::NotOpen, kErrNotOpen,
+                           QStringLiteral("運賃データのファイルが開かれていません")};
+    const auto parsed = fareRecordsOf(*d.openFile, n);
+    CloseFareFile();
+    if (const auto* f = std::get_if<FareFailure>(&parsed)) return *f;
+    const auto& records = std::get<std::vector<FareRecord>>(parsed);
+
+    ClearFareTable();
+    for (int k = 1; k <= int(records.size()); ++k) {
+        const FareRecord& rec = records[size_t(k - 1)];
+        if (auto f = SetFareCell(k, 1, rec.stopName)) return f;
+        if (auto f = SetFareCell(k, 2, rec.ticketNumber)) return f;
+        for (int c = 3; c <= kFareCellCount + 2; ++c) {
+            if (auto f = SetFareCell(k, c, rec.cells[size_t(c - 3)])) return f;
+        }
+    }
+    return std::nullopt;
+}
+
+void CloseFareFile()
+{
+    data().openFile.reset();
+}
+
+} // namespace DataIo
+} // namespace q58

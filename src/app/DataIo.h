@@ -1,0 +1,63 @@
+#pragma once
+// The fare table of the current route and the reading of its fare data file.
+// The table is held here for the whole run; the rest of the program reads it
+// and changes it only through the procedures below, which the reset calls in
+// this order: OpenFareFile, the reset's checks of the count (refuseFareCount;
+// CloseFareFile on refusal), ReadFareRecords. Every failure comes back as a
+// FareFailure; fareFailureMessage gives the text of its message box.
+#include "app/core/FareFile.h"
+#include "app/core/FareRules.h"
+
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <variant>
+
+namespace q58 {
+
+struct FareRow
+{
+    QString StopName;
+    int16_t TicketNumber = 0;
+    std::array<int16_t, kFareCellCount> Cells{}; // Cells[0] is cell 1
+
+    // Cell k, 1-based (1..150).
+    int16_t cell(int k) const { return Cells[size_t(k - 1)]; }
+    bool operator==(const FareRow&) const = default;
+};
+
+namespace DataIo {
+
+// Row r, 1..kFareTableRows.
+const FareRow& FareTable(int r);
+inline const FareRow& fareRow(int r)
+{
+    return FareTable(r);
+}
+// The record count of the last fare data file opened; 0 at start.
+int16_t RowCount();
+
+// Every row back to an empty name, ticket number 0 and zero cells. RowCount
+// is left alone.
+void ClearFareTable();
+
+// Column 1 is the stop name, 2 the ticket number, 3..152 cells 1..150.
+std::optional<FareFailure> SetFareCell(int row, int column, const QVariant& value);
+
+// Opens folder + route number text + ".hy3", reads its count into RowCount
+// and keeps the file open for ReadFareRecords. A negative count is refused
+// and leaves RowCount as it was.
+std::variant<int16_t, FareFailure> OpenFareFile(const QString& folder, const QString& routeText);
+
+// Reads n records of the open file, closes it and copies them into rows
+// 1..n, clearing the rest. A file ending inside a record leaves the table as
+// it was; more than kFareTableRows records fill every row and then fail.
+std::optional<FareFailure> ReadFareRecords(int n);
+
+// Closes the open file, if any.
+void CloseFareFile();
+
+} // namespace DataIo
+} // namespace q58

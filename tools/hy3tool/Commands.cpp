@@ -1,0 +1,153 @@
+#include "Commands.h"
+
+#include "FareCsv.h"
+#include "app/core/FareRules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <cstdio>
+
+namespace q58::hy3 {
+namespace {
+
+void out(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stdout);
+}
+
+int fail(const QString& subject, const QString& message)
+{
+    // Always one line, whatever the message holds.
+    QString line = QStringLiteral("hy3tool: %1: %2").arg(subject, message);
+    line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QByteArray utf8 = (line + QLatin1Char('\n')).toUtf8();
+    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stderr);
+    return 1;
+}
+
+void warn(const QString& subject, const QString& message)
+{
+    fail(subject, QStringLiteral("warning: ") + message);
+}
+
+bool readAll(const QString& path, QByteArray& bytes, QString& error)
+{
+    QFile file(path);
+    if (QFileInfo(path).isDir()) {
+        error = QStringLiteral("is a folder");
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool allDigits(const QString& s)
+{
+    for (const QChar c : s) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int usage()
+{
+    std::fputs("usage: hy3tool dump FILE.hy3\n"
+               "       hy3tool make IN.csv OUT.hy3\n"
+               "       hy3tool check FILE.hy3|FOLDER ROUTE SECTION\n",
+               stderr);
+    return 2;
+}
+
+int dump(const QStringList& args)
+{
+    if (args.size() != 1) return usage();
+    const QString& path = args[0];
+    QByteArray bytes;
+    QString error;
+    if (!readAll(path, bytes, error)) return fail(path, error);
+    const auto parsed = parseFareFile(bytes);
+    if (const auto* e = std::get_if<FareFileError>(&parsed)) return fail(path, e->message());
+    const auto& records = std::get<FareFileContents>(parsed).records;
+    out(fareRecordsToCsv(records));
+
+    // Say so when making the file back from this CSV would give other bytes.
+    const auto again = writeFareFile(records);
+    if (const auto* b = std::get_if<QByteArray>(&again)) {
+        if (!bytes.startsWith(*b))
+            warn(path, QStringLiteral("a stop name does not convert back to the same bytes"));
+        else if (bytes.size() > b->size())
+            warn(path,
+                 QStringLiteral("%1 bytes after the last record are left out").arg(bytes.size() - b->size()));
+    }
+    return 0;
+}
+
+int make(const QStringList& args)
+{
+    if (args.size() != 2) return usage();
+    const QString& in = args[0];
+    const QString& outPath = args[1];
+    QByteArray bytes;
+    QString error;
+    if (!readAll(in, bytes, error)) return fail(in, error);
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError()) return fail(in, QStringLiteral("not UTF-8 text"));
+    const auto records = fareRecordsFromCsv(text);
+    if (const auto* e = std::get_if<QString>(&records)) return fail(in, *e);
+    const auto written = writeFareFile(std::get<std::vector<FareRecord>>(records));
+    if (const auto* e = std::get_if<FareFileError>(&written)) return fail(in, e->message());
+
+    QSaveFile file(outPath);
+    const QByteArray& data = std::get<QByteArray>(written);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        return fail(outPath, file.errorString());
+    return 0;
+}
+
+int check(const QStringList& args)
+{
+    if (args.size() != 3) return usage();
+    const QString& where = args[0];
+    const QString& route = args[1];
+    const QString& sectionText = args[2];
+    if (!allDigits(route) || !allDigits(sectionText))
+        return fail(QStringLiteral("check"), QStringLiteral("ROUTE and SECTION are digits"));
+
+    const QString path = QFileInfo(where).isDir() ? QDir(where).filePath(fareFileName(route)) : where;
+    const auto said = [](const QString& message) {
+        out(message + QLatin1Char('\n'));
+        return 1;
+    };
+    const auto bytes = readFareFileBytes(path);
+    if (const auto* f = std::get_if<FareFailure>(&bytes)) return said(fareFailureMessage(*f));
+    const auto count = fareCountOf(std::get<QByteArray>(bytes));
+    if (const auto* f = std::get_if<FareFailure>(&count)) return said(fareFailureMessage(*f));
+    const int n = std::get<int16_t>(count);
+    const int section = startSectionFromText(sectionText);
+    if (const auto refused = refuseFareCount(n, section)) return said(fareFailureMessage(*refused));
+    const auto records = fareRecordsOf(std::get<QByteArray>(bytes), n);
+    if (const auto* f = std::get_if<FareFailure>(&records)) return said(fareFailureMessage(*f));
+    // Rows past the table are where the reading stops.
+    if (n > kFareTableRows) return said(describeSubscriptFailure(kFareTableRows + 1, 1));
+    const FareRecord& row = std::get<std::vector<FareRecord>>(records)[size_t(section - 1)];
+    out(QStringLiteral("OK section %1 of %2: %3\n").arg(section).arg(n).arg(row.stopName));
+    return 0;
+}
+
+} // namespace q58::hy3

@@ -1,0 +1,23 @@
+#pragma once
+// Fare data records as CSV: a header line, then per record its 1-based
+// number, stop name, ticket number and 150 cells.
+#include "app/core/FareFile.h"
+
+#include <QString>
+#include <variant>
+#include <vector>
+
+namespace q58::hy3 {
+
+QString fareCsvHeader();
+
+// Header and one line per record, each ending in LF.
+QString fareRecordsToCsv(const std::vector<FareRecord>& records);
+
+// Records in line order. The number column is not used; missing trailing
+// cells are 0; blank lines are skipped. Refuses, naming the line and
+// column, a malformed line, a value outside signed 16 bits and a name with
+// no CP932 form.
+std::variant<std::vector<FareRecord>, QString> fareRecordsFromCsv(const QString& text);
+
+} // namespace q58::hy3

@@ -1,0 +1,17 @@
+// hy3tool: turns fare data files into CSV and back, and tells what a reset to
+// a route and section would show.
+#include "Commands.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv)
+{
+    const QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty()) return q58::hy3::usage();
+    const QString command = args.takeFirst();
+    if (command == QLatin1String("dump")) return q58::hy3::dump(args);
+    if (command == QLatin1String("make")) return q58::hy3::make(args);
+    if (command == QLatin1String("check")) return q58::hy3::check(args);
+    return q58::hy3::usage();
+}
