@@ -1,0 +1,74 @@
+// Ticket preview: the display update draws the ticket for every row shown,
+// so a drawing call on a cached design should stay well under a millisecond
+// (goal: under 1 ms for the barcode sample); parsing is measured beside it.
+#include "platform/Fonts.h"
+#include "platform/SupportLibrary.h"
+#include "preview/core/PluginDesign.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+using namespace q58;
+
+namespace {
+
+QString samplePath(const char* name)
+{
+    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../samples/") +
+           QLatin1StringView(name);
+}
+
+void drawCall(benchmark::State& state, const char* name)
+{
+    const QString path = samplePath(name);
+    QImage image(228, 112, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter p(&image);
+        Tolva4_DrawSeiriken(path, p, QStringLiteral("市立総合医療センター前"), QStringLiteral("12-20-2026"),
+                            QStringLiteral("08:15:00"), 12, 7, 3, 0);
+    }
+}
+
+void BM_DrawSeiriken_plain(benchmark::State& state)
+{
+    drawCall(state, "plain.4SP");
+}
+BENCHMARK(BM_DrawSeiriken_plain)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawSeiriken_barcode(benchmark::State& state)
+{
+    drawCall(state, "barcode.4SP");
+}
+BENCHMARK(BM_DrawSeiriken_barcode)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseDesign_barcode(benchmark::State& state)
+{
+    QFile f(samplePath("barcode.4SP"));
+    if (!f.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("sample missing");
+        return;
+    }
+    const QByteArray bytes = f.readAll();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parsePluginDesign(bytes));
+}
+BENCHMARK(BM_ParseDesign_barcode)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    installFontSubstitutes();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
