@@ -1,6 +1,6 @@
 #include "platform/SupportLibrary.h"
 
-#include <QFile>
+#include <QList>
 #include <QSysInfo>
 
 namespace q58 {
@@ -17,9 +17,15 @@ int32_t Call_dlg100(QWidget* owner, int16_t digitCount, int16_t& zeroMode, int16
     return r;
 }
 
-void Call_dlg110(QWidget* owner, int32_t, const QString& text) { modal().textBox(owner, text); }
+void Call_dlg110(QWidget* owner, int32_t, const QString& text)
+{
+    modal().textBox(owner, text);
+}
 
-int32_t Call_dlg111(QWidget* owner, SystemTime& date) { return modal().dateDialog(owner, date); }
+int32_t Call_dlg111(QWidget* owner, SystemTime& date)
+{
+    return modal().dateDialog(owner, date);
+}
 
 int32_t Tolva3ChooseColor(QWidget* owner, int32_t& colour, CustomColours& custom)
 {
@@ -31,8 +37,7 @@ QList<FileFilter> parseFilterList(const QByteArray& filter)
     QList<FileFilter> out;
     const QList<QByteArray> items = filter.split('\0');
     for (qsizetype i = 0; i + 1 < items.size(); i += 2) {
-        if (items[i].isEmpty())
-            break;
+        if (items[i].isEmpty()) break;
         out.append(FileFilter{QString::fromUtf8(items[i]), QString::fromUtf8(items[i + 1])});
     }
     return out;
@@ -43,7 +48,10 @@ QString Tolva3FileDlg(QWidget* owner, int32_t, const QByteArray& filter, const Q
     return modal().openFile(owner, parseFilterList(filter), title);
 }
 
-QString Tolva3FolderDlg(QWidget* owner, const QString& prompt) { return modal().chooseFolder(owner, prompt); }
+QString Tolva3FolderDlg(QWidget* owner, const QString& prompt)
+{
+    return modal().chooseFolder(owner, prompt);
+}
 
 QString GetOsInfo()
 {

@@ -7,6 +7,7 @@
 #include "platform/core/ByteString.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <cstdint>
 

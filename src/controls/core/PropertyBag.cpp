@@ -11,10 +11,21 @@ qsizetype PropertyBag::find(const QString& name) const
     return -1;
 }
 
+namespace {
+// A text "0" is not the number 0: Qt compares them numerically, the stored
+// layout must not.
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    const bool aText = a.typeId() == QMetaType::QString;
+    const bool bText = b.typeId() == QMetaType::QString;
+    return aText == bText && a == b;
+}
+} // namespace
+
 void PropertyBag::write(const QString& name, const QVariant& value, const QVariant& def)
 {
     const qsizetype i = find(name);
-    if (value == def) {
+    if (sameValue(value, def)) {
         if (i >= 0)
             m_entries.removeAt(i);
         return;

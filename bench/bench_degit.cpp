@@ -1,0 +1,46 @@
+// One display update rewrites the 40 fare digits: how long the redraw takes.
+#include "controls/M_Degit.h"
+#include "platform/Fonts.h"
+
+#include <QApplication>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+void BM_Redraw40FareDigits(benchmark::State& state)
+{
+    std::array<std::unique_ptr<q58::M_Degit>, 40> digits;
+    for (auto& d : digits) {
+        d = std::make_unique<q58::M_Degit>();
+        d->setKeta(3);
+        d->setDegitSize(2);
+        d->setDegitStyle(1);
+    }
+    int fare = 100;
+    for (auto _ : state) {
+        for (auto& d : digits) {
+            d->setValue(fare);
+            fare = fare >= 990 ? 100 : fare + 10;
+        }
+        benchmark::DoNotOptimize(digits[39]->image().constBits());
+    }
+    // Seconds per slot, scaled to microseconds.
+    state.counters["per_slot_us"] = benchmark::Counter(
+        double(state.iterations()) * 40 * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Redraw40FareDigits)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    q58::installFontSubstitutes();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
