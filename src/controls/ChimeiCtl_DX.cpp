@@ -1,0 +1,225 @@
+#include "controls/ChimeiCtl_DX.h"
+
+#include "platform/Colour.h"
+#include "platform/Fonts.h"
+#include "platform/core/ByteString.h"
+#include "platform/core/ShiftJis.h"
+
+#include <chrono>
+
+namespace q58 {
+
+using chimei::Face;
+
+namespace {
+
+int64_t steadyNowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+QRgb bgrRgb(int32_t bgr)
+{
+    return toQColor(bgr).rgb();
+}
+
+} // namespace
+
+ChimeiCtl_DX::ChimeiCtl_DX(QWidget* parent)
+    : QWidget(parent), m_frame(new chimei::FramePicture(this)), m_canvas(new chimei::CanvasPicture(m_frame)),
+      m_clock(steadyNowNs)
+{
+    setFixedSize(chimei::kWindowWidth, chimei::kWindowHeight);
+    m_frame->setObjectName(QStringLiteral("Picture2"));
+    m_frame->setGeometry(0, 0, chimei::kWindowWidth, chimei::kFrameHeight);
+    m_canvas->setObjectName(QStringLiteral("Picture1"));
+    m_canvas->move(0, chimei::kCanvasTop);
+    m_canvas->reset(chimei::kWindowWidth, backRgb());
+    m_frame->setBack(backRgb());
+
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setInterval(1);
+    connect(&m_timer, &QTimer::timeout, this, &ChimeiCtl_DX::runDuePasses);
+}
+
+ChimeiCtl_DX::~ChimeiCtl_DX() = default;
+
+void ChimeiCtl_DX::changed(const char* name)
+{
+    Q_EMIT propertyChanged(QString::fromLatin1(name));
+}
+
+QRgb ChimeiCtl_DX::backRgb() const
+{
+    return bgrRgb(m_backColor);
+}
+
+void ChimeiCtl_DX::setBackColor(int32_t v)
+{
+    m_backColor = v;
+    m_canvas->clear(backRgb());
+    m_frame->setBack(backRgb());
+    changed("BackColor");
+}
+
+void ChimeiCtl_DX::setForeColor(int32_t v)
+{
+    m_foreColor = v;
+    changed("ForeColor");
+}
+
+void ChimeiCtl_DX::setSpeed(int16_t v)
+{
+    m_speed = v;
+    changed("Speed");
+}
+
+void ChimeiCtl_DX::setScrollStartWait(int32_t v)
+{
+    m_scrollStartWait = v;
+    changed("ScrollStartWait");
+}
+
+void ChimeiCtl_DX::setMode(int16_t v)
+{
+    m_mode = v;
+    changed("Mode");
+}
+
+void ChimeiCtl_DX::setAppearance(int16_t v)
+{
+    // The frame has no border, so the look does not change what is shown.
+    m_appearance = v;
+    changed("Appearance");
+}
+
+void ChimeiCtl_DX::setFontMode(int16_t v)
+{
+    m_fontMode = v;
+    changed("FontMode");
+}
+
+void ChimeiCtl_DX::setFontBold(bool v)
+{
+    m_fontBold = v;
+    m_sampler.setBold(v);
+    changed("FontBold");
+}
+
+void ChimeiCtl_DX::setTsugiwaMode(int16_t v)
+{
+    m_tsugiwaMode = (v < 0 || v > 2) ? int16_t(0) : v;
+    changed("TsugiwaMode");
+}
+
+void ChimeiCtl_DX::setTsugiwaColor(int32_t v)
+{
+    m_tsugiwaColor = v;
+    changed("TsugiwaColor");
+}
+
+void ChimeiCtl_DX::setTsugiwaFontMode(int16_t v)
+{
+    m_tsugiwaFontMode = v;
+    changed("TsugiwaFontMode");
+}
+
+void ChimeiCtl_DX::setTsugiwaBold(bool v)
+{
+    m_tsugiwaBold = v;
+    changed("TsugiwaBold");
+}
+
+void ChimeiCtl_DX::SetChimei(const QString& text)
+{
+    m_canvas->clear(backRgb());
+    m_frame->setBack(backRgb());
+    if (text.isEmpty()) return;
+
+    // Only the newest name is shown: a scroll in progress ends here, which
+    // puts the canvas back at 0 before the new layout places it.
+    if (m_scrolling) endScroll();
+
+    // MidB_ASCII(text, 2i - 1, 2) on a text encoded once.
+    const QByteArray bytes = sjis::encodeLossy(text);
+    const chimei::Layout layout = chimei::layoutFor(int32_t(bytes.size()), m_tsugiwaMode != 0);
+    m_canvas->move(layout.canvasLeft, chimei::kCanvasTop);
+    m_canvas->reset(layout.canvasWidth, backRgb());
+
+    if (m_tsugiwaMode != 0) DrawTsugiwa();
+    for (int32_t i = 1; i <= layout.passes; ++i) {
+        const int32_t start = 2 * i - 1;
+        QString cell = start <= bytes.size() ? sjis::decode(midBytes(bytes, start, 2)) : QString();
+        int32_t x = layout.first + layout.pitch * (i - 1);
+        int32_t y = 0;
+        DrawDot54(x, y, cell);
+    }
+
+    if (layout.scrolls) ScrollChimei();
+}
+
+void ChimeiCtl_DX::Refresh()
+{
+    m_canvas->update();
+    m_frame->update();
+}
+
+void ChimeiCtl_DX::applyFace(Face face)
+{
+    if (face == Face::Gothic)
+        m_sampler.setFace(kGothic);
+    else if (face == Face::Mincho)
+        m_sampler.setFace(kMincho);
+}
+
+void ChimeiCtl_DX::drawCell(int x, int y, const QString& cell, QRgb rgb)
+{
+    m_sampler.print(cell);
+    m_sampler.sampleInto(m_canvas->image(), x, y, rgb);
+    m_canvas->update();
+}
+
+void ChimeiCtl_DX::DrawDot54(int32_t& x, int32_t& y, QString& cell)
+{
+    m_sampler.clear();
+    if (cell.isEmpty()) return;
+    cell = chimei::substituteCell(cell);
+    // Only the mixed rules look at the character code.
+    const bool byCode = m_fontMode >= 2 && m_fontMode <= 4;
+    applyFace(chimei::nameFace(m_fontMode, byCode ? chimei::cellCode(cell) : 0));
+    // The size is left as the surface holds it: 14.25 points until the
+    // prefix is first drawn, 14 afterwards (both 19 pixels).
+    m_sampler.setBold(m_fontBold);
+    drawCell(x, y, cell, bgrRgb(m_foreColor));
+}
+
+void ChimeiCtl_DX::DrawTsugiwa()
+{
+    const QRgb rgb = bgrRgb(m_tsugiwaColor);
+
+    m_sampler.clear();
+    m_sampler.setPointSize(14);
+    m_sampler.setBold(m_tsugiwaBold);
+    applyFace(chimei::prefixFaceTsugi(m_tsugiwaFontMode));
+    drawCell(0, 0, QStringLiteral("次"), rgb);
+
+    m_sampler.clear();
+    if (m_tsugiwaMode == 1) {
+        // The small "は" is 16 pixels high and sits 4 pixels lower.
+        m_sampler.setPointSize(12);
+        m_sampler.setPrintPosition(0, 4);
+    } else {
+        m_sampler.setPointSize(14);
+    }
+    applyFace(chimei::prefixFaceWa(m_tsugiwaFontMode));
+    m_sampler.setBold(m_tsugiwaBold);
+    drawCell(chimei::kCellPixels, 0, QStringLiteral("は"), rgb);
+
+    m_sampler.setPointSize(14);
+    m_sampler.setPrintPosition(0, 0);
+    m_sampler.setBold(false);
+}
+
+} // namespace q58
