@@ -1,0 +1,106 @@
+// Open JTalk as a child process. The text goes through a file of ours in a
+// private temporary folder; the command line holds only our own paths and
+// numbers, never anything taken from the text.
+#include "sound/SpeechSynth.h"
+
+#include "platform/AppPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace q58 {
+namespace {
+
+const QString kProgram = QStringLiteral("/usr/bin/open_jtalk");
+const QString kDictionary = QStringLiteral("/var/lib/mecab/dic/open-jtalk/naist-jdic");
+const QString kPreferredVoice = QStringLiteral("mei_normal");
+constexpr int kTimeoutMs = 20000;
+
+class OpenJTalk final : public Synthesiser
+{
+public:
+    OpenJTalk(QMap<QString, QString> voices) : m_voices(std::move(voices)) {}
+
+    bool ready() const { return m_dir.isValid() && !m_voices.isEmpty(); }
+
+    QStringList voices() const override { return m_voices.keys(); }
+    QString defaultVoice() const override
+    {
+        return m_voices.contains(kPreferredVoice) ? kPreferredVoice : m_voices.firstKey();
+    }
+
+    QByteArray synthesise(const QString& text, const VoiceSettings& settings) override
+    {
+        const QString voice = m_voices.value(settings.voice, m_voices.value(defaultVoice()));
+        const QString in = m_dir.filePath(QStringLiteral("text.txt"));
+        const QString out = m_dir.filePath(QStringLiteral("speech.wav"));
+        QFile::remove(out);
+        {
+            QFile f(in);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+            // One line: the program reads its input line by line.
+            QString line = text;
+            line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            if (f.write(line.toUtf8() + '\n') < 0) return {};
+        }
+        QProcess p;
+        // Its notes about odd text are of no use to the operator.
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());
+        const QStringList args{QStringLiteral("-x"),
+                               kDictionary,
+                               QStringLiteral("-m"),
+                               voice,
+                               QStringLiteral("-r"),
+                               QString::number(settings.speed / 100.0, 'f', 2),
+                               QStringLiteral("-fm"),
+                               QString::number(settings.pitch),
+                               QStringLiteral("-ow"),
+                               out,
+                               in};
+        p.start(kProgram, args);
+        if (!p.waitForFinished(kTimeoutMs)) {
+            p.kill();
+            p.waitForFinished(1000);
+            return {};
+        }
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return {};
+        QFile f(out);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return f.readAll();
+    }
+
+private:
+    QMap<QString, QString> m_voices; // name -> file
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+QStringList voiceFolders()
+{
+    return {joinFolder(exeDir(), QStringLiteral("voices")), QStringLiteral(Q58_VOICES_DIR),
+            QStringLiteral("/usr/share/q58/voices")};
+}
+
+std::unique_ptr<Synthesiser> makeOpenJTalk()
+{
+    if (!QFileInfo(kProgram).isExecutable() || !QFileInfo(kDictionary).isDir()) return nullptr;
+    QMap<QString, QString> voices;
+    for (const QString& folder : voiceFolders()) {
+        const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.htsvoice")},
+                                                               QDir::Files | QDir::Readable, QDir::Name);
+        for (const QFileInfo& f : files) {
+            if (!voices.contains(f.completeBaseName()))
+                voices.insert(f.completeBaseName(), f.absoluteFilePath());
+        }
+    }
+    auto synth = std::make_unique<OpenJTalk>(std::move(voices));
+    if (!synth->ready()) return nullptr;
+    return synth;
+}
+
+} // namespace q58

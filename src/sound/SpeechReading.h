@@ -1,0 +1,27 @@
+#pragma once
+// How a Japanese sentence is pronounced, in katakana, from MeCab's analysis
+// (the pronunciation field, so the particle は reads ワ). Words the dictionary
+// does not know keep their written form.
+#include <QString>
+#include <memory>
+
+namespace q58 {
+
+class MecabReader
+{
+public:
+    // nullptr when MeCab or its dictionary cannot be loaded.
+    static std::unique_ptr<MecabReader> create();
+    ~MecabReader();
+    MecabReader(const MecabReader&) = delete;
+    MecabReader& operator=(const MecabReader&) = delete;
+
+    QString pronounce(const QString& text) const;
+
+private:
+    struct Tagger;
+    explicit MecabReader(std::unique_ptr<Tagger> tagger);
+    std::unique_ptr<Tagger> m_tagger;
+};
+
+} // namespace q58

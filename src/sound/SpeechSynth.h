@@ -1,0 +1,49 @@
+#pragma once
+// The synthesisers behind the speech engine. Each turns a text into the bytes
+// of a WAV file; the engine plays them. synthesise() runs on the engine's
+// worker thread, one call at a time per synthesiser.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace q58 {
+
+struct VoiceSettings
+{
+    QString voice;    // one of Synthesiser::voices()
+    int speed = 100;  // percent of the voice's normal rate, 50..200
+    int pitch = 0;    // semitones up or down, -12..12
+    int volume = 100; // percent, 0..100; applied when playing
+
+    // What a synthesis depends on (volume is applied by the mixer).
+    bool sameSynthesis(const VoiceSettings& o) const
+    {
+        return voice == o.voice && speed == o.speed && pitch == o.pitch;
+    }
+};
+
+class Synthesiser
+{
+public:
+    virtual ~Synthesiser() = default;
+    virtual QStringList voices() const = 0;
+    virtual QString defaultVoice() const = 0;
+    // The WAV bytes of text; empty when it could not be synthesised.
+    virtual QByteArray synthesise(const QString& text, const VoiceSettings& settings) = 0;
+};
+
+// Open JTalk run as a child process; nullptr when the program, its
+// dictionary or an HTS voice is missing.
+std::unique_ptr<Synthesiser> makeOpenJTalk();
+// MeCab pronunciations spoken by espeak-ng's Japanese voice; nullptr when
+// either library cannot start.
+std::unique_ptr<Synthesiser> makeEspeak();
+
+// The folders searched for HTS voices, in order of preference.
+QStringList voiceFolders();
+
+// A RIFF WAVE file of 16-bit mono samples.
+QByteArray monoWave(const short* samples, qsizetype count, int rate);
+
+} // namespace q58

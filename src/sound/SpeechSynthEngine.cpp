@@ -1,0 +1,184 @@
+#include "sound/SpeechSynthEngine.h"
+
+#include "platform/Modal.h"
+#include "sound/SpeechSettingsDialog.h"
+
+namespace q58 {
+namespace {
+constexpr size_t kKeepReady = 4;
+constexpr int kMixerFull = 128;
+} // namespace
+
+SpeechSynthEngine::SpeechSynthEngine(std::unique_ptr<Synthesiser> synth) : m_synth(std::move(synth))
+{
+    m_settings.voice = m_synth->defaultVoice();
+    m_channel = audio::reserveChannel();
+    audio::setVolume(m_channel, kMixerFull);
+    m_worker = std::thread([this] { run(); });
+}
+
+SpeechSynthEngine::~SpeechSynthEngine()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_quit = true;
+    }
+    m_wake.notify_all();
+    m_worker.join();
+    audio::halt(m_channel);
+}
+
+void SpeechSynthEngine::speak(const QString& text)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        const Key key{text, m_settings};
+        audio::halt(m_channel);
+        m_playing.reset();
+        if (const Ready* r = findLocked(key)) {
+            m_want.reset();
+            startLocked(r->chunk);
+            return;
+        }
+        m_want = key;
+        m_status = kPreparing;
+    }
+    m_wake.notify_all();
+}
+
+void SpeechSynthEngine::stop()
+{
+    const std::lock_guard lock(m_mutex);
+    m_want.reset();
+    audio::halt(m_channel);
+    m_playing.reset();
+    m_status = kIdle;
+}
+
+int32_t SpeechSynthEngine::status() const
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_status == kSpeaking && !audio::playing(m_channel)) return kIdle;
+    return m_status;
+}
+
+int SpeechSynthEngine::showSettings(QWidget* owner, const QString& title)
+{
+    SpeechSettingsDialog dialog(m_synth->voices(), settings(), title, owner);
+    const int result = modal().exec(dialog);
+    if (result == QDialog::Accepted) setSettings(dialog.settings());
+    return result;
+}
+
+void SpeechSynthEngine::presynthesise(const QString& text)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_lastPresynthText = text;
+        const Key key{text, m_settings};
+        if (findLocked(key) || m_running == key) return;
+        m_presynth = key;
+    }
+    m_wake.notify_all();
+}
+
+VoiceSettings SpeechSynthEngine::settings() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_settings;
+}
+
+void SpeechSynthEngine::setSettings(const VoiceSettings& settings)
+{
+    VoiceSettings s = settings;
+    if (!m_synth->voices().contains(s.voice)) s.voice = m_synth->defaultVoice();
+    s.speed = qBound(50, s.speed, 200);
+    s.pitch = qBound(-12, s.pitch, 12);
+    s.volume = qBound(0, s.volume, 100);
+    QString again;
+    {
+        const std::lock_guard lock(m_mutex);
+        const bool stale = !s.sameSynthesis(m_settings);
+        m_settings = s;
+        audio::setVolume(m_channel, kMixerFull * s.volume / 100);
+        if (!stale) return;
+        m_ready.clear();
+        m_presynth.reset();
+        again = m_lastPresynthText;
+    }
+    // What was prepared for the next announcement is prepared again.
+    if (!again.isNull()) presynthesise(again);
+}
+
+bool SpeechSynthEngine::prepared(const QString& text) const
+{
+    const std::lock_guard lock(m_mutex);
+    return findLocked(Key{text, m_settings}) != nullptr;
+}
+
+void SpeechSynthEngine::run()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_quit || nextJobLocked().has_value(); });
+        if (m_quit) return;
+        const Key key = *nextJobLocked();
+        m_running = key;
+        lock.unlock();
+        const QByteArray wave = m_synth->synthesise(key.text, key.settings);
+        std::shared_ptr<audio::Chunk> chunk;
+        if (!wave.isEmpty()) {
+            chunk = std::make_shared<audio::Chunk>(audio::Chunk::fromWave(wave));
+            if (chunk->isNull()) chunk.reset();
+        }
+        lock.lock();
+        m_running.reset();
+        if (m_presynth == key) m_presynth.reset();
+        // Results made for settings since changed are not kept.
+        if (chunk && key.settings.sameSynthesis(m_settings)) {
+            m_ready.push_front(Ready{key, chunk});
+            if (m_ready.size() > kKeepReady) m_ready.pop_back();
+        }
+        if (m_want == key) {
+            m_want.reset();
+            startLocked(chunk);
+        }
+    }
+}
+
+std::optional<SpeechSynthEngine::Key> SpeechSynthEngine::nextJobLocked() const
+{
+    if (m_want && !findLocked(*m_want) && m_running != m_want) return m_want;
+    if (m_presynth && !findLocked(*m_presynth) && m_running != m_presynth) return m_presynth;
+    return std::nullopt;
+}
+
+const SpeechSynthEngine::Ready* SpeechSynthEngine::findLocked(const Key& key) const
+{
+    for (const Ready& r : m_ready) {
+        if (r.key == key) return &r;
+    }
+    return nullptr;
+}
+
+void SpeechSynthEngine::startLocked(std::shared_ptr<audio::Chunk> chunk)
+{
+    if (!chunk) {
+        m_status = kFailed;
+        return;
+    }
+    m_playing = std::move(chunk);
+    audio::play(m_channel, *m_playing);
+    m_status = kSpeaking;
+}
+
+std::unique_ptr<SpeechEngine> createSpeechEngine(SynthChoice choice)
+{
+    std::unique_ptr<Synthesiser> synth;
+    if (choice != SynthChoice::Espeak) synth = makeOpenJTalk();
+    if (!synth && choice != SynthChoice::OpenJTalk) synth = makeEspeak();
+    if (!synth) return nullptr;
+    return std::make_unique<SpeechSynthEngine>(std::move(synth));
+}
+
+} // namespace q58

@@ -1,0 +1,73 @@
+#pragma once
+// The real speech engine: a synthesiser run on a worker thread, its results
+// played on a mixer channel of its own. A few recent syntheses are kept, so
+// an announcement prepared ahead (or spoken again) starts at once.
+#include "sound/AudioDevice.h"
+#include "sound/SpeechEngine.h"
+#include "sound/SpeechSynth.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace q58 {
+
+class SpeechSynthEngine final : public SpeechEngine
+{
+public:
+    explicit SpeechSynthEngine(std::unique_ptr<Synthesiser> synth);
+    ~SpeechSynthEngine() override;
+    SpeechSynthEngine(const SpeechSynthEngine&) = delete;
+    SpeechSynthEngine& operator=(const SpeechSynthEngine&) = delete;
+
+    void speak(const QString& text) override;
+    void stop() override;
+    int32_t status() const override;
+    int showSettings(QWidget* owner, const QString& title) override;
+    void presynthesise(const QString& text) override;
+
+    VoiceSettings settings() const;
+    // Changing what a synthesis depends on discards what was prepared.
+    void setSettings(const VoiceSettings& settings);
+    QStringList voices() const { return m_synth->voices(); }
+    // True when text, with the current settings, is synthesised and ready.
+    bool prepared(const QString& text) const;
+
+private:
+    struct Key
+    {
+        QString text;
+        VoiceSettings settings;
+        bool operator==(const Key& o) const { return text == o.text && settings.sameSynthesis(o.settings); }
+    };
+    struct Ready
+    {
+        Key key;
+        std::shared_ptr<audio::Chunk> chunk;
+    };
+
+    void run();
+    std::optional<Key> nextJobLocked() const;
+    const Ready* findLocked(const Key& key) const;
+    void startLocked(std::shared_ptr<audio::Chunk> chunk);
+
+    std::unique_ptr<Synthesiser> m_synth;
+    int m_channel = -1;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    VoiceSettings m_settings;
+    std::optional<Key> m_want;     // to speak as soon as it is synthesised
+    std::optional<Key> m_presynth; // to prepare when nothing is wanted
+    std::optional<Key> m_running;
+    QString m_lastPresynthText;
+    std::deque<Ready> m_ready; // newest first
+    std::shared_ptr<audio::Chunk> m_playing;
+    int32_t m_status = kIdle;
+    bool m_quit = false;
+    std::thread m_worker;
+};
+
+} // namespace q58

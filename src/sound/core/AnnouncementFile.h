@@ -1,0 +1,52 @@
+#pragma once
+// The announcement file of a route: one entry per line, three comma-separated
+// fields (the text, optionally in double quotes; the step flag; the sound
+// flag), in Shift-JIS.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace q58 {
+
+struct AnnouncementEntry
+{
+    QString Text;
+    // 1: stepping to this entry also steps the fare data.
+    int16_t StepFlag = 0;
+    // 1..3: which pre-announcement sound to play when chosen by flag.
+    int16_t SoundFlag = 0;
+
+    bool operator==(const AnnouncementEntry&) const = default;
+};
+
+enum class AnnouncementError {
+    NoFile,       // missing or unreadable
+    Empty,        // no lines
+    MissingField, // a line with fewer than three fields
+    ExtraField,   // a line with more than three fields (an unquoted comma)
+    BadQuote,     // a quote that does not close, or text after the closing quote
+    BadFlag,      // a flag that is not a 16-bit decimal integer
+};
+
+struct AnnouncementFile
+{
+    // Lines counted in the file (0 when it could not be read).
+    int lineCount = 0;
+    // The entries read, in order, up to the first line that failed.
+    QList<AnnouncementEntry> entries;
+    std::optional<AnnouncementError> error;
+    // 1-based line of the error, 0 when the error is not about a line.
+    int errorLine = 0;
+
+    bool ok() const { return !error.has_value(); }
+};
+
+// Parses the file's bytes. A blank line is an entry with nothing to say;
+// a final line end does not start another line.
+AnnouncementFile parseAnnouncementFile(const QByteArray& bytes);
+// Reads and parses the file at path; the file is closed before returning.
+AnnouncementFile readAnnouncementFile(const QString& path);
+
+} // namespace q58

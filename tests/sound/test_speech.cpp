@@ -1,0 +1,189 @@
+// Japanese speech: the pronunciation the espeak-ng path reads, both
+// synthesisers making real sound, pre-synthesis and the settings dialog.
+#include "FakeModal.h"
+#include "sound/AudioDevice.h"
+#include "sound/SpeechReading.h"
+#include "sound/SpeechSettingsDialog.h"
+#include "sound/SpeechSynth.h"
+#include "sound/SpeechSynthEngine.h"
+
+#include <QComboBox>
+#include <QSlider>
+#include <QTest>
+
+using namespace q58;
+
+namespace {
+
+struct WaveInfo
+{
+    double seconds = 0;
+    int peak = 0;
+};
+
+// Reads a 16-bit PCM RIFF WAVE file's length and peak.
+std::optional<WaveInfo> inspect(const QByteArray& w)
+{
+    const auto byte = [&w](qsizetype i) { return quint32(uchar(w.at(i))); };
+    const auto u16 = [&](qsizetype i) { return byte(i) | byte(i + 1) << 8; };
+    const auto u32 = [&](qsizetype i) { return u16(i) | u16(i + 2) << 16; };
+    if (w.size() < 44 || !w.startsWith("RIFF") || w.mid(8, 4) != "WAVE") return std::nullopt;
+    qsizetype pos = 12;
+    int rate = 0, channels = 0;
+    while (pos + 8 <= w.size()) {
+        const QByteArray id = w.mid(pos, 4);
+        const auto len = qsizetype(u32(pos + 4));
+        const qsizetype body = pos + 8;
+        if (id == "fmt " && body + 8 <= w.size()) {
+            channels = int(u16(body + 2));
+            rate = int(u32(body + 4));
+        } else if (id == "data" && rate > 0 && channels > 0) {
+            WaveInfo info;
+            const qsizetype n = qMin(len, w.size() - body) / 2;
+            for (qsizetype i = 0; i < n; ++i)
+                info.peak = qMax(info.peak, qAbs(int(qint16(u16(body + 2 * i)))));
+            info.seconds = double(n) / channels / rate;
+            return info;
+        }
+        pos = body + len + (len & 1);
+    }
+    return std::nullopt;
+}
+
+const QString kSentence = QStringLiteral("次は、市役所前です。お降りの方はお知らせください。");
+
+} // namespace
+
+class TestSpeech : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void mecabGivesPronunciations_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("reading");
+        QTest::newRow("particle wa") << QStringLiteral("次は") << QStringLiteral("ツギワ");
+        QTest::newRow("particle e, long vowels")
+            << QStringLiteral("東京へ") << QStringLiteral("トーキョーエ");
+        QTest::newRow("punctuation kept")
+            << QStringLiteral("次は、市役所前です。") << QStringLiteral("ツギワ、シヤクショマエデス。");
+    }
+    void mecabGivesPronunciations()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, reading);
+        const auto reader = MecabReader::create();
+        if (!reader) QSKIP("MeCab with ipadic-utf8 is not installed");
+        QCOMPARE(reader->pronounce(text), reading);
+    }
+
+    void synthesisersMakeSound_data()
+    {
+        QTest::addColumn<bool>("openJTalk");
+        QTest::newRow("Open JTalk") << true;
+        QTest::newRow("MeCab + espeak-ng") << false;
+    }
+    void synthesisersMakeSound()
+    {
+        QFETCH(bool, openJTalk);
+        const auto synth = openJTalk ? makeOpenJTalk() : makeEspeak();
+        if (!synth) QSKIP("synthesiser or voice not installed");
+        VoiceSettings s;
+        s.voice = synth->defaultVoice();
+        const std::optional<WaveInfo> info = inspect(synth->synthesise(kSentence, s));
+        QVERIFY(info);
+        QVERIFY2(info->seconds > 1.5 && info->seconds < 15, qPrintable(QString::number(info->seconds)));
+        QVERIFY2(info->peak > 2000, qPrintable(QString::number(info->peak)));
+
+        // A faster rate gives shorter speech.
+        s.speed = 200;
+        const std::optional<WaveInfo> fast = inspect(synth->synthesise(kSentence, s));
+        QVERIFY(fast);
+        QVERIFY(fast->seconds < info->seconds * 0.8);
+    }
+
+    void textNeverReachesTheCommandLine()
+    {
+        const auto synth = makeOpenJTalk();
+        if (!synth) QSKIP("Open JTalk or a voice is not installed");
+        VoiceSettings s;
+        s.voice = synth->defaultVoice();
+        // Shell and option syntax in the text is just text to speak.
+        const std::optional<WaveInfo> info =
+            inspect(synth->synthesise(QStringLiteral("-ow /tmp/x; 'で\"す' $(true)"), s));
+        QVERIFY(info);
+        QVERIFY(info->peak > 1000);
+    }
+
+    void engineIsCreated()
+    {
+        if (!makeOpenJTalk() && !makeEspeak()) QSKIP("no synthesiser installed");
+        QVERIFY(createSpeechEngine(SynthChoice::Auto) != nullptr);
+    }
+
+    void presynthesisIsUsedAndStaleOnesDiscarded()
+    {
+        auto synth = makeEspeak();
+        if (!synth) QSKIP("MeCab or espeak-ng is not installed");
+        if (!audio::available()) QSKIP("no audio device");
+        SpeechSynthEngine engine(std::move(synth));
+        engine.presynthesise(kSentence);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.prepared(kSentence), 5000);
+        engine.speak(kSentence);
+        QCOMPARE(engine.status(), SpeechEngine::kSpeaking);
+        engine.stop();
+        QCOMPARE(engine.status(), SpeechEngine::kIdle);
+
+        // Another speed makes the prepared sound stale; the next announcement
+        // is prepared again with the new speed.
+        VoiceSettings s = engine.settings();
+        s.speed = 150;
+        engine.setSettings(s);
+        QVERIFY(!engine.prepared(kSentence));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.prepared(kSentence), 5000);
+
+        // A volume change needs no new synthesis.
+        s.volume = 40;
+        engine.setSettings(s);
+        QVERIFY(engine.prepared(kSentence));
+
+        // Unprepared text is synthesised first, then spoken.
+        engine.speak(QStringLiteral("終点です。"));
+        QCOMPARE(engine.status(), SpeechEngine::kPreparing);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.status(), SpeechEngine::kSpeaking, 5000);
+    }
+
+    void settingsDialogEditsTheVoice()
+    {
+        auto synth = makeEspeak();
+        if (!synth) QSKIP("MeCab or espeak-ng is not installed");
+        SpeechSynthEngine engine(std::move(synth));
+        test::FakeModal modal;
+        QString title;
+        modal.execAnswers.push_back([&title](QDialog& d) {
+            title = d.windowTitle();
+            d.findChild<QComboBox*>(QStringLiteral("voice"))->setCurrentIndex(1);
+            d.findChild<QSlider*>(QStringLiteral("speed"))->setValue(130);
+            d.findChild<QSlider*>(QStringLiteral("pitch"))->setValue(-3);
+            d.findChild<QSlider*>(QStringLiteral("volume"))->setValue(70);
+            return int(QDialog::Accepted);
+        });
+        modal.execAnswers.push_back([](QDialog& d) {
+            d.findChild<QSlider*>(QStringLiteral("speed"))->setValue(50);
+            return int(QDialog::Rejected);
+        });
+        QCOMPARE(engine.showSettings(nullptr, QStringLiteral("音声の調節")), int(QDialog::Accepted));
+        QCOMPARE(title, QStringLiteral("音声の調節"));
+        const VoiceSettings s = engine.settings();
+        QCOMPARE(s.voice, engine.voices().at(1));
+        QCOMPARE(s.speed, 130);
+        QCOMPARE(s.pitch, -3);
+        QCOMPARE(s.volume, 70);
+        // Cancel keeps the settings.
+        QCOMPARE(engine.showSettings(nullptr, QStringLiteral("音声の調節")), int(QDialog::Rejected));
+        QCOMPARE(engine.settings().speed, 130);
+    }
+};
+
+QTEST_MAIN(TestSpeech)
+#include "test_speech.moc"
