@@ -1,9 +1,10 @@
 #include "app/Application.h"
 
+#include "app/Startup.h"
+#include "app/Windows.h"
 #include "platform/Fonts.h"
 
 #include <QApplication>
-#include <QWidget>
 
 namespace q58 {
 
@@ -16,11 +17,14 @@ void prepareEnvironment()
 int runApplication(QApplication& app)
 {
     installFontSubstitutes();
+    // Only the control panel's close request ends the run.
     app.setQuitOnLastWindowClosed(false);
-    QWidget w;
-    w.resize(711, 344);
-    w.show();
-    return app.exec();
+    win::Form1();
+    Form1_Load();
+    const int code = app.exec();
+    // The windows go while the application still exists.
+    win::destroyAll();
+    return code;
 }
 
 } // namespace q58

@@ -1,7 +1,66 @@
 #include "app/frmCtl.h"
 
+#include "app/Startup.h"
+#include "app/WindowShape.h"
+#include "app/Windows.h"
+#include "panel/Form1.h"
+#include "platform/AppPaths.h"
+#include "platform/Colour.h"
+#include "platform/Fonts.h"
+#include "platform/Modal.h"
+#include "sound/mdlM_Tape.h"
+
+#include <QCloseEvent>
+#include <QPushButton>
+
 namespace q58 {
 
-frmCtl::frmCtl() { setWindowTitle(QStringLiteral("集中操作盤")); }
+frmCtl::frmCtl()
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmCtl"));
+    setWindowTitle(QStringLiteral("集中操作盤"));
+    QFont form(kPGothic);
+    form.setPointSizeF(9);
+    setFont(form);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, toQColor(0x000000));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    buildLayout();
+    setFixedSize(kClientWidth, kClientHeight);
+}
+
+frmCtl::~frmCtl() = default;
+
+void frmCtl::Form_Load()
+{
+    // The panel has no title bar: this caption shows on its taskbar button.
+    win::Form1().setWindowTitle(QStringLiteral("カルノアプログラム - 型番:") + exeBaseName());
+    // Keys clipped inside their 3-D border show as flat rounded keys.
+    for (std::size_t k = 0; k < CommandButton1.size(); ++k) {
+        KeyRegions[k] = roundRectRegion(2, 2, 28, 25, 2, 2);
+        CommandButton1[k]->setMask(KeyRegions[k]);
+    }
+    InitSpeech();
+}
+
+bool frmCtl::Form_QueryUnload()
+{
+    const MsgResult answer = MsgBox(QStringLiteral("カルノアを終了しますか？"), MsgButtons::YesNo,
+                                    MsgIcon::Question, QStringLiteral("カルノアの終了確認"), this);
+    if (answer != MsgResult::Yes) return true;
+    QuitApplication();
+    return false;
+}
+
+void frmCtl::closeEvent(QCloseEvent* event)
+{
+    if (Form_QueryUnload())
+        event->ignore();
+    else
+        event->accept();
+}
 
 } // namespace q58

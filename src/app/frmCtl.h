@@ -1,14 +1,99 @@
 #pragma once
-// The control panel window (first form; being built).
-#include <QDialog>
+// The control panel window "集中操作盤": route entry by digit lists or
+// keypad, reset, stepping, backlight, scroll settings, the announcement tape
+// and the ticket preview. Its controls are built from a layout table and
+// named as their arrays ("Command2(1)"); their handlers live beside it.
+#include <QRegion>
+#include <QWidget>
+#include <array>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
 
 namespace q58 {
 
-class frmCtl : public QDialog
+class FrameBox;
+class HScrollBar;
+
+class frmCtl : public QWidget
 {
     Q_OBJECT
 public:
     frmCtl();
+    ~frmCtl() override;
+
+    // The control panel load: the fare panel's taskbar caption, the key
+    // shapes and speech.
+    void Form_Load();
+
+    // The close request: asks the operator; returns true to cancel. On Yes
+    // the quit sequence has already run when it returns.
+    bool Form_QueryUnload();
+
+    // Route entry by digit lists.
+    std::array<FrameBox*, 2> Frame1{};
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    std::array<QListWidget*, 5> List2{};
+    QLabel* Picture1 = nullptr;
+    std::array<QListWidget*, 3> List3{};
+    std::array<QPushButton*, 2> Command1{};
+
+    // Route entry by keypad.
+    QLabel* Label9 = nullptr;
+    std::array<QLabel*, 3> Label2{};
+    std::array<QPushButton*, 12> CommandButton1{};
+    std::array<QRegion, 12> KeyRegions;
+
+    // Display clear (a toggle) and stepping.
+    QPushButton* Check1 = nullptr;
+    std::array<QPushButton*, 2> Command2{};
+
+    // The announcement tape.
+    FrameBox* grpM_Tape = nullptr;
+    QPushButton* cmdTapeBack = nullptr;
+    QPushButton* cmdTapeNext = nullptr;
+    QPushButton* cmdTapeStop = nullptr;
+    QPushButton* cmdTapeSet = nullptr;
+
+    // Backlight OFF, ON1, ON2: exclusive checkable buttons.
+    FrameBox* Frame2 = nullptr;
+    std::array<QPushButton*, 3> Option4{};
+
+    // Scroll speed and interval, late-night fare.
+    FrameBox* Frame6 = nullptr;
+    std::array<QLabel*, 2> Label3{};
+    std::array<QLabel*, 2> Label1{};
+    std::array<HScrollBar*, 2> HScroll1{};
+    QCheckBox* Check2 = nullptr;
+
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command8 = nullptr;
+
+    // Ticket preview (a toggle widening the window) and what it shows.
+    QPushButton* Check4 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* picSeirikenPrev = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QMenu* MnuHide = nullptr;
+    QAction* MnuHideCopy = nullptr;
+
+    // Client width while the preview is hidden.
+    static constexpr int kClientWidth = 353;
+    static constexpr int kClientHeight = 173;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // frmCtlLayout.cpp
+    void buildLayout();
 };
 
 } // namespace q58

@@ -1,10 +1,63 @@
 #include "panel/Form1.h"
 
+#include "app/WindowShape.h"
+#include "panel/PanelFace.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QWindow>
+
 namespace q58 {
 
-Form1::Form1()
+Form1::Form1() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
 {
-    setFixedSize(711, 344);
+    setObjectName(QStringLiteral("Form1"));
+    setFixedSize(kPanelWidth, kPanelHeight);
+    setAttribute(Qt::WA_StaticContents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setWindowIcon(QIcon(QPixmap::fromImage(renderPanelIcon(32))));
+    imgRes[0] = renderPanelFace();
+}
+
+void Form1::setPicture(const QImage& picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void Form1::applyRoundShape()
+{
+    setMask(roundRectRegion(0, 0, width(), height(), 3, 3));
+    update();
+}
+
+void Form1::paintEvent(QPaintEvent* event)
+{
+    QPainter p(this);
+    const QRect dirty = event->rect();
+    p.fillRect(dirty, Qt::black);
+    if (!m_picture.isNull()) p.drawImage(dirty.topLeft(), m_picture, dirty);
+}
+
+void Form1::mousePressEvent(QMouseEvent* event)
+{
+    // Presses on the slots and labels reach here too when those ignore them;
+    // only the bare background starts a drag.
+    if (event->button() == Qt::LeftButton && !childAt(event->position().toPoint())) beginWindowDrag();
+    event->accept();
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+}
+
+void Form1::beginWindowDrag()
+{
+    if (QWindow* w = windowHandle()) w->startSystemMove();
 }
 
 } // namespace q58

@@ -1,6 +1,10 @@
 #pragma once
-// The fare panel window (first form; being built).
+// The fare panel window: a borderless picture of the fare unit that carries
+// the fare slots, their labels and the stop-name display over its panel
+// picture. Dragged by its background.
+#include <QImage>
 #include <QWidget>
+#include <array>
 
 namespace q58 {
 
@@ -9,6 +13,29 @@ class Form1 : public QWidget
     Q_OBJECT
 public:
     Form1();
+
+    // Picture holders: the built-in panel picture, then the ON1 and ON2
+    // backlight pictures.
+    std::array<QImage, 3> imgRes;
+
+    // The background picture, painted at the top-left of the client area.
+    const QImage& picture() const { return m_picture; }
+    void setPicture(const QImage& picture);
+
+    // Clips the window to its client rectangle with 3 x 3 rounded corners.
+    void applyRoundShape();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    // The panel lives for the whole run: only the control panel quits.
+    void closeEvent(QCloseEvent* event) override;
+
+    // Hands the window to the window manager to follow the mouse.
+    virtual void beginWindowDrag();
+
+private:
+    QImage m_picture;
 };
 
 } // namespace q58

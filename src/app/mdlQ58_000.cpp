@@ -1,0 +1,38 @@
+#include "app/mdlQ58_000.h"
+
+#include "app/Windows.h"
+#include "panel/Form1.h"
+#include "settings/frmOption.h"
+#include "settings/frmOptionWidgets.h"
+
+#include <QCheckBox>
+
+namespace q58 {
+
+void ClearFareDigits()
+{
+    // The fare slots are not on the panel yet; their values start at 0 here
+    // once they are.
+}
+
+void ApplyModelDefaults()
+{
+    frmOption& option = win::frmOption();
+    option.Check1->setChecked(true);
+    // Ticket-number colours for backlight OFF, ON1, ON2.
+    option.Command5[0]->setBackColor(0xFFFFFF);
+    option.Command5[1]->setBackColor(0xC0FFC0);
+    option.Command5[2]->setBackColor(0xC0FFC0);
+
+    Form1& panel = win::Form1();
+    panel.setPicture(panel.imgRes[0]);
+    panel.imgRes[1] = panel.imgRes[0];
+    panel.imgRes[2] = panel.imgRes[0];
+
+    option.SetProp();
+    // Applying the options reads the backlight buttons, so the control panel
+    // exists, hidden and loaded, from here on.
+    win::frmCtl();
+}
+
+} // namespace q58

@@ -1,0 +1,137 @@
+// Start-up and quit as a whole: the model defaults, where the two windows
+// end, and the quit question with both answers.
+#include "FakeModal.h"
+#include "app/Startup.h"
+#include "app/Windows.h"
+#include "app/frmCtl.h"
+#include "panel/Form1.h"
+#include "platform/AppPaths.h"
+#include "platform/Fonts.h"
+#include "settings/frmOption.h"
+#include "settings/frmOptionWidgets.h"
+#include "sound/mdlM_Tape.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace q58;
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_exeDir;
+    int m_ends = 0;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        installFontSubstitutes();
+        setSpeechEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
+        QVERIFY(m_exeDir.isValid());
+    }
+    void init()
+    {
+        // A fresh executable folder without a settings file: the first start.
+        setExeOverride(m_exeDir.path(), QStringLiteral("Q58"));
+        m_ends = 0;
+        setEndProcess([this] { ++m_ends; });
+    }
+    void cleanup()
+    {
+        win::destroyAll();
+        setEndProcess({});
+        setExeOverride(QString(), QString());
+    }
+
+    void firstStart()
+    {
+        QVERIFY(!win::hasFrmCtl() && !win::hasFrmOption());
+        win::Form1();
+        Form1_Load();
+
+        Form1& panel = win::Form1();
+        frmCtl& ctl = win::frmCtl();
+        QVERIFY(panel.isVisible());
+        QVERIFY(ctl.isVisible());
+        QCOMPARE(panel.pos(), QPoint(0, 0));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(ctl.frameGeometry().bottomRight(), screen.bottomRight());
+        QCOMPARE(ctl.size(), QSize(353, 173));
+
+        QCOMPARE(panel.windowTitle(), QStringLiteral("カルノアプログラム - 型番:Q58"));
+        QCOMPARE(panel.mask().boundingRect(), QRect(0, 0, 711, 344));
+        QVERIFY(!panel.mask().contains(QPoint(0, 0)));
+        QVERIFY(!ctl.CommandButton1[5]->mask().isEmpty());
+
+        // Model defaults: the built-in picture everywhere, the option values.
+        QVERIFY(!panel.imgRes[0].isNull());
+        QCOMPARE(panel.picture(), panel.imgRes[0]);
+        QCOMPARE(panel.imgRes[1], panel.imgRes[0]);
+        QCOMPARE(panel.imgRes[2], panel.imgRes[0]);
+        QVERIFY(win::hasFrmOption());
+        frmOption& option = win::frmOption();
+        QVERIFY(!option.isVisible());
+        QVERIFY(option.Check1->isChecked());
+        QCOMPARE(option.Command5[0]->BackColor(), 0xFFFFFF);
+        QCOMPARE(option.Command5[1]->BackColor(), 0xC0FFC0);
+        QCOMPARE(option.Command5[2]->BackColor(), 0xC0FFC0);
+        QCOMPARE(m_ends, 0);
+    }
+
+    void quit_data()
+    {
+        QTest::addColumn<MsgResult>("answer");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("no") << MsgResult::No << false;
+        QTest::newRow("yes") << MsgResult::Yes << true;
+    }
+    void quit()
+    {
+        QFETCH(MsgResult, answer);
+        QFETCH(bool, ends);
+        win::Form1();
+        Form1_Load();
+        frmCtl& ctl = win::frmCtl();
+        const QPoint placed = ctl.pos();
+
+        test::FakeModal modal;
+        modal.messageAnswers.push_back(answer);
+        const bool closed = ctl.close();
+
+        QCOMPARE(modal.messages.size(), 1);
+        const MessageRequest& asked = modal.messages.front();
+        QCOMPARE(asked.text, QStringLiteral("カルノアを終了しますか？"));
+        QCOMPARE(asked.title, QStringLiteral("カルノアの終了確認"));
+        QCOMPARE(asked.buttons, MsgButtons::YesNo);
+        QCOMPARE(asked.icon, MsgIcon::Question);
+
+        QCOMPARE(closed, ends);
+        QCOMPARE(m_ends, ends ? 1 : 0);
+        QCOMPARE(ctl.isVisible(), !ends);
+        QVERIFY(win::Form1().isVisible());
+        if (!ends) {
+            // Cancelled: nothing moved, nothing written beside the program.
+            QCOMPARE(ctl.pos(), placed);
+            QCOMPARE(QDir(m_exeDir.path()).entryList(QDir::Files), QStringList());
+        }
+    }
+
+    // Creating the control panel runs its load once, whoever reaches it first.
+    void controlPanelLoadsOnFirstAccess()
+    {
+        QVERIFY(!win::hasFrmCtl());
+        setExeOverride(m_exeDir.path(), QStringLiteral("Q58X"));
+        frmCtl& ctl = win::frmCtl();
+        QCOMPARE(win::Form1().windowTitle(), QStringLiteral("カルノアプログラム - 型番:Q58X"));
+        QVERIFY(!ctl.isVisible());
+        QCOMPARE(ctl.CommandButton1[0]->mask(), ctl.KeyRegions[0]);
+        QCOMPARE(&win::frmCtl(), &ctl);
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
