@@ -20,6 +20,7 @@ Form1::Form1() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowIcon(QIcon(QPixmap::fromImage(renderPanelIcon(32))));
     imgRes[0] = renderPanelFace();
+    createControls();
 }
 
 void Form1::setPicture(const QImage& picture)

@@ -6,7 +6,13 @@
 #include <QWidget>
 #include <array>
 
+class QLabel;
+class QTimer;
+
 namespace q58 {
+
+class M_Degit;
+class ChimeiCtl_DX;
 
 class Form1 : public QWidget
 {
@@ -17,6 +23,15 @@ public:
     // Picture holders: the built-in panel picture, then the ON1 and ON2
     // backlight pictures.
     std::array<QImage, 3> imgRes;
+
+    // Fare slots 1..40; Degit[0] is the hidden spare.
+    std::array<M_Degit*, 41> Degit = {};
+    // Ticket-number labels above slots 1..40; lblSeiriNum[0] is hidden.
+    std::array<QLabel*, 41> lblSeiriNum = {};
+    ChimeiCtl_DX* ChimeiCtl = nullptr;
+    // Hours and minutes of the clock (hidden on this panel).
+    std::array<M_Degit*, 2> TimeDegit = {};
+    QTimer* Timer1 = nullptr;
 
     // The background picture, painted at the top-left of the client area.
     const QImage& picture() const { return m_picture; }
@@ -35,6 +50,7 @@ protected:
     virtual void beginWindowDrag();
 
 private:
+    void createControls();
     QImage m_picture;
 };
 
