@@ -30,6 +30,11 @@ frmCtl::frmCtl()
     setAutoFillBackground(true);
     buildLayout();
     setFixedSize(kClientWidth, kClientHeight);
+    connectRouteHandlers();
+    connectSteppingHandlers();
+    connectBacklightHandlers();
+    connectCommandHandlers();
+    connectTapeHandlers();
 }
 
 frmCtl::~frmCtl() = default;
@@ -43,6 +48,7 @@ void frmCtl::Form_Load()
         KeyRegions[k] = roundRectRegion(2, 2, 28, 25, 2, 2);
         CommandButton1[k]->setMask(KeyRegions[k]);
     }
+    setTapeHost(this);
     InitSpeech();
 }
 

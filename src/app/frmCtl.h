@@ -3,9 +3,12 @@
 // keypad, reset, stepping, backlight, scroll settings, the announcement tape
 // and the ticket preview. Its controls are built from a layout table and
 // named as their arrays ("Command2(1)"); their handlers live beside it.
+#include "sound/TapeHost.h"
+
 #include <QRegion>
 #include <QWidget>
 #include <array>
+#include <cstdint>
 
 class QAction;
 class QCheckBox;
@@ -20,7 +23,7 @@ namespace q58 {
 class FrameBox;
 class HScrollBar;
 
-class frmCtl : public QWidget
+class frmCtl : public QWidget, public TapeHost
 {
     Q_OBJECT
 public:
@@ -88,12 +91,61 @@ public:
     static constexpr int kClientWidth = 353;
     static constexpr int kClientHeight = 173;
 
+    // Route entry and reset (frmCtlRoute.cpp).
+    void Command1_Click(int Index);
+    void CommandButton1_Click(int Index);
+    void List2_Click(int Index);
+    void List3_Click(int Index);
+    void Frame1_DblClick(int Index);
+    void GetCtrlDataInfo();
+    void SetCtrlDataInfo();
+
+    // Stepping and the display update (frmCtlStepping.cpp).
+    void Command2_Click(int Index);
+    void DispData(int16_t n);
+
+    // Backlight (frmCtlBacklight.cpp).
+    void Option4_Click(int16_t Index);
+
+    // Auxiliary commands (frmCtlCommands.cpp).
+    void Check1_Click();
+    void Check4_Click();
+    void Command4_Click();
+    void Command8_Click();
+    void HScroll1_Change(int Index);
+    void picSeirikenPrev_MouseDown(Qt::MouseButton button, const QPoint& at);
+    void MnuHideCopy_Click();
+
+    // The announcement tape (frmCtlTape.cpp).
+    void cmdTapeNext_Click();
+    void cmdTapeBack_Click();
+    void cmdTapeStop_Click();
+    void cmdTapeSet_Click();
+
+    // TapeHost (frmCtlTape.cpp).
+    void setTapeGroupEnabled(bool enabled) override;
+    void setTapeGroupCaption(const QString& caption) override;
+    void setTapeButtonsEnabled(bool enabled) override;
+    QString soundFile(int index) override;
+    bool alwaysPreAnnouncementSound() override;
+    bool syncPreAnnouncementSound() override;
+    QString announcementFolder() override;
+    void stepDataBack() override;
+    void stepDataForward() override;
+    QWidget* ownerWindow() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     // frmCtlLayout.cpp
     void buildLayout();
+    // Each handler file connects its own controls.
+    void connectRouteHandlers();
+    void connectSteppingHandlers();
+    void connectBacklightHandlers();
+    void connectCommandHandlers();
+    void connectTapeHandlers();
 };
 
 } // namespace q58

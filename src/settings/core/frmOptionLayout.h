@@ -33,6 +33,7 @@ enum Flag : unsigned {
     kFilled = 1 << 3,   // label painted in `colour`
     kBordered = 1 << 4, // label with a sunken border
     kRight = 1 << 5,    // label text right-aligned and centred vertically
+    kGaps = 1 << 6,     // runs of blanks in the caption leave room for the lists lying over them
 };
 
 inline constexpr std::uint32_t kNoColour = 0xFFFFFFFFu;

@@ -26,7 +26,8 @@ constexpr Row kFolderPage[] = {
     {Kind::Label, "Label3", 0, "Frame1(0)", 18, 33, 190, 20, "運賃データ(*.hy3)のあるフォルダー："},
     {Kind::TextBox, "Text2", 0, "Frame1(0)", 31, 53, 443, 21},
     {Kind::PushButton, "Command3", 0, "Frame1(0)", 476, 52, 49, 24, "..."},
-    {Kind::PushButton, "Command10", 0, "Frame1(0)", 33, 80, 295, 26, "上記運賃データの場所をエクスプローラで開く"},
+    {Kind::PushButton, "Command10", 0, "Frame1(0)", 33, 80, 295, 26,
+     "上記運賃データの場所をエクスプローラで開く"},
     {Kind::Label, "Label3", 1, "Frame1(0)", 19, 125, 251, 20, "放送用データ(*****Tp.csv)のあるフォルダー："},
     {Kind::TextBox, "Text2", 1, "Frame1(0)", 32, 142, 443, 21},
     {Kind::PushButton, "Command3", 1, "Frame1(0)", 477, 141, 49, 24, "..."},
@@ -52,7 +53,8 @@ constexpr Row kPanelPage[] = {
     {Kind::List, "Combo2", -1, "Frame3", 9, 142, 218, 20},
     {Kind::CheckBox, "Check2", -1, "Frame3", 11, 178, 214, 14, "数字が1桁の番号は頭に0を付け足す"},
     {Kind::Frame, "Frame4", -1, "Frame1(1)", 248, 19, 279, 260, "本体パネル"},
-    {Kind::OptionButton, "Option3", 0, "Frame4", 14, 15, 228, 13, "内蔵しているパネルを自動で割り当てる", kOn},
+    {Kind::OptionButton, "Option3", 0, "Frame4", 14, 15, 228, 13, "内蔵しているパネルを自動で割り当てる",
+     kOn},
     {Kind::OptionButton, "Option3", 1, "Frame4", 14, 34, 104, 13, "個別に設定する"},
     {Kind::Frame, "Frame6", 0, "Frame4", 10, 56, 261, 59, "バックライトOFF時の画像：", kHidden | kDisabled},
     {Kind::OptionButton, "Option3", 7, "Frame6(0)", 15, 15, 68, 13, "内蔵", kOn},
@@ -69,11 +71,13 @@ constexpr Row kPanelPage[] = {
     {Kind::OptionButton, "Option3", 5, "Frame6(2)", 110, 15, 125, 13, "ユーザーパネル"},
     {Kind::TextBox, "txtSelectPanel", 2, "Frame6(2)", 7, 32, 216, 19},
     {Kind::PushButton, "Command6", 2, "Frame6(2)", 227, 32, 28, 20, "..."},
-    // A yellow strip behind the first line of the hint below it.
+    // A yellow strip behind the first line of the hint below it. The hint is
+    // 37 px tall rather than 35 so that its third line keeps its descenders.
     {Kind::Label, "Label12", -1, "Frame1(1)", 28, 287, 336, 13, "", kFilled, 0x00FFFF},
-    {Kind::Label, "Label5", 1, "Frame1(1)", 18, 288, 498, 35,
+    {Kind::Label, "Label5", 1, "Frame1(1)", 18, 288, 498, 37,
      "※ユーザーパネルには、現在の機種に対応の画像をご使用ください。大きいパネルの場合、はみ出た部分（右・下）"
-     "が切り取られます。逆に小さいパネルの場合は左上から表示され、余白部分はグレーになりますのでご注意ください"
+     "が切り取られます。逆に小さいパネルの場合は左上から表示され、余白部分はグレーになりますのでご注意くださ"
+     "い"
      "。"},
 };
 
@@ -91,19 +95,22 @@ constexpr Row kDigitPage[] = {
     {Kind::Frame, "Frame5", 1, "Frame1(2)", 10, 83, 517, 204, "情報用数字の設定"},
     // The lists lie over the gaps left in the captions of their boxes.
     {Kind::CheckBox, "Check3", 0, "Frame5(1)", 19, 29, 340, 19,
-     "停留所の順番（区間・個数）を、　　　　　　  コマ目に表示する。"},
+     "停留所の順番（区間・個数）を、　　　　　　  コマ目に表示する。", kGaps},
     {Kind::List, "Combo4", 0, "Frame5(1)", 191, 27, 55, 20, "", kDisabled},
     {Kind::CheckBox, "Check3", 4, "Frame5(1)", 373, 30, 83, 19, "0から数える", kDisabled},
-    {Kind::CheckBox, "Check3", 1, "Frame5(1)", 19, 61, 294, 19, "整理券番号を、  　　　　　　コマ目に表示する。"},
+    {Kind::CheckBox, "Check3", 1, "Frame5(1)", 19, 61, 294, 19,
+     "整理券番号を、  　　　　　　コマ目に表示する。", kGaps},
     {Kind::List, "Combo4", 1, "Frame5(1)", 113, 60, 55, 20, "", kDisabled},
-    {Kind::CheckBox, "Check3", 2, "Frame5(1)", 19, 92, 294, 19, "系統番号を、  　　　　　　コマ目に表示する。"},
+    {Kind::CheckBox, "Check3", 2, "Frame5(1)", 19, 92, 294, 19,
+     "系統番号を、  　　　　　　コマ目に表示する。", kGaps},
     {Kind::List, "Combo4", 2, "Frame5(1)", 102, 92, 55, 20, "", kDisabled},
     {Kind::CheckBox, "Check3", 3, "Frame5(1)", 19, 126, 361, 19,
-     "データの　　　  　　　　　列目の値を、  　　　　　　コマ目に表示する。"},
+     "データの　　　  　　　　　列目の値を、  　　　　　　コマ目に表示する。", kGaps},
     {Kind::List, "Combo4", 4, "Frame5(1)", 94, 125, 55, 20, "", kDisabled},
     {Kind::List, "Combo4", 3, "Frame5(1)", 218, 124, 55, 20, "", kDisabled},
     {Kind::Label, "Label7", -1, "Frame5(1)", 18, 167, 455, 26,
-     "デジタル数字の桁ずらし、ゼロ埋めの設定は各部品をダブルクリックして設定してください。また、これら情報用数"
+     "デジタル数字の桁ずらし、ゼロ埋めの設定は各部品をダブルクリックして設定してください。また、これら情報用"
+     "数"
      "字は運賃の表示よりも優先されます。"},
 };
 
@@ -133,10 +140,25 @@ constexpr Row kNamePage[] = {
 
 } // namespace
 
-std::span<const Row> windowRows() { return kWindow; }
-std::span<const Row> folderPageRows() { return kFolderPage; }
-std::span<const Row> panelPageRows() { return kPanelPage; }
-std::span<const Row> digitPageRows() { return kDigitPage; }
-std::span<const Row> namePageRows() { return kNamePage; }
+std::span<const Row> windowRows()
+{
+    return kWindow;
+}
+std::span<const Row> folderPageRows()
+{
+    return kFolderPage;
+}
+std::span<const Row> panelPageRows()
+{
+    return kPanelPage;
+}
+std::span<const Row> digitPageRows()
+{
+    return kDigitPage;
+}
+std::span<const Row> namePageRows()
+{
+    return kNamePage;
+}
 
 } // namespace q58::optlayout
