@@ -11,12 +11,27 @@ void frmCtl::cmdTapeSet_Click() {}
 void frmCtl::setTapeGroupEnabled(bool) {}
 void frmCtl::setTapeGroupCaption(const QString&) {}
 void frmCtl::setTapeButtonsEnabled(bool) {}
-QString frmCtl::soundFile(int) { return {}; }
-bool frmCtl::alwaysPreAnnouncementSound() { return false; }
-bool frmCtl::syncPreAnnouncementSound() { return false; }
-QString frmCtl::announcementFolder() { return {}; }
+QString frmCtl::soundFile(int)
+{
+    return {};
+}
+bool frmCtl::alwaysPreAnnouncementSound()
+{
+    return false;
+}
+bool frmCtl::syncPreAnnouncementSound()
+{
+    return false;
+}
+QString frmCtl::announcementFolder()
+{
+    return {};
+}
 void frmCtl::stepDataBack() {}
 void frmCtl::stepDataForward() {}
-QWidget* frmCtl::ownerWindow() { return this; }
+QWidget* frmCtl::ownerWindow()
+{
+    return this;
+}
 
 } // namespace q58

@@ -40,6 +40,10 @@ public:
     // Clips the window to its client rectangle with 3 x 3 rounded corners.
     void applyRoundShape();
 
+    // The window position to and from the settings records (1/1440 inch).
+    void GetFormInfo();
+    void SetFormInfo();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -2,11 +2,34 @@
 
 #include "platform/AppPaths.h"
 
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
 namespace q58 {
+
+QString userConfigDir()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/q58");
+}
+
+bool folderAcceptsFiles(const QString& folder)
+{
+    if (folder.isEmpty() || !QDir(folder).exists()) return false;
+    // QSaveFile writes beside the target and renames, so the probe has to
+    // be a new file in the folder, not a test of an existing one.
+    QTemporaryFile probe(joinFolder(folder, QStringLiteral(".q58-probe-XXXXXX")));
+    return probe.open(); // removed when probe goes out of scope
+}
 
 QString iniFilePath()
 {
-    return findNoCase(exeDir(), exeBaseName() + QStringLiteral(".in4"));
+    const QString name = exeBaseName() + QStringLiteral(".in4");
+    const QString beside = exeDir();
+    if (folderAcceptsFiles(beside)) return findNoCase(beside, name);
+    const QString config = userConfigDir();
+    QDir().mkpath(config);
+    return findNoCase(config, name);
 }
 
 } // namespace q58

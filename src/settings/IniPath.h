@@ -1,12 +1,24 @@
 #pragma once
 // Where the settings file lives: beside the executable, named after its base
-// name with ".in4".
+// name with ".in4", when that folder takes new files (a portable copy);
+// otherwise, for an installed program in a system folder, under the same
+// name in the user's configuration folder, so that quitting can always save.
 #include <QString>
 
 namespace q58 {
 
 // The settings file's path. An existing file whose name differs only in
 // letter case is used, as it would be on the systems the files come from.
+// When the configuration folder is chosen it is created, so that the save
+// at quit finds it.
 QString iniFilePath();
+
+// The user's configuration folder for Q58 ($XDG_CONFIG_HOME/q58, by
+// default ~/.config/q58).
+QString userConfigDir();
+
+// Whether a new file can be created in folder, found by creating one: the
+// permission bits say yes for root and on read-only mounts.
+bool folderAcceptsFiles(const QString& folder);
 
 } // namespace q58

@@ -91,6 +91,8 @@ void frmOption::AddComboItem()
 
 void frmOption::connectHandlers()
 {
+    connectPickerHandlers();
+    connectPreviewHandlers();
     // Option buttons report only their selection, as a click does.
     const auto onSelect = [this](QAbstractButton* b, auto handler) {
         connect(b, &QAbstractButton::toggled, this, [handler](bool on) {
@@ -109,8 +111,6 @@ void frmOption::connectHandlers()
         connect(Check3[i], &QCheckBox::toggled, this, [this, i] { Check3_Click(i); });
     connect(chkUseSeiriPrev, &QCheckBox::toggled, this, [this] { chkUseSeiriPrev_Click(); });
 }
-
-void frmOption::SetProp() {}
 
 void frmOption::Option1_Click(int Index)
 {

@@ -14,6 +14,7 @@
 
 #include <QDialog>
 #include <array>
+#include <cstdint>
 
 class QComboBox;
 class QGroupBox;
@@ -138,6 +139,27 @@ public:
     void Option3_Click(int Index); // picture frames shown and enabled unless Option3(0) is selected
     void chkUseSeiriPrev_Click();  // plug-in and date frames shown and enabled while checked
 
+    // Pickers, colour buttons and OK (frmOptionPickers.cpp).
+    void Command3_Click(int Index);       // choose the folder of Text2(Index)
+    void Command10_Click(int Index);      // open the folder of Text2(Index) in the file manager
+    void Command6_Click(int Index);       // choose the picture of txtSelectPanel(Index)
+    void cmdSelectSound_Click(int Index); // choose the sound of txtSelectSound(Index)
+    void Command5_Click(int Index);
+    void Command8_Click(int Index);
+    void Command9_Click(int Index);
+    void Command4_Click(); // OK: applies the options and hides the dialog
+    void GetBtnColor(ColourButton* button);
+
+    // The settings records (frmOptionIni.cpp).
+    void GetOptionInfo();
+    void SetOptionInfo();
+
+    // The ticket preview page (frmOptionPreview.cpp).
+    int32_t SetPlgin(const QString& path);
+    void Command1_Click();  // choose the plug-in
+    void Command11_Click(); // clear the plug-in
+    void Command7_Click();  // choose the fixed date
+
     // The only way out is OK: Esc and close requests do nothing.
     void reject() override;
 
@@ -147,6 +169,8 @@ protected:
 private:
     void buildControls(); // creates every control from the layout rows
     void connectHandlers();
+    void connectPickerHandlers();
+    void connectPreviewHandlers();
     void Form_Load();
 };
 

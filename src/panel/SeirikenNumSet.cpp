@@ -1,0 +1,67 @@
+#include "panel/SeirikenNumSet.h"
+
+#include "panel/core/TicketLabels.h"
+#include "platform/Modal.h"
+
+#include <QLabel>
+#include <new>
+
+namespace q58 {
+namespace {
+
+struct RunError
+{
+    int number;
+    QString description;
+};
+
+QLabel& label(const std::array<QLabel*, 41>& labels, int k)
+{
+    if (!labels[size_t(k)])
+        throw RunError{91, QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。")};
+    return *labels[size_t(k)];
+}
+
+void writeLabels(const std::array<QLabel*, 41>& labels, int16_t scheme, int16_t zeroFill)
+{
+    using namespace ticketlabels;
+    const QString word = NoTicketText(scheme);
+
+    QLabel& first = label(labels, 1);
+    QFont font = first.font();
+    font.setFamily(kLabel1Face);
+    first.setFont(font);
+    if (scheme >= 2) first.setText(word);
+
+    for (int k = 1; k <= kLabelCount; ++k)
+        if (const auto n = numberFor(scheme, k)) label(labels, k).setText(formatNumber(*n, zeroFill != 0));
+
+    font = first.font();
+    font.setPointSizeF(label1PointSize(scheme));
+    first.setFont(font);
+}
+
+} // namespace
+
+QString seirikenNumSetErrorText(int number, const QString& description)
+{
+    return QStringLiteral(
+               "エラーです！\r\n\r\nコード：%1\r\n\r\n内容：%2\r\n\r\nモジュール：IniIO-SeirikenNumSet( )")
+        .arg(QString::number(number), description);
+}
+
+void SeirikenNumSet(const std::array<QLabel*, 41>& lblSeiriNum, int16_t scheme, int16_t zeroFill,
+                    QWidget* owner)
+{
+    try {
+        writeLabels(lblSeiriNum, scheme, zeroFill);
+    } catch (const RunError& e) {
+        MsgBox(seirikenNumSetErrorText(e.number, e.description), MsgButtons::Ok, MsgIcon::Stop,
+               QStringLiteral("エラー！"), owner);
+    } catch (const std::bad_alloc&) {
+        MsgBox(seirikenNumSetErrorText(7, QStringLiteral("メモリが不足しています。")), MsgButtons::Ok,
+               MsgIcon::Stop, QStringLiteral("エラー！"), owner);
+    }
+}
+
+} // namespace q58
