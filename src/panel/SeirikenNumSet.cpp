@@ -24,20 +24,17 @@ QLabel& label(const std::array<QLabel*, 41>& labels, int k)
 
 void writeLabels(const std::array<QLabel*, 41>& labels, int16_t scheme, int16_t zeroFill)
 {
-    using namespace ticketlabels;
-    const QString word = NoTicketText(scheme);
-
+    // In the order the labels are written, so a failure part-way keeps the
+    // labels done before it.
+    const ticketlabels::LabelPlan plan = ticketlabels::plan(scheme, zeroFill);
     QLabel& first = label(labels, 1);
     QFont font = first.font();
-    font.setFamily(kLabel1Face);
+    font.setFamily(plan.label1Face);
     first.setFont(font);
-    if (scheme >= 2) first.setText(word);
-
-    for (int k = 1; k <= kLabelCount; ++k)
-        if (const auto n = numberFor(scheme, k)) label(labels, k).setText(formatNumber(*n, zeroFill != 0));
-
+    for (int k = 1; k <= ticketlabels::kLabelCount; ++k)
+        if (const auto& text = plan.caption[size_t(k)]) label(labels, k).setText(*text);
     font = first.font();
-    font.setPointSizeF(label1PointSize(scheme));
+    font.setPointSizeF(plan.label1PointSize);
     first.setFont(font);
 }
 
