@@ -411,8 +411,9 @@ private Q_SLOTS:
         const QDateTime when = QDateTime::currentDateTime().addSecs(-100);
         auto rewrite = [&](const QByteArray& bytes, int secs) {
             QFile f(path);
+            // Flush first: a later flush would stamp the file with the current time.
             return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() &&
-                   f.setFileTime(when.addSecs(secs), QFileDevice::FileModificationTime);
+                   f.flush() && f.setFileTime(when.addSecs(secs), QFileDevice::FileModificationTime);
         };
         PluginInfo info;
         QVERIFY(rewrite(header(150, 100), 0));
