@@ -1,0 +1,227 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release, in build-bench/), runs every bench_*
+# executable and the start-up comparison, and prints one table: figure,
+# value, unit, goal, met. Goals are in bench/goals.json. Benchmarks never
+# fail CI: the script exits 0 unless a benchmark crashes.
+#
+# usage: bench/run.sh [--no-build] [--quick] [--only NAME[,NAME...]]
+#   --quick  shorter runs (for trying the script, not for figures)
+#   --only   run only these executables; "startup" names the start-up pair
+#   BENCH_BUILD_DIR overrides the build folder.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
+build=${BENCH_BUILD_DIR:-$root/build-bench}
+results=$build/bench-results
+do_build=1
+quick=0
+only=
+while (($#)); do
+  case $1 in
+    --no-build) do_build=0 ;;
+    --quick) quick=1 ;;
+    --only) only=,$2, && shift ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+wanted() { [ -z "$only" ] || [[ $only == *",$1,"* ]]; }
+
+if ((do_build)); then
+  echo "== building into $build (Release)" >&2
+  mkdir -p "$build"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQ58_BENCH=ON >"$build/configure.log" 2>&1 ||
+    { tail -20 "$build/configure.log" >&2; echo "== configure failed; nothing to run" >&2; exit 0; }
+  mapfile -t targets < <(ninja -C "$build" -t targets all 2>/dev/null | sed -n 's/^\(bench_[A-Za-z0-9_]*\): phony$/\1/p' | sort -u)
+  # -k 0: one benchmark that does not build must not keep the others from running
+  ninja -C "$build" -k 0 Q58 "${targets[@]}" >"$build/build.log" 2>&1 ||
+    echo "== some targets did not build (see $build/build.log)" >&2
+fi
+rm -rf "$results" && mkdir -p "$results"
+
+export QT_QPA_PLATFORM=offscreen
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+crashed=0
+extra=()
+((quick)) && extra+=(--benchmark_min_time=0.05)
+
+for exe in "$build"/bench/bench_*; do
+  name=$(basename "$exe")
+  [ -x "$exe" ] && [ -f "$exe" ] && [ "$name" != bench_bare_window ] || continue
+  wanted "$name" || continue
+  echo "== $name" >&2
+  timeout 1200 "$exe" --benchmark_format=json "${extra[@]}" >"$results/$name.json" 2>"$results/$name.log"
+  rc=$?
+  echo "$rc" >"$results/$name.rc"
+  # 124 is timeout's own code; other codes past 128 are deaths by signal
+  if ((rc > 128)); then
+    echo "== $name crashed (exit $rc); see $results/$name.log" >&2
+    crashed=1
+  fi
+done
+
+if wanted startup; then
+  runs=5
+  ((quick)) && runs=2
+  platforms=(offscreen)
+  command -v xvfb-run >/dev/null && platforms+=(xvfb)
+  scratch=$(mktemp -d)
+  for platform in "${platforms[@]}"; do
+    for who in bare q58; do
+      echo "== start-up: $who, $platform" >&2
+      if [ $who = bare ]; then prog=$build/bench/bench_bare_window; else prog=$build/Q58; fi
+      launch=(env Q58_EXIT_AFTER_FIRST_PAINT=1 python3 "$here/startup/launch.py" --runs $runs -- "$prog")
+      if [ "$platform" = xvfb ]; then
+        (cd "$scratch" && env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24" "${launch[@]}")
+      else
+        (cd "$scratch" && "${launch[@]}")
+      fi >"$results/startup-$who-$platform.json" 2>"$results/startup-$who-$platform.log"
+    done
+  done
+  rm -rf "$scratch"
+  grep -l '"crashed"' "$results"/startup-*.json >/dev/null 2>&1 && crashed=1
+fi
+
+python3 - "$here/goals.json" "$results" "$build/bench" "$only" <<'PY'
+import glob, json, os, re, sys
+
+goals_file, results, bench_dir, only = sys.argv[1:5]
+goals = {k: v for k, v in json.load(open(goals_file)).items() if isinstance(v, list)}
+rows = []  # figure, value, unit, goal, met
+
+TO_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+
+def fmt(v):
+    return "-" if v is None else f"{v:.4g}" if abs(v) < 1e4 else f"{v:.0f}"
+
+
+def goal_text(g):
+    if "max" in g:
+        return f"< {fmt(g['max'])}"
+    if "min" in g:
+        return f"> {fmt(g['min'])}"
+    if "near" in g:
+        return f"{fmt(g['near'])} ± {fmt(g['tolerance'])}"
+    return "-"
+
+
+def met(g, v):
+    if "max" in g:
+        return v <= g["max"]
+    if "min" in g:
+        return v >= g["min"]
+    if "near" in g:
+        return abs(v - g["near"]) <= g["tolerance"]
+    return None
+
+
+def short(run_name):
+    s = re.sub(r"^BM_", "", run_name)
+    return re.sub(r"/(iterations:\d+|manual_time|real_time|min_time:[^/]+)", "", s)
+
+
+def value_of(run, g):
+    field = g["field"]
+    if field not in run:
+        return None
+    v = float(run[field])
+    if field in ("real_time", "cpu_time"):
+        v *= TO_SECONDS[run.get("time_unit", "ns")] / TO_SECONDS[g["unit"]]
+    return v * g.get("scale", 1.0)
+
+
+def runs_of(data):
+    """One entry per run name: the median aggregate where repetitions gave one."""
+    out = {}
+    for b in data.get("benchmarks", []):
+        rn = b.get("run_name", b["name"])
+        if b.get("run_type") == "aggregate":
+            if b.get("aggregate_name") == "median":
+                out[rn] = b
+        elif rn not in out or out[rn].get("run_type") != "aggregate":
+            out[rn] = b
+    return list(out.values())
+
+
+def wanted(name):
+    return not only or f",{name}," in only
+
+
+names = sorted(set(goals) | {os.path.basename(p) for p in glob.glob(os.path.join(bench_dir, "bench_*"))
+                              if os.access(p, os.X_OK) and os.path.isfile(p)} - {"bench_bare_window"})
+for name in filter(wanted, names):
+    gs = goals.get(name, [])
+    jf = os.path.join(results, name + ".json")
+    if not os.path.exists(jf):
+        for g in gs or [{"figure": name, "unit": ""}]:
+            rows.append((f"{name}: {g['figure']}", "not built", g.get("unit", ""), goal_text(g), "-"))
+        continue
+    rc = int(open(os.path.join(results, name + ".rc")).read() or 0)
+    try:
+        runs = runs_of(json.load(open(jf)))
+    except ValueError:
+        runs = []
+    if not runs:
+        why = "crashed" if rc > 128 else "timed out" if rc == 124 else f"no figures (exit {rc})"
+        for g in gs or [{"figure": name, "unit": ""}]:
+            rows.append((f"{name}: {g['figure']}", why, g.get("unit", ""), goal_text(g), "-"))
+        continue
+    used = set()
+    for g in gs:
+        hits = [r for r in runs if re.search(g["match"], r.get("run_name", r["name"]))]
+        if not hits:
+            rows.append((f"{name}: {g['figure']}", "not reported", g["unit"], goal_text(g), "-"))
+        for r in hits:
+            used.add(r["name"])
+            fig = f"{name}: {g['figure']}" + (f" [{short(r['run_name'])}]" if len(hits) > 1 else "")
+            if r.get("error_occurred"):
+                rows.append((fig, "skipped: " + r.get("error_message", ""), g["unit"], goal_text(g), "-"))
+                continue
+            v = value_of(r, g)
+            if v is None:
+                rows.append((fig, "not reported", g["unit"], goal_text(g), "-"))
+                continue
+            ok = met(g, v)
+            rows.append((fig, fmt(v), g["unit"], goal_text(g), "-" if ok is None else "yes" if ok else "NO"))
+    # Figures without a goal are shown as they are.
+    for r in runs:
+        if r["name"] in used:
+            continue
+        label = f" ({r['label']})" if r.get("label") else ""
+        fig = f"{name}: {short(r.get('run_name', r['name']))}{label}"
+        if r.get("error_occurred"):
+            rows.append((fig, "skipped: " + r.get("error_message", ""), "", "-", "-"))
+        else:
+            rows.append((fig, fmt(float(r["real_time"])), r.get("time_unit", "ns"), "-", "-"))
+
+if wanted("startup"):
+    for platform in ("offscreen", "xvfb"):
+        if not os.path.exists(os.path.join(results, f"startup-bare-{platform}.json")):
+            continue
+
+        def load(who):
+            try:
+                return json.load(open(os.path.join(results, f"startup-{who}-{platform}.json")))
+            except (OSError, ValueError):
+                return {"error": "no result"}
+
+        bare, q58 = load("bare"), load("q58")
+        for what, key, unit, scale in (("start-up to first paint", "wall_ms", "ms", 1.0),
+                                       ("peak RSS", "maxrss_kb", "MiB", 1 / 1024)):
+            b = bare.get(key)
+            q = q58.get(key)
+            rows.append((f"{what}, bare Qt window ({platform})", fmt(b * scale) if b else bare.get("error"), unit, "-", "-"))
+            rows.append((f"{what}, Q58 ({platform})", fmt(q * scale) if q else q58.get("error"), unit, "-", "-"))
+            rows.append((f"{what}, Q58 / bare ({platform})", fmt(q / b) if q and b else "not available", "x", "-", "-"))
+
+head = ("figure", "value", "unit", "goal", "met")
+rows = [tuple(str(c) for c in r) for r in rows]
+widths = [max(len(r[i]) for r in rows + [head]) for i in range(5)]
+line = lambda r: "  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip()
+print(line(head))
+print(line(tuple("-" * w for w in widths)))
+for r in rows:
+    print(line(r))
+PY
+exit $crashed
