@@ -82,8 +82,11 @@ private:
 
 QStringList voiceFolders()
 {
-    return {joinFolder(exeDir(), QStringLiteral("voices")), QStringLiteral(Q58_VOICES_DIR),
-            QStringLiteral("/usr/share/q58/voices")};
+    // Beside the program, then where an install put them (relative to the
+    // binary first, so a moved prefix still finds them), then the source tree.
+    return {joinFolder(exeDir(), QStringLiteral("voices")),
+            QDir::cleanPath(joinFolder(exeDir(), QStringLiteral(Q58_INSTALL_VOICES_RELDIR))),
+            QStringLiteral(Q58_INSTALL_VOICES_DIR), QStringLiteral(Q58_VOICES_DIR)};
 }
 
 std::unique_ptr<Synthesiser> makeOpenJTalk()
