@@ -1,7 +1,9 @@
 #include "app/mdlQ58_000.h"
 
 #include "app/Windows.h"
+#include "controls/M_Degit.h"
 #include "panel/Form1.h"
+#include "panel/SeirikenNumSet.h"
 #include "settings/frmOption.h"
 #include "settings/frmOptionWidgets.h"
 
@@ -11,8 +13,9 @@ namespace q58 {
 
 void ClearFareDigits()
 {
-    // The fare slots are not on the panel yet; their values start at 0 here
-    // once they are.
+    Form1& panel = win::Form1();
+    for (int s = 1; s <= 40; ++s)
+        panel.Degit[size_t(s)]->setValue(0);
 }
 
 void ApplyModelDefaults()
@@ -33,6 +36,13 @@ void ApplyModelDefaults()
     // Applying the options reads the backlight buttons, so the control panel
     // exists, hidden and loaded, from here on.
     win::frmCtl();
+}
+
+// Ticket-number labels.
+void SeirikenNumSet(int16_t scheme, int16_t zeroFill)
+{
+    Form1& panel = win::Form1();
+    SeirikenNumSet(panel.lblSeiriNum, scheme, zeroFill, &panel);
 }
 
 } // namespace q58

@@ -1,6 +1,8 @@
 #pragma once
 // The model's own start-up steps: the fare slots' start value and the
 // model's default options and panel picture.
+#include <cstdint>
+
 namespace q58 {
 
 // Every fare slot 1..40 shows 0.
@@ -9,5 +11,9 @@ void ClearFareDigits();
 // The model's defaults into the options dialog (created hidden here), the
 // built-in panel picture into the panel, then the options applied.
 void ApplyModelDefaults();
+
+// Ticket-number labels: the fare panel's 40 labels written for a numbering
+// scheme (the options dialog's list position) with the leading-zero flag.
+void SeirikenNumSet(int16_t scheme, int16_t zeroFill);
 
 } // namespace q58

@@ -1,0 +1,241 @@
+// The options dialog's pickers: what each asks for, that only a choice
+// replaces a text, the colour buttons with the run's custom colours, the
+// digit preview, and opening a data folder in the file manager.
+#include "FakeModal.h"
+#include "app/Windows.h"
+#include "panel/Form1.h"
+#include "platform/Fonts.h"
+#include "settings/FolderOpener.h"
+#include "settings/frmOption.h"
+#include "settings/mdlIniIoEx.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace q58;
+
+namespace {
+
+const QList<FileFilter> kSoundFilters = {{QStringLiteral("Waveサウンド(*.wav)"), QStringLiteral("*.wav")},
+                                         {QStringLiteral("MIDIサウンド(*.mid)"), QStringLiteral("*.mid")}};
+const QList<FileFilter> kPictureFilters = {{QStringLiteral("ビットマップ(*.bmp)"), QStringLiteral("*.bmp")},
+                                           {QStringLiteral("GIF画像(*.gif)"), QStringLiteral("*.gif")},
+                                           {QStringLiteral("JPEG画像(*.jpg)"), QStringLiteral("*.jpg")}};
+
+QStringList flatten(const QList<FileFilter>& filters)
+{
+    QStringList out;
+    for (const FileFilter& f : filters)
+        out << f.description << f.pattern;
+    return out;
+}
+
+enum class Picker { Sound, Picture, Folder };
+
+struct Target
+{
+    QPushButton* button;
+    QLineEdit* box;
+};
+
+Target targetOf(frmOption& o, Picker kind, int index)
+{
+    switch (kind) {
+    case Picker::Sound:
+        return {o.cmdSelectSound[size_t(index)], o.txtSelectSound[size_t(index)]};
+    case Picker::Picture:
+        return {o.Command6[size_t(index)], o.txtSelectPanel[size_t(index)]};
+    case Picker::Folder:
+        break;
+    }
+    return {o.Command3[size_t(index)], o.Text2[size_t(index)]};
+}
+
+std::function<int32_t(int32_t&, CustomColours&)> choose(int32_t colour, int32_t* seen)
+{
+    return [colour, seen](int32_t& c, CustomColours& custom) {
+        *seen = c;
+        custom[0] = 0x123456; // the picker may keep a custom colour
+        c = colour;
+        return 1;
+    };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Picker)
+
+class TestOptionPickers : public QObject
+{
+    Q_OBJECT
+    static frmOption& option() { return win::frmOption(); }
+
+private Q_SLOTS:
+    void initTestCase() { installFontSubstitutes(); }
+    void cleanup()
+    {
+        win::destroyAll();
+        setFolderOpener({});
+    }
+
+    // Every picker button, with the filters and title it asks with.
+    void pickers_data()
+    {
+        QTest::addColumn<Picker>("kind");
+        QTest::addColumn<int>("index");
+        for (int i : {0, 1, 3, 4, 5, 6, 7, 8, 9, 10})
+            QTest::addRow("sound %d", i) << Picker::Sound << i;
+        for (int i = 0; i < 3; ++i)
+            QTest::addRow("picture %d", i) << Picker::Picture << i;
+        for (int i = 0; i < 2; ++i)
+            QTest::addRow("folder %d", i) << Picker::Folder << i;
+    }
+    void pickers()
+    {
+        QFETCH(Picker, kind);
+        QFETCH(int, index);
+        test::FakeModal modal;
+        // The picture frames take clicks only while set one by one.
+        if (kind == Picker::Picture) option().Option3[1]->setChecked(true);
+        const Target t = targetOf(option(), kind, index);
+        t.box->setText(QStringLiteral("before"));
+        const QString chosen = QStringLiteral("/data/選択/%1").arg(index);
+        auto& answers = kind == Picker::Folder ? modal.folderAnswers : modal.fileAnswers;
+
+        answers.push_back(chosen);
+        t.button->click();
+        QCOMPARE(t.box->text(), chosen);
+        // Cancelled: the text stays.
+        t.button->click();
+        QCOMPARE(t.box->text(), chosen);
+
+        if (kind == Picker::Folder) {
+            QCOMPARE(modal.folderPrompts,
+                     (QList<QString>(2, QStringLiteral("フォルダーを選択してください"))));
+            QVERIFY(modal.fileRequests.isEmpty());
+            return;
+        }
+        QCOMPARE(modal.fileRequests.size(), 2);
+        for (const auto& r : modal.fileRequests) {
+            QCOMPARE(r.title, kind == Picker::Sound ? QStringLiteral("サウンドの選択")
+                                                    : QStringLiteral("パネル画像の選択"));
+            QCOMPARE(flatten(r.filters), flatten(kind == Picker::Sound ? kSoundFilters : kPictureFilters));
+        }
+        QVERIFY(modal.folderPrompts.isEmpty());
+    }
+
+    // Each colour button starts the picker at its own colour with the run's
+    // custom colours; a choice sets the button, a cancel leaves it.
+    void colourButtons_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* family : {"Command5", "Command8", "Command9"})
+            for (int i = 0; i < 3; ++i) {
+                const QString n = QStringLiteral("%1(%2)").arg(QLatin1String(family)).arg(i);
+                QTest::newRow(qPrintable(n)) << n;
+            }
+    }
+    void colourButtons()
+    {
+        QFETCH(QString, name);
+        test::FakeModal modal;
+        auto* button = option().findChild<ColourButton*>(name);
+        QVERIFY(button);
+        AppSettingsRecord().CustColors = {};
+        button->setBackColor(0x0A0B0C);
+
+        int32_t seen = -1;
+        modal.colourAnswers.push_back(choose(0x3C2D1E, &seen));
+        button->click();
+        QCOMPARE(seen, 0x0A0B0C);
+        QCOMPARE(button->BackColor(), 0x3C2D1E);
+        QCOMPARE(AppSettingsRecord().CustColors[0], 0x123456);
+
+        // No answer queued: the picker is cancelled.
+        button->click();
+        QCOMPARE(modal.colourRequests, 2);
+        QCOMPARE(button->BackColor(), 0x3C2D1E);
+    }
+
+    // The preview digit follows the digit colours at once, even after a
+    // cancel; the fare panel waits for OK.
+    void previewFollowsDigitColours()
+    {
+        test::FakeModal modal;
+        frmOption& o = option();
+        o.Command8[0]->setBackColor(0x010101);
+        o.Command8[2]->setBackColor(0x030303);
+        const int32_t panelBack = win::Form1().Degit[1]->BackColor();
+        int32_t seen = 0;
+        modal.colourAnswers.push_back(choose(0x224466, &seen));
+        o.Command8[1]->click();
+        QCOMPARE(o.M_Degit1->BackColor(), 0x010101);
+        QCOMPARE(o.M_Degit1->BaseForeColor(), 0x224466);
+        QCOMPARE(o.M_Degit1->DegitForeColor(), 0x030303);
+        QCOMPARE(win::Form1().Degit[1]->BackColor(), panelBack);
+
+        o.Command8[0]->setBackColor(0x050505);
+        o.Command8[0]->click(); // cancelled
+        QCOMPARE(o.M_Degit1->BackColor(), 0x050505);
+    }
+
+    // Only an existing folder is handed to the desktop, as an absolute
+    // local URL; anything else does nothing and says nothing.
+    void openFolder_data()
+    {
+        QTest::addColumn<QString>("relative"); // under a fresh folder; empty: the text box empty
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("folder") << "data" << true;
+        QTest::newRow("folder with spaces and kana") << "運賃 データ" << true;
+        QTest::newRow("missing folder") << "absent" << false;
+        QTest::newRow("a file") << "data/12.hy3" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void openFolder()
+    {
+        QFETCH(QString, relative);
+        QFETCH(bool, opened);
+        test::FakeModal modal;
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("data")));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("運賃 データ")));
+        QFile hy3(dir.filePath("data/12.hy3"));
+        QVERIFY(hy3.open(QIODevice::WriteOnly));
+        hy3.close();
+
+        QList<QUrl> urls;
+        setFolderOpener([&urls](const QUrl& u) { urls << u; });
+        for (int i = 0; i < 2; ++i) {
+            const QString path = relative.isEmpty() ? QString() : dir.filePath(relative);
+            option().Text2[size_t(i)]->setText(path);
+            option().Command10[size_t(i)]->click();
+            if (opened) {
+                QCOMPARE(urls.size(), 1);
+                QCOMPARE(urls.takeFirst(), QUrl::fromLocalFile(path));
+            } else {
+                QVERIFY(urls.isEmpty());
+            }
+        }
+        QVERIFY(modal.messages.isEmpty());
+    }
+
+    void openFolderRelativeToCurrent()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("sub")));
+        const QString old = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QList<QUrl> urls;
+        setFolderOpener([&urls](const QUrl& u) { urls << u; });
+        option().Text2[0]->setText(QStringLiteral("sub"));
+        option().Command10[0]->click();
+        QDir::setCurrent(old);
+        QCOMPARE(urls, QList<QUrl>{QUrl::fromLocalFile(QDir(dir.path()).absoluteFilePath("sub"))});
+    }
+};
+
+QTEST_MAIN(TestOptionPickers)
+#include "test_option_pickers.moc"
