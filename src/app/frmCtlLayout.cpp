@@ -154,12 +154,12 @@ struct BarSpec
 };
 const BarSpec kBars[] = {{2000, 1, 1}, {3000, 0, 0}};
 
-QFont fontOf(const FontSpec& spec, const QFont& form)
+QFont fontOf(const FontSpec& def, const QFont& form)
 {
-    if (spec.face == Face::Form) return form;
-    QFont f(spec.face == Face::Gothic ? kGothic : kPGothic);
-    f.setPointSizeF(spec.points);
-    f.setBold(spec.bold);
+    if (def.face == Face::Form) return form;
+    QFont f(def.face == Face::Gothic ? kGothic : kPGothic);
+    f.setPointSizeF(def.points);
+    f.setBold(def.bold);
     return f;
 }
 
@@ -171,10 +171,10 @@ Qt::Alignment alignmentOf(unsigned flags)
     return h | Qt::AlignTop;
 }
 
-QWidget* makeControl(const ControlSpec& spec, QWidget* parent)
+QWidget* makeControl(const ControlSpec& def, QWidget* parent)
 {
-    const QString caption = QString::fromUtf16(spec.caption);
-    switch (spec.kind) {
+    const QString caption = QString::fromUtf16(def.caption);
+    switch (def.kind) {
     case Kind::Frame: {
         auto* w = new FrameBox(parent);
         w->setTitle(caption);
@@ -183,8 +183,8 @@ QWidget* makeControl(const ControlSpec& spec, QWidget* parent)
     case Kind::Label:
     case Kind::Picture: {
         auto* w = new QLabel(caption, parent);
-        w->setAlignment(alignmentOf(spec.flags));
-        if (spec.flags & Border) w->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        w->setAlignment(alignmentOf(def.flags));
+        if (def.flags & Border) w->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         return w;
     }
     case Kind::List: {
@@ -194,7 +194,7 @@ QWidget* makeControl(const ControlSpec& spec, QWidget* parent)
         w->setSelectionMode(QAbstractItemView::SingleSelection);
         w->setCurrentRow(-1);
         w->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        w->setVerticalScrollBarPolicy((spec.flags & NoScrollBar) ? Qt::ScrollBarAlwaysOff
+        w->setVerticalScrollBarPolicy((def.flags & NoScrollBar) ? Qt::ScrollBarAlwaysOff
                                                                  : Qt::ScrollBarAlwaysOn);
         return w;
     }
@@ -203,9 +203,9 @@ QWidget* makeControl(const ControlSpec& spec, QWidget* parent)
     case Kind::Option: {
         auto* w = new CaptionButton(parent);
         w->setText(caption);
-        w->setCheckable(spec.kind != Kind::Button);
-        w->setAutoExclusive(spec.kind == Kind::Option);
-        w->setChecked(spec.flags & Checked);
+        w->setCheckable(def.kind != Kind::Button);
+        w->setAutoExclusive(def.kind == Kind::Option);
+        w->setChecked(def.flags & Checked);
         return w;
     }
     case Kind::CheckBox:
@@ -237,17 +237,17 @@ void bindArray(QObject* root, std::array<T*, N>& members, const char* array)
 void frmCtl::buildLayout()
 {
     QHash<QString, QWidget*> made;
-    for (const ControlSpec& spec : kControls) {
-        QWidget* parent = spec.parent ? made.value(QString::fromUtf16(spec.parent)) : this;
-        QWidget* w = makeControl(spec, parent);
-        const QString name = QString::fromUtf16(spec.name);
+    for (const ControlSpec& def : kControls) {
+        QWidget* parent = def.parent ? made.value(QString::fromUtf16(def.parent)) : this;
+        QWidget* w = makeControl(def, parent);
+        const QString name = QString::fromUtf16(def.name);
         w->setObjectName(name);
-        w->setGeometry(spec.place);
-        w->setFont(fontOf(spec.font, font()));
-        if (spec.back != kNone) setBackColor(w, spec.back);
-        if (spec.fore != kNone) setForeColor(w, spec.fore);
-        if (spec.flags & Disabled) w->setEnabled(false);
-        if (spec.toolTip) w->setToolTip(QString::fromUtf16(spec.toolTip));
+        w->setGeometry(def.place);
+        w->setFont(fontOf(def.font, font()));
+        if (def.back != kNone) setBackColor(w, def.back);
+        if (def.fore != kNone) setForeColor(w, def.fore);
+        if (def.flags & Disabled) w->setEnabled(false);
+        if (def.toolTip) w->setToolTip(QString::fromUtf16(def.toolTip));
         made.insert(name, w);
     }
 
