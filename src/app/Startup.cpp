@@ -3,7 +3,9 @@
 #include "app/Windows.h"
 #include "app/frmCtl.h"
 #include "app/mdlQ58_000.h"
+#include "controls/ChimeiCtl_DX.h"
 #include "panel/Form1.h"
+#include "settings/mdlIniIoEx.h"
 #include "sound/mdlM_Tape.h"
 #include "sound/mdlSndAPI.h"
 
@@ -62,18 +64,19 @@ void Form1_Load()
     panel.applyRoundShape();
     panel.update();
 
-    // The settings file (window places, control panel values, options) is
-    // read and applied here once it has its reader.
+    // Stored window places, control panel values and options override the
+    // defaults just applied.
+    LoadIniInfo();
 
     panel.show();
 }
 
 void QuitApplication()
 {
-    // The stop-name display is cleared here once the panel carries it.
+    win::Form1().ChimeiCtl->SetChimei(QString());
     CloseAllSounds();
     ReleaseSpeech();
-    // The settings file is written here once it has its writer.
+    SaveIniInfo();
     if (g_endProcess)
         g_endProcess();
     else

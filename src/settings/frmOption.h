@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -24,6 +25,8 @@ class QListWidget;
 class QPlainTextEdit;
 
 namespace q58 {
+
+struct IniError; // settings/core/IniLayout.h
 
 class frmOption : public QDialog
 {
@@ -150,9 +153,14 @@ public:
     void Command4_Click(); // OK: applies the options and hides the dialog
     void GetBtnColor(ColourButton* button);
 
-    // The settings records (frmOptionIni.cpp).
+    // The settings records (frmOptionIni.cpp). GetOptionInfo copies the
+    // stored controls into AppSettingsRecord() and changes none of them.
+    // SetOptionInfo sets them from it in a fixed order, running a control's
+    // click handling only where its state changes, and stops at the first
+    // stored value a control refuses: that refusal is returned, and the
+    // controls set before it keep their new states.
     void GetOptionInfo();
-    void SetOptionInfo();
+    std::optional<IniError> SetOptionInfo();
 
     // The ticket preview page (frmOptionPreview.cpp).
     int32_t SetPlgin(const QString& path);

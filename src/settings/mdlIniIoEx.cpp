@@ -1,8 +1,98 @@
 #include "settings/mdlIniIoEx.h"
 
+#include "app/Windows.h"
+#include "app/frmCtl.h"
+#include "controls/ChimeiCtl_DX.h"
+#include "controls/M_Degit.h"
+#include "panel/Form1.h"
+#include "platform/Modal.h"
+#include "settings/IniPath.h"
+#include "settings/core/IniFile.h"
+#include "settings/frmOption.h"
+
+#include <initializer_list>
+
 namespace q58 {
 namespace {
+
 AppSettings g_settings;
+
+// The load ends silently on a bad or missing file name, as for a missing
+// file; every other error is shown.
+void reportLoadError(const IniError& e)
+{
+    if (e.number == iniErr::BadFileName || e.number == iniErr::FileNotFound) return;
+    MsgBox(iniErrorMessage(e));
+}
+
+// The first item of numbers whose stored value its control refuses.
+std::optional<IniError> refusal(const AppSettings& s, std::initializer_list<int> numbers)
+{
+    for (const int n : numbers)
+        if (std::optional<IniError> e = checkItem(s, n)) return e;
+    return std::nullopt;
+}
+
+// Fills the records from every stored control as it is now. Read before a
+// load, these are what an item the file does not reach keeps.
+void collectSettings(AppSettings& s)
+{
+    Form1& panel = win::Form1();
+    for (int i = 1; i <= kSlotCount; ++i) {
+        const M_Degit& d = *panel.Degit[std::size_t(i)];
+        s.SlotFormats[std::size_t(i - 1)] = SlotFormat{d.Shift(), d.ZeroMode(), d.FillZero()};
+    }
+    win::frmOption().GetOptionInfo();
+    win::frmCtl().GetCtrlDataInfo();
+    panel.GetFormInfo();
+}
+
+// The applying steps of a load, in their order; stops at the first value a
+// control refuses.
+std::optional<IniError> applySettings(const AppSettings& s)
+{
+    Form1& panel = win::Form1();
+
+    // Every fare slot takes its digit options and the digit colours and
+    // shows nothing until the next reset.
+    if (auto e = refusal(s, {20, 21, 22})) return e;
+    const auto colourDigit = [&s](M_Degit& d) {
+        d.setBackColor(s.Degit.Command8[0]);
+        d.setBaseForeColor(s.Degit.Command8[1]);
+        d.setDegitForeColor(s.Degit.Command8[2]);
+    };
+    for (int i = 1; i <= kSlotCount; ++i) {
+        M_Degit& d = *panel.Degit[std::size_t(i)];
+        const SlotFormat& f = s.SlotFormats[std::size_t(i - 1)];
+        d.setZeroMode(f.ZeroMode);
+        d.setShift(f.Shift);
+        d.setFillZero(f.FillZero);
+        colourDigit(d);
+        d.setValue(QStringLiteral(" "));
+    }
+    for (M_Degit* clock : panel.TimeDegit)
+        colourDigit(*clock);
+
+    if (auto e = refusal(s, {33, 34, 37, 38, 39, 40})) return e;
+    ChimeiCtl_DX& name = *panel.ChimeiCtl;
+    name.setBackColor(s.Chimei.Command9[0]);
+    name.setForeColor(s.Chimei.Command9[1]);
+    name.setTsugiwaMode(s.Chimei.Combo6);
+    name.setTsugiwaColor(s.Chimei.Command9[2]);
+    name.setTsugiwaBold(s.Chimei.Check5 != 0);
+    name.setTsugiwaFontMode(s.Chimei.Combo5);
+
+    frmOption& option = win::frmOption();
+    if (auto e = option.SetOptionInfo()) return e;
+
+    if (auto e = refusal(s, {66, 67, 68, 69, 70, 71, 72})) return e;
+    win::frmCtl().SetCtrlDataInfo();
+
+    panel.SetFormInfo();
+    option.SetProp();
+    return std::nullopt;
+}
+
 } // namespace
 
 AppSettings& AppSettingsRecord()
@@ -10,7 +100,34 @@ AppSettings& AppSettingsRecord()
     return g_settings;
 }
 
-void LoadIniInfo() {}
-void SaveIniInfo() {}
+void LoadIniInfo()
+{
+    AppSettings& s = g_settings;
+    // Read over the present states, so that a file cut short leaves what it
+    // does not reach as it is; the slots start from no options at all.
+    collectSettings(s);
+    s.SlotFormats = {};
+
+    const IniLoad load = loadIniFile(iniFilePath(), s);
+    switch (load.status) {
+    case IniLoad::Status::Missing:
+        return;
+    case IniLoad::Status::Failed:
+        reportLoadError(load.error);
+        return;
+    case IniLoad::Status::Read:
+        break;
+    }
+    s = load.read.settings;
+    if (std::optional<IniError> e = applySettings(s)) reportLoadError(*e);
+}
+
+void SaveIniInfo()
+{
+    AppSettings& s = g_settings;
+    collectSettings(s);
+    s.SlotCount = kSlotCount;
+    if (std::optional<IniError> e = saveIniFile(iniFilePath(), s)) MsgBox(iniErrorMessage(*e));
+}
 
 } // namespace q58

@@ -1,0 +1,616 @@
+// The settings file at work: what a quit writes, what a start restores, and
+// the files that are cut short, hold refused values or cannot be written.
+#include "FakeModal.h"
+#include "FakeWaits.h"
+#include "app/HScrollBar.h"
+#include "app/RouteState.h"
+#include "app/Startup.h"
+#include "app/Windows.h"
+#include "app/frmCtl.h"
+#include "controls/ChimeiCtl_DX.h"
+#include "controls/M_Degit.h"
+#include "panel/Form1.h"
+#include "platform/AppPaths.h"
+#include "platform/Fonts.h"
+#include "settings/core/IniLayout.h"
+#include "settings/frmOption.h"
+#include "settings/mdlIniIoEx.h"
+#include "sound/mdlM_Tape.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace q58;
+
+namespace {
+
+constexpr int kTwips = 15; // 1/1440 inch per pixel
+
+QString sourceFile(const QString& relative)
+{
+    const QString data = QString::fromLocal8Bit(qgetenv("Q58_TEST_DATA"));
+    const QString path = QDir::cleanPath(data + QStringLiteral("/../../") + relative);
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+// A value different from the first start for every item, each within its
+// control's range. The pictures and the plug-in are real files so that
+// nothing is refused or reported while they are applied.
+AppSettings variedSettings()
+{
+    AppSettings s;
+    s.Folder.Text2 = {QStringLiteral("/data/運賃"), QStringLiteral("/data/放送")};
+    s.Panel.Check1 = 0;
+    s.Panel.Command5 = {0x123456, 0x000001, 0xABCDEF};
+    s.Panel.Combo2 = 11;
+    s.Panel.Check2 = 1;
+    // One by one, the user picture for every state.
+    s.Panel.Option3 = {0, -1, -1, 0, 0, -1, -1, 0};
+    const QString picture = sourceFile(QStringLiteral("samples/panels/panel_on1.gif"));
+    s.Panel.txtSelectPanel = {picture, picture, sourceFile(QStringLiteral("samples/panels/panel_on2.gif"))};
+    s.Degit.Command8 = {0x010203, 0x040506, 0x070809};
+    s.Degit.Check3 = {1, 1, 1, 1, 1};
+    s.Degit.Combo4 = {39, 5, 6, 7, 149};
+    s.Chimei.Command9 = {0x0A0B0C, 0x0D0E0F, 0x101112};
+    s.Chimei.Combo3 = 4;
+    s.Chimei.Check4 = 1;
+    s.Chimei.Combo6 = 2;
+    s.Chimei.Combo5 = 3;
+    s.Chimei.Check5 = 1;
+    for (int i : {0, 1, 3, 4, 5, 6, 7, 8, 9, 10})
+        s.Sound.txtSelectSound[std::size_t(i)] = QStringLiteral("/音/%1.wav").arg(i);
+    s.Sound.Option2 = {0, -1, 0, -1};
+    s.Sound.Option6 = {-1, 0};
+    s.Sound.Option7 = {0, -1};
+    s.Sound.Combo1 = 149;
+    s.Preview.chkUseSeiriPrev = 1;
+    s.Preview.txtSeiriPlgDir = sourceFile(QStringLiteral("samples/plain.4SP"));
+    s.Preview.Option4 = {0, 0, -1};
+    s.Preview.Label10 = QStringLiteral("2031/12/31");
+    s.Ctrl.EntryPanel = 1;
+    s.Ctrl.HScroll1 = {250, 1500};
+    s.Ctrl.Check2 = 1;
+    s.Ctrl.Check4 = 1;
+    s.Ctrl.Left = 100 * kTwips;
+    s.Ctrl.Top = 200 * kTwips;
+    s.Form.Left = 30 * kTwips;
+    s.Form.Top = 60 * kTwips;
+    for (int i = 0; i < kCustColorCount; ++i)
+        s.CustColors[std::size_t(i)] = 0x010101 * (i + 1);
+    for (int i = 0; i < kSlotCount; ++i)
+        s.SlotFormats[std::size_t(i)] = SlotFormat{qint16(i % 3), qint16(i % 4), qint16(i / 3 % 4)};
+    return s;
+}
+
+bool sameItem(const AppSettings& a, const AppSettings& b, int number)
+{
+    return std::visit(
+        [&](const auto* pa) {
+            using P = decltype(pa);
+            return *pa == *std::get<P>(iniField(b, number));
+        },
+        iniField(a, number));
+}
+
+// The numbers of the items in which a and b differ.
+QList<int> differingItems(const AppSettings& a, const AppSettings& b)
+{
+    QList<int> out;
+    for (int n = 1; n <= kIniItemCount; ++n)
+        if (!sameItem(a, b, n)) out << n;
+    return out;
+}
+
+// Byte offset of the slot count in a file with these settings.
+qsizetype slotCountOffset(const AppSettings& s)
+{
+    return writeSettings(s).size() - 2 - 6 * kSlotCount;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(q58::SlotFormat)
+
+class TestSettingsFile : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_exeDir;
+    QTemporaryDir m_config;
+    std::unique_ptr<test::FakeModal> m_modal;
+    std::unique_ptr<test::FakeWaits> m_waits;
+    QPoint m_placedCtl; // where start-up puts the control panel
+    QStringList m_readOnly;
+
+    QString iniPath() const { return m_exeDir->filePath(QStringLiteral("Q58.in4")); }
+
+    QByteArray fileBytes(const QString& path) const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    bool writeFile(const QByteArray& bytes) const
+    {
+        QFile f(iniPath());
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    }
+
+    // A start of a new process: nothing of the last run is left in memory.
+    void start()
+    {
+        win::destroyAll();
+        AppSettingsRecord() = AppSettings{};
+        route::resetRouteState();
+        win::Form1();
+        Form1_Load();
+    }
+    void quit() { QuitApplication(); }
+
+    AppSettings firstStart() const
+    {
+        return firstStartSettings(QDate::currentDate(), m_placedCtl.x() * kTwips, m_placedCtl.y() * kTwips);
+    }
+
+    // What the windows hold now, as a save would store it.
+    AppSettings savedNow()
+    {
+        quit();
+        return readSettings(fileBytes(iniPath()), AppSettings{}).settings;
+    }
+
+    QList<QString> messageTexts() const
+    {
+        QList<QString> out;
+        for (const MessageRequest& m : m_modal->messages)
+            out << m.text;
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        installFontSubstitutes();
+        setSpeechEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
+        QVERIFY(m_config.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+        setEndProcess([] {});
+        QVERIFY(!sourceFile(QStringLiteral("samples/plain.4SP")).isEmpty());
+
+        m_exeDir = std::make_unique<QTemporaryDir>();
+        setExeOverride(m_exeDir->path(), QStringLiteral("Q58"));
+        m_modal = std::make_unique<test::FakeModal>();
+        start();
+        m_placedCtl = win::frmCtl().pos();
+        win::destroyAll();
+    }
+    void init()
+    {
+        m_exeDir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_exeDir->isValid());
+        setExeOverride(m_exeDir->path(), QStringLiteral("Q58"));
+        m_modal = std::make_unique<test::FakeModal>();
+        m_waits = std::make_unique<test::FakeWaits>();
+    }
+    void cleanup()
+    {
+        for (const QString& dir : std::as_const(m_readOnly))
+            QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_readOnly.clear();
+        win::destroyAll();
+        m_waits.reset();
+        m_modal.reset();
+        m_exeDir.reset();
+        QDir(m_config.path()).removeRecursively();
+        QDir().mkpath(m_config.path());
+    }
+    void cleanupTestCase()
+    {
+        setEndProcess({});
+        setExeOverride(QString(), QString());
+    }
+
+    // No file: a silent start; the quit writes every control's first-start
+    // state, whatever the staging records held before.
+    void firstStartQuitWritesFirstStartState()
+    {
+        start();
+        QVERIFY(m_modal->messages.isEmpty());
+        QCOMPARE(win::frmCtl().pos(), m_placedCtl);
+        QVERIFY(!QFileInfo::exists(iniPath()));
+
+        AppSettings stale = variedSettings();
+        stale.SlotCount = 7;
+        AppSettingsRecord() = stale;
+        quit();
+
+        const QByteArray bytes = fileBytes(iniPath());
+        // 488 bytes for an all-empty file plus the fixed date "yyyy/mm/dd".
+        QCOMPARE(bytes.size(), qsizetype(498));
+        AppSettings expected = firstStart();
+        expected.CustColors = stale.CustColors; // lives in the records for the run
+        const IniReadResult back = readSettings(bytes, AppSettings{});
+        QCOMPARE(back.stop, IniReadStop::Complete);
+        QCOMPARE(differingItems(back.settings, expected), QList<int>());
+        QCOMPARE(back.settings.SlotCount, qint16(40));
+        QCOMPARE(bytes, writeSettings(expected));
+
+        // Check1 checked, Check2 unchecked, Option3(0) selected.
+        QCOMPARE(bytes.mid(4, 2), QByteArray("\x01\x00", 2));
+        QCOMPARE(bytes.mid(20, 2), QByteArray("\x00\x00", 2));
+        QCOMPARE(bytes.mid(22, 2), QByteArray("\xFF\xFF", 2));
+        QVERIFY(m_modal->messages.isEmpty());
+    }
+
+    // Four double-byte characters are eight bytes in the file.
+    void textCountIsBytes()
+    {
+        start();
+        win::frmOption().Text2[0]->setText(QStringLiteral("運賃資料"));
+        quit();
+        const QByteArray bytes = fileBytes(iniPath());
+        QCOMPARE(qFromLittleEndian<quint16>(bytes.constData()), quint16(8));
+        QCOMPARE(bytes.size(), qsizetype(498 + 8));
+        QCOMPARE(readSettings(bytes, AppSettings{}).settings.Folder.Text2[0], QStringLiteral("運賃資料"));
+    }
+
+    void loadThenSaveKeepsBytes_data()
+    {
+        QTest::addColumn<qint16>("count");
+        QTest::newRow("count 40") << qint16(40);
+        QTest::newRow("count 0") << qint16(0);
+        QTest::newRow("count 41") << qint16(41);
+        QTest::newRow("count -1") << qint16(-1);
+    }
+    // Every option changed: a start shows them all, a quit writes the file
+    // back unchanged; the slot count is not read, so 40 entries come back.
+    void loadThenSaveKeepsBytes()
+    {
+        QFETCH(qint16, count);
+        const AppSettings varied = variedSettings();
+        const QByteArray written = writeSettings(varied);
+        QByteArray file = written;
+        qToLittleEndian<qint16>(count, file.data() + slotCountOffset(varied));
+        QVERIFY(writeFile(file));
+
+        start();
+        QCOMPARE(messageTexts(), QList<QString>());
+        Form1& panel = win::Form1();
+        frmCtl& ctl = win::frmCtl();
+        frmOption& option = win::frmOption();
+
+        // A few controls by name, and the windows where they were stored.
+        QCOMPARE(option.Text2[1]->text(), QStringLiteral("/data/放送"));
+        QVERIFY(!option.Check1->isChecked());
+        QVERIFY(option.Option3[1]->isChecked() && !option.Option3[0]->isChecked());
+        QCOMPARE(option.Combo4[4]->currentIndex(), 149);
+        QCOMPARE(option.Combo6->currentIndex(), 2);
+        QVERIFY(option.Option4[2]->isChecked());
+        QCOMPARE(option.Label10->text(), QStringLiteral("2031/12/31"));
+        QCOMPARE(option.M_Degit1->DegitForeColor(), 0x070809);
+        QCOMPARE(panel.ChimeiCtl->TsugiwaColor(), 0x101112);
+        QVERIFY(panel.ChimeiCtl->TsugiwaBold());
+        QCOMPARE(panel.TimeDegit[1]->BackColor(), 0x010203);
+        QCOMPARE(panel.pos(), QPoint(30, 60));
+        QCOMPARE(ctl.pos(), QPoint(100, 200));
+        QCOMPARE(ctl.HScroll1[1]->Value(), 1500);
+        QCOMPARE(route::EntryPanel(), qint16(1));
+        // Every slot blank, with its own digit options.
+        for (int i = 1; i <= kSlotCount; ++i) {
+            const M_Degit& d = *panel.Degit[std::size_t(i)];
+            QCOMPARE(d.Value(), QVariant(QStringLiteral(" ")));
+            QCOMPARE(d.ZeroMode(), qint16((i - 1) % 4));
+            QCOMPARE(d.BaseForeColor(), 0x040506);
+        }
+
+        quit();
+        const QByteArray saved = fileBytes(iniPath());
+        QCOMPARE(differingItems(readSettings(saved, AppSettings{}).settings, varied), QList<int>());
+        QCOMPARE(saved, written);
+    }
+
+    void digitOptionsComeBackCorrected_data()
+    {
+        QTest::addColumn<SlotFormat>("stored");
+        QTest::addColumn<SlotFormat>("corrected");
+        // Three places: the shift lies in 0..2, the fill is at most 3, a
+        // zero mode from 4 up is 0.
+        QTest::newRow("shift too far") << SlotFormat{5, 1, 2} << SlotFormat{2, 1, 2};
+        QTest::newRow("shift negative") << SlotFormat{-3, 0, 0} << SlotFormat{0, 0, 0};
+        QTest::newRow("zero mode 4") << SlotFormat{1, 4, 1} << SlotFormat{1, 0, 1};
+        QTest::newRow("zero mode 9") << SlotFormat{0, 9, 0} << SlotFormat{0, 0, 0};
+        QTest::newRow("fill beyond the places") << SlotFormat{0, 2, 7} << SlotFormat{0, 2, 3};
+    }
+    void digitOptionsComeBackCorrected()
+    {
+        QFETCH(SlotFormat, stored);
+        QFETCH(SlotFormat, corrected);
+        AppSettings s = firstStart();
+        s.SlotFormats[16] = stored; // Degit(17)
+        QVERIFY(writeFile(writeSettings(s)));
+        start();
+        QVERIFY(m_modal->messages.isEmpty());
+        const M_Degit& d = *win::Form1().Degit[17];
+        QCOMPARE(SlotFormat({d.Shift(), d.ZeroMode(), d.FillZero()}), corrected);
+        const AppSettings back = savedNow();
+        QCOMPARE(back.SlotFormats[16], corrected);
+        QCOMPARE(back.SlotFormats[15], SlotFormat{});
+    }
+
+    // Stored positions in 1/1440 inch round to whole pixels.
+    void positionsRoundToPixels()
+    {
+        AppSettings s = firstStart();
+        s.Form.Left = 457; // 30.47 px
+        s.Form.Top = 8;    // 0.53 px
+        s.Ctrl.Left = 1492;
+        s.Ctrl.Top = 2999;
+        QVERIFY(writeFile(writeSettings(s)));
+        start();
+        QCOMPARE(win::Form1().pos(), QPoint(30, 1));
+        QCOMPARE(win::frmCtl().pos(), QPoint(99, 200));
+        const AppSettings back = savedNow();
+        QCOMPARE(back.Form.Left, 450);
+        QCOMPARE(back.Ctrl.Top, 3000);
+    }
+
+    void truncatedFileKeepsTheRest_data()
+    {
+        QTest::addColumn<int>("cut"); // bytes left, counted back from the end when negative
+        QTest::newRow("empty") << 0;
+        QTest::newRow("inside the first count") << 1;
+        QTest::newRow("inside the first text") << 6;
+        QTest::newRow("within the panel records") << 120;
+        QTest::newRow("inside the custom colours") << -(240 + 2 + 30);
+        QTest::newRow("before the slot count") << -(240 + 2);
+        QTest::newRow("inside the slot formats") << -100;
+        QTest::newRow("one byte short") << -1;
+    }
+    // Read what is there, keep the first-start state for the rest, silently.
+    void truncatedFileKeepsTheRest()
+    {
+        QFETCH(int, cut);
+        const QByteArray whole = writeSettings(variedSettings());
+        const QByteArray bytes = whole.left(cut >= 0 ? cut : whole.size() + cut);
+        QVERIFY(writeFile(bytes));
+        const IniReadResult expected = readSettings(bytes, firstStart());
+        QVERIFY(expected.stop == IniReadStop::Truncated);
+
+        start();
+        QCOMPARE(messageTexts(), QList<QString>());
+        QCOMPARE(differingItems(savedNow(), expected.settings), QList<int>());
+    }
+
+    void refusedValueEndsTheLoad_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<qint32>("value");
+        QTest::addColumn<int>("applied");    // an item set before the refusal, 0 for none
+        QTest::addColumn<int>("notApplied"); // one the load did not reach
+        QTest::newRow("Check1 2") << 3 << 2 << 2 << 4;
+        QTest::newRow("Combo2 past its items") << 7 << 12 << 6 << 8;
+        QTest::newRow("digit colour above 24 bits") << 20 << 0x1000000 << 0 << 1;
+        QTest::newRow("Combo6 3") << 37 << 3 << 77 << 1;
+        QTest::newRow("Combo3 5") << 35 << 5 << 34 << 36;
+        QTest::newRow("Combo1 150") << 48 << 150 << 47 << 49;
+        QTest::newRow("scroll speed 0") << 67 << 0 << 65 << 66;
+        QTest::newRow("late-night 2") << 69 << 2 << 65 << 70;
+    }
+    // The message names the error; what was applied stays applied, the
+    // rest (the panel's position last of all) keeps its state.
+    void refusedValueEndsTheLoad()
+    {
+        QFETCH(int, item);
+        QFETCH(qint32, value);
+        QFETCH(int, applied);
+        QFETCH(int, notApplied);
+        AppSettings s = variedSettings();
+        std::visit(
+            [value](auto* f) {
+                using T = std::remove_pointer_t<decltype(f)>;
+                if constexpr (std::is_integral_v<T>) *f = T(value);
+            },
+            iniField(s, item));
+        QVERIFY(firstRefusedItem(s) == item);
+        QVERIFY(writeFile(writeSettings(s)));
+
+        start();
+        QCOMPARE(messageTexts(),
+                 QList<QString>{QStringLiteral("エラー Code:380\r\n内容:プロパティの値が不正です。")});
+        const MessageRequest& m = m_modal->messages.front();
+        QCOMPARE(m.title, kAppTitle);
+        QCOMPARE(m.buttons, MsgButtons::Ok);
+        QCOMPARE(m.icon, MsgIcon::None);
+        QVERIFY(win::Form1().isVisible());
+        QCOMPARE(win::Form1().pos(), QPoint(0, 0));
+
+        m_modal->messages.clear();
+        const AppSettings back = savedNow();
+        const AppSettings first = firstStart();
+        if (applied) QVERIFY2(sameItem(back, s, applied), iniItem(applied).source);
+        QVERIFY2(sameItem(back, first, notApplied), iniItem(notApplied).source);
+        QVERIFY(sameItem(back, first, 73));
+        QVERIFY(m_modal->messages.isEmpty());
+    }
+
+    // A file that cannot be read reports it; start-up goes on as at a first start.
+    void unreadableFileIsReported()
+    {
+        QVERIFY(QDir().mkpath(iniPath()));
+        start();
+        QCOMPARE(messageTexts(), QList<QString>{QStringLiteral(
+                                     "エラー Code:75\r\n内容:パスまたはファイルにアクセスできません。")});
+        QVERIFY(win::Form1().isVisible());
+        QVERIFY(win::frmOption().Option3[0]->isChecked());
+        QCOMPARE(win::frmCtl().pos(), m_placedCtl);
+    }
+
+    void failedSaveKeepsOldFile_data()
+    {
+        QTest::addColumn<bool>("readOnly"); // else the file size limit stops the write
+        QTest::addColumn<int>("code");
+        QTest::newRow("disk full") << false << 57;
+        QTest::newRow("read-only folders") << true << 70;
+    }
+    void failedSaveKeepsOldFile()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(int, code);
+        if (readOnly && geteuid() == 0) QSKIP("the superuser writes into read-only folders");
+        QString path = iniPath();
+        if (readOnly) {
+            // Neither beside the program nor in the configuration folder.
+            const QString config = m_config.filePath(QStringLiteral("q58"));
+            QVERIFY(QDir().mkpath(config));
+            path = config + QStringLiteral("/Q58.in4");
+        }
+        const QByteArray old = writeSettings(variedSettings());
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size());
+        }
+        if (readOnly)
+            for (const QString& dir : {m_exeDir->path(), QFileInfo(path).path()}) {
+                QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
+                m_readOnly << dir;
+            }
+
+        start();
+        QCOMPARE(messageTexts(), QList<QString>());
+        win::frmOption().Text2[0]->setText(QStringLiteral("/elsewhere"));
+        if (readOnly) {
+            quit();
+        } else {
+            const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit saved{};
+            QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+            rlimit small = saved;
+            small.rlim_cur = 100;
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+            quit();
+            setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, oldHandler);
+        }
+        QCOMPARE(messageTexts(), QList<QString>{iniErrorMessage(makeIniError(code))});
+        QCOMPARE(fileBytes(path), old);
+        QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Q58.in4"});
+    }
+
+    // Change options and the control panel, move both windows, quit, start
+    // again: everything is as it was left.
+    void restartRestoresEverything()
+    {
+        start();
+        Form1& panel = win::Form1();
+        frmCtl& ctl = win::frmCtl();
+        frmOption& option = win::frmOption();
+        option.Text2[0]->setText(QStringLiteral("/運賃/データ"));
+        option.Check1->setChecked(false);
+        option.Command5[2]->setBackColor(0x2468AC);
+        option.Option3[1]->setChecked(true);
+        option.Command8[1]->setBackColor(0x111111);
+        option.Check3[1]->setChecked(true);
+        option.Combo4[1]->setCurrentIndex(12);
+        option.Combo3->setCurrentIndex(1);
+        option.Combo6->setCurrentIndex(2);
+        option.Option6[0]->setChecked(true);
+        option.Option2[3]->setChecked(true);
+        option.txtSelectSound[9]->setText(QStringLiteral("/音/2.mid"));
+        option.Option4[1]->setChecked(true);
+        AppSettingsRecord().CustColors[3] = 0x445566;
+        panel.Degit[9]->setShift(1);
+        panel.Degit[40]->setFillZero(3);
+        ctl.Frame1_DblClick(1);
+        ctl.HScroll1[0]->setValue(700);
+        ctl.Check2->setChecked(true);
+        panel.move(12, 34);
+        ctl.move(150, 120);
+
+        quit();
+        const QByteArray first = fileBytes(iniPath());
+        QVERIFY(first != writeSettings(firstStart()));
+
+        start();
+        QVERIFY(m_modal->messages.isEmpty());
+        Form1& panel2 = win::Form1();
+        frmCtl& ctl2 = win::frmCtl();
+        frmOption& option2 = win::frmOption();
+        QCOMPARE(option2.Text2[0]->text(), QStringLiteral("/運賃/データ"));
+        QVERIFY(!option2.Check1->isChecked());
+        QVERIFY(!option2.Frame3->isEnabled());
+        QCOMPARE(option2.Command5[2]->BackColor(), 0x2468AC);
+        QVERIFY(option2.Option3[1]->isChecked());
+        QVERIFY(option2.Frame6[0]->isVisibleTo(option2.Frame4));
+        QCOMPARE(option2.Combo4[1]->currentIndex(), 12);
+        QVERIFY(option2.Combo4[1]->isEnabled());
+        QCOMPARE(option2.Combo3->currentIndex(), 1);
+        QVERIFY(option2.Option6[0]->isChecked());
+        QVERIFY(option2.Option2[3]->isChecked());
+        QCOMPARE(option2.txtSelectSound[9]->text(), QStringLiteral("/音/2.mid"));
+        QVERIFY(option2.Option4[1]->isChecked());
+        QCOMPARE(AppSettingsRecord().CustColors[3], 0x445566);
+        QCOMPARE(panel2.Degit[9]->Shift(), qint16(1));
+        QCOMPARE(panel2.Degit[40]->FillZero(), qint16(3));
+        QCOMPARE(panel2.Degit[1]->BaseForeColor(), 0x111111);
+        QCOMPARE(panel2.ChimeiCtl->TsugiwaMode(), qint16(2));
+        QCOMPARE(route::EntryPanel(), qint16(1));
+        QCOMPARE(ctl2.HScroll1[0]->Value(), 700);
+        QVERIFY(ctl2.Check2->isChecked());
+        QCOMPARE(panel2.pos(), QPoint(12, 34));
+        QCOMPARE(ctl2.pos(), QPoint(150, 120));
+
+        quit();
+        QCOMPARE(fileBytes(iniPath()), first);
+    }
+
+    // Loading the states the controls already have clicks nothing.
+    void unchangedValuesRunNoHandling()
+    {
+        start();
+        SaveIniInfo();
+        frmOption& option = win::frmOption();
+        QList<std::pair<QString, std::shared_ptr<QSignalSpy>>> spies;
+        for (QAbstractButton* b : option.findChildren<QAbstractButton*>())
+            if (b->isCheckable())
+                spies.append({b->objectName(), std::make_shared<QSignalSpy>(b, &QAbstractButton::toggled)});
+        QVERIFY(spies.size() >= 30);
+        LoadIniInfo();
+        QVERIFY(m_modal->messages.isEmpty());
+        for (const auto& [name, spy] : std::as_const(spies))
+            QVERIFY2(spy->isEmpty(), qPrintable(name));
+    }
+
+    // Both buttons of a pair cleared (a file not written by us) come back
+    // cleared, and clearing runs no click handling.
+    void clearedPairStaysCleared()
+    {
+        AppSettings s = firstStart();
+        s.Panel.Option3[0] = 0;
+        s.Panel.Option3[1] = 0;
+        QVERIFY(writeFile(writeSettings(s)));
+        start();
+        frmOption& option = win::frmOption();
+        QVERIFY(!option.Option3[0]->isChecked() && !option.Option3[1]->isChecked());
+        // Option3(0) was selected and is only cleared: the picture frames
+        // stay as the last selection left them.
+        QVERIFY(!option.Frame6[0]->isVisibleTo(option.Frame4));
+        const AppSettings back = savedNow();
+        QCOMPARE(back.Panel.Option3[0], qint16(0));
+        QCOMPARE(back.Panel.Option3[1], qint16(0));
+    }
+};
+
+QTEST_MAIN(TestSettingsFile)
+#include "test_settings_file.moc"
