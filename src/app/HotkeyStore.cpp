@@ -1,0 +1,83 @@
+#include "app/HotkeyStore.h"
+
+#include "platform/AppPaths.h"
+#include "settings/IniPath.h"
+
+#include <QDir>
+#include <QKeySequence>
+#include <QSettings>
+#include <vector>
+
+namespace q58 {
+namespace {
+
+const QString kGroup = QStringLiteral("Hotkeys");
+
+// QSettings reads an unquoted entry holding a comma as a list; a key text
+// may well be "," or "Ctrl+,".
+QString entryText(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
+} // namespace
+
+QString hotkeyFilePath()
+{
+    const QString name = exeBaseName() + QStringLiteral(".ini");
+    const QString beside = exeDir();
+    if (folderAcceptsFiles(beside)) return findNoCase(beside, name);
+    const QString config = userConfigDir();
+    QDir().mkpath(config);
+    return findNoCase(config, name);
+}
+
+std::optional<QString> normalizeKeyText(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) return QString();
+    const QKeySequence sequence = QKeySequence::fromString(trimmed, QKeySequence::PortableText);
+    if (sequence.count() != 1) return std::nullopt;
+    const Qt::Key key = sequence[0].key();
+    if (key == Qt::Key_unknown || key == 0) return std::nullopt;
+    // The dispatcher reads a keypad key as its main-keyboard twin.
+    const QKeySequence main(QKeyCombination(sequence[0].keyboardModifiers() & ~Qt::KeypadModifier, key));
+    return main.toString(QKeySequence::PortableText);
+}
+
+KeyBindings loadHotkeys(const QString& path)
+{
+    const QSettings file(path, QSettings::IniFormat);
+    if (file.status() != QSettings::NoError) return KeyBindings::defaults();
+
+    KeyBindings bindings = KeyBindings::none();
+    std::vector<HotkeyAction> fallBack;
+    for (const HotkeyActionSpec& spec : hotkeyActions()) {
+        const QString entry = kGroup + QLatin1Char('/') + QLatin1String(spec.id);
+        if (!file.contains(entry)) {
+            fallBack.push_back(spec.action);
+            continue;
+        }
+        const std::optional<QString> key = normalizeKeyText(entryText(file.value(entry)));
+        if (!key || !bindings.bind(spec.action, *key)) fallBack.push_back(spec.action);
+    }
+    // Defaults last, so that a key the operator chose wins over a default.
+    for (const HotkeyAction action : fallBack)
+        if (!bindings.bind(action, QLatin1String(specOf(action).defaultKey)))
+            bindings.bind(action, QString());
+    return bindings;
+}
+
+bool saveHotkeys(const KeyBindings& bindings, const QString& path)
+{
+    QSettings file(path, QSettings::IniFormat);
+    file.beginGroup(kGroup);
+    for (const HotkeyActionSpec& spec : hotkeyActions())
+        file.setValue(QLatin1String(spec.id), bindings.key(spec.action));
+    file.endGroup();
+    file.sync();
+    return file.status() == QSettings::NoError;
+}
+
+} // namespace q58

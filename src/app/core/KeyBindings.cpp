@@ -1,0 +1,93 @@
+#include "app/core/KeyBindings.h"
+
+namespace q58 {
+namespace {
+
+using A = HotkeyAction;
+
+// Listed in enum order: specOf() indexes by the action.
+const std::array<HotkeyActionSpec, kHotkeyActionCount> kActions{{
+    {A::DataForward, "dataForward", u"データ送り", {"Command2(1)", nullptr}, "PgDown"},
+    {A::DataBack, "dataBack", u"データ戻し", {"Command2(0)", nullptr}, "PgUp"},
+    {A::TapeNext, "tapeNext", u"放送送り", {"cmdTapeNext", nullptr}, "Space"},
+    {A::TapeBack, "tapeBack", u"放送戻し", {"cmdTapeBack", nullptr}, "Backspace"},
+    {A::TapeStop, "tapeStop", u"放送停止", {"cmdTapeStop", nullptr}, "Esc"},
+    {A::Reset, "reset", u"リセット", {"Command1(0)", "Command1(1)"}, "F5"},
+    {A::BacklightOff, "backlightOff", u"バックライト OFF", {"Option4(0)", nullptr}, "1"},
+    {A::BacklightOn1, "backlightOn1", u"バックライト ON1", {"Option4(1)", nullptr}, "2"},
+    {A::BacklightOn2, "backlightOn2", u"バックライト ON2", {"Option4(2)", nullptr}, "3"},
+    {A::DisplayClear, "displayClear", u"表示消去", {"Check1", nullptr}, "Del"},
+    {A::LateNight, "lateNight", u"深夜料金", {"Check2", nullptr}, ""},
+}};
+
+bool sameKey(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+const std::array<HotkeyActionSpec, kHotkeyActionCount>& hotkeyActions()
+{
+    return kActions;
+}
+
+const HotkeyActionSpec& specOf(HotkeyAction action)
+{
+    return kActions[static_cast<std::size_t>(action)];
+}
+
+std::optional<HotkeyAction> actionById(const QString& id)
+{
+    for (const HotkeyActionSpec& spec : kActions)
+        if (id == QLatin1String(spec.id)) return spec.action;
+    return std::nullopt;
+}
+
+QStringList controlsOf(HotkeyAction action)
+{
+    QStringList names;
+    for (const char* name : specOf(action).controls)
+        if (name) names << QLatin1String(name);
+    return names;
+}
+
+QString keyTakenMessage(HotkeyAction holder)
+{
+    return QStringLiteral("このキーは「%1」に割り当て済みです。")
+        .arg(QString::fromUtf16(specOf(holder).label));
+}
+
+KeyBindings::KeyBindings()
+{
+    for (const HotkeyActionSpec& spec : kActions)
+        m_keys[index(spec.action)] = QLatin1String(spec.defaultKey);
+}
+
+KeyBindings KeyBindings::none()
+{
+    KeyBindings bindings;
+    for (QString& key : bindings.m_keys)
+        key.clear();
+    return bindings;
+}
+
+BindResult KeyBindings::bind(HotkeyAction action, const QString& key)
+{
+    if (!key.isEmpty()) {
+        const std::optional<HotkeyAction> holder = actionFor(key);
+        if (holder && *holder != action) return {false, keyTakenMessage(*holder)};
+    }
+    m_keys[index(action)] = key;
+    return {};
+}
+
+std::optional<HotkeyAction> KeyBindings::actionFor(const QString& key) const
+{
+    if (key.isEmpty()) return std::nullopt;
+    for (const HotkeyActionSpec& spec : kActions)
+        if (sameKey(m_keys[index(spec.action)], key)) return spec.action;
+    return std::nullopt;
+}
+
+} // namespace q58
