@@ -1,34 +1,94 @@
 // The announcement tape buttons and what the tape reads from the panel.
+// Options are read from the options dialog each time they are needed.
+#include "app/FrameBox.h"
+#include "app/Windows.h"
 #include "app/frmCtl.h"
+#include "settings/frmOption.h"
+#include "sound/mdlM_Tape.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 
 namespace q58 {
 
-void frmCtl::connectTapeHandlers() {}
-void frmCtl::cmdTapeNext_Click() {}
-void frmCtl::cmdTapeBack_Click() {}
-void frmCtl::cmdTapeStop_Click() {}
-void frmCtl::cmdTapeSet_Click() {}
-void frmCtl::setTapeGroupEnabled(bool) {}
-void frmCtl::setTapeGroupCaption(const QString&) {}
-void frmCtl::setTapeButtonsEnabled(bool) {}
-QString frmCtl::soundFile(int)
+void frmCtl::connectTapeHandlers()
 {
-    return {};
+    connect(cmdTapeNext, &QPushButton::clicked, this, [this] { cmdTapeNext_Click(); });
+    connect(cmdTapeBack, &QPushButton::clicked, this, [this] { cmdTapeBack_Click(); });
+    connect(cmdTapeStop, &QPushButton::clicked, this, [this] { cmdTapeStop_Click(); });
+    connect(cmdTapeSet, &QPushButton::clicked, this, [this] { cmdTapeSet_Click(); });
 }
+
+void frmCtl::cmdTapeNext_Click()
+{
+    TapeNextCommand();
+}
+
+void frmCtl::cmdTapeBack_Click()
+{
+    TapeBackCommand();
+}
+
+void frmCtl::cmdTapeStop_Click()
+{
+    StopSpeech();
+}
+
+void frmCtl::cmdTapeSet_Click()
+{
+    ShowVoiceSettings();
+}
+
+void frmCtl::setTapeGroupEnabled(bool enabled)
+{
+    grpM_Tape->setEnabled(enabled);
+}
+
+void frmCtl::setTapeGroupCaption(const QString& caption)
+{
+    grpM_Tape->setTitle(caption);
+}
+
+void frmCtl::setTapeButtonsEnabled(bool enabled)
+{
+    for (QPushButton* b : {cmdTapeNext, cmdTapeBack, cmdTapeStop, cmdTapeSet})
+        b->setEnabled(enabled);
+}
+
+QString frmCtl::soundFile(int index)
+{
+    const auto& boxes = win::frmOption().txtSelectSound;
+    if (index < 0 || index >= int(boxes.size())) return {};
+    const QLineEdit* box = boxes[std::size_t(index)];
+    return box ? box->text() : QString();
+}
+
 bool frmCtl::alwaysPreAnnouncementSound()
 {
-    return false;
+    return win::frmOption().Option2[2]->isChecked();
 }
+
 bool frmCtl::syncPreAnnouncementSound()
 {
-    return false;
+    return win::frmOption().Option7[0]->isChecked();
 }
+
 QString frmCtl::announcementFolder()
 {
-    return {};
+    return win::frmOption().Text2[1]->text();
 }
-void frmCtl::stepDataBack() {}
-void frmCtl::stepDataForward() {}
+
+void frmCtl::stepDataBack()
+{
+    Command2_Click(0);
+}
+
+void frmCtl::stepDataForward()
+{
+    Command2_Click(1);
+}
+
 QWidget* frmCtl::ownerWindow()
 {
     return this;

@@ -1,15 +1,100 @@
 // The ticket preview page: the plug-in and the ticket date.
+#include "app/Windows.h"
+#include "app/frmCtl.h"
+#include "platform/Modal.h"
+#include "platform/SupportLibrary.h"
 #include "settings/frmOption.h"
 
-namespace q58 {
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
-void frmOption::connectPreviewHandlers() {}
-int32_t frmOption::SetPlgin(const QString&)
+namespace q58 {
+namespace {
+
+QString canOrNot(int32_t flag)
 {
-    return 0;
+    return flag == 1 ? QStringLiteral("---> 可能") : QStringLiteral("---> 不可");
 }
-void frmOption::Command1_Click() {}
-void frmOption::Command11_Click() {}
-void frmOption::Command7_Click() {}
+
+// The page's description of a plug-in, one list line each.
+QStringList propertyLines(const PluginInfo& info)
+{
+    QStringList lines{
+        QStringLiteral("日付の印字 ") + canOrNot(info.DatePrint),
+        QStringLiteral("時刻の印字 ") + canOrNot(info.TimePrint),
+        QStringLiteral("系統番号の印字 ") + canOrNot(info.RoutePrint),
+        QStringLiteral("停名の印字 ") + canOrNot(info.StopNamePrint),
+        QStringLiteral("バーコード印字 ") + canOrNot(info.BarcodePrint),
+    };
+    if (info.BarcodePrint == 1) {
+        lines << QStringLiteral("バーコード本数 ---> ") + QString::number(info.BarcodeCount)
+              << QStringLiteral("バーコード系統方式 ") + (info.BarcodeScheme == 1
+                                                              ? QStringLiteral("---> 連番式")
+                                                              : QStringLiteral("---> 系統番号＋往復フラグ"))
+              << QStringLiteral("設定可能な系統範囲 ---> 1 ～ ") + QString::number(info.RouteMax)
+              << QStringLiteral("停留所認識範囲 ---> ") + QString::number(info.StopRangeFirst) +
+                     QStringLiteral(" ～ ") + QString::number(info.StopRangeLast);
+    }
+    lines << QStringLiteral("社名切り替え:") +
+                 (info.CompanyCount > 0 ? QStringLiteral("---> 可能") : QStringLiteral("---> 不可"));
+    return lines;
+}
+
+} // namespace
+
+void frmOption::connectPreviewHandlers()
+{
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+}
+
+int32_t frmOption::SetPlgin(const QString& path)
+{
+    if (path.isEmpty()) return 0;
+    PluginInfo info;
+    if (Tolva4_GetPlgInfo(path, info) == 0) return 0;
+    Tolva4_SetPlgComment(path, txtPlginComment);
+    List1->clear();
+    List1->addItems(propertyLines(info));
+    frmCtl& ctl = win::frmCtl();
+    ctl.picSeirikenPrev->resize(info.PreviewWidth, info.PreviewHeight);
+    if (info.CompanyCount > 0) Tolva4_SetCorpAddList(path, ctl.Combo1);
+    return 2;
+}
+
+void frmOption::Command1_Click()
+{
+    static const QByteArray filter = QByteArrayLiteral("整理券プラグイン(*.4SP)\0*.4SP\0\0");
+    const QString path = Tolva3FileDlg(this, 0, filter, QString(), QStringLiteral("プラグインの選択"));
+    win::frmCtl().Combo1->clear();
+    if (SetPlgin(path) != 0) {
+        txtSeiriPlgDir->setText(path);
+        return;
+    }
+    MsgBox(QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"), MsgButtons::Ok,
+           MsgIcon::Stop, QStringLiteral("プラグインロードエラー"), this);
+}
+
+void frmOption::Command11_Click()
+{
+    txtSeiriPlgDir->clear();
+    List1->clear();
+    txtPlginComment->clear();
+}
+
+void frmOption::Command7_Click()
+{
+    SystemTime date;
+    if (Call_dlg111(this, date) == 0) return;
+    Label10->setText(QStringLiteral("%1/%2/%3")
+                         .arg(date.wYear)
+                         .arg(date.wMonth, 2, 10, QLatin1Char('0'))
+                         .arg(date.wDay, 2, 10, QLatin1Char('0')));
+}
 
 } // namespace q58

@@ -1,0 +1,373 @@
+// The control panel's remaining commands: display clear and back, the
+// preview pane, the settings and version buttons, the scroll bars and the
+// preview's copy menu.
+#include "RouteFixture.h"
+#include "app/DataIo.h"
+#include "app/FrameBox.h"
+#include "app/HScrollBar.h"
+#include "platform/Colour.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+using namespace q58;
+using test::Trip;
+
+namespace {
+
+// What a fare slot with every segment dark looks like.
+QImage blankSlot(const M_Degit& shown)
+{
+    PropertyBag bag;
+    shown.writeProperties(bag);
+    M_Degit reference;
+    reference.readProperties(bag);
+    reference.resize(shown.size());
+    reference.ResetDegit(false);
+    return reference.image();
+}
+
+bool isPlain(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != image.pixel(0, 0)) return false;
+    return true;
+}
+
+// The stop-name display showing nothing: its back colour throughout.
+bool isDark(const ChimeiCtl_DX& name)
+{
+    const QImage& canvas = name.canvasImage();
+    return isPlain(canvas) && QColor(canvas.pixel(0, 0)) == toQColor(name.BackColor());
+}
+
+struct PanelShot
+{
+    QList<QVariant> values;
+    QList<QImage> slots;
+    QImage name;
+
+    static PanelShot of(const Form1& panel)
+    {
+        PanelShot s;
+        for (int i = 1; i <= 40; ++i) {
+            s.values << panel.Degit[size_t(i)]->Value();
+            s.slots << panel.Degit[size_t(i)]->image();
+        }
+        s.name = panel.ChimeiCtl->canvasImage();
+        return s;
+    }
+};
+
+// Passes every request on and notes which windows were enabled while the
+// text box was up.
+class EnabledWatch final : public ModalHandler
+{
+public:
+    explicit EnabledWatch(ModalHandler& inner) : m_inner(inner) { setModalHandler(this); }
+    ~EnabledWatch() override { setModalHandler(&m_inner); }
+
+    MsgResult message(QWidget* o, const MessageRequest& r) override { return m_inner.message(o, r); }
+    int32_t digitDialog(QWidget* o, int16_t n, DigitDialogValues& v) override
+    {
+        return m_inner.digitDialog(o, n, v);
+    }
+    void textBox(QWidget* owner, const QString& text) override
+    {
+        panelEnabled = win::Form1().isEnabled();
+        controlEnabled = win::frmCtl().isEnabled();
+        this->owner = owner;
+        m_inner.textBox(owner, text);
+    }
+    int32_t dateDialog(QWidget* o, SystemTime& d) override { return m_inner.dateDialog(o, d); }
+    int32_t colourDialog(QWidget* o, int32_t& c, CustomColours& t) override
+    {
+        return m_inner.colourDialog(o, c, t);
+    }
+    QString openFile(QWidget* o, const QList<FileFilter>& f, const QString& t) override
+    {
+        return m_inner.openFile(o, f, t);
+    }
+    QString chooseFolder(QWidget* o, const QString& p) override { return m_inner.chooseFolder(o, p); }
+    int exec(QDialog& d) override { return m_inner.exec(d); }
+
+    bool panelEnabled = true;
+    bool controlEnabled = false;
+    QWidget* owner = nullptr;
+
+private:
+    ModalHandler& m_inner;
+};
+
+class QuietSpeech final : public SpeechEngine
+{
+public:
+    void speak(const QString&) override {}
+    void stop() override {}
+    int32_t status() const override { return kIdle; }
+    int showSettings(QWidget*, const QString&) override { return 0; }
+    void presynthesise(const QString&) override {}
+};
+
+} // namespace
+
+class TestCommands : public QObject
+{
+    Q_OBJECT
+
+    // Route 12 with five stops, reset to section 2 and stepped to row 3, the
+    // ticket number shown in slot 5 over the fare.
+    static bool showRow3(Trip& trip)
+    {
+        if (!trip.writeRoute(QStringLiteral("12"), 5, test::numberedRows(5))) return false;
+        QFile tape(trip.dir.filePath(QStringLiteral("12tp.csv")));
+        if (!tape.open(QIODevice::WriteOnly) || tape.write("a,0,0\r\n") < 0) return false;
+        tape.close();
+        trip.option().Check3[1]->setChecked(true);
+        trip.option().Combo4[1]->setCurrentIndex(4);
+        trip.resetTo(QStringLiteral("12"), QStringLiteral("2"));
+        trip.ctl().Command2_Click(1);
+        return route::CurrentRow() == 3 && trip.modal.messages.isEmpty();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { installFontSubstitutes(); }
+    void cleanup() { setSpeechEngineFactory({}); }
+
+    void displayClear_data()
+    {
+        QTest::addColumn<bool>("speech");
+        QTest::addColumn<bool>("clock");
+        QTest::newRow("speech, no clock") << true << false;
+        QTest::newRow("no speech, clock") << false << true;
+    }
+    void displayClear()
+    {
+        QFETCH(bool, speech);
+        QFETCH(bool, clock);
+        Trip trip;
+        frmCtl& ctl = trip.ctl();
+        Form1& panel = trip.panel();
+        if (speech) {
+            setSpeechEngineFactory([] { return std::make_unique<QuietSpeech>(); });
+            InitSpeech();
+        }
+        for (M_Degit* d : panel.TimeDegit)
+            d->setVisible(clock);
+        QVERIFY(showRow3(trip));
+        QCOMPARE(ctl.grpM_Tape->isEnabled(), speech);
+        QCOMPARE(panel.Degit[5]->Value().toInt(), 3);
+        const PanelShot before = PanelShot::of(panel);
+        panel.TimeDegit[0]->setValue(12);
+        panel.Timer1->start();
+
+        QVERIFY(ctl.Check1->isEnabled());
+        ctl.Check1->click();
+        QVERIFY(ctl.Check1->isChecked());
+        const QImage dark = blankSlot(*panel.Degit[1]);
+        for (int i = 1; i <= 40; ++i)
+            QCOMPARE(panel.Degit[size_t(i)]->image(), dark);
+        for (M_Degit* d : panel.TimeDegit)
+            QCOMPARE(d->Value(), QVariant(QString()));
+        QVERIFY(!panel.Timer1->isActive());
+        QVERIFY(isDark(*panel.ChimeiCtl));
+        const QList<QWidget*> locked{ctl.Frame1[0],   ctl.Frame1[1], ctl.Command2[0],
+                                     ctl.Command2[1], ctl.grpM_Tape, ctl.Frame6};
+        for (QWidget* w : locked)
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        for (QWidget* w : QList<QWidget*>{ctl.Check1, ctl.Frame2, ctl.Command4, ctl.Command8, ctl.Check4})
+            QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+
+        ctl.Check1->click();
+        QVERIFY(!ctl.Check1->isChecked());
+        const PanelShot after = PanelShot::of(panel);
+        QCOMPARE(after.values, before.values);
+        QCOMPARE(after.slots, before.slots);
+        QCOMPARE(after.name, before.name);
+        QCOMPARE(ctl.grpM_Tape->isEnabled(), speech);
+        for (QWidget* w :
+             QList<QWidget*>{ctl.Frame1[0], ctl.Frame1[1], ctl.Command2[0], ctl.Command2[1], ctl.Frame6})
+            QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+        // The clock runs again only where the panel shows one.
+        QCOMPARE(panel.Timer1->isActive(), clock);
+    }
+
+    // Leaving the options dialog draws the name again with the options in
+    // force; the slots stay as they were, blank under display clear.
+    void settingsButton_data()
+    {
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("after a reset, display cleared") << true;
+        QTest::newRow("before any reset") << false;
+    }
+    void settingsButton()
+    {
+        QFETCH(bool, reset);
+        Trip trip;
+        frmCtl& ctl = trip.ctl();
+        Form1& panel = trip.panel();
+        if (reset) {
+            QVERIFY(showRow3(trip));
+            ctl.Check1->click();
+        } else {
+            // The table outlives the windows; an earlier test's route is gone
+            // in a fresh run.
+            DataIo::ClearFareTable();
+        }
+        const QList<QImage> slots = PanelShot::of(panel).slots;
+        bool bothDisabled = false;
+        QDialog* shown = nullptr;
+        trip.modal.execAnswers.push_back([&](QDialog& dialog) {
+            bothDisabled = !panel.isEnabled() && !ctl.isEnabled();
+            shown = &dialog;
+            // A different stop-name colour chosen in the dialog.
+            panel.ChimeiCtl->setForeColor(0x00FF00);
+            return int(QDialog::Accepted);
+        });
+        ctl.Command4->click();
+
+        QCOMPARE(trip.modal.execRequests, 1);
+        QCOMPARE(shown, static_cast<QDialog*>(&trip.option()));
+        QVERIFY(bothDisabled);
+        QVERIFY(panel.isEnabled() && ctl.isEnabled());
+        if (reset)
+            QCOMPARE(
+                panel.ChimeiCtl->canvasImage(),
+                test::nameAsShown(*panel.ChimeiCtl, QStringLiteral("停3"), panel.ChimeiCtl->TsugiwaMode()));
+        else
+            QVERIFY(isDark(*panel.ChimeiCtl));
+        QCOMPARE(PanelShot::of(panel).slots, slots);
+    }
+
+    void previewToggle()
+    {
+        Trip trip;
+        frmCtl& ctl = trip.ctl();
+        ctl.move(40, 30);
+        const int left = ctl.x();
+        ctl.Check4->click();
+        QCOMPARE(ctl.width(), 594); // 600 outer with the designed 3-pixel border
+        QCOMPARE(ctl.x(), left);
+        QCOMPARE(ctl.Check4->text(), QStringLiteral("<<"));
+        QCOMPARE(ctl.Check4->toolTip(), QStringLiteral("整理券プレビューを隠します"));
+        for (QWidget* w : QList<QWidget*>{ctl.Label4, ctl.picSeirikenPrev, ctl.Combo1})
+            QVERIFY2(ctl.rect().contains(w->geometry()), qPrintable(w->objectName()));
+
+        ctl.Check4->click();
+        QCOMPARE(ctl.size(), QSize(353, 173));
+        QCOMPARE(ctl.x(), left);
+        QCOMPARE(ctl.Check4->text(), QStringLiteral(">>"));
+        QCOMPARE(ctl.Check4->toolTip(), QStringLiteral("整理券プレビューを開きます"));
+        QVERIFY(!ctl.rect().intersects(ctl.picSeirikenPrev->geometry()));
+    }
+
+    // Both values go to the stop-name display whichever bar moved.
+    void scrollBars_data()
+    {
+        QTest::addColumn<int>("bar");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("speed");
+        QTest::addColumn<int>("wait");
+        QTest::newRow("interval fully left")
+            << 1 << int(QAbstractSlider::SliderToMinimum) << "3000" << 1 << 3000;
+        QTest::newRow("speed fully left")
+            << 0 << int(QAbstractSlider::SliderToMinimum) << "2000" << 2000 << 0;
+        QTest::newRow("speed one step left")
+            << 0 << int(QAbstractSlider::SliderSingleStepSub) << "2" << 2 << 0;
+        QTest::newRow("interval stays at the right end")
+            << 1 << int(QAbstractSlider::SliderSingleStepAdd) << "0" << 777 << 4444;
+    }
+    void scrollBars()
+    {
+        QFETCH(int, bar);
+        QFETCH(int, action);
+        QFETCH(QString, label);
+        QFETCH(int, speed);
+        QFETCH(int, wait);
+        Trip trip;
+        frmCtl& ctl = trip.ctl();
+        ChimeiCtl_DX& name = *trip.panel().ChimeiCtl;
+        name.setSpeed(777);
+        name.setScrollStartWait(4444);
+        ctl.HScroll1[size_t(bar)]->bar()->triggerAction(QAbstractSlider::SliderAction(action));
+        QCOMPARE(ctl.Label1[size_t(bar)]->text(), label);
+        QCOMPARE(int(name.Speed()), speed);
+        QCOMPARE(int(name.ScrollStartWait()), wait);
+    }
+
+    void versionBox()
+    {
+        Trip trip;
+        frmCtl& ctl = trip.ctl();
+        {
+            EnabledWatch watch(trip.modal);
+            ctl.Command8->click();
+            QVERIFY(!watch.panelEnabled);
+            QVERIFY(watch.controlEnabled);
+            QCOMPARE(watch.owner, &ctl);
+        }
+        QVERIFY(trip.panel().isEnabled());
+        QCOMPARE(trip.modal.textBoxes.size(), 1);
+        const QString text = trip.modal.textBoxes.front();
+        QVERIFY(text.endsWith(QStringLiteral("\r\n")));
+        const QStringList lines = text.split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 6);
+        QCOMPARE(lines[0], QStringLiteral("機種：Q58"));
+        QCOMPARE(lines[1], QStringLiteral("バージョン：4.0.0  ServiceRelease 1"));
+        QCOMPARE(lines[2], QString());
+        QVERIFY(!lines[3].isEmpty() && !lines[4].isEmpty());
+        QCOMPARE(lines[5], QString());
+    }
+
+    void previewCopy_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("right") << Qt::RightButton << true;
+        QTest::newRow("left") << Qt::LeftButton << false;
+        QTest::newRow("middle") << Qt::MiddleButton << false;
+    }
+    void previewCopy()
+    {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(bool, menu);
+        Trip trip;
+        frmCtl& ctl = trip.ctl();
+        const QString plugin = QFINDTESTDATA("../../samples/plain.4SP");
+        QVERIFY(!plugin.isEmpty());
+        frmOption& option = trip.option();
+        option.chkUseSeiriPrev->setChecked(true);
+        option.txtSeiriPlgDir->setText(plugin);
+        QCOMPARE(option.SetPlgin(plugin), 2);
+        QVERIFY(showRow3(trip));
+        const QImage ticket = ctl.picSeirikenPrev->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(ticket.size(), QSize(224, 112));
+        QVERIFY(!isPlain(ticket));
+
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QStringLiteral("前の内容"));
+        QTest::mousePress(ctl.picSeirikenPrev, button, {}, QPoint(20, 10));
+        QCOMPARE(ctl.MnuHide->isVisible(), menu);
+        if (!menu) {
+            QCOMPARE(clipboard->text(), QStringLiteral("前の内容"));
+            return;
+        }
+        QCOMPARE(ctl.MnuHideCopy->text(), QStringLiteral("コピー(&C)"));
+        ctl.MnuHideCopy->trigger();
+        ctl.MnuHide->hide();
+        QCOMPARE(clipboard->text(), QString());
+        QCOMPARE(clipboard->image().convertToFormat(QImage::Format_RGB32), ticket);
+    }
+};
+
+QTEST_MAIN(TestCommands)
+#include "test_commands.moc"

@@ -1,0 +1,252 @@
+// The announcement tape on the real control panel: the group's state with
+// and without speech, the options it reads from the options dialog at the
+// moment of use, and the four buttons calling through.
+#include "FakeWaits.h"
+#include "RouteFixture.h"
+#include "app/FrameBox.h"
+#include "app/Windows.h"
+#include "app/frmCtl.h"
+#include "platform/AppPaths.h"
+#include "platform/Fonts.h"
+#include "settings/frmOption.h"
+#include "sound/mdlM_Tape.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace q58;
+
+namespace {
+
+class FakeSpeech final : public SpeechEngine
+{
+public:
+    FakeSpeech(QStringList* log, QWidget** owner) : m_log(log), m_owner(owner) {}
+    void speak(const QString& text) override { *m_log << QStringLiteral("speak ") + text; }
+    void stop() override { *m_log << QStringLiteral("stop"); }
+    int32_t status() const override { return kSpeaking; }
+    int showSettings(QWidget* owner, const QString& title) override
+    {
+        *m_owner = owner;
+        *m_log << QStringLiteral("settings ") + title;
+        return 1;
+    }
+    void presynthesise(const QString&) override {}
+
+private:
+    QStringList* m_log;
+    QWidget** m_owner;
+};
+
+// Selects one button of a pair and clears the other. The pair's own
+// exclusivity is not relied on: Option2(2)/(3) share their frame with the
+// nested frame of Option7, and Qt counts those buttons into the same group.
+void select(QRadioButton* on, QRadioButton* off)
+{
+    on->setChecked(true);
+    if (!off->isChecked()) return;
+    off->setAutoExclusive(false);
+    off->setChecked(false);
+    off->setAutoExclusive(true);
+}
+
+} // namespace
+
+class TestTapePanel : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    bool m_speechAvailable = true;
+    QStringList m_speech;
+    QWidget* m_settingsOwner = nullptr;
+
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+        f.write(bytes);
+        return path;
+    }
+
+    // Three announcements with sound flags 1, 2 and 3, none stepping the data.
+    void loadTape()
+    {
+        writeFile(QStringLiteral("12tp.csv"), "e1,0,1\r\ne2,0,2\r\ne3,0,3\r\n");
+        win::frmOption().Text2[1]->setText(m_dir.path());
+        LoadRouteAnnouncements(QStringLiteral("12"));
+    }
+
+    void installSpeech()
+    {
+        setSpeechEngineFactory([this]() -> std::unique_ptr<SpeechEngine> {
+            if (!m_speechAvailable) return nullptr;
+            return std::make_unique<FakeSpeech>(&m_speech, &m_settingsOwner);
+        });
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        installFontSubstitutes();
+        QVERIFY(m_dir.isValid());
+        for (const char* name : {"always.wav", "f1.wav", "f2.wav", "f3.wav"})
+            QVERIFY(!writeFile(QString::fromLatin1(name), "RIFF").isEmpty());
+    }
+    void init()
+    {
+        m_speechAvailable = true;
+        m_speech.clear();
+        m_settingsOwner = nullptr;
+        setExeOverride(m_dir.path(), QStringLiteral("Q58"));
+        installSpeech();
+    }
+    void cleanup() { win::destroyAll(); }
+    void cleanupTestCase()
+    {
+        ReleaseSpeech();
+        setSpeechEngineFactory({});
+        setTapeHost(nullptr);
+        setExeOverride(QString(), QString());
+    }
+
+    void groupFollowsSpeechAndLoad_data()
+    {
+        QTest::addColumn<bool>("speech");
+        QTest::newRow("speech available") << true;
+        QTest::newRow("speech unavailable") << false;
+    }
+    void groupFollowsSpeechAndLoad()
+    {
+        QFETCH(bool, speech);
+        m_speechAvailable = speech;
+        const test::FakeWaits waits;
+        frmCtl& ctl = win::frmCtl();
+        QCOMPARE(ctl.grpM_Tape->title(),
+                 speech ? QStringLiteral("音合使用可") : QStringLiteral("音合使用不可"));
+        QCOMPARE(ctl.grpM_Tape->isEnabled(), speech);
+        const QList<QPushButton*> buttons{ctl.cmdTapeBack, ctl.cmdTapeNext, ctl.cmdTapeStop, ctl.cmdTapeSet};
+        // Nothing to step through until a route's announcements are read.
+        for (QPushButton* b : buttons)
+            QVERIFY(!b->isEnabled());
+
+        // The folder comes from the options dialog when the reset reads it.
+        loadTape();
+        QCOMPARE(AnnouncementCount(), 3);
+        QCOMPARE(ctl.grpM_Tape->isEnabled(), speech);
+        for (QPushButton* b : buttons)
+            QCOMPARE(b->isEnabled(), speech);
+
+        // A route without announcements shuts the group again.
+        LoadRouteAnnouncements(QStringLiteral("99"));
+        QVERIFY(!ctl.grpM_Tape->isEnabled());
+    }
+
+    // Which pre-announcement sound the buttons play, read from the sound page
+    // as it stands at the press.
+    void preAnnouncementSound_data()
+    {
+        QTest::addColumn<bool>("always");
+        QTest::addColumn<bool>("sync");
+        QTest::addColumn<bool>("back");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("play");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("next by flag, to the end first") << false << true << false << "f2.wav"
+                                                        << "play Q58S3 wait"
+                                                        << "speak e2";
+        QTest::newRow("next by flag, along") << false << false << false << "f2.wav"
+                                             << "play Q58S3"
+                                             << "speak e2";
+        QTest::newRow("next always") << true << true << false << "always.wav"
+                                     << "play Q58S3 wait"
+                                     << "speak e2";
+        // Back never plays the one sound for all.
+        QTest::newRow("back by flag although always") << true << false << true << "f1.wav"
+                                                      << "play Q58S2"
+                                                      << "speak e1";
+    }
+    void preAnnouncementSound()
+    {
+        QFETCH(bool, always);
+        QFETCH(bool, sync);
+        QFETCH(bool, back);
+        QFETCH(QString, file);
+        QFETCH(QString, play);
+        QFETCH(QString, spoken);
+        const test::FakeWaits waits;
+        frmCtl& ctl = win::frmCtl();
+        frmOption& option = win::frmOption();
+        loadTape();
+        // Entry 1 reached (and for back entry 2) before any sound is chosen.
+        for (int i = back ? 2 : 1; i > 0; --i)
+            ctl.cmdTapeNext->click();
+
+        option.txtSelectSound[3]->setText(m_dir.filePath(QStringLiteral("always.wav")));
+        for (int i = 1; i <= 3; ++i)
+            option.txtSelectSound[std::size_t(3 + i)]->setText(
+                m_dir.filePath(QStringLiteral("f%1.wav").arg(i)));
+        select(option.Option2[always ? 2 : 3], option.Option2[always ? 3 : 2]);
+        select(option.Option7[sync ? 0 : 1], option.Option7[sync ? 1 : 0]);
+        const test::RecordingPlayer player;
+        m_speech.clear();
+        (back ? ctl.cmdTapeBack : ctl.cmdTapeNext)->click();
+
+        const QString alias = back ? QStringLiteral("Q58S2") : QStringLiteral("Q58S3");
+        QVERIFY2(player.log.contains(QStringLiteral("open %1 wave %2").arg(alias, m_dir.filePath(file))),
+                 qPrintable(player.log.join(u'|')));
+        QCOMPARE(player.log.filter(QStringLiteral("play ")), QStringList{play});
+        QCOMPARE(m_speech.filter(QStringLiteral("speak ")), QStringList{spoken});
+    }
+
+    void stopAndSettingsButtons()
+    {
+        const test::FakeWaits waits;
+        frmCtl& ctl = win::frmCtl();
+        loadTape();
+        ctl.cmdTapeStop->click();
+        QCOMPARE(m_speech, QStringList{QStringLiteral("stop")});
+        ctl.cmdTapeSet->click();
+        QCOMPARE(m_speech.last(), QStringLiteral("settings 音声の調節"));
+        QCOMPARE(m_settingsOwner, &ctl);
+    }
+
+    // An announcement that steps the data moves the fare display with it,
+    // forward with the next button and back with the back button.
+    void announcementsStepTheData()
+    {
+        test::Trip trip;
+        installSpeech();
+        InitSpeech();
+        QVERIFY(trip.writeRoute(QStringLiteral("12"), 5, test::numberedRows(5)));
+        QFile tape(trip.dir.filePath(QStringLiteral("12tp.csv")));
+        QVERIFY(tape.open(QIODevice::WriteOnly));
+        tape.write("a,1,0\r\nb,0,0\r\nc,1,0\r\n");
+        tape.close();
+        trip.resetTo(QStringLiteral("12"), QStringLiteral("2"));
+        QCOMPARE(route::CurrentRow(), int16_t(2));
+        frmCtl& ctl = trip.ctl();
+        QVERIFY(ctl.cmdTapeNext->isEnabled());
+
+        const QList<std::pair<QPushButton*, int>> presses{
+            {ctl.cmdTapeNext, 3}, // a steps
+            {ctl.cmdTapeNext, 3}, // b does not
+            {ctl.cmdTapeNext, 4}, // c steps
+            {ctl.cmdTapeNext, 5}, // still c at the end: steps again
+            {ctl.cmdTapeBack, 5}, // b
+            {ctl.cmdTapeBack, 4}, // a steps back
+        };
+        for (const auto& [button, row] : presses) {
+            button->click();
+            QCOMPARE(route::CurrentRow(), int16_t(row));
+            QCOMPARE(trip.slot(5).toInt(), 100 * row + 5);
+        }
+    }
+};
+
+QTEST_MAIN(TestTapePanel)
+#include "test_tape_panel.moc"
