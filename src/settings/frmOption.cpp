@@ -5,6 +5,7 @@
 #include "platform/Fonts.h"
 #include "settings/core/frmOptionLayout.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
@@ -37,6 +38,30 @@ template <std::size_t N> void bringToFront(const std::array<QGroupBox*, N>& fram
 
 } // namespace
 
+// Qt makes buttons exclusive with every button below the same parent,
+// frames within frames included; each set of option buttons is its own group.
+void frmOption::groupOptionButtons()
+{
+    const auto group = [this](std::initializer_list<QAbstractButton*> buttons) {
+        auto* g = new QButtonGroup(this);
+        for (QAbstractButton* b : buttons)
+            g->addButton(b);
+    };
+    auto* pages = new QButtonGroup(this);
+    for (QAbstractButton* b : Option1)
+        if (b) pages->addButton(b);
+    group({Option5[0], Option5[1]});
+    group({Option2[0], Option2[1]});
+    group({Option2[2], Option2[3]});
+    group({Option6[0], Option6[1]});
+    group({Option7[0], Option7[1]});
+    group({Option3[0], Option3[1]});
+    group({Option3[7], Option3[6]});
+    group({Option3[3], Option3[2]});
+    group({Option3[4], Option3[5]});
+    group({Option4[0], Option4[1], Option4[2]});
+}
+
 frmOption::frmOption()
 {
     setWindowTitle(QStringLiteral("オプション"));
@@ -58,6 +83,7 @@ frmOption::frmOption()
     setFont(QFont(kPGothic, 9));
 
     buildControls();
+    groupOptionButtons();
     connectHandlers();
     Form_Load();
 }

@@ -176,6 +176,7 @@ protected:
 
 private:
     void buildControls(); // creates every control from the layout rows
+    void groupOptionButtons();
     void connectHandlers();
     void connectPickerHandlers();
     void connectPreviewHandlers();

@@ -5,6 +5,7 @@
 #include "settings/frmOption.h"
 #include "settings/mdlIniIoEx.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +38,12 @@ void setOption(QRadioButton& button, qint16 stored)
         return;
     }
     if (!button.isChecked()) return;
+    if (QButtonGroup* g = button.group()) {
+        g->setExclusive(false);
+        button.setChecked(false);
+        g->setExclusive(true);
+        return;
+    }
     const bool exclusive = button.autoExclusive();
     button.setAutoExclusive(false);
     button.setChecked(false);

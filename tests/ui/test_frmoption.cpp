@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -99,6 +100,31 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
     }
     void cleanup() { dlg.reset(); }
+
+    // Each pair of option buttons is its own group, even where a frame of
+    // another pair lies inside its frame.
+    void optionPairsAreExclusive()
+    {
+        frmOption& d = *dlg;
+        using Pair = std::pair<QRadioButton*, QRadioButton*>;
+        const QList<Pair> pairs = {{d.Option2[0], d.Option2[1]}, {d.Option2[2], d.Option2[3]},
+                                   {d.Option6[0], d.Option6[1]}, {d.Option7[0], d.Option7[1]},
+                                   {d.Option3[0], d.Option3[1]}, {d.Option3[7], d.Option3[6]},
+                                   {d.Option3[3], d.Option3[2]}, {d.Option3[4], d.Option3[5]}};
+        for (const Pair& p : pairs) {
+            p.first->setChecked(true);
+            QVERIFY(p.first->isChecked());
+            QVERIFY(!p.second->isChecked());
+            p.second->setChecked(true);
+            QVERIFY2(!p.first->isChecked(), qPrintable(p.first->objectName()));
+            QVERIFY(p.second->isChecked());
+        }
+        // Choosing in one pair leaves the others alone.
+        d.Option7[0]->setChecked(true);
+        d.Option2[3]->setChecked(true);
+        QVERIFY(d.Option7[0]->isChecked());
+        QVERIFY(!d.Option2[2]->isChecked());
+    }
 
     void window()
     {
