@@ -21,6 +21,7 @@ Form1::Form1() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     setWindowIcon(QIcon(QPixmap::fromImage(renderPanelIcon(32))));
     imgRes[0] = renderPanelFace();
     createControls();
+    connectHandlers();
 }
 
 void Form1::setPicture(const QImage& picture)

@@ -3,8 +3,10 @@
 // the fare slots, their labels and the stop-name display over its panel
 // picture. Dragged by its background.
 #include <QImage>
+#include <QTime>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QLabel;
 class QTimer;
@@ -40,9 +42,22 @@ public:
     // Clips the window to its client rectangle with 3 x 3 rounded corners.
     void applyRoundShape();
 
-    // The window position to and from the settings records (1/1440 inch).
+    // The window position to and from the settings records (1/1440 inch,
+    // 15 per pixel): the frame's top-left corner.
     void GetFormInfo();
     void SetFormInfo();
+
+    // Double-click on fare slot Index (1..40): the slot's digit dialog, whose
+    // accepted style then goes to all 40 slots, each keeping its value. The
+    // control panel is disabled while the dialog is open.
+    void Degit_DblClick(int Index);
+
+    // The clock tick: hours and minutes of the time of day into TimeDegit.
+    void Timer1_Timer();
+    // Where the clock reads the time of day; an empty function restores the
+    // system clock.
+    using TimeSource = std::function<QTime()>;
+    void setTimeSource(TimeSource source);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,7 +70,9 @@ protected:
 
 private:
     void createControls();
+    void connectHandlers();
     QImage m_picture;
+    TimeSource m_timeSource;
 };
 
 } // namespace q58

@@ -12,6 +12,10 @@
 namespace q58 {
 namespace {
 
+// The stop-name display's colours as the panel stores them.
+constexpr int32_t kNameBack = 0x404040;
+constexpr int32_t kNameDots = 0x80C0FF;
+
 M_Degit* makeSlot(QWidget* parent, const QRect& place, int index)
 {
     auto* d = new M_Degit(parent);
@@ -52,7 +56,11 @@ void Form1::createControls()
 
     ChimeiCtl = new ChimeiCtl_DX(this);
     ChimeiCtl->setObjectName(QStringLiteral("ChimeiCtl"));
+    // The display sits half a pixel below row 18 in the unit's drawing; it
+    // goes to row 18 (half to even), where the face draws its window.
     ChimeiCtl->move(slotgrid::kNameWindow.topLeft());
+    ChimeiCtl->setBackColor(kNameBack);
+    ChimeiCtl->setForeColor(kNameDots);
 
     for (int i = 0; i < 2; ++i) {
         auto* t = new M_Degit(this);

@@ -2,9 +2,32 @@
 #include "panel/Form1.h"
 #include "settings/mdlIniIoEx.h"
 
-namespace q58 {
+#include <cmath>
 
-void Form1::GetFormInfo() {}
-void Form1::SetFormInfo() {}
+namespace q58 {
+namespace {
+
+constexpr int kUnitsPerPixel = 15; // 1/1440 inch at 96 dots per inch
+
+int toPixels(qint32 units)
+{
+    return int(std::lround(double(units) / kUnitsPerPixel));
+}
+
+} // namespace
+
+void Form1::GetFormInfo()
+{
+    // A top-level widget's pos() is its frame's corner, as the window is moved.
+    FormPos& stored = AppSettingsRecord().Form;
+    stored.Left = qint32(pos().x()) * kUnitsPerPixel;
+    stored.Top = qint32(pos().y()) * kUnitsPerPixel;
+}
+
+void Form1::SetFormInfo()
+{
+    const FormPos& stored = AppSettingsRecord().Form;
+    move(toPixels(stored.Left), toPixels(stored.Top));
+}
 
 } // namespace q58

@@ -1,0 +1,80 @@
+// A data step on the real windows: the row's 40 fares, the stop name and the
+// cleared ticket preview, forward and back over a loaded route.
+#include "app/Startup.h"
+#include "app/Windows.h"
+#include "app/core/FareFile.h"
+#include "app/frmCtl.h"
+#include "platform/AppPaths.h"
+#include "platform/Fonts.h"
+#include "platform/Waits.h"
+#include "settings/frmOption.h"
+#include "sound/mdlM_Tape.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The reset's lamp test would hold the set-up for three seconds.
+class NoSleep final : public q58::Waits
+{
+public:
+    void yieldOnce() override { QCoreApplication::processEvents(); }
+    void sleepMs(int) override {}
+};
+
+void BM_StepForwardAndBack(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    std::vector<q58::FareRecord> records(45);
+    for (int r = 0; r < 45; ++r) {
+        records[size_t(r)].stopName = QStringLiteral("停留所%1").arg(r + 1);
+        records[size_t(r)].ticketNumber = int16_t(r + 1);
+        for (int c = 0; c < q58::kFareCellCount; ++c)
+            records[size_t(r)].cells[size_t(c)] = int16_t(100 + 10 * r + c);
+    }
+    QFile file(dir.filePath(QStringLiteral("12.hy3")));
+    if (!file.open(QIODevice::WriteOnly)) return state.SkipWithError("cannot write the route");
+    file.write(std::get<QByteArray>(q58::writeFareFile(records)));
+    file.close();
+
+    NoSleep waits;
+    q58::setWaits(&waits);
+    q58::setExeOverride(dir.path(), QStringLiteral("Q58"));
+    q58::setSpeechEngineFactory([] { return std::unique_ptr<q58::SpeechEngine>(); });
+    q58::win::Form1();
+    q58::Form1_Load();
+    q58::frmCtl& ctl = q58::win::frmCtl();
+    q58::win::frmOption().Text2[0]->setText(dir.path());
+    ctl.Label2[0]->setText(QStringLiteral("12"));
+    ctl.Label2[2]->setText(QStringLiteral("1"));
+    ctl.Command1_Click(1);
+
+    for (auto _ : state) {
+        ctl.Command2_Click(1);
+        ctl.Command2_Click(0);
+    }
+    state.counters["per_step_us"] = benchmark::Counter(
+        double(state.iterations()) * 2 * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    q58::win::destroyAll();
+    q58::setWaits(nullptr);
+}
+BENCHMARK(BM_StepForwardAndBack)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    QApplication app(argc, argv);
+    q58::installFontSubstitutes();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,205 @@
+#pragma once
+// What the reset and stepping tests share: fare data files written byte by
+// byte, sound files to be recorded, waits that can look at the panel while
+// the lamp test sleeps, and a started program pointed at a scratch folder.
+#include "../sound/RecordingPlayer.h"
+#include "FakeModal.h"
+#include "app/RouteState.h"
+#include "app/Startup.h"
+#include "app/Windows.h"
+#include "app/frmCtl.h"
+#include "controls/ChimeiCtl_DX.h"
+#include "controls/M_Degit.h"
+#include "panel/Form1.h"
+#include "platform/AppPaths.h"
+#include "platform/Fonts.h"
+#include "platform/Waits.h"
+#include "platform/core/ShiftJis.h"
+#include "settings/frmOption.h"
+#include "sound/mdlM_Tape.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace q58::test {
+
+struct Hy3Row
+{
+    QString name;
+    int16_t ticket = 0;
+    std::array<int16_t, 150> cells{}; // cells[0] is cell 1
+};
+
+inline void putInt16(QByteArray& out, int v)
+{
+    out.append(char(v & 0xFF));
+    out.append(char((v >> 8) & 0xFF));
+}
+
+// A fare data file: the count as given (it may differ from the rows), then
+// each row as name length, CP932 name, ticket number and 150 cells.
+inline bool writeHy3(const QString& path, int count, const std::vector<Hy3Row>& rows)
+{
+    QByteArray out;
+    putInt16(out, count);
+    for (const Hy3Row& r : rows) {
+        const QByteArray name = sjis::encodeLossy(r.name);
+        putInt16(out, int(name.size()));
+        out.append(name);
+        putInt16(out, r.ticket);
+        for (const int16_t c : r.cells)
+            putInt16(out, c);
+    }
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(out) == out.size();
+}
+
+// n rows: row r is named "停留所<r>", issues ticket r and has cell s = 100 r + s.
+inline std::vector<Hy3Row> numberedRows(int n)
+{
+    std::vector<Hy3Row> rows(static_cast<size_t>(n));
+    for (int r = 1; r <= n; ++r) {
+        Hy3Row& row = rows[size_t(r - 1)];
+        row.name = QStringLiteral("停%1").arg(r);
+        row.ticket = int16_t(r);
+        for (int s = 1; s <= 150; ++s)
+            row.cells[size_t(s - 1)] = int16_t(100 * r + s);
+    }
+    return rows;
+}
+
+// Sleeps are recorded and handed to a check; yields run pending events.
+class WatchingWaits final : public Waits
+{
+public:
+    WatchingWaits() { setWaits(this); }
+    ~WatchingWaits() override { setWaits(nullptr); }
+    void yieldOnce() override
+    {
+        ++yields;
+        QCoreApplication::processEvents();
+    }
+    void sleepMs(int ms) override
+    {
+        sleeps.append(ms);
+        if (onSleep) onSleep(ms);
+    }
+    QList<int> sleeps;
+    int yields = 0;
+    std::function<void(int)> onSleep;
+};
+
+// The program started in a scratch folder holding the fare data, the
+// announcements and one sound file per sound box ("sound<i>.wav").
+class Trip
+{
+public:
+    Trip()
+    {
+        setExeOverride(dir.path(), QStringLiteral("Q58"));
+        setSpeechEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
+        win::Form1();
+        Form1_Load();
+        frmOption& option = win::frmOption();
+        option.Text2[0]->setText(dir.path());
+        option.Text2[1]->setText(dir.path());
+        for (std::size_t i = 0; i < option.txtSelectSound.size(); ++i) {
+            if (!option.txtSelectSound[i]) continue;
+            const QString file = soundFile(int(i));
+            QFile f(file);
+            if (f.open(QIODevice::WriteOnly)) f.write("RIFF");
+            option.txtSelectSound[i]->setText(file);
+        }
+        player.log.clear();
+    }
+    ~Trip()
+    {
+        win::destroyAll();
+        route::resetRouteState();
+        setExeOverride(QString(), QString());
+    }
+
+    QString soundFile(int index) const { return dir.filePath(QStringLiteral("sound%1.wav").arg(index)); }
+    QString fareFile(const QString& route) const { return dir.filePath(route + QStringLiteral(".hy3")); }
+    bool writeRoute(const QString& route, int count, const std::vector<Hy3Row>& rows) const
+    {
+        return writeHy3(fareFile(route), count, rows);
+    }
+
+    // The files opened on the alias of suffix, in order.
+    QStringList played(const QString& suffix) const
+    {
+        QStringList files;
+        const QString prefix = QStringLiteral("open Q58%1 wave ").arg(suffix);
+        for (const QString& line : player.log)
+            if (line.startsWith(prefix)) files << line.mid(prefix.size());
+        return files;
+    }
+
+    // The keypad: "系統" is key 10, "区間" key 11.
+    void keys(std::initializer_list<int> pressed)
+    {
+        for (const int k : pressed)
+            ctl().CommandButton1_Click(k);
+    }
+    // Route and section by keypad, then the keypad's reset.
+    void resetTo(const QString& routeDigits, const QString& sectionDigits)
+    {
+        frmCtl& c = ctl();
+        c.Label2[0]->setText(routeDigits);
+        c.Label2[2]->setText(sectionDigits);
+        c.Command1_Click(1);
+    }
+
+    static frmCtl& ctl() { return win::frmCtl(); }
+    static Form1& panel() { return win::Form1(); }
+    static frmOption& option() { return win::frmOption(); }
+    static QVariant slot(int s) { return panel().Degit[size_t(s)]->Value(); }
+
+    QTemporaryDir dir;
+    FakeModal modal;
+    WatchingWaits waits;
+    RecordingPlayer player;
+};
+
+// An option button set exactly, whatever else shares its parent.
+inline void setOption(QRadioButton& button, bool on)
+{
+    button.setAutoExclusive(false);
+    button.setChecked(on);
+    button.setAutoExclusive(true);
+}
+
+// What a stop-name display with the same properties shows for text.
+inline QImage nameAsShown(const ChimeiCtl_DX& shown, const QString& text, int16_t tsugiwaMode)
+{
+    PropertyBag bag;
+    shown.writeProperties(bag);
+    ChimeiCtl_DX reference;
+    reference.readProperties(bag);
+    reference.setTsugiwaMode(tsugiwaMode);
+    reference.SetChimei(text);
+    return reference.canvasImage();
+}
+
+// What a fare slot with every segment lit looks like.
+inline QImage litSlot(const M_Degit& shown)
+{
+    PropertyBag bag;
+    shown.writeProperties(bag);
+    M_Degit reference;
+    reference.readProperties(bag);
+    reference.resize(shown.size());
+    reference.ResetDegit(true);
+    return reference.image();
+}
+
+} // namespace q58::test

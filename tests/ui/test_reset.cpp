@@ -1,0 +1,375 @@
+// Route entry and the reset: the keypad and digit lists, the section limits,
+// the refusals and failures, the lamp test, the panel switch and the stored
+// control panel values.
+#include "RouteFixture.h"
+#include "app/DataIo.h"
+#include "app/FrameBox.h"
+#include "app/HScrollBar.h"
+#include "settings/mdlIniIoEx.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace q58;
+using test::Trip;
+
+namespace {
+
+// Which entry frame shows at a point of the shared place.
+int frontFrame(frmCtl& ctl)
+{
+    QWidget* w = ctl.childAt(QPoint(70, 150));
+    for (; w; w = w->parentWidget()) {
+        if (w == ctl.Frame1[0]) return 0;
+        if (w == ctl.Frame1[1]) return 1;
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestReset : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { installFontSubstitutes(); }
+
+    void keypad_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("section");
+        QTest::newRow("route 12") << QList<int>{10, 1, 2} << "12"
+                                  << "";
+        QTest::newRow("route holds five digits") << QList<int>{10, 1, 2, 3, 4, 5, 6} << "12345"
+                                                 << "";
+        QTest::newRow("at start digits go to the section") << QList<int>{1, 2} << ""
+                                                           << "12";
+        QTest::newRow("section holds three digits") << QList<int>{11, 9, 9, 9, 9} << ""
+                                                    << "999";
+        QTest::newRow("route key empties the route") << QList<int>{10, 1, 2, 10, 3} << "3"
+                                                     << "";
+        QTest::newRow("section key empties the section") << QList<int>{4, 5, 11, 6} << ""
+                                                         << "6";
+        QTest::newRow("both") << QList<int>{10, 0, 0, 1, 2, 11, 5} << "0012"
+                              << "5";
+    }
+    void keypad()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, route);
+        QFETCH(QString, section);
+        Trip trip;
+        for (const int k : keys)
+            trip.ctl().CommandButton1_Click(k);
+        QCOMPARE(trip.ctl().Label2[0]->text(), route);
+        QCOMPARE(trip.ctl().Label2[2]->text(), section);
+        // Every key, ignored or not, plays the reset sound.
+        QCOMPARE(trip.played(QStringLiteral("S1")),
+                 QStringList(QList<QString>(keys.size(), trip.soundFile(1))));
+        QCOMPARE(trip.modal.messages.size(), 0);
+    }
+
+    // The keypad's displays go to a real reset, and keep their text after it.
+    void keypadReset()
+    {
+        Trip trip;
+        QVERIFY(trip.writeRoute(QStringLiteral("12"), 10, test::numberedRows(10)));
+        trip.keys({10, 0, 0, 0, 1, 2, 11, 3});
+        trip.ctl().Command1_Click(1);
+        QCOMPARE(trip.modal.messages.size(), 0);
+        QCOMPARE(route::CurrentRoute(), QStringLiteral("00012"));
+        QCOMPARE(route::StartSection(), int16_t(3));
+        QCOMPARE(route::CurrentRow(), int16_t(3));
+        QCOMPARE(trip.slot(3).toInt(), 303);
+        QCOMPARE(trip.ctl().Label2[0]->text(), QStringLiteral("00012"));
+        QCOMPARE(trip.ctl().Label2[2]->text(), QStringLiteral("3"));
+    }
+
+    void digitLists_data()
+    {
+        QTest::addColumn<QList<int>>("routeRows"); // -1: left untouched
+        QTest::addColumn<QList<int>>("sectionRows");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("section");
+        QTest::newRow("untouched lists: route 0, section 1")
+            << QList<int>{-1, -1, -1, -1, -1} << QList<int>{-1, -1, -1} << "0"
+            << "" << 1;
+        QTest::newRow("leading zeros kept") << QList<int>{0, 0, 0, 1, 2} << QList<int>{0, 0, 4} << "12"
+                                            << "00012" << 4;
+        QTest::newRow("unselected lists contribute nothing")
+            << QList<int>{-1, 1, -1, 2, -1} << QList<int>{-1, 5, -1} << "12"
+            << "12" << 5;
+    }
+    void digitLists()
+    {
+        QFETCH(QList<int>, routeRows);
+        QFETCH(QList<int>, sectionRows);
+        QFETCH(QString, file);
+        QFETCH(QString, route);
+        QFETCH(int, section);
+        Trip trip;
+        QVERIFY(trip.writeRoute(file, 10, test::numberedRows(10)));
+        frmCtl& ctl = trip.ctl();
+        for (int i = 0; i < 5; ++i)
+            if (routeRows[i] >= 0) ctl.List2[size_t(i)]->setCurrentRow(routeRows[i]);
+        for (int i = 0; i < 3; ++i)
+            if (sectionRows[i] >= 0) ctl.List3[size_t(i)]->setCurrentRow(sectionRows[i]);
+        // A route digit plays the reset sound, a section digit the route-setting sound.
+        const auto picked = [](const QList<int>& rows) { return int(rows.size() - rows.count(-1)); };
+        QStringList expected = QStringList(QList<QString>(picked(routeRows), trip.soundFile(1)));
+        expected += QStringList(QList<QString>(picked(sectionRows), trip.soundFile(0)));
+        QCOMPARE(trip.played(QStringLiteral("S1")), expected);
+
+        ctl.Command1_Click(0);
+        QCOMPARE(trip.modal.messages.size(), 0);
+        QCOMPARE(route::CurrentRoute(), route);
+        QCOMPARE(route::StartSection(), int16_t(section));
+        QCOMPARE(trip.slot(section).toInt(), 100 * section + section);
+    }
+
+    void sectionLimits_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("section");
+        QTest::newRow("empty") << "" << 1;
+        QTest::newRow("000") << "000" << 1;
+        QTest::newRow("7") << "7" << 7;
+        QTest::newRow("300") << "300" << 300;
+        QTest::newRow("999") << "999" << 300;
+    }
+    void sectionLimits()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, section);
+        Trip trip;
+        QVERIFY(trip.writeRoute(QStringLiteral("12"), 301, test::numberedRows(301)));
+        trip.resetTo(QStringLiteral("12"), typed);
+        QCOMPARE(trip.modal.messages.size(), 0);
+        QCOMPARE(route::StartSection(), int16_t(section));
+        QCOMPARE(route::CurrentRow(), int16_t(section));
+        QCOMPARE(trip.panel().ChimeiCtl->canvasImage(),
+                 test::nameAsShown(*trip.panel().ChimeiCtl, QStringLiteral("停%1").arg(section), 0));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("message"); // empty: accepted
+        const QString tooLarge = QStringLiteral(
+            "指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.");
+        QTest::newRow("10 records, section 9") << 10 << "9"
+                                               << "";
+        QTest::newRow("10 records, section 10") << 10 << "10" << tooLarge;
+        QTest::newRow("10 records, section 11") << 10 << "11" << tooLarge;
+        QTest::newRow("1 record, section 1") << 1 << "1" << tooLarge;
+        QTest::newRow("1 record, no section") << 1 << "" << tooLarge;
+        QTest::newRow("0 records") << 0 << "1"
+                                   << QStringLiteral(
+                                          "指定した系統はデータの数が0(未登録)の可能性があります...");
+    }
+    void refusals()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, section);
+        QFETCH(QString, message);
+        Trip trip;
+        QVERIFY(trip.writeRoute(QStringLiteral("12"), count, test::numberedRows(count)));
+        trip.panel().Degit[5]->setValue(77);
+        trip.resetTo(QStringLiteral("12"), section);
+        frmCtl& ctl = trip.ctl();
+        const bool accepted = message.isEmpty();
+        QCOMPARE(ctl.Command2[0]->isEnabled(), accepted);
+        QCOMPARE(ctl.Command2[1]->isEnabled(), accepted);
+        QCOMPARE(ctl.Check1->isEnabled(), accepted);
+        QCOMPARE(trip.waits.sleeps.contains(3000), accepted);
+        QCOMPARE(DataIo::RowCount(), int16_t(count));
+        if (accepted) {
+            QCOMPARE(trip.modal.messages.size(), 0);
+            return;
+        }
+        QCOMPARE(trip.modal.messages.size(), 1);
+        const MessageRequest& shown = trip.modal.messages.front();
+        QCOMPARE(shown.text, message);
+        QCOMPARE(shown.buttons, MsgButtons::Ok);
+        QCOMPARE(shown.icon, MsgIcon::None);
+        QCOMPARE(shown.title, QStringLiteral("カルノアDez4"));
+        // Nothing on the panel changed and the row stays.
+        QCOMPARE(trip.slot(5).toInt(), 77);
+        QCOMPARE(route::CurrentRow(), int16_t(1));
+        QCOMPARE(route::CurrentRoute(), QStringLiteral("12"));
+    }
+
+    // A route without a file, after one that worked: only the message, and
+    // the panel, the row and the buttons stay as the first route left them.
+    void missingFile()
+    {
+        Trip trip;
+        QVERIFY(trip.writeRoute(QStringLiteral("12"), 10, test::numberedRows(10)));
+        trip.resetTo(QStringLiteral("12"), QStringLiteral("4"));
+        QCOMPARE(trip.modal.messages.size(), 0);
+        const QImage shownName = trip.panel().ChimeiCtl->canvasImage();
+        const int sleeps = int(trip.waits.sleeps.count(3000));
+
+        trip.resetTo(QStringLiteral("13"), QStringLiteral("2"));
+        QCOMPARE(trip.modal.messages.size(), 1);
+        QCOMPARE(trip.modal.messages.front().text, QStringLiteral("指定した系統のデータがありません..."));
+        QCOMPARE(trip.modal.messages.front().buttons, MsgButtons::Ok);
+        QCOMPARE(trip.modal.messages.front().icon, MsgIcon::None);
+        QCOMPARE(int(trip.waits.sleeps.count(3000)), sleeps);
+        QVERIFY(trip.ctl().Command2[1]->isEnabled());
+        QCOMPARE(route::CurrentRow(), int16_t(4));
+        QCOMPARE(trip.slot(4).toInt(), 404);
+        QCOMPARE(trip.panel().ChimeiCtl->canvasImage(), shownName);
+        // The new entry is kept for what follows.
+        QCOMPARE(route::CurrentRoute(), QStringLiteral("13"));
+        QCOMPARE(route::StartSection(), int16_t(2));
+    }
+
+    // A fare data folder that does not exist reports the system's side.
+    void missingFolder()
+    {
+        Trip trip;
+        trip.option().Text2[0]->setText(trip.dir.filePath(QStringLiteral("nowhere")));
+        trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
+        QCOMPARE(trip.modal.messages.size(), 1);
+        QVERIFY(trip.modal.messages.front().text.contains(QStringLiteral("nowhere")));
+        QVERIFY(!trip.ctl().Command2[1]->isEnabled());
+    }
+
+    // While the lamp test sleeps every segment of all 40 slots is lit and the
+    // display says "系統選別中" without "次は"; then the row is shown.
+    void lampTest()
+    {
+        Trip trip;
+        std::vector<test::Hy3Row> rows = test::numberedRows(10);
+        QVERIFY(trip.writeRoute(QStringLiteral("12"), 10, rows));
+        Form1& panel = trip.panel();
+        panel.ChimeiCtl->setTsugiwaMode(2);
+        trip.option().Combo6->setCurrentIndex(1);
+        trip.option().Option4[2]->setChecked(true);
+        trip.option().Label10->setText(QStringLiteral("2024/05/06"));
+
+        int checked = 0;
+        trip.waits.onSleep = [&](int ms) {
+            if (ms != 3000) return;
+            ++checked;
+            QVERIFY(trip.waits.yields >= 1);
+            for (int s = 1; s <= 40; ++s) {
+                QCOMPARE(trip.slot(s).toString(), QStringLiteral("888"));
+                QCOMPARE(panel.Degit[size_t(s)]->image(), test::litSlot(*panel.Degit[size_t(s)]));
+            }
+            QCOMPARE(panel.ChimeiCtl->canvasImage(),
+                     test::nameAsShown(*panel.ChimeiCtl, QStringLiteral("系統選別中"), 0));
+            QCOMPARE(panel.ChimeiCtl->TsugiwaMode(), int16_t(2));
+            QVERIFY(!trip.ctl().Command2[0]->isEnabled());
+        };
+        trip.resetTo(QStringLiteral("12"), QStringLiteral("2"));
+        QCOMPARE(checked, 1);
+        QCOMPARE(trip.waits.sleeps.count(3000), 1);
+        QCOMPARE(trip.modal.messages.size(), 0);
+        // The reset sound first, under S1.
+        QCOMPARE(trip.played(QStringLiteral("S1")), QStringList{trip.soundFile(0)});
+
+        QCOMPARE(trip.slot(1).toInt(), 0);
+        for (int s = 2; s <= 40; ++s)
+            QCOMPARE(trip.slot(s).toInt(), 200 + s);
+        QVERIFY(trip.ctl().Command2[0]->isEnabled());
+        QVERIFY(trip.ctl().Command2[1]->isEnabled());
+        QVERIFY(trip.ctl().Check1->isEnabled());
+        QCOMPARE(route::RouteSetDate(), QStringLiteral("2024/05/06"));
+        // Row 2 takes the chosen "次は" mode.
+        QCOMPARE(panel.ChimeiCtl->TsugiwaMode(), int16_t(1));
+        QCOMPARE(panel.ChimeiCtl->canvasImage(), test::nameAsShown(*panel.ChimeiCtl, rows[1].name, 1));
+    }
+
+    void routeSetDate_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::newRow("today at each ticket") << 0;
+        QTest::newRow("today kept from the reset") << 1;
+    }
+    void routeSetDate()
+    {
+        QFETCH(int, option);
+        Trip trip;
+        QVERIFY(trip.writeRoute(QStringLiteral("12"), 3, test::numberedRows(3)));
+        trip.option().Option4[size_t(option)]->setChecked(true);
+        const QString before = QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy"));
+        trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
+        const QString after = QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy"));
+        QVERIFY(route::RouteSetDate() == before || route::RouteSetDate() == after);
+        QCOMPARE(route::RouteSetDate().size(), 10);
+    }
+
+    // Double-clicking the background of the front frame brings the other one;
+    // a double-click on one of its controls does not.
+    void panelSwitch()
+    {
+        Trip trip;
+        frmCtl& ctl = trip.ctl();
+        QCOMPARE(frontFrame(ctl), 0);
+        QTest::mouseDClick(ctl.Label5, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(frontFrame(ctl), 0);
+        QTest::mouseDClick(ctl.Frame1[0], Qt::LeftButton, {}, QPoint(60, 140));
+        QCOMPARE(frontFrame(ctl), 1);
+        QCOMPARE(route::EntryPanel(), int16_t(0));
+        QTest::mouseDClick(ctl.Frame1[1], Qt::LeftButton, {}, QPoint(5, 100));
+        QCOMPARE(frontFrame(ctl), 0);
+        QCOMPARE(route::EntryPanel(), int16_t(1));
+        ctl.Frame1_DblClick(2);
+        QCOMPARE(route::EntryPanel(), int16_t(1));
+        QCOMPARE(frontFrame(ctl), 0);
+    }
+
+    void ctrlDataInfo_data()
+    {
+        QTest::addColumn<int>("entryPanel");
+        QTest::addColumn<int>("front");
+        QTest::newRow("keypad in front") << 0 << 1;
+        QTest::newRow("digit lists in front") << 1 << 0;
+    }
+    void ctrlDataInfo()
+    {
+        QFETCH(int, entryPanel);
+        QFETCH(int, front);
+        Trip trip;
+        frmCtl& ctl = trip.ctl();
+        CtrlInfo& stored = AppSettingsRecord().Ctrl;
+        stored = CtrlInfo{};
+        stored.EntryPanel = qint16(entryPanel);
+        stored.HScroll1 = {500, 1200};
+        stored.Check2 = 1;
+        stored.Check4 = 0;
+        stored.Left = 1500;
+        stored.Top = 3007; // not on a whole pixel: the nearest one
+        ctl.SetCtrlDataInfo();
+        QCOMPARE(ctl.HScroll1[0]->Value(), 500);
+        QCOMPARE(ctl.HScroll1[1]->Value(), 1200);
+        QVERIFY(ctl.Check2->isChecked());
+        QVERIFY(!ctl.Check4->isChecked());
+        QCOMPARE(route::EntryPanel(), int16_t(entryPanel));
+        QCOMPARE(frontFrame(ctl), front);
+        QCOMPARE(ctl.pos(), QPoint(100, 200));
+
+        stored = CtrlInfo{};
+        ctl.GetCtrlDataInfo();
+        QCOMPARE(stored.EntryPanel, qint16(entryPanel));
+        QCOMPARE(stored.HScroll1[0], 500);
+        QCOMPARE(stored.HScroll1[1], 1200);
+        QCOMPARE(stored.Check2, qint16(1));
+        QCOMPARE(stored.Check4, qint16(0));
+        QCOMPARE(stored.Left, 1500);
+        QCOMPARE(stored.Top, 3000);
+    }
+};
+
+QTEST_MAIN(TestReset)
+#include "test_reset.moc"

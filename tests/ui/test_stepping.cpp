@@ -1,0 +1,316 @@
+// Stepping through the rows and what a row puts on the panel: fares from the
+// section on, late-night doubling, the information digits, the step sounds,
+// the "次は" prefix, the ticket preview and the rows stepping may reach.
+#include "RouteFixture.h"
+#include "app/ControlColours.h"
+#include "app/DataIo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace q58;
+using test::Trip;
+
+namespace {
+
+bool allPixels(const QImage& image, QRgb colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != colour) return false;
+    return true;
+}
+
+} // namespace
+
+class TestStepping : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { installFontSubstitutes(); }
+
+    // Slots below the section keep what the lamp test left; from the section
+    // on they follow the rows.
+    void startSection_data()
+    {
+        QTest::addColumn<int>("section");
+        QTest::newRow("5") << 5;
+        QTest::newRow("41") << 41;
+    }
+    void startSection()
+    {
+        QFETCH(int, section);
+        Trip trip;
+        QVERIFY(trip.writeRoute(QStringLiteral("12"), 45, test::numberedRows(45)));
+        trip.resetTo(QStringLiteral("12"), QString::number(section));
+        QCOMPARE(trip.modal.messages.size(), 0);
+        for (int step = 0; step < 2; ++step) {
+            const int row = section + step;
+            QCOMPARE(route::CurrentRow(), int16_t(row));
+            for (int s = 1; s <= 40; ++s)
+                QCOMPARE(trip.slot(s).toInt(), s < section ? 0 : 100 * row + s);
+            trip.ctl().Command2_Click(1);
+        }
+    }
+
+    // Late night doubles the fares, not the "no fare" mark, not an information
+    // digit; switching it shows only at the next display.
+    void lateNight()
+    {
+        Trip trip;
+        std::vector<test::Hy3Row> rows = test::numberedRows(4);
+        rows[0].cells[0] = 230;
+        rows[0].cells[1] = -1;
+        rows[0].cells[2] = 20000; // doubles beyond 16 bits
+        rows[0].cells[3] = -20000;
+        rows[0].ticket = 7;
+        QVERIFY(trip.writeRoute(QStringLiteral("12"), 4, rows));
+        frmOption& option = trip.option();
+        option.Check3[1]->setChecked(true);
+        option.Combo4[1]->setCurrentIndex(4); // slot 5
+        trip.ctl().Check2->setChecked(true);
+        trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
+
+        QCOMPARE(trip.slot(1).toInt(), 460);
+        QCOMPARE(trip.slot(2).toInt(), -1);
+        QCOMPARE(trip.slot(3).toInt(), 40000);
+        QCOMPARE(trip.slot(4).toInt(), -40000);
+        QCOMPARE(trip.slot(5).toInt(), 7);
+        QCOMPARE(trip.slot(6).toInt(), 2 * 106);
+
+        trip.ctl().Check2->setChecked(false);
+        QCOMPARE(trip.slot(1).toInt(), 460);
+        trip.ctl().Command2_Click(1);
+        QCOMPARE(trip.slot(1).toInt(), 201);
+        trip.ctl().Check2->setChecked(true);
+        trip.ctl().Command2_Click(0);
+        QCOMPARE(trip.slot(1).toInt(), 460);
+    }
+
+    // All four information digits on one slot: the data column wins; on
+    // separate slots each shows its own value over the fare there.
+    void informationDigits_data()
+    {
+        QTest::addColumn<bool>("fromZero");
+        QTest::addColumn<QList<int>>("slots"); // stop order, ticket, route, column
+        QTest::addColumn<QVariantList>("values");
+        QTest::newRow("separate slots")
+            << false << QList<int>{1, 2, 3, 4} << QVariantList{7, 70, QStringLiteral("00012"), 745};
+        QTest::newRow("stop order from 0")
+            << true << QList<int>{1, 2, 3, 4} << QVariantList{6, 70, QStringLiteral("00012"), 745};
+        QTest::newRow("one slot: the column last")
+            << false << QList<int>{9, 9, 9, 9} << QVariantList{745, 745, 745, 745};
+        QTest::newRow("route over stop order")
+            << false << QList<int>{9, 8, 9, 8}
+            << QVariantList{QStringLiteral("00012"), 745, QStringLiteral("00012"), 745};
+    }
+    void informationDigits()
+    {
+        QFETCH(bool, fromZero);
+        QFETCH(QList<int>, slots);
+        QFETCH(QVariantList, values);
+        Trip trip;
+        std::vector<test::Hy3Row> rows = test::numberedRows(10);
+        rows[6].ticket = 70;
+        QVERIFY(trip.writeRoute(QStringLiteral("12"), 10, rows));
+        frmOption& option = trip.option();
+        for (int k = 0; k < 4; ++k) {
+            option.Check3[size_t(k)]->setChecked(true);
+            option.Combo4[size_t(k)]->setCurrentIndex(slots[k] - 1);
+        }
+        option.Check3[4]->setChecked(fromZero);
+        option.Combo4[4]->setCurrentIndex(44); // column 45
+        trip.ctl().Check2->setChecked(true);   // information digits are not doubled
+        trip.resetTo(QStringLiteral("00012"), QStringLiteral("7"));
+        QCOMPARE(trip.modal.messages.size(), 0);
+        for (int k = 0; k < 4; ++k)
+            QCOMPARE(trip.slot(slots[k]), values[k]);
+        QCOMPARE(trip.slot(10).toInt(), 2 * 710);
+    }
+
+    // The step sound: one sound, or by the value of a data column of the row
+    // arrived at; played on S2, waited for when synchronous.
+    void stepSound_data()
+    {
+        QTest::addColumn<bool>("always");
+        QTest::addColumn<int>("cell45");
+        QTest::addColumn<bool>("sync");
+        QTest::addColumn<int>("sound"); // -1: none
+        QTest::newRow("always, asynchronous") << true << 2 << false << 7;
+        QTest::newRow("always, synchronous") << true << 0 << true << 7;
+        QTest::newRow("column value 1") << false << 1 << false << 8;
+        QTest::newRow("column value 2") << false << 2 << true << 9;
+        QTest::newRow("column value 3") << false << 3 << false << 10;
+        QTest::newRow("column value 0") << false << 0 << false << -1;
+        QTest::newRow("column value 4") << false << 4 << false << -1;
+    }
+    void stepSound()
+    {
+        QFETCH(bool, always);
+        QFETCH(int, cell45);
+        QFETCH(bool, sync);
+        QFETCH(int, sound);
+        Trip trip;
+        std::vector<test::Hy3Row> rows = test::numberedRows(5);
+        rows[2].cells[44] = int16_t(cell45);
+        rows[3].cells[44] = 9; // no sound of its own
+        QVERIFY(trip.writeRoute(QStringLiteral("12"), 5, rows));
+        frmOption& option = trip.option();
+        test::setOption(*option.Option2[0], always);
+        test::setOption(*option.Option2[1], !always);
+        option.Combo1->setCurrentIndex(44);
+        test::setOption(*option.Option6[0], sync);
+        test::setOption(*option.Option6[1], !sync);
+        trip.resetTo(QStringLiteral("12"), QStringLiteral("2"));
+
+        // Forward onto row 3, on to row 4, back onto row 3: the sound is the
+        // one of the row arrived at, whichever the direction.
+        for (const int index : {1, 1, 0}) {
+            trip.player.log.clear();
+            trip.ctl().Command2_Click(index);
+            const int arrived = route::CurrentRow();
+            QCOMPARE(trip.slot(10).toInt(), 100 * arrived + 10);
+            if (arrived == 4) {
+                QCOMPARE(trip.played(QStringLiteral("S2")),
+                         always ? QStringList{trip.soundFile(7)} : QStringList());
+                continue;
+            }
+            if (sound < 0) {
+                QCOMPARE(trip.player.log, QStringList());
+                continue;
+            }
+            QCOMPARE(trip.played(QStringLiteral("S2")), QStringList{trip.soundFile(sound)});
+            QVERIFY(trip.player.log.contains(sync ? QStringLiteral("play Q58S2 wait")
+                                                  : QStringLiteral("play Q58S2")));
+        }
+    }
+
+    // Back on the first row and forward on the last do nothing at all.
+    void endsOfTheRoute()
+    {
+        Trip trip;
+        QVERIFY(trip.writeRoute(QStringLiteral("12"), 3, test::numberedRows(3)));
+        trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
+        const auto unchanged = [&](int row) {
+            trip.player.log.clear();
+            const int yields = trip.waits.yields;
+            const QImage name = trip.panel().ChimeiCtl->canvasImage();
+            trip.panel().Degit[1]->setValue(-5);
+            trip.ctl().Command2_Click(row == 1 ? 0 : 1);
+            QCOMPARE(route::CurrentRow(), int16_t(row));
+            QCOMPARE(trip.player.log, QStringList());
+            QCOMPARE(trip.waits.yields, yields);
+            QCOMPARE(trip.slot(1).toInt(), -5);
+            QCOMPARE(trip.panel().ChimeiCtl->canvasImage(), name);
+        };
+        unchanged(1);
+        trip.ctl().Command2_Click(1);
+        trip.ctl().Command2_Click(1);
+        QCOMPARE(route::CurrentRow(), int16_t(3));
+        unchanged(3);
+    }
+
+    // "次は" never on the first row, from the second row on in the chosen mode.
+    void nextIsPrefix_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("small は") << 1;
+        QTest::newRow("one size") << 2;
+    }
+    void nextIsPrefix()
+    {
+        QFETCH(int, mode);
+        Trip trip;
+        const std::vector<test::Hy3Row> rows = test::numberedRows(4);
+        QVERIFY(trip.writeRoute(QStringLiteral("12"), 4, rows));
+        trip.option().Combo6->setCurrentIndex(mode);
+        ChimeiCtl_DX& name = *trip.panel().ChimeiCtl;
+        trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
+        QCOMPARE(name.canvasImage(), test::nameAsShown(name, rows[0].name, 0));
+        QCOMPARE(name.TsugiwaMode(), int16_t(mode));
+        QCOMPARE(route::SavedTsugiwaMode(), int16_t(mode));
+        QVERIFY(name.canvasImage() != test::nameAsShown(name, rows[0].name, int16_t(mode)));
+        trip.ctl().Command2_Click(1);
+        QCOMPARE(name.canvasImage(), test::nameAsShown(name, rows[1].name, int16_t(mode)));
+        trip.ctl().Command2_Click(0);
+        QCOMPARE(name.canvasImage(), test::nameAsShown(name, rows[0].name, 0));
+    }
+
+    // Preview off: the picture is cleared to its back colour on every step.
+    // Preview on: the plug-in draws the ticket.
+    void preview()
+    {
+        Trip trip;
+        QVERIFY(trip.writeRoute(QStringLiteral("12"), 3, test::numberedRows(3)));
+        frmCtl& ctl = trip.ctl();
+        trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
+        QImage dirty(ctl.picSeirikenPrev->size(), QImage::Format_RGB32);
+        dirty.fill(Qt::black);
+        ctl.picSeirikenPrev->setPixmap(QPixmap::fromImage(dirty));
+        ctl.Command2_Click(1);
+        const QRgb back = toQColor(backColor(ctl.picSeirikenPrev)).rgb();
+        QImage shown = ctl.picSeirikenPrev->pixmap().toImage();
+        QCOMPARE(shown.size(), ctl.picSeirikenPrev->size());
+        QVERIFY(allPixels(shown, back));
+
+        const QString plugin = QFINDTESTDATA("../../samples/plain.4SP");
+        QVERIFY(!plugin.isEmpty());
+        trip.option().txtSeiriPlgDir->setText(plugin);
+        trip.option().chkUseSeiriPrev->setChecked(true);
+        ctl.Command2_Click(1);
+        shown = ctl.picSeirikenPrev->pixmap().toImage();
+        QCOMPARE(shown.size(), ctl.picSeirikenPrev->size());
+        QVERIFY(!allPixels(shown, back));
+    }
+
+    // However a refused reset left the count, stepping stays on the rows that
+    // hold data, and never beyond the table's 301.
+    void staysOnLoadedRows_data()
+    {
+        QTest::addColumn<int>("count");   // the second file's count
+        QTest::addColumn<int>("records"); // and the records it holds
+        QTest::addColumn<int>("section");
+        QTest::addColumn<int>("startRow"); // the row once the second reset ended
+        QTest::addColumn<int>("lastRow");
+        QTest::newRow("refused empty file (count 0)") << 0 << 0 << 1 << 3 << 10;
+        QTest::newRow("refused section (count 50)") << 50 << 50 << 60 << 3 << 10;
+        QTest::newRow("refused section (count 5)") << 5 << 5 << 5 << 3 << 10;
+        QTest::newRow("302 records fill the table") << 302 << 302 << 299 << 299 << 301;
+        QTest::newRow("count beyond the records") << 40 << 20 << 12 << 12 << 10;
+    }
+    void staysOnLoadedRows()
+    {
+        QFETCH(int, count);
+        QFETCH(int, records);
+        QFETCH(int, section);
+        QFETCH(int, startRow);
+        QFETCH(int, lastRow);
+        Trip trip;
+        QVERIFY(trip.writeRoute(QStringLiteral("12"), 10, test::numberedRows(10)));
+        QVERIFY(trip.writeRoute(QStringLiteral("99"), count, test::numberedRows(records)));
+        trip.resetTo(QStringLiteral("12"), QStringLiteral("3"));
+        trip.resetTo(QStringLiteral("99"), QString::number(section));
+        QCOMPARE(trip.modal.messages.size(), 1);
+        QCOMPARE(route::CurrentRow(), int16_t(startRow));
+
+        for (int i = 0; i < 400; ++i)
+            trip.ctl().Command2_Click(1);
+        QCOMPARE(route::CurrentRow(), int16_t(std::max(startRow, lastRow)));
+        for (int i = 0; i < 400; ++i)
+            trip.ctl().Command2_Click(0);
+        QCOMPARE(route::CurrentRow(), int16_t(1));
+        for (int i = 0; i < 400; ++i)
+            trip.ctl().Command2_Click(1);
+        QCOMPARE(route::CurrentRow(), int16_t(lastRow));
+        // The refused section stays the first slot written, so the name shows
+        // the row reached.
+        QCOMPARE(trip.panel().ChimeiCtl->canvasImage(),
+                 test::nameAsShown(*trip.panel().ChimeiCtl, QStringLiteral("停%1").arg(lastRow), 0));
+    }
+};
+
+QTEST_MAIN(TestStepping)
+#include "test_stepping.moc"
