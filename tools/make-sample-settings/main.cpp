@@ -61,6 +61,9 @@ AppSettings sampleSettings(const QDir& samples)
     s.Chimei.Combo3 = 0;
     s.Chimei.Combo6 = 1;
     s.Chimei.Combo5 = 0;
+    // Amber dots on a dark window, the prefix in light green, as the sample
+    // unit is fitted.
+    s.Chimei.Command9 = {0x404040, 0x80C0FF, 0x80FF80};
     return s;
 }
 
