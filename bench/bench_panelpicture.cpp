@@ -33,12 +33,4 @@ BENCHMARK_CAPTURE(BM_UserPicture, on2_gif, "panel_on2.gif")->Unit(benchmark::kMi
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "QtBenchMain.h"

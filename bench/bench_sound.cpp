@@ -241,14 +241,4 @@ BENCHMARK(BM_SpeechLatency)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    setExeOverride(QString(), QStringLiteral("Q58"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "QtBenchMain.h"
