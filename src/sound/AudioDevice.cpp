@@ -37,6 +37,8 @@ class Device
 public:
     Device()
     {
+        // Termination signals belong to the program, not to the audio layer.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
         if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, kBufferFrames) != 0) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -1,0 +1,134 @@
+# shellcheck shell=bash
+# Helpers for whole-program scripts: a private X server with a window
+# manager (so windows get real frames and close requests), finding windows,
+# their places, screenshots and pixel counts. Source it, then call
+# xs_start. Everything started through xs_spawn is ended on exit.
+#
+#   xs_require TOOL...          exit 1 when a tool is missing
+#   xs_start [WxHxD]            Xvfb + openbox; exports DISPLAY
+#   xs_spawn CMD...             start in the background, remember its pid (in $xs_last_pid)
+#   xs_wait_window REGEX [N]    id of the first visible window whose name matches, polling N tenths
+#   xs_wait_gone REGEX [N]      until no visible window's name matches
+#   xs_find_window REGEX        id or nothing
+#   xs_client_geometry ID       "x y w h" of the client area, absolute
+#   xs_frame_extents ID         "left right top bottom" of the frame
+#   xs_screen_size              "w h"
+#   xs_shot FILE                screenshot of the whole screen
+#   xs_count FILE X Y W H RGB [FUZZ%]   pixels of colour RGB (#RRGGBB) in a box
+#   xs_pixel FILE X Y           the colour at a point as #RRGGBB
+#   fail MESSAGE                print FAIL and exit 1
+set -u
+
+xs_pids=()
+xs_tmp=$(mktemp -d)
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+xs_cleanup() {
+    local i p
+    # One at a time, newest first: the program goes before its window manager
+    # and server. A program that ignores TERM is killed after two seconds.
+    for ((i = ${#xs_pids[@]} - 1; i >= 0; i--)); do
+        p=${xs_pids[i]}
+        kill "$p" 2>/dev/null || continue
+        for _ in $(seq 20); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$p" 2>/dev/null && echo "note: pid $p ignored TERM, killed" >&2
+        wait "$p" 2>/dev/null
+    done
+    xs_pids=()
+    rm -rf "$xs_tmp"
+}
+trap xs_cleanup EXIT
+trap 'echo "FAIL: stopped by signal" >&2; exit 124' TERM INT
+
+xs_require() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 1; }
+    done
+}
+
+xs_spawn() {
+    "$@" &
+    xs_last_pid=$!
+    xs_pids+=("$xs_last_pid")
+}
+
+# Forgets a pid the script has waited for itself.
+xs_forget() {
+    local keep=() p
+    for p in "${xs_pids[@]}"; do [[ $p == "$1" ]] || keep+=("$p"); done
+    xs_pids=("${keep[@]}")
+}
+
+xs_start() {
+    local screen=${1:-1280x1024x24} named=$xs_tmp/display d=""
+    xs_require Xvfb openbox xdotool xwininfo xprop xdpyinfo import convert
+    # The server picks a free display itself and writes its number.
+    : >"$named"
+    xs_spawn Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$named" >/dev/null 2>&1
+    for _ in $(seq 100); do
+        read -r d <"$named" && [[ -n $d ]] && break
+        sleep 0.1
+    done
+    [[ -n $d ]] || fail "Xvfb did not start"
+    export DISPLAY=":$d"
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    xdpyinfo >/dev/null 2>&1 || fail "no X server on $DISPLAY"
+    xs_spawn openbox >/dev/null 2>&1
+    for _ in $(seq 50); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    fail "openbox did not start"
+}
+
+xs_find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
+
+xs_wait_window() {
+    local id="" tries=${2:-150}
+    for _ in $(seq "$tries"); do
+        id=$(xs_find_window "$1")
+        [[ -n $id ]] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+xs_wait_gone() {
+    local tries=${2:-50}
+    for _ in $(seq "$tries"); do
+        [[ -z $(xs_find_window "$1") ]] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+xs_client_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+        /^  Width/{w=$NF} /^  Height/{h=$NF} END{print x, y, w, h}'
+}
+
+xs_frame_extents() {
+    local e
+    e=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ',')
+    echo "${e:-0 0 0 0}"
+}
+
+xs_screen_size() { xdpyinfo | awk '/dimensions:/{split($2, a, "x"); print a[1], a[2]}'; }
+
+xs_shot() { import -window root "$1" || fail "screenshot $1"; }
+
+xs_count() {
+    local file=$1 x=$2 y=$3 w=$4 h=$5 colour=$6 fuzz=${7:-0}
+    convert "$file" -crop "${w}x${h}+${x}+${y}" +repage -alpha off -fuzz "${fuzz}%" \
+        -fill black +opaque "$colour" -fill white -opaque "$colour" -format '%[fx:round(mean*w*h)]' info:
+}
+
+xs_pixel() {
+    convert "$1" -crop "1x1+$2+$3" +repage -alpha off -depth 8 txt:- |
+        sed -n '2s/.*\(#[0-9A-Fa-f]\{6\}\).*/\1/p' | tr a-f A-F
+}
