@@ -4,19 +4,26 @@
 #include "panel/Form1.h"
 #include "settings/frmOption.h"
 
-#include <memory>
-
 namespace q58::win {
 namespace {
-// Owned here; created lazily so that the start-up order decides when.
-std::unique_ptr<q58::Form1> g_form1;
-std::unique_ptr<q58::frmCtl> g_ctl;
-std::unique_ptr<q58::frmOption> g_option;
+// Owned here; created lazily so that the start-up order decides when. Plain
+// pointers on purpose: windows must never be destroyed by static destruction
+// at exit, when the application object may be gone or the display lost
+// (the process ending is their end); destroyAll() deletes them explicitly.
+q58::Form1* g_form1 = nullptr;
+q58::frmCtl* g_ctl = nullptr;
+q58::frmOption* g_option = nullptr;
+
+template <typename T> void destroy(T*& window)
+{
+    delete window;
+    window = nullptr;
+}
 } // namespace
 
 q58::Form1& Form1()
 {
-    if (!g_form1) g_form1 = std::make_unique<q58::Form1>();
+    if (!g_form1) g_form1 = new q58::Form1();
     return *g_form1;
 }
 
@@ -25,7 +32,7 @@ q58::frmCtl& frmCtl()
     // Its load runs on first access, once the window is reachable here (the
     // load may itself reach the control panel again).
     if (!g_ctl) {
-        g_ctl = std::make_unique<q58::frmCtl>();
+        g_ctl = new q58::frmCtl();
         g_ctl->Form_Load();
     }
     return *g_ctl;
@@ -33,28 +40,28 @@ q58::frmCtl& frmCtl()
 
 q58::frmOption& frmOption()
 {
-    if (!g_option) g_option = std::make_unique<q58::frmOption>();
+    if (!g_option) g_option = new q58::frmOption();
     return *g_option;
 }
 
 bool hasForm1()
 {
-    return bool(g_form1);
+    return g_form1 != nullptr;
 }
 bool hasFrmCtl()
 {
-    return bool(g_ctl);
+    return g_ctl != nullptr;
 }
 bool hasFrmOption()
 {
-    return bool(g_option);
+    return g_option != nullptr;
 }
 
 void destroyAll()
 {
-    g_option.reset();
-    g_ctl.reset();
-    g_form1.reset();
+    destroy(g_option);
+    destroy(g_ctl);
+    destroy(g_form1);
 }
 
 } // namespace q58::win
