@@ -1,15 +1,85 @@
 #include "app/Application.h"
 
+#include "app/HotkeyStore.h"
+#include "app/HotkeyWiring.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
+#include "panel/Form1.h"
+#include "panel/PanelMenu.h"
+#include "platform/Allocator.h"
 #include "platform/Fonts.h"
+#include "platform/SupportDialogs.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
 
 namespace q58 {
+namespace {
+
+// Milliseconds since the kernel started this process (library loading
+// included), from its start time against the boot clock; -1 when unknown.
+double msSinceProcessStart()
+{
+    std::ifstream stat("/proc/self/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(line.substr(close + 2));
+    std::string field;
+    // Fields after the name start at 3 (state); the start time is field 22.
+    for (int i = 3; i < 22; ++i)
+        fields >> field;
+    unsigned long long startTicks = 0;
+    if (!(fields >> startTicks)) return -1;
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double nowMs = double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    return nowMs - double(startTicks) * 1e3 / double(sysconf(_SC_CLK_TCK));
+}
+
+// For the start-up measurement: at the first paint of anything in the fare
+// panel's window, reports the time taken on stderr and ends the run, with
+// nothing saved and nothing asked.
+class FirstPaintExit final : public QObject
+{
+public:
+    explicit FirstPaintExit(QWidget& panel) : m_panel(panel) { qApp->installEventFilter(this); }
+    bool painted() const { return m_painted; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_painted || event->type() != QEvent::Paint) return false;
+        const auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || w->window() != &m_panel) return false;
+        m_painted = true;
+        std::fprintf(stderr, "first-paint-ms %.1f\n", msSinceProcessStart());
+        std::fflush(stderr);
+        qApp->removeEventFilter(this);
+        // Leaves the event loop once it runs; a paint during start-up itself
+        // is caught after it.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        return false;
+    }
+
+private:
+    QWidget& m_panel;
+    bool m_painted = false;
+};
+
+} // namespace
 
 void prepareEnvironment()
 {
+    tuneAllocator();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
@@ -17,11 +87,22 @@ void prepareEnvironment()
 int runApplication(QApplication& app)
 {
     installFontSubstitutes();
+    // Qt's own buttons and dialogs in Japanese.
+    installQtTranslations();
     // Only the control panel's close request ends the run.
     app.setQuitOnLastWindowClosed(false);
-    win::Form1();
+
+    Form1& panel = win::Form1();
+    std::unique_ptr<FirstPaintExit> measuring;
+    if (qEnvironmentVariable("Q58_EXIT_AFTER_FIRST_PAINT") == QLatin1String("1"))
+        measuring = std::make_unique<FirstPaintExit>(panel);
+
     Form1_Load();
-    const int code = app.exec();
+    attachPanelZoom(panel, hotkeyFilePath());
+    std::unique_ptr<Hotkeys> hotkeys = startHotkeys();
+
+    const int code = measuring && measuring->painted() ? 0 : app.exec();
+    hotkeys.reset();
     // The windows go while the application still exists.
     win::destroyAll();
     return code;

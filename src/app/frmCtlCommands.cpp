@@ -3,6 +3,7 @@
 #include "app/DataIo.h"
 #include "app/FrameBox.h"
 #include "app/HScrollBar.h"
+#include "app/HotkeyStore.h"
 #include "app/RouteState.h"
 #include "app/Windows.h"
 #include "app/frmCtl.h"
@@ -12,6 +13,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Modal.h"
 #include "platform/SupportLibrary.h"
+#include "settings/HotkeyPage.h"
 #include "settings/frmOption.h"
 #include "sound/mdlM_Tape.h"
 
@@ -153,6 +155,8 @@ void frmCtl::Command4_Click()
     ChimeiCtl_DX& name = *win::Form1().ChimeiCtl;
     name.SetChimei(QString());
     name.SetChimei(currentStopName());
+    // Next time the hotkey page shows the keys in force, not unapplied edits.
+    win::frmOption().hotkeyPage->setBindings(loadHotkeys());
 }
 
 void frmCtl::Command8_Click()

@@ -11,14 +11,14 @@ namespace q58 {
 
 using chimei::Face;
 
-namespace {
-
-int64_t steadyNowNs()
+int64_t ChimeiCtl_DX::steadyNowNs()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
+
+namespace {
 
 QRgb bgrRgb(int32_t bgr)
 {

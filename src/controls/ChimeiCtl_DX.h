@@ -83,7 +83,9 @@ public:
     // gives monotonic nanoseconds; tests install their own and call
     // runDuePasses() after advancing it.
     using Clock = std::function<int64_t()>;
+    // An empty clock restores the steady clock.
     void setScrollClock(Clock clock);
+    static int64_t steadyNowNs();
     // Performs every pass due by the clock (what the timer does).
     void runDuePasses();
 

@@ -22,7 +22,8 @@ constexpr int kMaxPassesPerRun = 64;
 
 void ChimeiCtl_DX::setScrollClock(Clock clock)
 {
-    m_clock = std::move(clock);
+    // An empty clock puts the real one back.
+    m_clock = clock ? std::move(clock) : Clock(steadyNowNs);
     m_nextDue = m_clock();
 }
 

@@ -1,5 +1,6 @@
 // The fare panel's stored position.
 #include "panel/Form1.h"
+#include "panel/PanelScaler.h"
 #include "settings/mdlIniIoEx.h"
 
 #include <cmath>
@@ -19,9 +20,12 @@ int toPixels(qint32 units)
 void Form1::GetFormInfo()
 {
     // A top-level widget's pos() is its frame's corner, as the window is moved.
+    // Full screen, the place kept is the one the window goes back to.
+    const PanelScaler* scaler = PanelScaler::of(*this);
+    const QPoint at = scaler ? scaler->restingPosition() : pos();
     FormPos& stored = AppSettingsRecord().Form;
-    stored.Left = qint32(pos().x()) * kUnitsPerPixel;
-    stored.Top = qint32(pos().y()) * kUnitsPerPixel;
+    stored.Left = qint32(at.x()) * kUnitsPerPixel;
+    stored.Top = qint32(at.y()) * kUnitsPerPixel;
 }
 
 void Form1::SetFormInfo()

@@ -2,7 +2,7 @@
 // The options dialog. Its controls are the live store of the user's options:
 // other windows read them when they need an option, the settings file saves
 // and restores their states, SetProp pushes the display options to the fare
-// panel. Six pages lie on top of each other; the page buttons down the left
+// panel. Seven pages lie on top of each other; the page buttons down the left
 // edge choose the one in front.
 //
 // Controls keep their names; arrays are indexed by the control's index, and
@@ -26,7 +26,8 @@ class QPlainTextEdit;
 
 namespace q58 {
 
-struct IniError; // settings/core/IniLayout.h
+struct IniError;  // settings/core/IniLayout.h
+class HotkeyPage; // settings/HotkeyPage.h
 
 class frmOption : public QDialog
 {
@@ -36,8 +37,8 @@ public:
     ~frmOption() override;
 
     // Window level: the page buttons and pages, OK.
-    std::array<QPushButton*, 6> Option1 = {}; // page buttons, stay down while selected
-    std::array<QGroupBox*, 6> Frame1 = {};    // the pages
+    std::array<QPushButton*, 7> Option1 = {}; // page buttons, stay down while selected
+    std::array<QGroupBox*, 7> Frame1 = {};    // the pages
     QPushButton* Command4 = nullptr;          // OK
 
     // Frame1(0): data folders.
@@ -124,6 +125,10 @@ public:
     QLabel* Label14 = nullptr;
     QLabel* Label10 = nullptr;       // the fixed date, yyyy/mm/dd
     QPushButton* Command7 = nullptr; // choose the fixed date
+
+    // Frame1(6): the operator's hotkeys. Kept in a file of their own, never
+    // in the settings file; OK applies them.
+    HotkeyPage* hotkeyPage = nullptr;
 
     // Applies the options to the display.
     void SetProp();

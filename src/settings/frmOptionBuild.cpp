@@ -2,7 +2,9 @@
 // named members.
 #include "settings/frmOption.h"
 
+#include "app/HotkeyStore.h"
 #include "platform/Colour.h"
+#include "settings/HotkeyPage.h"
 #include "settings/core/frmOptionLayout.h"
 
 #include <QComboBox>
@@ -18,6 +20,9 @@ namespace {
 
 using optlayout::Kind;
 using optlayout::Row;
+
+// Centred in its page, below the page's caption.
+constexpr QPoint kHotkeyPageAt{46, 22};
 
 QString objectNameOf(const Row& row)
 {
@@ -286,6 +291,10 @@ void frmOption::buildControls()
     r.bind(Command7, "Command7");
 
     r.expectAllBound();
+
+    // The hotkey page is a widget of its own, hosted by the last page.
+    hotkeyPage = new HotkeyPage(loadHotkeys(), Frame1[6]);
+    hotkeyPage->move(kHotkeyPageAt);
 }
 
 } // namespace q58

@@ -2,6 +2,7 @@
 // replace a text with a choice; a cancelled one changes nothing.
 #include "platform/SupportLibrary.h"
 #include "settings/FolderOpener.h"
+#include "settings/HotkeyPage.h"
 #include "settings/frmOption.h"
 #include "settings/mdlIniIoEx.h"
 
@@ -110,6 +111,7 @@ void frmOption::Command9_Click(int Index)
 void frmOption::Command4_Click()
 {
     SetProp();
+    hotkeyPage->apply();
     // Hiding ends the modal show.
     hide();
 }

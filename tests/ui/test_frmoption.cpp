@@ -159,8 +159,10 @@ private Q_SLOTS:
         // Window level.
         row("Option1(0)", "", {6, 3, 83, 56}, "運賃データと　放送用データ", -1, 1, true, false);
         row("Option1(5)", "", {6, 284, 83, 56}, "　　整理券　　　プレビュー", -1, 0, true, false);
+        row("Option1(6)", "", {6, 340, 83, 28}, "キー操作", -1, 0, true, false);
         row("Frame1(0)", "", {97, 5, 533, 333}, "運賃データと放送用データ", -1, -1, true, false);
         row("Frame1(3)", "", {97, 5, 533, 333}, "停名の設定", -1, -1, true, true);
+        row("Frame1(6)", "", {97, 5, 533, 333}, "キー操作", -1, -1, true, true);
         row("Command4", "", {533, 343, 92, 25}, "OK", -1, -1, true, false);
         // Folders.
         row("Label3(1)", "Frame1(0)", {19, 125, 251, 20}, "放送用データ(*****Tp.csv)のあるフォルダー：", -1,
@@ -360,16 +362,16 @@ private Q_SLOTS:
     void pageButtonsBringTheirPageToTheFront_data()
     {
         QTest::addColumn<int>("page");
-        for (int i : {1, 2, 3, 4, 5, 0})
+        for (int i : {1, 2, 3, 4, 5, 6, 0})
             QTest::addRow("Option1(%d)", i) << i;
     }
     void pageButtonsBringTheirPageToTheFront()
     {
         QFETCH(int, page);
         // Start away from the page under test so each click changes something.
-        QTest::mouseClick(dlg->Option1[(page + 3) % 6], Qt::LeftButton);
+        QTest::mouseClick(dlg->Option1[(page + 3) % 7], Qt::LeftButton);
         QTest::mouseClick(dlg->Option1[page], Qt::LeftButton);
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 7; ++i) {
             QCOMPARE(dlg->Option1[i]->isChecked(), i == page);
             QCOMPARE(dlg->Frame1[i]->isHidden(), i != page);
         }

@@ -11,6 +11,7 @@ constexpr Row kWindow[] = {
     {Kind::PageButton, "Option1", 3, nullptr, 6, 172, 83, 56, "停名の設定"},
     {Kind::PageButton, "Option1", 4, nullptr, 6, 228, 83, 56, "サウンド"},
     {Kind::PageButton, "Option1", 5, nullptr, 6, 284, 83, 56, "　　整理券　　　プレビュー"},
+    {Kind::PageButton, "Option1", 6, nullptr, 6, 340, 83, 28, "キー操作"},
     // Pages after the first come behind it until chosen.
     {Kind::Frame, "Frame1", 0, nullptr, 97, 5, 533, 333, "運賃データと放送用データ"},
     {Kind::Frame, "Frame1", 1, nullptr, 97, 5, 533, 333, "パネルと整理券番号表示", kHidden},
@@ -19,6 +20,7 @@ constexpr Row kWindow[] = {
     {Kind::Frame, "Frame1", 4, nullptr, 97, 5, 533, 333,
      "サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）", kHidden},
     {Kind::Frame, "Frame1", 5, nullptr, 97, 5, 533, 333, "整理券プレビュー", kHidden},
+    {Kind::Frame, "Frame1", 6, nullptr, 97, 5, 533, 333, "キー操作", kHidden},
     {Kind::PushButton, "Command4", -1, nullptr, 533, 343, 92, 25, "OK"},
 };
 

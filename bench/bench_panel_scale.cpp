@@ -1,0 +1,54 @@
+// The magnified fare panel follows each change by drawing the panel off
+// screen and copying the changed pixels in blocks: how long one such
+// refresh takes after one slot changed, and after a scroll step of a long
+// stop name.
+#include "controls/ChimeiCtl_DX.h"
+#include "controls/M_Degit.h"
+#include "panel/Form1.h"
+#include "panel/PanelScaler.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_RefreshAfterOneSlot(benchmark::State& state)
+{
+    q58::Form1 panel;
+    panel.show();
+    q58::PanelScaler scaler(panel);
+    scaler.setScale(int(state.range(0)));
+    int fare = 100;
+    for (auto _ : state) {
+        panel.Degit[7]->setValue(fare);
+        fare = fare >= 990 ? 100 : fare + 10;
+        scaler.refresh();
+    }
+}
+BENCHMARK(BM_RefreshAfterOneSlot)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+void BM_RefreshAfterScrollStep(benchmark::State& state)
+{
+    q58::Form1 panel;
+    panel.show();
+    q58::PanelScaler scaler(panel);
+    scaler.setScale(int(state.range(0)));
+    int64_t now = 0;
+    panel.ChimeiCtl->setScrollClock([&now] { return now; });
+    panel.ChimeiCtl->setSpeed(200);
+    panel.ChimeiCtl->SetChimei(QStringLiteral("県立中央病院前北口バスターミナル"));
+    for (auto _ : state) {
+        const int left = panel.ChimeiCtl->canvasLeft();
+        while (panel.ChimeiCtl->canvasLeft() == left) {
+            now += 1'000'000;
+            panel.ChimeiCtl->runDuePasses();
+        }
+        scaler.refresh();
+    }
+    panel.ChimeiCtl->setScrollClock([] { return int64_t(0); });
+}
+BENCHMARK(BM_RefreshAfterScrollStep)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+#include "QtBenchMain.h"

@@ -1,0 +1,22 @@
+#include "app/HotkeyWiring.h"
+
+#include "app/HotkeyStore.h"
+#include "app/Windows.h"
+#include "app/frmCtl.h"
+#include "panel/Form1.h"
+#include "settings/HotkeyPage.h"
+#include "settings/frmOption.h"
+
+namespace q58 {
+
+std::unique_ptr<Hotkeys> startHotkeys()
+{
+    auto keys = std::make_unique<Hotkeys>(&win::frmCtl(), &win::Form1());
+    keys->setBindings(loadHotkeys());
+    Hotkeys* const dispatcher = keys.get();
+    QObject::connect(win::frmOption().hotkeyPage, &HotkeyPage::applied, dispatcher,
+                     [dispatcher](const KeyBindings& bindings) { dispatcher->setBindings(bindings); });
+    return keys;
+}
+
+} // namespace q58

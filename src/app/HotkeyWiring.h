@@ -1,0 +1,14 @@
+#pragma once
+// The operator's hotkeys at work for the run: the dispatcher for the fare
+// panel and the control panel, with the keys from the hotkey file, taking
+// the keys the options dialog's hotkey page applies on OK.
+#include "app/Hotkeys.h"
+
+#include <memory>
+
+namespace q58 {
+
+// Needs the three windows (creates them if need be).
+std::unique_ptr<Hotkeys> startHotkeys();
+
+} // namespace q58

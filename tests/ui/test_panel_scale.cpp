@@ -1,0 +1,446 @@
+// The fare panel magnified and full screen: the same picture in exact
+// blocks, following later changes, slot editing and dragging through the
+// magnified view, the panel's menu and the kept scale; the hotkey page of
+// the options dialog with its keys put to work on OK.
+#include "FakeModal.h"
+#include "app/FrameBox.h"
+#include "app/HotkeyStore.h"
+#include "app/HotkeyWiring.h"
+#include "app/Windows.h"
+#include "app/frmCtl.h"
+#include "controls/ChimeiCtl_DX.h"
+#include "controls/M_Degit.h"
+#include "panel/Form1.h"
+#include "panel/PanelMenu.h"
+#include "panel/PanelScaler.h"
+#include "panel/core/PanelScale.h"
+#include "platform/AppPaths.h"
+#include "platform/Fonts.h"
+#include "settings/HotkeyPage.h"
+#include "settings/frmOption.h"
+#include "settings/mdlIniIoEx.h"
+#include "sound/mdlM_Tape.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeySequenceEdit>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace q58;
+
+namespace {
+
+constexpr QSize kPanel{711, 344};
+
+// The panel with the hand-over to the window manager counted instead.
+class CountingForm1 final : public Form1
+{
+public:
+    int drags = 0;
+
+protected:
+    void beginWindowDrag() override { ++drags; }
+};
+
+QImage grabOf(QWidget& w)
+{
+    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Empty when big, from origin on, is one magnified n times, pixel for pixel.
+QString blockDifference(const QImage& one, const QImage& big, int n, QPoint origin = {})
+{
+    for (int y = 0; y < one.height() * n; ++y)
+        for (int x = 0; x < one.width() * n; ++x)
+            if (big.pixel(origin + QPoint(x, y)) != one.pixel(x / n, y / n))
+                return QStringLiteral("differs at %1,%2").arg(x).arg(y);
+    return {};
+}
+
+// A shown panel with something on it.
+void fill(Form1& panel)
+{
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    for (int s = 1; s <= 40; ++s)
+        panel.Degit[size_t(s)]->setValue(s * 10);
+    panel.lblSeiriNum[5]->setText(QStringLiteral("5"));
+    panel.ChimeiCtl->SetChimei(QStringLiteral("市役所前"));
+    QCoreApplication::processEvents();
+}
+
+// Where the window system sends a press at p: the topmost control there.
+QWidget* under(QWidget& panel, QPoint p)
+{
+    QWidget* w = panel.childAt(p);
+    return w ? w : &panel;
+}
+
+QPoint centreOf(const QWidget& w)
+{
+    return w.geometry().center();
+}
+
+} // namespace
+
+class TestPanelScale : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_exeDir;
+
+    QString iniPath() const { return m_exeDir.filePath(QStringLiteral("Q58.ini")); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        installFontSubstitutes();
+        setSpeechEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
+        QVERIFY(m_exeDir.isValid());
+        setExeOverride(m_exeDir.path(), QStringLiteral("Q58"));
+    }
+    void cleanup()
+    {
+        win::destroyAll();
+        QFile::remove(iniPath());
+    }
+
+    void largestScaleThatFits_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("scale");
+        QTest::newRow("3840x2160") << QSize(3840, 2160) << 5;
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << 2;
+        QTest::newRow("exactly 2x") << QSize(1422, 688) << 2;
+        QTest::newRow("a pixel short in width") << QSize(1421, 688) << 1;
+        QTest::newRow("a pixel short in height") << QSize(1422, 687) << 1;
+        QTest::newRow("portrait 1080x1920") << QSize(1080, 1920) << 1;
+        QTest::newRow("smaller than the panel") << QSize(640, 480) << 1;
+        QTest::newRow("no screen") << QSize(0, 0) << 1;
+    }
+    void largestScaleThatFits()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, scale);
+        QCOMPARE(panelscale::largestScaleThatFits(screen, kPanel), scale);
+    }
+
+    void magnifiedIsTheSamePictureInBlocks_data()
+    {
+        QTest::addColumn<int>("scale");
+        QTest::newRow("2x") << 2;
+        QTest::newRow("3x") << 3;
+    }
+    void magnifiedIsTheSamePictureInBlocks()
+    {
+        QFETCH(int, scale);
+        Form1& panel = win::Form1();
+        panel.applyRoundShape();
+        fill(panel);
+        const QImage one = grabOf(panel);
+        const QRegion oneMask = panel.mask();
+        const QPoint place = panel.pos();
+
+        PanelScaler scaler(panel);
+        scaler.setScale(scale);
+        QCoreApplication::processEvents();
+        QCOMPARE(panel.size(), kPanel * scale);
+        QCOMPARE(panel.pos(), place);
+        QCOMPARE(blockDifference(one, grabOf(panel), scale), QString());
+
+        // The rounded corners are the 1x ones, magnified.
+        const QRegion mask = panel.mask();
+        QCOMPARE(mask.boundingRect(), QRect(QPoint(), kPanel * scale));
+        for (const QPoint p :
+             {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1), QPoint(2, 0), QPoint(710, 0),
+              QPoint(709, 1), QPoint(0, 343), QPoint(710, 343), QPoint(355, 0)})
+            for (const QPoint inBlock : {QPoint(0, 0), QPoint(scale - 1, scale - 1)})
+                QCOMPARE(mask.contains(p * scale + inBlock), oneMask.contains(p));
+
+        // Later changes show too, in the same blocks.
+        panel.Degit[7]->setValue(987);
+        panel.ChimeiCtl->SetChimei(QStringLiteral("駅前"));
+        panel.lblSeiriNum[5]->setText(QStringLiteral("券なし"));
+        QCoreApplication::processEvents();
+        const QImage changed = scaler.content();
+        QVERIFY(changed != one);
+        QCOMPARE(blockDifference(changed, grabOf(panel), scale), QString());
+        scaler.setScale(1);
+        QCOMPARE(panel.size(), kPanel);
+        QCOMPARE(grabOf(panel), changed);
+        QCOMPARE(panel.mask(), oneMask);
+    }
+
+    // A long name scrolls by moving its canvas; the magnified view follows
+    // each step.
+    void scrollingNameFollows()
+    {
+        Form1& panel = win::Form1();
+        fill(panel);
+        PanelScaler scaler(panel);
+        scaler.setScale(2);
+        int64_t now = 0;
+        panel.ChimeiCtl->setScrollClock([&now] { return now; });
+        panel.ChimeiCtl->setSpeed(200);
+        panel.ChimeiCtl->SetChimei(QStringLiteral("県立中央病院前北口バスターミナル"));
+        QVERIFY(panel.ChimeiCtl->isScrolling());
+        QCoreApplication::processEvents();
+        const int startLeft = panel.ChimeiCtl->canvasLeft();
+        for (int ms = 0; ms < 2000 && panel.ChimeiCtl->canvasLeft() == startLeft; ++ms) {
+            now += 1'000'000;
+            panel.ChimeiCtl->runDuePasses();
+        }
+        QVERIFY(panel.ChimeiCtl->canvasLeft() != startLeft);
+        QCoreApplication::processEvents();
+        // The test's clock is going out of scope.
+        panel.ChimeiCtl->setScrollClock([] { return int64_t(0); });
+        // What the view shows is the panel as it is now.
+        const QImage shown = grabOf(panel);
+        scaler.setScale(1);
+        QCOMPARE(blockDifference(grabOf(panel), shown, 2), QString());
+    }
+
+    void doubleClickEditsTheSlotUnderIt()
+    {
+        Form1& panel = win::Form1();
+        fill(panel);
+        panel.Degit[7]->setShift(1); // tells slot 7's dialog from the others'
+        PanelScaler scaler(panel);
+        scaler.setScale(2);
+
+        test::FakeModal modal;
+        int16_t shownShift = -1;
+        modal.digitAnswers.push_back([&](DigitDialogValues& v) {
+            shownShift = v.shift;
+            v.zeroMode = 1;
+            v.shift = 0;
+            v.fillZero = 1;
+            return 1;
+        });
+        const QPoint at = centreOf(*panel.Degit[7]) * 2;
+        QWidget* target = under(panel, at);
+        QTest::mouseDClick(target, Qt::LeftButton, {}, target->mapFrom(&panel, at));
+        QCOMPARE(modal.digitRequests, 1);
+        QCOMPARE(shownShift, int16_t(1));
+        for (int s = 1; s <= 40; ++s)
+            QCOMPARE(panel.Degit[size_t(s)]->FillZero(), int16_t(1));
+        QVERIFY(win::frmCtl().isEnabled());
+
+        // The label above slot 7, in the 2x picture, is not slot 7.
+        const QPoint label = centreOf(*panel.lblSeiriNum[7]) * 2;
+        target = under(panel, label);
+        QTest::mouseDClick(target, Qt::LeftButton, {}, target->mapFrom(&panel, label));
+        QCOMPARE(modal.digitRequests, 1);
+    }
+
+    void dragFromTheBackgroundOnly_data()
+    {
+        QTest::addColumn<int>("scale");
+        QTest::newRow("1x") << 1;
+        QTest::newRow("2x") << 2;
+        QTest::newRow("3x") << 3;
+    }
+    void dragFromTheBackgroundOnly()
+    {
+        QFETCH(int, scale);
+        CountingForm1 panel;
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        PanelScaler scaler(panel);
+        scaler.setScale(scale);
+        const auto press = [&](QPoint at1x, Qt::MouseButton button) {
+            const QPoint at = at1x * scale;
+            QWidget* target = under(panel, at);
+            QTest::mousePress(target, button, {}, target->mapFrom(&panel, at));
+            QTest::mouseRelease(target, button, {}, target->mapFrom(&panel, at));
+        };
+        press(centreOf(*panel.Degit[12]), Qt::LeftButton);
+        press(centreOf(*panel.lblSeiriNum[3]), Qt::LeftButton);
+        press(centreOf(*panel.ChimeiCtl), Qt::LeftButton);
+        press(QPoint(20, 20), Qt::RightButton);
+        QCOMPARE(panel.drags, 0);
+        press(QPoint(20, 20), Qt::LeftButton);
+        QCOMPARE(panel.drags, 1);
+        press(QPoint(700, 100), Qt::LeftButton);
+        QCOMPARE(panel.drags, 2);
+    }
+
+    void menuOnTheBackgroundOnly_data()
+    {
+        QTest::addColumn<int>("scale");
+        QTest::newRow("1x") << 1;
+        QTest::newRow("3x") << 3;
+    }
+    void menuOnTheBackgroundOnly()
+    {
+        QFETCH(int, scale);
+        Form1& panel = win::Form1();
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        PanelScaler scaler(panel);
+        scaler.setScale(scale);
+        QSignalSpy asked(&scaler, &PanelScaler::backgroundMenuRequested);
+        const auto rightClick = [&](QPoint at1x) {
+            const QPoint at = at1x * scale;
+            QWidget* target = under(panel, at);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, target->mapFrom(&panel, at),
+                                    panel.mapToGlobal(at));
+            QCoreApplication::sendEvent(target, &event);
+        };
+        rightClick(centreOf(*panel.Degit[30]));
+        rightClick(centreOf(*panel.lblSeiriNum[30]));
+        QCOMPARE(asked.count(), 0);
+        rightClick(QPoint(30, 300));
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(asked.at(0).at(0).toPoint(), panel.mapToGlobal(QPoint(30, 300) * scale));
+    }
+
+    void scaleKeptForTheNextStart_data()
+    {
+        QTest::addColumn<QString>("stored"); // "" no file
+        QTest::addColumn<int>("atStart");
+        QTest::newRow("none") << "" << 1;
+        QTest::newRow("2") << "2" << 2;
+        QTest::newRow("3") << "3" << 3;
+        QTest::newRow("out of range") << "4" << 1;
+        QTest::newRow("not a number") << "big" << 1;
+    }
+    void scaleKeptForTheNextStart()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, atStart);
+        if (!stored.isEmpty()) QSettings(iniPath(), QSettings::IniFormat).setValue("Panel/Scale", stored);
+        QCOMPARE(hotkeyFilePath(), iniPath());
+        {
+            Form1 panel;
+            PanelScaler& scaler = attachPanelZoom(panel, hotkeyFilePath());
+            QCOMPARE(scaler.scale(), atStart);
+            QCOMPARE(panel.size(), kPanel * atStart);
+
+            auto* menu = scaler.findChild<PanelMenu*>();
+            QVERIFY(menu);
+            QMenu* popup = menu->menu();
+            QVERIFY(popup->findChild<QAction*>(QStringLiteral("panelScale%1").arg(atStart))->isChecked());
+            QVERIFY(popup->findChild<QAction*>(QStringLiteral("panelFullScreen0")));
+            QVERIFY(!popup->findChild<QAction*>(QStringLiteral("panelLeaveFullScreen")));
+            const int chosen = atStart == 3 ? 2 : 3;
+            popup->findChild<QAction*>(QStringLiteral("panelScale%1").arg(chosen))->trigger();
+            QCOMPARE(scaler.scale(), chosen);
+            QCOMPARE(panel.size(), kPanel * chosen);
+        }
+        // The hotkeys in the same file are left alone.
+        KeyBindings keys;
+        QVERIFY(keys.bind(HotkeyAction::DataForward, QStringLiteral("F9")));
+        QVERIFY(saveHotkeys(keys, iniPath()));
+        Form1 again;
+        PanelScaler& scaler = attachPanelZoom(again, hotkeyFilePath());
+        QCOMPARE(scaler.scale(), atStart == 3 ? 2 : 3);
+        QCOMPARE(loadHotkeys(iniPath()), keys);
+    }
+
+    void fullScreenCentredOnBlackAndEscapeReturns()
+    {
+        Form1& panel = win::Form1();
+        panel.applyRoundShape();
+        fill(panel);
+        panel.move(40, 30);
+        PanelScaler scaler(panel);
+        scaler.setScale(2);
+        QCoreApplication::processEvents();
+        const QImage one = scaler.content();
+        const QRegion windowedMask = panel.mask();
+        const std::unique_ptr<Hotkeys> keys = startHotkeys();
+        frmCtl& ctl = win::frmCtl();
+        ctl.show();
+        ctl.grpM_Tape->setEnabled(true);
+        ctl.cmdTapeStop->setEnabled(true);
+        QCOMPARE(keys->controlFor(HotkeyAction::TapeStop), ctl.cmdTapeStop);
+        QSignalSpy tapeStop(ctl.cmdTapeStop, &QAbstractButton::clicked);
+
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const QSize area = screen->geometry().size();
+        const int n = panelscale::largestScaleThatFits(area, kPanel);
+        scaler.showFullScreenOn(screen);
+        QCoreApplication::processEvents();
+        QVERIFY(scaler.isFullScreen());
+        QCOMPARE(scaler.shownScale(), n);
+        QCOMPARE(panel.size(), area);
+        QCOMPARE(scaler.restingPosition(), QPoint(40, 30));
+        // The settings file keeps the place the window goes back to.
+        panel.GetFormInfo();
+        QCOMPARE(QPoint(AppSettingsRecord().Form.Left, AppSettingsRecord().Form.Top), QPoint(40, 30) * 15);
+        const QImage shown = grabOf(panel);
+        const QPoint origin = panelscale::centredOrigin(area, kPanel * n);
+        // The middle of the panel in blocks; black around it and in its corners.
+        QCOMPARE(blockDifference(one.copy(4, 4, 703, 336),
+                                 shown.copy(QRect(origin + QPoint(4 * n, 4 * n), kPanel * n)), n),
+                 QString());
+        QCOMPARE(shown.pixel(0, 0), qRgb(0, 0, 0));
+        QCOMPARE(shown.pixel(origin), qRgb(0, 0, 0));
+        QCOMPARE(shown.pixel(area.width() - 1, area.height() - 1), qRgb(0, 0, 0));
+
+        // A slot still takes its double-click where it is shown.
+        test::FakeModal modal;
+        modal.digitAnswers.push_back([](DigitDialogValues&) { return 0; });
+        const QPoint at = origin + centreOf(*panel.Degit[40]) * n;
+        QWidget* target = under(panel, at);
+        QTest::mouseDClick(target, Qt::LeftButton, {}, target->mapFrom(&panel, at));
+        QCOMPARE(modal.digitRequests, 1);
+
+        panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        QTest::keyClick(&panel, Qt::Key_Escape);
+        QVERIFY(!scaler.isFullScreen());
+        QCOMPARE(tapeStop.count(), 0);
+        QCOMPARE(scaler.shownScale(), 2);
+        QCOMPARE(panel.size(), kPanel * 2);
+        QCOMPARE(panel.pos(), QPoint(40, 30));
+        QCOMPARE(panel.mask(), windowedMask);
+        // Not full screen, Escape is the tape's again.
+        QTest::keyClick(&panel, Qt::Key_Escape);
+        QCOMPARE(tapeStop.count(), 1);
+    }
+
+    void hotkeyPageIsTheSeventhPage()
+    {
+        test::FakeModal modal;
+        frmOption& option = win::frmOption();
+        const std::unique_ptr<Hotkeys> keys = startHotkeys();
+        QVERIFY(option.hotkeyPage);
+        QCOMPARE(option.hotkeyPage->parentWidget(), option.Frame1[6]);
+        QCOMPARE(option.Option1[6]->text(), QStringLiteral("キー操作"));
+        option.show();
+        QTest::mouseClick(option.Option1[6], Qt::LeftButton);
+        QVERIFY(option.hotkeyPage->isVisible());
+        QVERIFY(option.Frame1[6]->geometry().contains(
+            option.hotkeyPage->geometry().translated(option.Frame1[6]->pos())));
+
+        // A key another action holds is refused, with the reason.
+        QKeySequenceEdit* forward = option.hotkeyPage->editFor(HotkeyAction::DataForward);
+        forward->setFocus();
+        QTest::keyClick(forward, Qt::Key_Space);
+        QCOMPARE(modal.messages.size(), 1);
+        QVERIFY(modal.messages.at(0).text.contains(QStringLiteral("放送送り")));
+        QCOMPARE(option.hotkeyPage->pending().key(HotkeyAction::DataForward), QStringLiteral("PgDown"));
+
+        // A free key goes to work on OK, and into the file.
+        QTest::keyClick(forward, Qt::Key_F8);
+        QCOMPARE(keys->bindings().key(HotkeyAction::DataForward), QStringLiteral("PgDown"));
+        QTest::mouseClick(option.Command4, Qt::LeftButton);
+        QVERIFY(!option.isVisible());
+        QCOMPARE(keys->bindings().key(HotkeyAction::DataForward), QStringLiteral("F8"));
+        QCOMPARE(loadHotkeys(iniPath()).key(HotkeyAction::DataForward), QStringLiteral("F8"));
+        QCOMPARE(modal.messages.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestPanelScale)
+#include "test_panel_scale.moc"
