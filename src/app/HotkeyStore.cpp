@@ -53,14 +53,14 @@ KeyBindings loadHotkeys(const QString& path)
 
     KeyBindings bindings = KeyBindings::none();
     std::vector<HotkeyAction> fallBack;
-    for (const HotkeyActionSpec& spec : hotkeyActions()) {
-        const QString entry = kGroup + QLatin1Char('/') + QLatin1String(spec.id);
+    for (const HotkeyActionSpec& item : hotkeyActions()) {
+        const QString entry = kGroup + QLatin1Char('/') + QLatin1String(item.id);
         if (!file.contains(entry)) {
-            fallBack.push_back(spec.action);
+            fallBack.push_back(item.action);
             continue;
         }
         const std::optional<QString> key = normalizeKeyText(entryText(file.value(entry)));
-        if (!key || !bindings.bind(spec.action, *key)) fallBack.push_back(spec.action);
+        if (!key || !bindings.bind(item.action, *key)) fallBack.push_back(item.action);
     }
     // Defaults last, so that a key the operator chose wins over a default.
     for (const HotkeyAction action : fallBack)
@@ -73,8 +73,8 @@ bool saveHotkeys(const KeyBindings& bindings, const QString& path)
 {
     QSettings file(path, QSettings::IniFormat);
     file.beginGroup(kGroup);
-    for (const HotkeyActionSpec& spec : hotkeyActions())
-        file.setValue(QLatin1String(spec.id), bindings.key(spec.action));
+    for (const HotkeyActionSpec& item : hotkeyActions())
+        file.setValue(QLatin1String(item.id), bindings.key(item.action));
     file.endGroup();
     file.sync();
     return file.status() == QSettings::NoError;

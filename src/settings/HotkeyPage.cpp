@@ -75,17 +75,17 @@ HotkeyPage::HotkeyPage(const KeyBindings& current, QWidget* parent) : QWidget(pa
     grid->setVerticalSpacing(2);
     grid->setHorizontalSpacing(12);
     int row = 0;
-    for (const HotkeyActionSpec& spec : hotkeyActions()) {
-        auto* label = new QLabel(QString::fromUtf16(spec.label), this);
+    for (const HotkeyActionSpec& item : hotkeyActions()) {
+        auto* label = new QLabel(QString::fromUtf16(item.label), this);
         auto* edit = new SingleKeyEdit(this);
-        edit->setObjectName(QStringLiteral("hotkey_%1").arg(QLatin1String(spec.id)));
+        edit->setObjectName(QStringLiteral("hotkey_%1").arg(QLatin1String(item.id)));
         edit->setClearButtonEnabled(true);
         label->setBuddy(edit);
         grid->addWidget(label, row, 0);
         grid->addWidget(edit, row, 1);
         ++row;
-        m_edits[static_cast<std::size_t>(spec.action)] = edit;
-        const HotkeyAction action = spec.action;
+        m_edits[static_cast<std::size_t>(item.action)] = edit;
+        const HotkeyAction action = item.action;
         connect(edit, &QKeySequenceEdit::keySequenceChanged, this,
                 [this, action](const QKeySequence& sequence) { keyChosen(action, sequence); });
     }
@@ -144,8 +144,8 @@ bool HotkeyPage::apply()
 void HotkeyPage::showPending()
 {
     m_showing = true;
-    for (const HotkeyActionSpec& spec : hotkeyActions())
-        asSingle(editFor(spec.action))->showKey(m_pending.key(spec.action));
+    for (const HotkeyActionSpec& item : hotkeyActions())
+        asSingle(editFor(item.action))->showKey(m_pending.key(item.action));
     m_showing = false;
 }
 

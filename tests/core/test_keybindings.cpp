@@ -58,10 +58,10 @@ private Q_SLOTS:
     {
         QSet<QString> ids, labels;
         for (std::size_t i = 0; i < hotkeyActions().size(); ++i) {
-            const HotkeyActionSpec& spec = hotkeyActions()[i];
-            QCOMPARE(static_cast<std::size_t>(spec.action), i);
-            ids.insert(QLatin1String(spec.id));
-            labels.insert(QString::fromUtf16(spec.label));
+            const HotkeyActionSpec& item = hotkeyActions()[i];
+            QCOMPARE(static_cast<std::size_t>(item.action), i);
+            ids.insert(QLatin1String(item.id));
+            labels.insert(QString::fromUtf16(item.label));
         }
         QCOMPARE(ids.size(), qsizetype(kHotkeyActionCount));
         QCOMPARE(labels.size(), qsizetype(kHotkeyActionCount));
@@ -109,8 +109,8 @@ private Q_SLOTS:
         QCOMPARE(bindings.key(HotkeyAction::LateNight), QStringLiteral("Ctrl+N"));
 
         const KeyBindings none = KeyBindings::none();
-        for (const HotkeyActionSpec& spec : hotkeyActions())
-            QVERIFY(none.key(spec.action).isEmpty());
+        for (const HotkeyActionSpec& item : hotkeyActions())
+            QVERIFY(none.key(item.action).isEmpty());
     }
 };
 

@@ -396,8 +396,8 @@ private Q_SLOTS:
     {
         setSpeechEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
         frmCtl& ctl = win::frmCtl();
-        for (const HotkeyActionSpec& spec : hotkeyActions())
-            for (const QString& name : controlsOf(spec.action))
+        for (const HotkeyActionSpec& item : hotkeyActions())
+            for (const QString& name : controlsOf(item.action))
                 QVERIFY2(ctl.findChild<QAbstractButton*>(name), qPrintable(name));
         ctl.show();
         const Hotkeys keys(&ctl, nullptr);
@@ -481,8 +481,8 @@ private Q_SLOTS:
         QCOMPARE(loaded.key(action), key);
         // Whatever was stored, no key ends up on two actions.
         QSet<QString> keys;
-        for (const HotkeyActionSpec& spec : hotkeyActions()) {
-            const QString k = loaded.key(spec.action);
+        for (const HotkeyActionSpec& item : hotkeyActions()) {
+            const QString k = loaded.key(item.action);
             if (k.isEmpty()) continue;
             QVERIFY2(!keys.contains(k), qPrintable(k));
             keys.insert(k);

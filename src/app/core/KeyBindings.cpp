@@ -39,8 +39,8 @@ const HotkeyActionSpec& specOf(HotkeyAction action)
 
 std::optional<HotkeyAction> actionById(const QString& id)
 {
-    for (const HotkeyActionSpec& spec : kActions)
-        if (id == QLatin1String(spec.id)) return spec.action;
+    for (const HotkeyActionSpec& item : kActions)
+        if (id == QLatin1String(item.id)) return item.action;
     return std::nullopt;
 }
 
@@ -60,8 +60,8 @@ QString keyTakenMessage(HotkeyAction holder)
 
 KeyBindings::KeyBindings()
 {
-    for (const HotkeyActionSpec& spec : kActions)
-        m_keys[index(spec.action)] = QLatin1String(spec.defaultKey);
+    for (const HotkeyActionSpec& item : kActions)
+        m_keys[index(item.action)] = QLatin1String(item.defaultKey);
 }
 
 KeyBindings KeyBindings::none()
@@ -85,8 +85,8 @@ BindResult KeyBindings::bind(HotkeyAction action, const QString& key)
 std::optional<HotkeyAction> KeyBindings::actionFor(const QString& key) const
 {
     if (key.isEmpty()) return std::nullopt;
-    for (const HotkeyActionSpec& spec : kActions)
-        if (sameKey(m_keys[index(spec.action)], key)) return spec.action;
+    for (const HotkeyActionSpec& item : kActions)
+        if (sameKey(m_keys[index(item.action)], key)) return item.action;
     return std::nullopt;
 }
 

@@ -234,16 +234,16 @@ bool Parser::handleLine(int lineNo, const QString& raw)
 
 bool Parser::openSection(int lineNo, const QString& name)
 {
-    const SectionSpec* spec = sectionByName(name);
-    if (!spec)
+    const SectionSpec* section = sectionByName(name);
+    if (!section)
         return fail(lineNo, DesignFault::UnknownSection, QStringLiteral("unknown section [%1]").arg(name));
-    const auto index = std::size_t(spec->kind);
-    if (!spec->repeatable && m_seen[index])
+    const auto index = std::size_t(section->kind);
+    if (!section->repeatable && m_seen[index])
         return fail(lineNo, DesignFault::DuplicateSection, QStringLiteral("second [%1] section").arg(name));
     m_seen[index] = true;
-    if (spec->repeatable && int(m_design.items.size()) >= kMaxDesignItems)
+    if (section->repeatable && int(m_design.items.size()) >= kMaxDesignItems)
         return fail(lineNo, DesignFault::TooMany, QStringLiteral("more than %1 items").arg(kMaxDesignItems));
-    m_section = spec->kind;
+    m_section = section->kind;
     m_sectionLine = lineNo;
     m_entries.clear();
     return true;
