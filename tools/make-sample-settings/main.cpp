@@ -64,6 +64,10 @@ AppSettings sampleSettings(const QDir& samples)
     // Amber dots on a dark window, the prefix in light green, as the sample
     // unit is fitted.
     s.Chimei.Command9 = {0x404040, 0x80C0FF, 0x80FF80};
+
+    // The ticket preview (">>") draws the barcode design for every stop.
+    s.Preview.chkUseSeiriPrev = 1;
+    s.Preview.txtSeiriPlgDir = at("barcode.4SP");
     return s;
 }
 
