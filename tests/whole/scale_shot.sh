@@ -12,70 +12,40 @@ artifacts=$2
 mkdir -p "$artifacts"
 shot="$artifacts/scale_3x_screen.png"
 panel_png="$artifacts/scale_3x_panel.png"
+full_shot="$artifacts/scale_full_screen.png"
+source "$(dirname "$0")/lib/xsession.sh"
+xs_require compare
 
-for tool in Xvfb openbox import xdotool xwininfo xdpyinfo convert compare; do
-    command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 1; }
-done
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-samples=""
-for d in "$(dirname "$exe")/samples" "$(dirname "$exe")/../samples"; do
-    [[ -f $d/12.hy3 ]] && { samples=$(readlink -f "$d"); break; }
-done
-[[ -n $samples ]] || fail "no samples/12.hy3 beside $exe"
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local i
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+samples=$(xs_samples "$exe") || exit 1
 
 # A first start (no settings file) with the scale already chosen.
+work=$xs_tmp/run
+mkdir -p "$work"
 cp "$exe" "$work/Q58"
 printf '[Panel]\nScale=3\n' >"$work/Q58.ini"
 
-for d in $(seq 70 99); do [[ -e /tmp/.X11-unix/X$d || -e /tmp/.X$d-lock ]] || break; done
-Xvfb ":$d" -screen 0 3840x2160x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
-export DISPLAY=":$d"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || fail "no X server on $DISPLAY"
-openbox >/dev/null 2>&1 & pids+=($!)
-sleep 0.5
+xs_start 3840x2160x24
+xs_spawn env -C "$samples" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$work/Q58" >"$work/out.log" 2>&1
 
-(cd "$samples" && QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy exec "$work/Q58") >"$work/out.log" 2>&1 &
-app=$!
-pids+=($app)
-
-find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
-wait_window() {
-    local id=""
-    for _ in $(seq 150); do
-        id=$(find_window "$1")
-        [[ -n $id ]] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-geometry() { # id -> "x y w h" of the client area
-    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-        /^  Width/{w=$NF} /^  Height/{h=$NF} END{print x, y, w, h}'
-}
-
-panel=$(wait_window "^カルノアプログラム - 型番:Q58\$") || fail "fare panel window not shown"
-ctl=$(wait_window "^集中操作盤\$") || fail "control panel window not shown"
+panel=$(xs_wait_window "^カルノアプログラム - 型番:Q58\$") || fail "fare panel window not shown"
+ctl=$(xs_wait_window "^集中操作盤\$") || fail "control panel window not shown"
 sleep 1
-read -r px py pw ph < <(geometry "$panel")
-read -r cx cy _ _ < <(geometry "$ctl")
+read -r px py pw ph < <(xs_client_geometry "$panel")
+read -r cx cy _ _ < <(xs_client_geometry "$ctl")
 echo "panel at $px,$py, ${pw}x$ph"
 [[ "${pw}x$ph" == 2133x1032 ]] || fail "panel is ${pw}x$ph, not 3 x 711x344"
 
-click() { xdotool mousemove --sync $((cx + $1)) $((cy + $2)) click 1; sleep 0.15; }
-double_click() { xdotool mousemove --sync $((cx + $1)) $((cy + $2)) click --repeat 2 --delay 60 1; sleep 0.3; }
+click() { xs_click $((cx + $1)) $((cy + $2)); sleep 0.15; }
+double_click() { xs_click $((cx + $1)) $((cy + $2)) 2; sleep 0.3; }
+
+readonly LIT="#F8D272"
+# Lit pixels of fare slot s (1..3 of the top row, 57x29 at 1x) at scale k,
+# the panel's client area at x, y of the screenshot.
+slot_x=(0 48 112 177)
+lit_in_slot() { # shot s k x y
+    local k=$3
+    xs_count "$1" $(($4 + slot_x[$2] * k)) $(($5 + 129 * k)) $((57 * k)) $((29 * k)) "$LIT"
+}
 
 # The keypad, route 1 2, section 1, reset; after the lamp test three stops
 # forward, so that the slots carry fares.
@@ -86,10 +56,16 @@ click 71 102
 click 103 130
 click 39 102
 click 70 156
-sleep 4.5
-for _ in 1 2 3; do click 205 58; sleep 0.5; done
-sleep 1
-import -window root "$shot" || fail "screenshot"
+lamp_on() { (($(lit_in_slot "$1" 1 3 "$px" "$py") > 0)); }
+lamp_off() { (($(lit_in_slot "$1" 1 3 "$px" "$py") == 0)); }
+xs_shot_until "$shot" 2.5 lamp_on || fail "no lamp test within 2.5 s of the reset"
+xs_shot_until "$shot" 5 lamp_off || fail "slot 1 still lit 5 s after the lamp test was seen"
+for _ in 1 2 3; do click 205 58; done
+# Rows 2 and 3 have fewer fares: slot 3 lit means the third step is in.
+row4() { (($(lit_in_slot "$1" 3 3 "$px" "$py") > 0)); }
+xs_shot_until "$shot" 5 row4 || fail "slot 3 not lit within 5 s of three steps"
+sleep 0.3
+xs_shot "$shot"
 convert "$shot" -crop "${pw}x$ph+$px+$py" +repage "$panel_png" || fail "crop"
 
 # Sharp: sampling one pixel of each 3x3 block and blowing it up again gives
@@ -99,54 +75,61 @@ blurred=$(compare -metric AE "$panel_png" "$work/blocks.png" null: 2>&1)
 echo "pixels unlike their 3x3 block: $blurred"
 [[ $blurred == 0 ]] || fail "the 3x panel is not made of 3x3 blocks ($blurred pixels differ)"
 
-count_colour() { # file x y w h #RRGGBB
-    convert "$1" -crop "$4x$5+$2+$3" +repage -alpha off -fill black +opaque "$6" -fill white -opaque "$6" \
-        -format '%[fx:round(mean*w*h)]' info:
-}
-colours() { # file x y w h -> number of distinct colours
-    convert "$1" -crop "$4x$5+$2+$3" +repage -alpha off -unique-colors -format '%w' info:
-}
 # Slot 1 (48,129 at 1x, 57x29) shows the fare of row 4 in lit segments.
-lit=$(count_colour "$panel_png" 144 387 171 87 "#F8D272")
+lit=$(lit_in_slot "$panel_png" 1 3 0 0)
 echo "slot 1: $lit lit pixels"
 ((lit > 9 * 50 && lit % 9 == 0)) || fail "slot 1 at 3x: $lit lit pixels"
 # The stop-name window (165,24 at 1x, 420x48) carries the name in dots.
-name=$(colours "$panel_png" 495 72 1260 144)
+name=$(xs_colours "$panel_png" 495 72 1260 144)
 echo "stop-name window: $name colours"
 ((name >= 2)) || fail "nothing on the stop-name window"
 
+# The panel's own popup menu: a visible window of the program that is
+# neither of its two windows.
+find_menu() {
+    xdotool search --onlyvisible --class "Q58" 2>/dev/null | while read -r id; do
+        [[ $id != "$panel" && $id != "$ctl" ]] && echo "$id"
+    done | head -1
+}
+menu_shown() { [[ -n $(find_menu) ]]; }
+geometry_is() { # "x,y wxh"
+    local x y w h
+    read -r x y w h < <(xs_client_geometry "$panel")
+    [[ "$x,$y ${w}x$h" == "$1" ]]
+}
+
 # The panel's menu on its background: back to 1x, and the file keeps it.
-xdotool mousemove --sync $((px + 30)) $((py + 900)) click 3
-sleep 0.5
-menu=$(xdotool search --onlyvisible --class "Q58" 2>/dev/null | while read -r id; do
-    [[ $id != "$panel" && $id != "$ctl" ]] && echo "$id"; done | head -1)
-[[ -n $menu ]] || fail "no menu on a right-click on the panel background"
+xs_click $((px + 30)) $((py + 900)) 1 3
+xs_until 3 menu_shown || fail "no menu on a right-click on the panel background"
 xdotool key --clearmodifiers Down Return
-sleep 1
-read -r _ _ pw ph < <(geometry "$panel")
+scale_kept() { geometry_is "$px,$py 711x344" && grep -q '^Scale=1' "$work/Q58.ini"; }
+xs_until 3 scale_kept
+read -r _ _ pw ph < <(xs_client_geometry "$panel")
 [[ "${pw}x$ph" == 711x344 ]] || fail "after choosing 1x the panel is ${pw}x$ph"
 grep -q '^Scale=1' "$work/Q58.ini" || fail "the chosen scale is not kept: $(cat "$work/Q58.ini")"
 
 # Full screen on the one screen: 5x (3555x1720) centred on black; Escape
-# brings back the 1x window where it was.
-full_shot="$artifacts/scale_full_screen.png"
-xdotool mousemove --sync $((px + 10)) $((py + 300)) click 3
-sleep 0.5
+# brings back the 1x window where it was. Slot 1 holds 25 pixels for each
+# lit pixel at 1x once the 5x picture is on the screen.
+xs_click $((px + 10)) $((py + 300)) 1 3
+xs_until 3 menu_shown || fail "no menu on the second right-click on the panel background"
 xdotool key --clearmodifiers Down Down Down Down Return
-sleep 1.5
-read -r fx fy fw fh < <(geometry "$panel")
+xs_until 3 geometry_is "0,0 3840x2160"
+read -r fx fy fw fh < <(xs_client_geometry "$panel")
 [[ "$fx,$fy ${fw}x$fh" == "0,0 3840x2160" ]] || fail "full screen window at $fx,$fy ${fw}x$fh"
-import -window root "$full_shot" || fail "screenshot"
+full_drawn() { (($(lit_in_slot "$1" 1 5 142 220) == lit / 9 * 25)); }
+xs_shot_until "$full_shot" 3 full_drawn ||
+    fail "full screen slot 1: $(lit_in_slot "$full_shot" 1 5 142 220) lit pixels, not $((lit / 9 * 25))"
 convert "$full_shot" -crop 3555x1720+142+220 +repage "$work/full.png"
 convert "$work/full.png" -sample 711x344 -sample 3555x1720 "$work/full_blocks.png"
 blurred=$(compare -metric AE "$work/full.png" "$work/full_blocks.png" null: 2>&1)
 echo "full screen: pixels unlike their 5x5 block: $blurred"
 [[ $blurred == 0 ]] || fail "the full-screen panel is not made of 5x5 blocks ($blurred pixels differ)"
-black=$(count_colour "$full_shot" 0 0 142 2160 "#000000")
+black=$(xs_count "$full_shot" 0 0 142 2160 "#000000")
 ((black == 142 * 2160)) || fail "the left margin is not black ($black black pixels)"
 xdotool key --clearmodifiers Escape
-sleep 1
-read -r ex ey pw ph < <(geometry "$panel")
+xs_until 3 geometry_is "$px,$py 711x344"
+read -r ex ey pw ph < <(xs_client_geometry "$panel")
 [[ "$ex,$ey ${pw}x$ph" == "$px,$py 711x344" ]] || fail "after Escape the panel is at $ex,$ey ${pw}x$ph"
 echo "screenshots: $shot $panel_png $full_shot"
 echo "OK"

@@ -5,17 +5,23 @@
 # xs_start. Everything started through xs_spawn is ended on exit.
 #
 #   xs_require TOOL...          exit 1 when a tool is missing
-#   xs_start [WxHxD]            Xvfb + openbox; exports DISPLAY
+#   xs_start [WxHxD]            Xvfb + openbox; exports DISPLAY (default 1280x1024x24)
+#   xs_samples EXE              the sample data folder beside the program, or fail
 #   xs_spawn CMD...             start in the background, remember its pid (in $xs_last_pid)
 #   xs_wait_window REGEX [N]    id of the first visible window whose name matches, polling N tenths
 #   xs_wait_gone REGEX [N]      until no visible window's name matches
 #   xs_find_window REGEX        id or nothing
+#   xs_click X Y [COUNT] [BTN]  click at a screen point (COUNT clicks 60 ms apart)
+#   xs_wait_exit PID [SECONDS]  until the process has ended (default 5 s)
+#   xs_until SECONDS CMD...     run CMD every 0.1 s until it succeeds; 1 after SECONDS
+#   xs_shot_until FILE SECONDS CMD...   screenshots to FILE until CMD FILE succeeds
 #   xs_client_geometry ID       "x y w h" of the client area, absolute
 #   xs_frame_extents ID         "left right top bottom" of the frame
 #   xs_screen_size              "w h"
 #   xs_shot FILE                screenshot of the whole screen
 #   xs_count FILE X Y W H RGB [FUZZ%]   pixels of colour RGB (#RRGGBB) in a box
 #   xs_pixel FILE X Y           the colour at a point as #RRGGBB
+#   xs_colours FILE X Y W H     number of distinct colours in a box
 #   fail MESSAGE                print FAIL and exit 1
 set -u
 
@@ -131,4 +137,49 @@ xs_count() {
 xs_pixel() {
     convert "$1" -crop "1x1+$2+$3" +repage -alpha off -depth 8 txt:- |
         sed -n '2s/.*\(#[0-9A-Fa-f]\{6\}\).*/\1/p' | tr a-f A-F
+}
+
+xs_colours() {
+    convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -alpha off -unique-colors -format '%w' info:
+}
+
+xs_samples() {
+    local d
+    for d in "$(dirname "$1")/samples" "$(dirname "$1")/../samples"; do
+        [[ -f $d/12.hy3 ]] && { readlink -f "$d"; return 0; }
+    done
+    fail "no samples/12.hy3 beside $1"
+}
+
+# No --sync: xdotool's --sync waits for the pointer to move and hangs for
+# seconds when it is already there. The server handles the motion before
+# the click anyway.
+xs_click() {
+    xdotool mousemove "$1" "$2" click --repeat "${3:-1}" --delay 60 "${4:-1}"
+}
+
+xs_until() {
+    local limit=$1 start=${EPOCHREALTIME/,/.}
+    shift
+    while :; do
+        "$@" && return 0
+        awk -v a="$start" -v b="${EPOCHREALTIME/,/.}" -v l="$limit" 'BEGIN { exit !(b - a >= l) }' && return 1
+        sleep 0.1
+    done
+}
+
+xs_wait_exit() { xs_until "${2:-5}" _xs_gone "$1"; }
+_xs_gone() { ! kill -0 "$1" 2>/dev/null; }
+
+# The last screenshot stays in FILE, whether the wait succeeded or not.
+xs_shot_until() {
+    local file=$1 limit=$2
+    shift 2
+    xs_until "$limit" _xs_shot_test "$file" "$@"
+}
+_xs_shot_test() {
+    local file=$1
+    shift
+    xs_shot "$file"
+    "$@" "$file"
 }
