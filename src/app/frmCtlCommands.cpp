@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 
@@ -149,7 +150,11 @@ void frmCtl::Command4_Click()
     {
         const DisabledWhile panelOff(win::Form1());
         const DisabledWhile selfOff(*this);
-        modal().exec(win::frmOption());
+        frmOption& dialog = win::frmOption();
+        // A dialog of the control panel: no taskbar entry of its own.
+        dialog.winId();
+        if (QWindow* w = dialog.windowHandle()) w->setTransientParent(windowHandle());
+        modal().exec(dialog);
     }
     // Drawn again so that the options now in force show.
     ChimeiCtl_DX& name = *win::Form1().ChimeiCtl;
