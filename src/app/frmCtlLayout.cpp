@@ -195,7 +195,7 @@ QWidget* makeControl(const ControlSpec& def, QWidget* parent)
         w->setCurrentRow(-1);
         w->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         w->setVerticalScrollBarPolicy((def.flags & NoScrollBar) ? Qt::ScrollBarAlwaysOff
-                                                                 : Qt::ScrollBarAlwaysOn);
+                                                                : Qt::ScrollBarAlwaysOn);
         return w;
     }
     case Kind::Button:

@@ -12,15 +12,13 @@ QString g_baseOverride;
 
 QString exeDir()
 {
-    if (!g_dirOverride.isEmpty())
-        return g_dirOverride;
+    if (!g_dirOverride.isEmpty()) return g_dirOverride;
     return QCoreApplication::applicationDirPath();
 }
 
 QString exeBaseName()
 {
-    if (!g_baseOverride.isEmpty())
-        return g_baseOverride;
+    if (!g_baseOverride.isEmpty()) return g_baseOverride;
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
@@ -32,25 +30,21 @@ void setExeOverride(const QString& dir, const QString& baseName)
 
 QString joinFolder(const QString& folder, const QString& name)
 {
-    if (folder.isEmpty())
-        return name;
-    if (folder.endsWith(QLatin1Char('/')))
-        return folder + name;
-    if (folder.endsWith(QLatin1Char('\\')))
-        return folder.chopped(1) + QLatin1Char('/') + name;
+    if (folder.isEmpty()) return name;
+    if (folder.endsWith(QLatin1Char('/'))) return folder + name;
+    if (folder.endsWith(QLatin1Char('\\'))) return folder.chopped(1) + QLatin1Char('/') + name;
     return folder + QLatin1Char('/') + name;
 }
 
 QString findNoCase(const QString& folder, const QString& name)
 {
     const QString exact = joinFolder(folder, name);
-    if (QFileInfo::exists(exact))
-        return exact;
-    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : QFileInfo(joinFolder(folder, QStringLiteral("x"))).path());
+    if (QFileInfo::exists(exact)) return exact;
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".")
+                                    : QFileInfo(joinFolder(folder, QStringLiteral("x"))).path());
     const QStringList entries = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QString& e : entries) {
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return joinFolder(folder, e);
+        if (e.compare(name, Qt::CaseInsensitive) == 0) return joinFolder(folder, e);
     }
     return exact;
 }

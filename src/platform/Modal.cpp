@@ -70,7 +70,10 @@ public:
     {
         return runOpenFile(owner, filters, title);
     }
-    QString chooseFolder(QWidget* owner, const QString& prompt) override { return runChooseFolder(owner, prompt); }
+    QString chooseFolder(QWidget* owner, const QString& prompt) override
+    {
+        return runChooseFolder(owner, prompt);
+    }
     int exec(QDialog& dialog) override { return dialog.exec(); }
 };
 
@@ -79,8 +82,14 @@ ModalHandler* g_current = &g_real;
 
 } // namespace
 
-ModalHandler& modal() { return *g_current; }
-void setModalHandler(ModalHandler* handler) { g_current = handler ? handler : &g_real; }
+ModalHandler& modal()
+{
+    return *g_current;
+}
+void setModalHandler(ModalHandler* handler)
+{
+    g_current = handler ? handler : &g_real;
+}
 
 MsgResult MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title, QWidget* owner)
 {

@@ -24,7 +24,13 @@ Waits* g_current = &g_real;
 
 } // namespace
 
-Waits& waits() { return *g_current; }
-void setWaits(Waits* w) { g_current = w ? w : &g_real; }
+Waits& waits()
+{
+    return *g_current;
+}
+void setWaits(Waits* w)
+{
+    g_current = w ? w : &g_real;
+}
 
 } // namespace q58

@@ -17,7 +17,13 @@ Waits& waits();
 // Installs a waits object (not owned); nullptr restores the real ones.
 void setWaits(Waits* w);
 
-inline void YieldEvents() { waits().yieldOnce(); }
-inline void SleepMs(int ms) { waits().sleepMs(ms); }
+inline void YieldEvents()
+{
+    waits().yieldOnce();
+}
+inline void SleepMs(int ms)
+{
+    waits().sleepMs(ms);
+}
 
 } // namespace q58

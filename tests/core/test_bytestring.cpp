@@ -19,7 +19,9 @@ private Q_SLOTS:
         QTest::newRow("circled one") << QStringLiteral("①") << QByteArray("\x87\x40");
         QTest::newRow("ibm extension") << QStringLiteral("髙") << QByteArray("\xFB\xFC");
         QTest::newRow("half-width kana") << QStringLiteral("ｽｸﾛｰﾙ") << QByteArray("\xBD\xB8\xDB\xB0\xD9");
-        QTest::newRow("mixed") << QStringLiteral("次は12") << QByteArray("\x8E\x9F\x82\xCD" "12");
+        QTest::newRow("mixed") << QStringLiteral("次は12")
+                               << QByteArray("\x8E\x9F\x82\xCD"
+                                             "12");
     }
     void roundTrip()
     {
@@ -40,8 +42,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
         QTest::newRow("lone lead at end") << QByteArray("A\x82") << QStringLiteral("A");
-        QTest::newRow("lead with bad trail") << QByteArray("\x82" "\x01" "B") << QStringLiteral("\x01" "B");
-        QTest::newRow("undefined single byte") << QByteArray("\xA0" "b") << QStringLiteral("b");
+        QTest::newRow("lead with bad trail") << QByteArray("\x82"
+                                                           "\x01"
+                                                           "B")
+                                             << QStringLiteral("\x01"
+                                                               "B");
+        QTest::newRow("undefined single byte") << QByteArray("\xA0"
+                                                             "b")
+                                               << QStringLiteral("b");
     }
     void brokenBytesAreDropped()
     {

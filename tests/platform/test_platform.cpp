@@ -17,8 +17,8 @@ private Q_SLOTS:
     {
         test::FakeModal fake;
         fake.messageAnswers.push_back(MsgResult::Yes);
-        const MsgResult r = MsgBox(QStringLiteral("カルノアを終了しますか？"), MsgButtons::YesNo, MsgIcon::Question,
-                                   QStringLiteral("カルノアの終了確認"));
+        const MsgResult r = MsgBox(QStringLiteral("カルノアを終了しますか？"), MsgButtons::YesNo,
+                                   MsgIcon::Question, QStringLiteral("カルノアの終了確認"));
         QCOMPARE(r, MsgResult::Yes);
         QCOMPARE(fake.messages.size(), 1);
         QCOMPARE(fake.messages[0].icon, MsgIcon::Question);
@@ -60,8 +60,10 @@ private Q_SLOTS:
         QFile f(dir.filePath(QStringLiteral("12TP.CSV")));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        QCOMPARE(q58::findNoCase(dir.path(), QStringLiteral("12tp.csv")), dir.filePath(QStringLiteral("12TP.CSV")));
-        QCOMPARE(q58::findNoCase(dir.path(), QStringLiteral("13tp.csv")), dir.filePath(QStringLiteral("13tp.csv")));
+        QCOMPARE(q58::findNoCase(dir.path(), QStringLiteral("12tp.csv")),
+                 dir.filePath(QStringLiteral("12TP.CSV")));
+        QCOMPARE(q58::findNoCase(dir.path(), QStringLiteral("13tp.csv")),
+                 dir.filePath(QStringLiteral("13tp.csv")));
     }
 
     void filterList()

@@ -8,7 +8,6 @@
 // Run by hand (build target bench_soak) or by bench/run.sh, which passes
 // --benchmark_format=json: the figures then go to stdout in the benchmark
 // table's format and the test log to stderr.
-#include "platform/Allocator.h"
 #include "FakeModal.h"
 #include "FakeWaits.h"
 #include "app/RouteState.h"
@@ -18,6 +17,7 @@
 #include "app/frmCtl.h"
 #include "controls/ChimeiCtl_DX.h"
 #include "panel/Form1.h"
+#include "platform/Allocator.h"
 #include "platform/AppPaths.h"
 #include "platform/Fonts.h"
 #include "platform/core/ShiftJis.h"
@@ -413,8 +413,7 @@ int main(int argc, char** argv)
     // to the system); the soak does the same. Q58_SOAK_MALLOC=dynamic
     // measures with glibc's default behaviour instead, which climbs to a
     // plateau some 20 MiB up.
-    if (qEnvironmentVariable("Q58_SOAK_MALLOC") != QStringLiteral("dynamic"))
-        tuneAllocator();
+    if (qEnvironmentVariable("Q58_SOAK_MALLOC") != QStringLiteral("dynamic")) tuneAllocator();
     QApplication app(argc, argv);
 
     bool json = false;

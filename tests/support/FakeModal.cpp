@@ -4,8 +4,14 @@
 
 namespace q58::test {
 
-FakeModal::FakeModal() { setModalHandler(this); }
-FakeModal::~FakeModal() { setModalHandler(nullptr); }
+FakeModal::FakeModal()
+{
+    setModalHandler(this);
+}
+FakeModal::~FakeModal()
+{
+    setModalHandler(nullptr);
+}
 
 MsgResult FakeModal::message(QWidget*, const MessageRequest& request)
 {
@@ -21,20 +27,21 @@ MsgResult FakeModal::message(QWidget*, const MessageRequest& request)
 int32_t FakeModal::digitDialog(QWidget*, int16_t, DigitDialogValues& values)
 {
     ++digitRequests;
-    if (digitAnswers.empty())
-        return 0;
+    if (digitAnswers.empty()) return 0;
     auto f = std::move(digitAnswers.front());
     digitAnswers.pop_front();
     return f(values);
 }
 
-void FakeModal::textBox(QWidget*, const QString& text) { textBoxes.append(text); }
+void FakeModal::textBox(QWidget*, const QString& text)
+{
+    textBoxes.append(text);
+}
 
 int32_t FakeModal::dateDialog(QWidget*, SystemTime& date)
 {
     ++dateRequests;
-    if (dateAnswers.empty())
-        return 0;
+    if (dateAnswers.empty()) return 0;
     auto f = std::move(dateAnswers.front());
     dateAnswers.pop_front();
     return f(date);
@@ -43,8 +50,7 @@ int32_t FakeModal::dateDialog(QWidget*, SystemTime& date)
 int32_t FakeModal::colourDialog(QWidget*, int32_t& colour, CustomColours& custom)
 {
     ++colourRequests;
-    if (colourAnswers.empty())
-        return 0;
+    if (colourAnswers.empty()) return 0;
     auto f = std::move(colourAnswers.front());
     colourAnswers.pop_front();
     return f(colour, custom);
@@ -53,8 +59,7 @@ int32_t FakeModal::colourDialog(QWidget*, int32_t& colour, CustomColours& custom
 QString FakeModal::openFile(QWidget*, const QList<FileFilter>& filters, const QString& title)
 {
     fileRequests.append(FileRequest{filters, title});
-    if (fileAnswers.empty())
-        return {};
+    if (fileAnswers.empty()) return {};
     const QString r = fileAnswers.front();
     fileAnswers.pop_front();
     return r;
@@ -63,8 +68,7 @@ QString FakeModal::openFile(QWidget*, const QList<FileFilter>& filters, const QS
 QString FakeModal::chooseFolder(QWidget*, const QString& prompt)
 {
     folderPrompts.append(prompt);
-    if (folderAnswers.empty())
-        return {};
+    if (folderAnswers.empty()) return {};
     const QString r = folderAnswers.front();
     folderAnswers.pop_front();
     return r;
@@ -73,8 +77,7 @@ QString FakeModal::chooseFolder(QWidget*, const QString& prompt)
 int FakeModal::exec(QDialog& dialog)
 {
     ++execRequests;
-    if (execAnswers.empty())
-        return QDialog::Rejected;
+    if (execAnswers.empty()) return QDialog::Rejected;
     auto f = std::move(execAnswers.front());
     execAnswers.pop_front();
     return f(dialog);

@@ -4,16 +4,24 @@
 
 namespace q58::test {
 
-FakeWaits::FakeWaits(bool processEvents) : m_processEvents(processEvents) { setWaits(this); }
-FakeWaits::~FakeWaits() { setWaits(nullptr); }
+FakeWaits::FakeWaits(bool processEvents) : m_processEvents(processEvents)
+{
+    setWaits(this);
+}
+FakeWaits::~FakeWaits()
+{
+    setWaits(nullptr);
+}
 
 void FakeWaits::yieldOnce()
 {
     ++yields;
-    if (m_processEvents)
-        QCoreApplication::processEvents();
+    if (m_processEvents) QCoreApplication::processEvents();
 }
 
-void FakeWaits::sleepMs(int ms) { sleeps.append(ms); }
+void FakeWaits::sleepMs(int ms)
+{
+    sleeps.append(ms);
+}
 
 } // namespace q58::test

@@ -5,8 +5,7 @@ namespace q58 {
 qsizetype PropertyBag::find(const QString& name) const
 {
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
+        if (m_entries[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
     }
     return -1;
 }
@@ -26,8 +25,7 @@ void PropertyBag::write(const QString& name, const QVariant& value, const QVaria
 {
     const qsizetype i = find(name);
     if (sameValue(value, def)) {
-        if (i >= 0)
-            m_entries.removeAt(i);
+        if (i >= 0) m_entries.removeAt(i);
         return;
     }
     if (i >= 0)
@@ -42,7 +40,10 @@ QVariant PropertyBag::read(const QString& name, const QVariant& def) const
     return i >= 0 ? m_entries[i].value : def;
 }
 
-bool PropertyBag::contains(const QString& name) const { return find(name) >= 0; }
+bool PropertyBag::contains(const QString& name) const
+{
+    return find(name) >= 0;
+}
 
 QStringList PropertyBag::names() const
 {

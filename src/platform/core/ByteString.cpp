@@ -11,8 +11,7 @@ int32_t LenB_ASCII(const QString& text)
 
 QByteArray midBytes(const QByteArray& bytes, int32_t start, int32_t length)
 {
-    if (start < 1 || length <= 0 || start > bytes.size())
-        return {};
+    if (start < 1 || length <= 0 || start > bytes.size()) return {};
     const qsizetype from = start - 1;
     const qsizetype count = std::min<qsizetype>(length, bytes.size() - from);
     return bytes.mid(from, count);

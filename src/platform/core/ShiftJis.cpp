@@ -16,8 +16,7 @@ using IconvHandle = std::unique_ptr<void, IconvCloser>;
 IconvHandle open(const char* to, const char* from)
 {
     iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return nullptr;
+    if (cd == reinterpret_cast<iconv_t>(-1)) return nullptr;
     return IconvHandle(cd);
 }
 
@@ -28,8 +27,7 @@ template <typename OnBad>
 std::optional<QByteArray> convert(const char* to, const char* from, const QByteArray& in, OnBad onBad)
 {
     const IconvHandle cd = open(to, from);
-    if (!cd)
-        return std::nullopt;
+    if (!cd) return std::nullopt;
     QByteArray out;
     out.reserve(in.size() * 2 + 4);
     char* inPtr = const_cast<char*>(in.constData());
@@ -40,14 +38,11 @@ std::optional<QByteArray> convert(const char* to, const char* from, const QByteA
         size_t outLeft = sizeof buf;
         const size_t r = iconv(static_cast<iconv_t>(cd.get()), &inPtr, &inLeft, &outPtr, &outLeft);
         out.append(buf, qsizetype(outPtr - buf));
-        if (r != size_t(-1))
-            continue;
-        if (errno == E2BIG)
-            continue;
+        if (r != size_t(-1)) continue;
+        if (errno == E2BIG) continue;
         QByteArray replacement;
         const int skip = onBad(reinterpret_cast<const unsigned char*>(inPtr), inLeft, replacement);
-        if (skip < 0)
-            return std::nullopt;
+        if (skip < 0) return std::nullopt;
         out.append(replacement);
         inPtr += skip;
         inLeft -= size_t(skip);
@@ -67,18 +62,19 @@ std::optional<QByteArray> encode(const QString& text)
 QByteArray encodeLossy(const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
-    const auto out = convert("CP932", "UTF-8", utf8, [](const unsigned char* p, size_t left, QByteArray& rep) {
-        // Skip one whole UTF-8 sequence.
-        int len = 1;
-        if ((p[0] & 0xE0) == 0xC0)
-            len = 2;
-        else if ((p[0] & 0xF0) == 0xE0)
-            len = 3;
-        else if ((p[0] & 0xF8) == 0xF0)
-            len = 4;
-        rep = "?";
-        return int(std::min<size_t>(size_t(len), left));
-    });
+    const auto out =
+        convert("CP932", "UTF-8", utf8, [](const unsigned char* p, size_t left, QByteArray& rep) {
+            // Skip one whole UTF-8 sequence.
+            int len = 1;
+            if ((p[0] & 0xE0) == 0xC0)
+                len = 2;
+            else if ((p[0] & 0xF0) == 0xE0)
+                len = 3;
+            else if ((p[0] & 0xF8) == 0xF0)
+                len = 4;
+            rep = "?";
+            return int(std::min<size_t>(size_t(len), left));
+        });
     return out.value_or(QByteArray());
 }
 
