@@ -5,6 +5,7 @@
 // is implemented by the preview module (src/preview/PluginBridge.cpp).
 #include "platform/Modal.h"
 #include "platform/core/ByteString.h"
+#include "platform/core/PluginInfo.h"
 
 #include <QByteArray>
 #include <QList>
@@ -36,25 +37,6 @@ QString GetOsInfo();
 
 // Splits a NUL-separated filter list into dialog filters.
 QList<FileFilter> parseFilterList(const QByteArray& filter);
-
-// Fourteen signed 32-bit fields describing a ticket-preview plug-in.
-struct PluginInfo
-{
-    int32_t Reserved = 0;
-    int32_t PreviewWidth = 0;
-    int32_t PreviewHeight = 0;
-    int32_t DatePrint = 0;
-    int32_t TimePrint = 0;
-    int32_t RoutePrint = 0;
-    int32_t StopNamePrint = 0;
-    int32_t BarcodePrint = 0;
-    int32_t BarcodeCount = 0;
-    int32_t RouteMax = 0;
-    int32_t BarcodeScheme = 0;
-    int32_t StopRangeFirst = 0;
-    int32_t StopRangeLast = 0;
-    int32_t CompanyCount = 0;
-};
 
 // 0 when the file is not a plug-in or is invalid; otherwise info is filled.
 int32_t Tolva4_GetPlgInfo(const QString& path, PluginInfo& info);

@@ -79,20 +79,10 @@ int32_t Tolva4_GetPlgInfo(const QString& path, PluginInfo& info)
 {
     const std::shared_ptr<const PluginDesign> design = loadDesign(path);
     if (!design) return 0;
-    const DesignProperties& p = design->properties;
-    info.PreviewWidth = p.PreviewWidth;
-    info.PreviewHeight = p.PreviewHeight;
-    info.DatePrint = p.DatePrint;
-    info.TimePrint = p.TimePrint;
-    info.RoutePrint = p.RoutePrint;
-    info.StopNamePrint = p.StopNamePrint;
-    info.BarcodePrint = p.BarcodePrint;
-    info.BarcodeCount = p.BarcodeCount;
-    info.RouteMax = p.RouteMax;
-    info.BarcodeScheme = p.BarcodeScheme;
-    info.StopRangeFirst = p.StopRangeFirst;
-    info.StopRangeLast = p.StopRangeLast;
-    info.CompanyCount = p.CompanyCount;
+    // Reserved is not read by callers; it stays as they zeroed it.
+    const int32_t reserved = info.Reserved;
+    info = design->properties;
+    info.Reserved = reserved;
     return 1;
 }
 

@@ -2,6 +2,8 @@
 // A ticket design read from a plug-in file: the properties the options page
 // lists, the notes, the company names and the items that draw the ticket.
 // Parsing is strict and never touches anything but the given bytes.
+#include "platform/core/PluginInfo.h"
+
 #include <QByteArrayView>
 #include <QList>
 #include <QPoint>
@@ -20,24 +22,9 @@ inline constexpr int kMaxCompanies = 16;
 inline constexpr int kMaxNoteLines = 200;
 inline constexpr int kMaxLineChars = 1024;
 
-// The thirteen values a design declares about itself (the record's first,
-// reserved field is not part of a design).
-struct DesignProperties
-{
-    int32_t PreviewWidth = 0;
-    int32_t PreviewHeight = 0;
-    int32_t DatePrint = 0;
-    int32_t TimePrint = 0;
-    int32_t RoutePrint = 0;
-    int32_t StopNamePrint = 0;
-    int32_t BarcodePrint = 0;
-    int32_t BarcodeCount = 0;
-    int32_t RouteMax = 0;
-    int32_t BarcodeScheme = 0;
-    int32_t StopRangeFirst = 0;
-    int32_t StopRangeLast = 0;
-    int32_t CompanyCount = 0;
-};
+// The values a design declares about itself: the plug-in information
+// record (its first, reserved field is not part of a design and stays 0).
+using DesignProperties = PluginInfo;
 
 // What a template field stands for; Literal is plain text.
 enum class TicketField {
