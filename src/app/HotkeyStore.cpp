@@ -25,12 +25,7 @@ QString entryText(const QVariant& value)
 
 QString hotkeyFilePath()
 {
-    const QString name = exeBaseName() + QStringLiteral(".ini");
-    const QString beside = exeDir();
-    if (folderAcceptsFiles(beside)) return findNoCase(beside, name);
-    const QString config = userConfigDir();
-    QDir().mkpath(config);
-    return findNoCase(config, name);
+    return settingsFilePath(QStringLiteral(".ini"));
 }
 
 std::optional<QString> normalizeKeyText(const QString& text)

@@ -24,7 +24,12 @@ bool folderAcceptsFiles(const QString& folder)
 
 QString iniFilePath()
 {
-    const QString name = exeBaseName() + QStringLiteral(".in4");
+    return settingsFilePath(QStringLiteral(".in4"));
+}
+
+QString settingsFilePath(const QString& extension)
+{
+    const QString name = exeBaseName() + extension;
     const QString beside = exeDir();
     if (folderAcceptsFiles(beside)) return findNoCase(beside, name);
     const QString config = userConfigDir();

@@ -13,6 +13,10 @@ namespace q58 {
 // at quit finds it.
 QString iniFilePath();
 
+// The same place for another file of the program's own, named after the
+// executable's base name with extension (".ini" for the keys and the zoom).
+QString settingsFilePath(const QString& extension);
+
 // The user's configuration folder for Q58 ($XDG_CONFIG_HOME/q58, by
 // default ~/.config/q58).
 QString userConfigDir();
