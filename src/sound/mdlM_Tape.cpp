@@ -103,16 +103,16 @@ void LoadAnnouncements(const QString& folder, const QString& route)
 {
     if (GetOsInfo() == kNoSpeechOs) return;
     Tape& t = tape();
-    const AnnouncementFile file = readAnnouncementFile(findNoCase(folder, route + QStringLiteral("tp.csv")));
+    AnnouncementFile file = readAnnouncementFile(findNoCase(folder, route + QStringLiteral("tp.csv")));
     if (file.error == AnnouncementError::NoFile) {
         disableGroup();
         return;
     }
     t.count = file.lineCount;
-    t.list = QList<AnnouncementEntry>(file.lineCount);
-    t.index = 0;
-    for (const AnnouncementEntry& e : file.entries)
-        t.list[t.index++] = e;
+    // The entries move in rather than being copied: a large file is held once.
+    t.list = std::move(file.entries);
+    t.index = int32_t(t.list.size());
+    t.list.resize(file.lineCount);
     if (!file.ok()) {
         // The list keeps what was read before the failing line.
         disableGroup();

@@ -49,6 +49,11 @@ private Q_SLOTS:
         QTest::newRow("flags out of 1..3 and negative")
             << QByteArray("x,-1,4\r\ny,+2,0") << Entries{e("x", -1, 4), e("y", 2, 0)};
         QTest::newRow("empty text") << QByteArray(",1,0") << Entries{e("", 1, 0)};
+        QTest::newRow("empty flags read as 0")
+            << QByteArray("a,,1\r\nb,1,\r\nc, ,\r\n\"d\",,")
+            << Entries{e("a", 0, 1), e("b", 1, 0), e("c", 0, 0), e("d", 0, 0)};
+        QTest::newRow("as many lines as a file may hold")
+            << QByteArray(kMaxAnnouncementLines, '\n') << Entries(kMaxAnnouncementLines);
     }
     void parses()
     {
@@ -84,7 +89,12 @@ private Q_SLOTS:
             << QByteArray("a,1.5,0") << int(AnnouncementError::BadFlag) << 1 << 0 << 1;
         QTest::newRow("beyond 16 bits")
             << QByteArray("a,1,40000") << int(AnnouncementError::BadFlag) << 1 << 0 << 1;
-        QTest::newRow("empty flag") << QByteArray("a,,0") << int(AnnouncementError::BadFlag) << 1 << 0 << 1;
+        // Past the caps nothing is read at all.
+        QTest::newRow("one line too many")
+            << QByteArray(kMaxAnnouncementLines + 1, '\n') << int(AnnouncementError::TooLarge) << 0 << 0 << 0;
+        QTest::newRow("one byte too many")
+            << (QByteArray("a,0,0") + QByteArray(kMaxAnnouncementFileBytes - 4, ' '))
+            << int(AnnouncementError::TooLarge) << 0 << 0 << 0;
     }
     void fails()
     {
@@ -119,6 +129,17 @@ private Q_SLOTS:
         QCOMPARE(f.entries, (Entries{e("次は、本町です。", 1, 1), e("終点です。", 0, 0)}));
         // The file is closed again: it can be removed at once.
         QVERIFY(QFile::remove(path));
+
+        // A file beyond the cap is refused by its size, before it is read.
+        const QString large = dir.filePath(QStringLiteral("99tp.csv"));
+        {
+            QFile f(large);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(20 << 20));
+        }
+        const AnnouncementFile refused = readAnnouncementFile(large);
+        QCOMPARE(refused.error, std::optional(AnnouncementError::TooLarge));
+        QCOMPARE(refused.lineCount, 0);
     }
 
     void sampleTapeReads()

@@ -178,6 +178,8 @@ private Q_SLOTS:
         QTest::newRow("malformed flag on line 3")
             << QByteArray("a,0,0\r\nb,0,0\r\nc,x,0\r\nd,0,0\r\n") << true << 4 << 2;
         QTest::newRow("unclosed quote") << QByteArray("\"a,0,0\r\n") << true << 1 << 0;
+        // Nothing of a file past the cap is kept, not even empty entries.
+        QTest::newRow("too many lines") << QByteArray(kMaxAnnouncementLines + 1, '\n') << true << 0 << 0;
     }
     void failedLoadDisablesTheGroupSilently()
     {

@@ -3,7 +3,8 @@
 #include "platform/core/ShiftJis.h"
 
 #include <QFile>
-#include <QStringList>
+#include <QList>
+#include <QStringView>
 
 namespace q58 {
 namespace {
@@ -14,25 +15,34 @@ struct LineResult
     std::optional<AnnouncementError> error;
 };
 
-// Splits the text into lines at CR LF, LF or CR.
-QStringList splitLines(const QString& text)
+// The line starting at pos, which moves past its end (CR LF, LF or CR).
+// Lines are views into the text, so no line is copied.
+QStringView nextLine(QStringView text, qsizetype& pos)
 {
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
-        lines.append(text.mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) lines.append(text.mid(start));
+    const qsizetype start = pos;
+    while (pos < text.size() && text[pos] != QLatin1Char('\r') && text[pos] != QLatin1Char('\n'))
+        ++pos;
+    const QStringView line = text.mid(start, pos - start);
+    if (pos == text.size()) return line;
+    const bool cr = text[pos] == QLatin1Char('\r');
+    ++pos;
+    if (cr && pos < text.size() && text[pos] == QLatin1Char('\n')) ++pos;
+    return line;
+}
+
+// Lines in the text, counting no further than limit + 1.
+qsizetype countLines(QStringView text, qsizetype limit)
+{
+    qsizetype lines = 0;
+    for (qsizetype pos = 0; pos < text.size() && lines <= limit; ++lines)
+        nextLine(text, pos);
     return lines;
 }
 
-std::optional<int16_t> parseFlag(const QString& field)
+std::optional<int16_t> parseFlag(QStringView field)
 {
-    const QString t = field.trimmed();
+    const QStringView t = field.trimmed();
+    if (t.isEmpty()) return int16_t(0);
     bool ok = false;
     const short v = t.toShort(&ok, 10);
     if (!ok) return std::nullopt;
@@ -41,7 +51,7 @@ std::optional<int16_t> parseFlag(const QString& field)
 
 // The text field: quoted (a doubled quote stands for one) or plain (trimmed).
 // pos ends on the comma after the field, or at the end of the line.
-std::optional<QString> parseText(const QString& line, qsizetype& pos, AnnouncementError& error)
+std::optional<QString> parseText(QStringView line, qsizetype& pos, AnnouncementError& error)
 {
     while (pos < line.size() && line.at(pos).isSpace())
         ++pos;
@@ -75,12 +85,12 @@ std::optional<QString> parseText(const QString& line, qsizetype& pos, Announceme
     }
     const qsizetype comma = line.indexOf(QLatin1Char(','), pos);
     const qsizetype end = comma < 0 ? line.size() : comma;
-    const QString text = line.mid(pos, end - pos).trimmed();
+    const QString text = line.mid(pos, end - pos).trimmed().toString();
     pos = end;
     return text;
 }
 
-LineResult parseLine(const QString& line)
+LineResult parseLine(QStringView line)
 {
     LineResult r;
     if (line.trimmed().isEmpty()) return r;
@@ -96,7 +106,7 @@ LineResult parseLine(const QString& line)
         r.error = AnnouncementError::MissingField;
         return r;
     }
-    const QStringList flags = line.mid(pos + 1).split(QLatin1Char(','));
+    const QList<QStringView> flags = line.mid(pos + 1).split(QLatin1Char(','));
     if (flags.size() < 2) {
         r.error = AnnouncementError::MissingField;
         return r;
@@ -121,17 +131,28 @@ LineResult parseLine(const QString& line)
 AnnouncementFile parseAnnouncementFile(const QByteArray& bytes)
 {
     AnnouncementFile file;
-    const QStringList lines = splitLines(sjis::decode(bytes));
-    file.lineCount = int(lines.size());
-    if (lines.isEmpty()) {
+    if (bytes.size() > kMaxAnnouncementFileBytes) {
+        file.error = AnnouncementError::TooLarge;
+        return file;
+    }
+    const QString text = sjis::decode(bytes);
+    const qsizetype lines = countLines(text, kMaxAnnouncementLines);
+    if (lines > kMaxAnnouncementLines) {
+        file.error = AnnouncementError::TooLarge;
+        return file;
+    }
+    file.lineCount = int(lines);
+    if (lines == 0) {
         file.error = AnnouncementError::Empty;
         return file;
     }
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        LineResult r = parseLine(lines[i]);
+    file.entries.reserve(lines);
+    qsizetype pos = 0;
+    for (int number = 1; number <= file.lineCount; ++number) {
+        LineResult r = parseLine(nextLine(text, pos));
         if (r.error) {
             file.error = r.error;
-            file.errorLine = int(i + 1);
+            file.errorLine = number;
             return file;
         }
         file.entries.append(std::move(r.entry));
@@ -149,7 +170,14 @@ AnnouncementFile readAnnouncementFile(const QString& path)
             file.error = AnnouncementError::NoFile;
             return file;
         }
-        bytes = f.readAll();
+        // Never read more than a file may hold, whatever its size claims.
+        const bool tooLarge = f.size() > kMaxAnnouncementFileBytes;
+        if (!tooLarge) bytes = f.read(kMaxAnnouncementFileBytes + 1);
+        if (tooLarge || bytes.size() > kMaxAnnouncementFileBytes) {
+            AnnouncementFile file;
+            file.error = AnnouncementError::TooLarge;
+            return file;
+        }
         if (f.error() != QFileDevice::NoError) {
             AnnouncementFile file;
             file.error = AnnouncementError::NoFile;

@@ -1,7 +1,7 @@
 #pragma once
 // The announcement file of a route: one entry per line, three comma-separated
 // fields (the text, optionally in double quotes; the step flag; the sound
-// flag), in Shift-JIS.
+// flag), in Shift-JIS. An empty flag reads as 0, as spreadsheets write it.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -9,6 +9,11 @@
 #include <optional>
 
 namespace q58 {
+
+// What one file may hold: far beyond any route's announcements, yet small
+// enough that reading a hostile file costs little time and memory.
+inline constexpr qsizetype kMaxAnnouncementFileBytes = qsizetype(1) << 20;
+inline constexpr int kMaxAnnouncementLines = 10000;
 
 struct AnnouncementEntry
 {
@@ -28,11 +33,12 @@ enum class AnnouncementError {
     ExtraField,   // a line with more than three fields (an unquoted comma)
     BadQuote,     // a quote that does not close, or text after the closing quote
     BadFlag,      // a flag that is not a 16-bit decimal integer
+    TooLarge,     // more bytes or lines than a file may hold
 };
 
 struct AnnouncementFile
 {
-    // Lines counted in the file (0 when it could not be read).
+    // Lines counted in the file (0 when it could not be read or is too large).
     int lineCount = 0;
     // The entries read, in order, up to the first line that failed.
     QList<AnnouncementEntry> entries;
