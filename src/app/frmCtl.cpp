@@ -1,5 +1,6 @@
 #include "app/frmCtl.h"
 
+#include "app/SpeechSettingsStore.h"
 #include "app/Startup.h"
 #include "app/WindowShape.h"
 #include "app/Windows.h"
@@ -50,6 +51,8 @@ void frmCtl::Form_Load()
     }
     setTapeHost(this);
     InitSpeech();
+    if (const std::optional<VoiceSettings> voice = CurrentVoiceSettings())
+        ApplyVoiceSettings(loadSpeechSettings(*voice));
 }
 
 bool frmCtl::Form_QueryUnload()

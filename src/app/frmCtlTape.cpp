@@ -1,11 +1,14 @@
 // The announcement tape buttons and what the tape reads from the panel.
 // Options are read from the options dialog each time they are needed.
 #include "app/FrameBox.h"
+#include "app/SpeechSettingsStore.h"
 #include "app/Windows.h"
 #include "app/frmCtl.h"
+#include "platform/Modal.h"
 #include "settings/frmOption.h"
 #include "sound/mdlM_Tape.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,7 +40,11 @@ void frmCtl::cmdTapeStop_Click()
 
 void frmCtl::cmdTapeSet_Click()
 {
-    ShowVoiceSettings();
+    if (ShowVoiceSettings() != QDialog::Accepted) return;
+    const std::optional<VoiceSettings> voice = CurrentVoiceSettings();
+    if (voice && !saveSpeechSettings(*voice))
+        MsgBox(QStringLiteral("音声の設定を保存できませんでした。\n%1").arg(hotkeyFilePath()), MsgButtons::Ok,
+               MsgIcon::Exclamation, kAppTitle, this);
 }
 
 void frmCtl::setTapeGroupEnabled(bool enabled)

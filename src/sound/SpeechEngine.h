@@ -2,9 +2,12 @@
 // The text-to-speech engine behind the announcement tape: speak (returns at
 // once), stop, a status value and a settings dialog. The real engine
 // synthesises with one of two synthesisers and plays through the mixer.
+#include "sound/SpeechSynth.h"
+
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -29,6 +32,10 @@ public:
     // Synthesises text ahead of time, so that a later speak(text) with the
     // same settings starts at once. A newer call replaces an older one.
     virtual void presynthesise(const QString& text) = 0;
+    // The voice chosen in the settings dialog, so that it can be kept between
+    // runs; nothing for an engine without a choice.
+    virtual std::optional<VoiceSettings> voiceSettings() const { return std::nullopt; }
+    virtual void setVoiceSettings(const VoiceSettings&) {}
 };
 
 enum class SynthChoice {

@@ -27,6 +27,8 @@ public:
     int32_t status() const override;
     int showSettings(QWidget* owner, const QString& title) override;
     void presynthesise(const QString& text) override;
+    std::optional<VoiceSettings> voiceSettings() const override { return settings(); }
+    void setVoiceSettings(const VoiceSettings& settings) override { setSettings(settings); }
 
     VoiceSettings settings() const;
     // Changing what a synthesis depends on discards what was prepared.

@@ -170,11 +170,21 @@ void StopSpeech()
     if (tape().engine) tape().engine->stop();
 }
 
-void ShowVoiceSettings()
+int ShowVoiceSettings()
 {
     Tape& t = tape();
-    if (!t.engine) return;
-    t.engine->showSettings(t.host ? t.host->ownerWindow() : nullptr, QStringLiteral("音声の調節"));
+    if (!t.engine) return 0;
+    return t.engine->showSettings(t.host ? t.host->ownerWindow() : nullptr, QStringLiteral("音声の調節"));
+}
+
+std::optional<VoiceSettings> CurrentVoiceSettings()
+{
+    return tape().engine ? tape().engine->voiceSettings() : std::nullopt;
+}
+
+void ApplyVoiceSettings(const VoiceSettings& settings)
+{
+    if (tape().engine) tape().engine->setVoiceSettings(settings);
 }
 
 void ReleaseSpeech()

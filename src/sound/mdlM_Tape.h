@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace q58 {
 
@@ -30,7 +31,12 @@ void AnnouncementNext();
 void AnnouncementBack();
 void SpeakAnnouncement(int32_t index);
 void StopSpeech();
-void ShowVoiceSettings();
+// The dialog's result code; 0 without an engine.
+int ShowVoiceSettings();
+// The engine's chosen voice (nothing without an engine or a choice), and
+// setting it, as kept between runs.
+std::optional<VoiceSettings> CurrentVoiceSettings();
+void ApplyVoiceSettings(const VoiceSettings& settings);
 void ReleaseSpeech();
 
 // The flags of entry index; 0 outside 1..AnnouncementCount.

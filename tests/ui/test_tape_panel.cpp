@@ -4,6 +4,7 @@
 #include "FakeWaits.h"
 #include "RouteFixture.h"
 #include "app/FrameBox.h"
+#include "app/SpeechSettingsStore.h"
 #include "app/Windows.h"
 #include "app/frmCtl.h"
 #include "platform/AppPaths.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,10 +24,33 @@ using namespace q58;
 
 namespace {
 
+const VoiceSettings kDefaultVoice{QStringLiteral("mei_normal"), 100, 0, 100};
+
+QString describe(const VoiceSettings& v)
+{
+    return QStringLiteral("%1 speed %2 pitch %3 volume %4")
+        .arg(v.voice)
+        .arg(v.speed)
+        .arg(v.pitch)
+        .arg(v.volume);
+}
+
+// Speech whose settings dialog "chooses" what the test asks for (nothing:
+// the dialog is cancelled). Its voice lives in the test, so that it outlives
+// the engine as a stored voice outlives a run.
+struct FakeVoice
+{
+    VoiceSettings current = kDefaultVoice;
+    std::optional<VoiceSettings> choice;
+};
+
 class FakeSpeech final : public SpeechEngine
 {
 public:
-    FakeSpeech(QStringList* log, QWidget** owner) : m_log(log), m_owner(owner) {}
+    FakeSpeech(QStringList* log, QWidget** owner, FakeVoice* voice)
+        : m_log(log), m_owner(owner), m_voice(voice)
+    {
+    }
     void speak(const QString& text) override { *m_log << QStringLiteral("speak ") + text; }
     void stop() override { *m_log << QStringLiteral("stop"); }
     int32_t status() const override { return kSpeaking; }
@@ -33,13 +58,18 @@ public:
     {
         *m_owner = owner;
         *m_log << QStringLiteral("settings ") + title;
+        if (!m_voice->choice) return 0;
+        m_voice->current = *m_voice->choice;
         return 1;
     }
     void presynthesise(const QString&) override {}
+    std::optional<VoiceSettings> voiceSettings() const override { return m_voice->current; }
+    void setVoiceSettings(const VoiceSettings& settings) override { m_voice->current = settings; }
 
 private:
     QStringList* m_log;
     QWidget** m_owner;
+    FakeVoice* m_voice;
 };
 
 // Selects one button of a pair and clears the other. The pair's own
@@ -63,6 +93,7 @@ class TestTapePanel : public QObject
     bool m_speechAvailable = true;
     QStringList m_speech;
     QWidget* m_settingsOwner = nullptr;
+    FakeVoice m_voice;
 
     QString writeFile(const QString& name, const QByteArray& bytes)
     {
@@ -85,7 +116,7 @@ class TestTapePanel : public QObject
     {
         setSpeechEngineFactory([this]() -> std::unique_ptr<SpeechEngine> {
             if (!m_speechAvailable) return nullptr;
-            return std::make_unique<FakeSpeech>(&m_speech, &m_settingsOwner);
+            return std::make_unique<FakeSpeech>(&m_speech, &m_settingsOwner, &m_voice);
         });
     }
 
@@ -102,6 +133,8 @@ private Q_SLOTS:
         m_speechAvailable = true;
         m_speech.clear();
         m_settingsOwner = nullptr;
+        m_voice = FakeVoice{};
+        QFile::remove(m_dir.filePath(QStringLiteral("Q58.ini")));
         setExeOverride(m_dir.path(), QStringLiteral("Q58"));
         installSpeech();
     }
@@ -213,6 +246,55 @@ private Q_SLOTS:
         ctl.cmdTapeSet->click();
         QCOMPARE(m_speech.last(), QStringLiteral("settings 音声の調節"));
         QCOMPARE(m_settingsOwner, &ctl);
+    }
+
+    // The voice chosen with "調整" is written beside the keys at once and is
+    // the voice of the next run; a cancelled dialog writes nothing.
+    void voiceIsKeptBetweenRuns()
+    {
+        const test::FakeWaits waits;
+        const QString ini = m_dir.filePath(QStringLiteral("Q58.ini"));
+        writeFile(QStringLiteral("Q58.ini"), "[Hotkeys]\ndataForward=F6\n");
+        win::frmCtl();
+        loadTape();
+        m_voice.choice = VoiceSettings{QStringLiteral("mei_happy"), 150, -3, 40};
+        win::frmCtl().cmdTapeSet->click();
+
+        win::destroyAll();
+        m_voice.current = kDefaultVoice;
+        win::frmCtl();
+        QCOMPARE(describe(m_voice.current), describe(*m_voice.choice));
+        QCOMPARE(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("Hotkeys/dataForward")).toString(),
+                 QStringLiteral("F6"));
+
+        QVERIFY(QFile::remove(ini));
+        m_voice.choice.reset();
+        loadTape();
+        win::frmCtl().cmdTapeSet->click();
+        QVERIFY(!QFile::exists(ini));
+    }
+
+    void voiceFromFile_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("voice");
+        QTest::newRow("no file") << QByteArray() << describe(kDefaultVoice);
+        QTest::newRow("keys only") << QByteArray("[Hotkeys]\ndataForward=F6\n") << describe(kDefaultVoice);
+        QTest::newRow("all four") << QByteArray("[Speech]\nVoice=mei_sad\nSpeed=80\nPitch=-5\nVolume=70\n")
+                                  << describe({QStringLiteral("mei_sad"), 80, -5, 70});
+        QTest::newRow("what is not a number keeps the default")
+            << QByteArray("[Speech]\nSpeed=fast\nPitch=\nVolume=1.5\n") << describe(kDefaultVoice);
+        QTest::newRow("a voice name with a comma") << QByteArray("[Speech]\nVoice=a,b\nSpeed= 120 \n")
+                                                   << describe({QStringLiteral("a,b"), 120, 0, 100});
+    }
+    void voiceFromFile()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, voice);
+        const QString path = m_dir.filePath(QStringLiteral("voice.ini"));
+        QFile::remove(path);
+        if (!file.isEmpty()) writeFile(QStringLiteral("voice.ini"), file);
+        QCOMPARE(describe(loadSpeechSettings(kDefaultVoice, path)), voice);
     }
 
     // An announcement that steps the data moves the fare display with it,
