@@ -124,7 +124,9 @@ QString appendedText(int error)
 
 bool FileExists(const QString& path)
 {
-    return !path.isEmpty() && QFileInfo::exists(path);
+    if (path.isEmpty()) return false;
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
 }
 
 PictureLoad loadPanelPicture(const QString& path)

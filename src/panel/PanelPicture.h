@@ -19,10 +19,10 @@ namespace q58 {
 // same everywhere.
 inline const QColor kPanelGrey(0xF0, 0xF0, 0xF0);
 
-// True when anything is found at path (a file, a folder, a device), so that
-// a folder or an unreadable file typed as a picture is reported by the loader
-// rather than silently ignored. An empty path is never found: an erased path
-// box counts as no file and leaves the panel as it is.
+// True when something other than a folder is found at path (a file, a
+// device), so that an unreadable file typed as a picture is reported by the
+// loader rather than silently ignored. A folder, like an empty path (an
+// erased path box), counts as no file and leaves the panel as it is.
 bool FileExists(const QString& path);
 
 namespace picerr {

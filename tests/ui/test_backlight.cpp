@@ -189,6 +189,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::newRow("missing file") << file("absent.gif");
         QTest::newRow("missing folder") << file("nowhere/absent.gif");
+        QTest::newRow("a folder") << m_files.path();
         QTest::newRow("erased path") << QString();
     }
     void userPictureNotThere()

@@ -135,7 +135,8 @@ private Q_SLOTS:
     void fileExists()
     {
         QVERIFY(FileExists(path("blue.bmp")));
-        QVERIFY(FileExists(path("folder.bmp")));
+        QVERIFY(!FileExists(path("folder.bmp")));
+        QVERIFY(FileExists(QStringLiteral("/dev/null")));
         QVERIFY(!FileExists(path("absent.bmp")));
         QVERIFY(!FileExists(QString()));
     }
@@ -211,7 +212,8 @@ private Q_SLOTS:
         QTest::newRow("user file missing") << true << 2 << "absent.gif" << 2 << QColor() << 0x123456 << 0;
         QTest::newRow("user path empty") << true << 0 << "" << 0 << QColor() << 0xFFFFFF << 0;
         QTest::newRow("user text as bmp") << true << 1 << "notes.bmp" << 1 << QColor() << 0xC0FFC0 << 481;
-        QTest::newRow("user folder") << true << 0 << "folder.bmp" << 0 << QColor() << 0xFFFFFF << 68;
+        QTest::newRow("user folder, as if missing")
+            << true << 0 << "folder.bmp" << 0 << QColor() << 0xFFFFFF << 0;
         QTest::newRow("other index") << true << 1 << "rows.gif" << 3 << QColor() << 0 << 0;
         QTest::newRow("negative index") << false << -1 << "" << -1 << QColor() << 0 << 0;
     }
