@@ -31,6 +31,7 @@ public:
     MsgResult message(QWidget* owner, const MessageRequest& r) override
     {
         QMessageBox box(toQt(r.icon), r.title, r.text, QMessageBox::NoButton, owner);
+        if (!r.details.isEmpty()) box.setDetailedText(r.details);
         switch (r.buttons) {
         case MsgButtons::Ok:
             box.setStandardButtons(QMessageBox::Ok);
@@ -93,7 +94,7 @@ void setModalHandler(ModalHandler* handler)
 
 MsgResult MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title, QWidget* owner)
 {
-    return modal().message(owner, MessageRequest{text, title, buttons, icon});
+    return modal().message(owner, MessageRequest{text, title, buttons, icon, QString()});
 }
 
 } // namespace q58

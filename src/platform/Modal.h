@@ -23,6 +23,7 @@ struct MessageRequest
     QString title = kAppTitle; // boxes that give no title carry the application's
     MsgButtons buttons = MsgButtons::Ok;
     MsgIcon icon = MsgIcon::None;
+    QString details; // behind the box's details button; none when empty
 };
 
 // The digit settings edited by the digit dialog (zero mode, shift, fill zero).

@@ -3,6 +3,7 @@
 #include "app/frmCtl.h"
 #include "platform/Modal.h"
 #include "platform/SupportLibrary.h"
+#include "preview/core/DesignFile.h"
 #include "settings/frmOption.h"
 
 #include <QComboBox>
@@ -76,8 +77,15 @@ void frmOption::Command1_Click()
         txtSeiriPlgDir->setText(path);
         return;
     }
-    MsgBox(QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"), MsgButtons::Ok,
-           MsgIcon::Stop, QStringLiteral("プラグインロードエラー"), this);
+    // Where and why, so that whoever writes the design can find the mistake.
+    QString details;
+    const DesignOrError read = readPluginDesign(path);
+    if (const auto* error = std::get_if<DesignError>(&read); error && !path.isEmpty())
+        details = describeDesignError(path, *error);
+    modal().message(this,
+                    MessageRequest{QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"),
+                                   QStringLiteral("プラグインロードエラー"), MsgButtons::Ok, MsgIcon::Stop,
+                                   details});
 }
 
 void frmOption::Command11_Click()

@@ -191,12 +191,14 @@ private Q_SLOTS:
     void refusedChoice_data()
     {
         QTest::addColumn<bool>("cancelled");
-        QTest::newRow("not a plug-in") << false;
-        QTest::newRow("dialog cancelled") << true;
+        QTest::addColumn<QString>("details"); // %1: the refused file
+        QTest::newRow("not a plug-in") << false << "%1:3: PreviewWidth must be 16..1024";
+        QTest::newRow("dialog cancelled") << true << "";
     }
     void refusedChoice()
     {
         QFETCH(bool, cancelled);
+        QFETCH(QString, details);
         frmOption& option = page();
         frmCtl& ctl = win::frmCtl();
         const QString first = twoCompanyDesign();
@@ -219,6 +221,7 @@ private Q_SLOTS:
         QCOMPARE(modal.messages[0].title, QStringLiteral("プラグインロードエラー"));
         QCOMPARE(modal.messages[0].icon, MsgIcon::Stop);
         QCOMPARE(modal.messages[0].buttons, MsgButtons::Ok);
+        QCOMPARE(modal.messages[0].details, details.isEmpty() ? QString() : details.arg(refused));
         QCOMPARE(option.txtSeiriPlgDir->text(), first);
         QCOMPARE(ctl.Combo1->count(), 0);
         QCOMPARE(listLines(*option.List1), lines);

@@ -67,7 +67,8 @@ int usage()
 {
     std::fputs("usage: hy3tool dump FILE.hy3\n"
                "       hy3tool make IN.csv OUT.hy3\n"
-               "       hy3tool check FILE.hy3|FOLDER ROUTE SECTION\n",
+               "       hy3tool check FILE.hy3|FOLDER ROUTE SECTION\n"
+               "       hy3tool design FILE.4SP\n",
                stderr);
     return 2;
 }
