@@ -44,14 +44,35 @@ int zintSymbology(Symbology s)
     return BARCODE_CODE128;
 }
 
-void drawText(QPainter& p, const TextItem& item, const QString& text)
+// Text wider than its box is narrowed to fit, as a ticket printer condenses
+// a long stop name, but to no less than this part of its width: what would
+// need more is cut off, so that a long text costs what its box can show.
+constexpr int kMostCondensed = 4;
+
+// The start of text, cut between characters, that is no wider than width;
+// only that much of it is ever measured.
+QString fittingStart(const QString& text, const QFontMetrics& fm, int width)
 {
-    if (text.isEmpty()) return;
+    int advance = 0;
+    qsizetype end = 0;
+    while (end < text.size()) {
+        const qsizetype n = text.at(end).isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+        advance += n == 1 ? fm.horizontalAdvance(text.at(end)) : fm.horizontalAdvance(text.mid(end, n));
+        if (advance > width) break;
+        end += n;
+    }
+    return end == text.size() ? text : text.left(end);
+}
+
+void drawText(QPainter& p, const TextItem& item, const QString& whole)
+{
+    if (whole.isEmpty()) return;
     const QFont font = sharpFont(item.face.isEmpty() ? kGothic : item.face, item.sizePt, item.bold);
     const QFontMetrics fm(font, p.device());
-    const int advance = std::max(1, fm.horizontalAdvance(text));
     const QRect& box = item.box;
-    // Text wider than its box is narrowed to fit, as a ticket printer condenses a long stop name.
+    const QString text = fittingStart(whole, fm, box.width() * kMostCondensed);
+    if (text.isEmpty()) return;
+    const int advance = std::max(1, fm.horizontalAdvance(text));
     const double sx = advance > box.width() ? double(box.width()) / advance : 1.0;
     const int drawn = std::min(advance, box.width());
     int x = box.x();

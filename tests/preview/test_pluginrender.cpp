@@ -207,6 +207,38 @@ private Q_SLOTS:
         }
     }
 
+    // A long text is narrowed to fit, down to a quarter of its width; past
+    // that its end is cut off rather than squeezed into a smear, so a name
+    // of any length draws as its first part does.
+    void longTextIsCutNotSmeared_data()
+    {
+        QTest::addColumn<int>("length"); // full-width characters of the stop name
+        QTest::addColumn<int>("shorter");
+        QTest::addColumn<bool>("same");
+        // 11 pt: 15 px a character; the box is 220 px wide, 880 px at most condensed.
+        QTest::newRow("narrowed: every character counts") << 40 << 39 << false;
+        QTest::newRow("beyond the narrowest: the end is cut") << 32767 << 100 << true;
+    }
+    void longTextIsCutNotSmeared()
+    {
+        QFETCH(int, length);
+        QFETCH(int, shorter);
+        QFETCH(bool, same);
+        const QRect box(4, 40, 220, 20);
+        const PluginDesign d =
+            parsed(header(228, 112) + "[text]\nbox = 4 40 220 20\nsize = 11\ntext = {stop}\n");
+        TicketValues v = sampleValues();
+        const auto draw = [&](int characters) {
+            v.stopName = QString(characters, QChar(0x6771)); // 東
+            return renderTicketImage(d, v);
+        };
+        const QImage image = draw(length);
+        const QRect ink = inkBounds(image, image.rect().adjusted(1, 1, -1, -1));
+        QVERIFY(box.contains(ink));
+        QVERIFY(ink.width() >= box.width() * 9 / 10);
+        QCOMPARE(image == draw(shorter), same);
+    }
+
     void linesAndBoxes()
     {
         const PluginDesign d =
