@@ -1,8 +1,10 @@
 // The options dialog's pickers, colour buttons and OK. Pickers only ever
-// replace a text with a choice; a cancelled one changes nothing.
+// replace a text with a choice; a cancelled one changes nothing, nor does
+// one the settings file could not keep.
 #include "platform/SupportLibrary.h"
 #include "settings/FolderOpener.h"
 #include "settings/HotkeyPage.h"
+#include "settings/PathCheck.h"
 #include "settings/frmOption.h"
 #include "settings/mdlIniIoEx.h"
 
@@ -41,9 +43,10 @@ const QString kSoundTitle = QStringLiteral("サウンドの選択");
 const QString kPictureTitle = QStringLiteral("パネル画像の選択");
 const QString kFolderPrompt = QStringLiteral("フォルダーを選択してください");
 
-void replaceIfChosen(QLineEdit* box, const QString& chosen)
+// A choice the settings file could not keep is refused with a warning.
+void replaceIfChosen(frmOption& dialog, QLineEdit* box, const QString& chosen)
 {
-    if (box && !chosen.isEmpty()) box->setText(chosen);
+    if (box && !chosen.isEmpty() && keepablePathOrWarn(dialog, box, chosen)) box->setText(chosen);
 }
 
 } // namespace
@@ -69,7 +72,7 @@ void frmOption::connectPickerHandlers()
 void frmOption::Command3_Click(int Index)
 {
     // The folder picker; an empty answer is a cancel.
-    replaceIfChosen(Text2.at(size_t(Index)), Tolva3FolderDlg(this, kFolderPrompt));
+    replaceIfChosen(*this, Text2.at(size_t(Index)), Tolva3FolderDlg(this, kFolderPrompt));
 }
 
 void frmOption::Command10_Click(int Index)
@@ -79,13 +82,13 @@ void frmOption::Command10_Click(int Index)
 
 void frmOption::Command6_Click(int Index)
 {
-    replaceIfChosen(txtSelectPanel.at(size_t(Index)),
+    replaceIfChosen(*this, txtSelectPanel.at(size_t(Index)),
                     Tolva3FileDlg(this, 0, pictureFilter(), QString(), kPictureTitle));
 }
 
 void frmOption::cmdSelectSound_Click(int Index)
 {
-    replaceIfChosen(txtSelectSound.at(size_t(Index)),
+    replaceIfChosen(*this, txtSelectSound.at(size_t(Index)),
                     Tolva3FileDlg(this, 0, soundFilter(), QString(), kSoundTitle));
 }
 
@@ -110,6 +113,9 @@ void frmOption::Command9_Click(int Index)
 
 void frmOption::Command4_Click()
 {
+    // A typed path the settings file could not keep: nothing is applied and
+    // the dialog stays, so that the path is mended before it is saved.
+    if (!allPathsKeepableOrWarn(*this)) return;
     SetProp();
     hotkeyPage->apply();
     // Hiding ends the modal show.

@@ -4,6 +4,7 @@
 #include "platform/Modal.h"
 #include "platform/SupportLibrary.h"
 #include "preview/core/DesignFile.h"
+#include "settings/PathCheck.h"
 #include "settings/frmOption.h"
 
 #include <QComboBox>
@@ -72,6 +73,7 @@ void frmOption::Command1_Click()
 {
     static const QByteArray filter = QByteArrayLiteral("整理券プラグイン(*.4SP)\0*.4SP\0\0");
     const QString path = Tolva3FileDlg(this, 0, filter, QString(), QStringLiteral("プラグインの選択"));
+    if (!path.isEmpty() && !keepablePathOrWarn(*this, txtSeiriPlgDir, path)) return;
     win::frmCtl().Combo1->clear();
     if (SetPlgin(path) != 0) {
         txtSeiriPlgDir->setText(path);

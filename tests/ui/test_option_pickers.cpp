@@ -33,7 +33,7 @@ QStringList flatten(const QList<FileFilter>& filters)
     return out;
 }
 
-enum class Picker { Sound, Picture, Folder };
+enum class Picker { Sound, Picture, Folder, Plugin };
 
 struct Target
 {
@@ -48,6 +48,8 @@ Target targetOf(frmOption& o, Picker kind, int index)
         return {o.cmdSelectSound[size_t(index)], o.txtSelectSound[size_t(index)]};
     case Picker::Picture:
         return {o.Command6[size_t(index)], o.txtSelectPanel[size_t(index)]};
+    case Picker::Plugin:
+        return {o.Command1, o.txtSeiriPlgDir};
     case Picker::Folder:
         break;
     }
@@ -125,6 +127,81 @@ private Q_SLOTS:
             QCOMPARE(flatten(r.filters), flatten(kind == Picker::Sound ? kSoundFilters : kPictureFilters));
         }
         QVERIFY(modal.folderPrompts.isEmpty());
+    }
+
+    // The settings file keeps texts in CP932: a choice without an exact
+    // CP932 form would point elsewhere after a restart, so it is refused at
+    // once with a warning naming the field, and the box keeps its text.
+    void unkeepableChoice_data()
+    {
+        QTest::addColumn<Picker>("kind");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("field"); // empty: the choice is kept
+        QTest::newRow("accent") << Picker::Sound << 0 << "/home/josé/chime.wav"
+                                << "系統設定時のサウンド";
+        QTest::newRow("wave dash reads back as full-width tilde") << Picker::Sound << 9 << "/data/波〜線.wav"
+                                                                  << "送り・戻し時のサウンド「2」の場合";
+        QTest::newRow("beyond the BMP") << Picker::Sound << 3 << "/data/😀.wav"
+                                        << "放送前のサウンド（常に）";
+        QTest::newRow("picture") << Picker::Picture << 1 << "/home/josé/on1.gif"
+                                 << "ON1の画像";
+        QTest::newRow("folder") << Picker::Folder << 1 << "/home/josé"
+                                << "放送用データ(*****Tp.csv)のあるフォルダー";
+        QTest::newRow("plug-in") << Picker::Plugin << 0 << "/home/josé/a.4SP"
+                                 << "整理券プラグイン";
+        QTest::newRow("full-width tilde, circled digit, IBM kanji are kept")
+            << Picker::Sound << 5 << "/data/髙田～①.wav"
+            << "";
+    }
+    void unkeepableChoice()
+    {
+        QFETCH(Picker, kind);
+        QFETCH(int, index);
+        QFETCH(QString, chosen);
+        QFETCH(QString, field);
+        test::FakeModal modal;
+        if (kind == Picker::Picture) option().Option3[1]->setChecked(true);
+        // The plug-in frame takes clicks only while the preview is in use.
+        if (kind == Picker::Plugin) option().chkUseSeiriPrev->setChecked(true);
+        const Target t = targetOf(option(), kind, index);
+        t.box->setText(QStringLiteral("before"));
+        (kind == Picker::Folder ? modal.folderAnswers : modal.fileAnswers).push_back(chosen);
+        t.button->click();
+        if (field.isEmpty()) {
+            QCOMPARE(t.box->text(), chosen);
+            QVERIFY(modal.messages.isEmpty());
+            return;
+        }
+        QCOMPARE(t.box->text(), QStringLiteral("before"));
+        QCOMPARE(modal.messages.size(), 1);
+        QCOMPARE(modal.messages[0].icon, MsgIcon::Exclamation);
+        QVERIFY2(modal.messages[0].text.contains(QStringLiteral("「%1」: %2").arg(field, chosen)),
+                 qPrintable(modal.messages[0].text));
+    }
+
+    // Typed paths meet the same check at OK: one warning names every field
+    // that cannot be kept, and nothing is applied until they are mended.
+    void okRefusesUnkeepableTypedPaths()
+    {
+        test::FakeModal modal;
+        frmOption& o = option();
+        o.show();
+        o.txtSelectPanel[2]->setText(QStringLiteral("/x/josé.gif"));
+        o.Text2[0]->setText(QStringLiteral("/x/〜"));
+        o.Command4->click();
+        QVERIFY(o.isVisible());
+        QCOMPARE(modal.messages.size(), 1);
+        const QString& text = modal.messages[0].text;
+        const qsizetype folder = text.indexOf(QStringLiteral("「運賃データ(*.hy3)のあるフォルダー」: /x/〜"));
+        const qsizetype picture = text.indexOf(QStringLiteral("「ON2の画像」: /x/josé.gif"));
+        QVERIFY2(folder >= 0 && picture > folder, qPrintable(text));
+
+        o.txtSelectPanel[2]->setText(QStringLiteral("/x/jose.gif"));
+        o.Text2[0]->setText(QStringLiteral("/x/～"));
+        o.Command4->click();
+        QVERIFY(!o.isVisible());
+        QCOMPARE(modal.messages.size(), 1);
     }
 
     // Each colour button starts the picker at its own colour with the run's

@@ -1,0 +1,81 @@
+#include "settings/PathCheck.h"
+
+#include "platform/Modal.h"
+#include "settings/core/StorableText.h"
+#include "settings/frmOption.h"
+
+#include <QLineEdit>
+#include <utility>
+#include <vector>
+
+namespace q58 {
+namespace {
+
+const QString kSteps = QStringLiteral("送り・戻し時のサウンド");
+const QString kPre = QStringLiteral("放送前のサウンド");
+
+// Each path box with the name its page shows it by, in page order.
+std::vector<std::pair<const QLineEdit*, QString>> pathFields(const frmOption& o)
+{
+    std::vector<std::pair<const QLineEdit*, QString>> fields{
+        {o.Text2[0], QStringLiteral("運賃データ(*.hy3)のあるフォルダー")},
+        {o.Text2[1], QStringLiteral("放送用データ(*****Tp.csv)のあるフォルダー")},
+        {o.txtSelectPanel[0], QStringLiteral("バックライトOFF時の画像")},
+        {o.txtSelectPanel[1], QStringLiteral("ON1の画像")},
+        {o.txtSelectPanel[2], QStringLiteral("ON2の画像")},
+        {o.txtSelectSound[0], QStringLiteral("系統設定時のサウンド")},
+        {o.txtSelectSound[1], QStringLiteral("リセット時のサウンド")},
+    };
+    // Steps: always 7, by flag 8..10; before announcements: always 3, by flag 4..6.
+    for (const auto& [group, always] : {std::pair{QStringLiteral("送り・戻し時のサウンド"), 7},
+                                        std::pair{QStringLiteral("放送前のサウンド"), 3}}) {
+        fields.emplace_back(o.txtSelectSound[size_t(always)], group + QStringLiteral("（常に）"));
+        for (int n = 1; n <= 3; ++n)
+            fields.emplace_back(o.txtSelectSound[size_t(always + n)],
+                                group + QStringLiteral("「%1」の場合").arg(n));
+    }
+    fields.emplace_back(o.txtSeiriPlgDir, QStringLiteral("整理券プラグイン"));
+    return fields;
+}
+
+void warn(frmOption& dialog, const QString& lines)
+{
+    MsgBox(QStringLiteral("次のパスには設定ファイルに保存できない文字が含まれているため、"
+                          "次回の起動時に正しく読み込めません。\n\n%1\n\n"
+                          "保存できる名前のファイルやフォルダーを指定してください。")
+               .arg(lines),
+           MsgButtons::Ok, MsgIcon::Exclamation, kAppTitle, &dialog);
+}
+
+QString line(const QString& field, const QString& path)
+{
+    return QStringLiteral("「%1」: %2").arg(field, path);
+}
+
+} // namespace
+
+QString pathFieldName(const frmOption& dialog, const QLineEdit* box)
+{
+    for (const auto& [field, name] : pathFields(dialog))
+        if (field == box) return name;
+    return QString();
+}
+
+bool keepablePathOrWarn(frmOption& dialog, const QLineEdit* box, const QString& path)
+{
+    if (storableInSettings(path)) return true;
+    warn(dialog, line(pathFieldName(dialog, box), path));
+    return false;
+}
+
+bool allPathsKeepableOrWarn(frmOption& dialog)
+{
+    QStringList refused;
+    for (const auto& [box, name] : pathFields(dialog))
+        if (box && !storableInSettings(box->text())) refused << line(name, box->text());
+    if (refused.isEmpty()) return true;
+    warn(dialog, refused.join(QLatin1Char('\n')));
+    return false;
+}
+
+} // namespace q58

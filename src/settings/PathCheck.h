@@ -1,0 +1,23 @@
+#pragma once
+// Paths the settings file cannot keep (see StorableText.h) would point
+// somewhere else after a restart, so the options dialog says so at once, by
+// the name of the field, instead of keeping them.
+#include <QString>
+
+class QLineEdit;
+
+namespace q58 {
+
+class frmOption;
+
+// The name the dialog gives box, one of its path boxes ("" for another box).
+QString pathFieldName(const frmOption& dialog, const QLineEdit* box);
+
+// True when path can be kept; otherwise warns, naming the field, and false.
+bool keepablePathOrWarn(frmOption& dialog, const QLineEdit* box, const QString& path);
+
+// True when every path box holds a text that can be kept; otherwise one
+// warning lists the fields that cannot, and false.
+bool allPathsKeepableOrWarn(frmOption& dialog);
+
+} // namespace q58
