@@ -11,6 +11,11 @@ target_compile_definitions(q58_sound PRIVATE
   Q58_INSTALL_VOICES_DIR="${CMAKE_INSTALL_FULL_DATADIR}/q58/voices"
   Q58_INSTALL_VOICES_RELDIR="${q58_voices_rel}")
 
+# An installed program knows itself by its data folder beside bin/: its
+# settings go to the user's configuration folder and it starts on the samples.
+file(RELATIVE_PATH q58_data_rel ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/q58)
+target_compile_definitions(q58_ui PRIVATE Q58_INSTALL_DATA_RELDIR="${q58_data_rel}")
+
 install(TARGETS Q58 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET hy3tool)
   install(TARGETS hy3tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -29,6 +34,21 @@ foreach(dir sounds panels)
     install(DIRECTORY ${q58_samples}/${dir} DESTINATION ${Q58_DATA_DIR}/samples)
   endif()
 endforeach()
+
+# The settings an installed program starts from, pointing at the installed
+# samples: made at install time, when the final prefix is known (DESTDIR is
+# where a package is staged, not where it will live).
+if(TARGET make-sample-settings)
+  install(CODE "
+    set(q58_samples_dir \"\${CMAKE_INSTALL_PREFIX}/${Q58_DATA_DIR}/samples\")
+    execute_process(COMMAND $<TARGET_FILE:make-sample-settings>
+      \"\$ENV{DESTDIR}\${q58_samples_dir}/Q58.sample.in4\" \"\$ENV{DESTDIR}\${q58_samples_dir}\" \"\${q58_samples_dir}\"
+      RESULT_VARIABLE q58_rc)
+    if(NOT q58_rc EQUAL 0)
+      message(FATAL_ERROR \"make-sample-settings failed\")
+    endif()
+    message(STATUS \"Installing: \$ENV{DESTDIR}\${q58_samples_dir}/Q58.sample.in4\")")
+endif()
 
 # The voices travel with their licence files (CC-BY 3.0).
 if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/third_party/voices)
