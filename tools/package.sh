@@ -9,7 +9,7 @@ bash "$here/tools/install-deps.sh" >&2
 gen=()
 command -v ninja >/dev/null && gen=(-G Ninja)
 echo "== configuring $build" >&2
-cmake -S "$here" -B "$build" "${gen[@]}" -DCMAKE_BUILD_TYPE=Release -DQ58_BENCH=OFF "$@" >&2
+cmake -S "$here" -B "$build" "${gen[@]}" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DQ58_BENCH=OFF "$@" >&2
 echo "== building" >&2
 cmake --build "$build" --parallel "$(nproc)" >&2
 echo "== packaging" >&2
