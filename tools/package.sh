@@ -9,7 +9,16 @@ bash "$here/tools/install-deps.sh" >&2
 gen=()
 command -v ninja >/dev/null && gen=(-G Ninja)
 echo "== configuring $build" >&2
-cmake -S "$here" -B "$build" "${gen[@]}" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DQ58_BENCH=OFF "$@" >&2
+# Debian's hardening flags (fortified libc calls, stack protector, full RELRO).
+flags=()
+if command -v dpkg-buildflags >/dev/null; then
+  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+  flags=(-DCMAKE_C_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS)"
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)")
+fi
+cmake -S "$here" -B "$build" "${gen[@]}" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DQ58_BENCH=OFF \
+  "${flags[@]}" "$@" >&2
 echo "== building" >&2
 cmake --build "$build" --parallel "$(nproc)" >&2
 echo "== packaging" >&2
