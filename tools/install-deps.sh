@@ -21,6 +21,8 @@ pkgs=(
   # tests, benchmarks, fuzzing, whole-program checks
   libbenchmark-dev clang clang-format libclang-rt-14-dev zbar-tools
   xvfb openbox imagemagick x11-utils xdotool sox python3 desktop-file-utils
+  # the Debian package: making (shlibdeps), checking, a fresh root to install in
+  dpkg-dev appstream lintian man-db debootstrap
 )
 # npm fetches the voices; the machine may already carry its own Node.js
 command -v npm >/dev/null || pkgs+=(npm)

@@ -3,6 +3,7 @@
 #include "platform/AppPaths.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -22,6 +23,20 @@ bool folderAcceptsFiles(const QString& folder)
     return probe.open(); // removed when probe goes out of scope
 }
 
+QString installedDataDir()
+{
+    const QString dir = QDir::cleanPath(joinFolder(exeDir(), QStringLiteral(Q58_INSTALL_DATA_RELDIR)));
+    return QFileInfo(dir).isDir() ? dir : QString();
+}
+
+QString installedSampleSettingsPath()
+{
+    const QString data = installedDataDir();
+    if (data.isEmpty()) return {};
+    const QString path = data + QStringLiteral("/samples/") + exeBaseName() + QStringLiteral(".sample.in4");
+    return QFileInfo::exists(path) ? path : QString();
+}
+
 QString iniFilePath()
 {
     return settingsFilePath(QStringLiteral(".in4"));
@@ -31,7 +46,7 @@ QString settingsFilePath(const QString& extension)
 {
     const QString name = exeBaseName() + extension;
     const QString beside = exeDir();
-    if (folderAcceptsFiles(beside)) return findNoCase(beside, name);
+    if (installedDataDir().isEmpty() && folderAcceptsFiles(beside)) return findNoCase(beside, name);
     const QString config = userConfigDir();
     QDir().mkpath(config);
     return findNoCase(config, name);

@@ -1,8 +1,9 @@
 #pragma once
 // Where the settings file lives: beside the executable, named after its base
 // name with ".in4", when that folder takes new files (a portable copy);
-// otherwise, for an installed program in a system folder, under the same
-// name in the user's configuration folder, so that quitting can always save.
+// otherwise, and always for an installed program, under the same name in the
+// user's configuration folder, so that quitting can always save and removing
+// the program leaves nothing of the user's in a system folder.
 #include <QString>
 
 namespace q58 {
@@ -24,5 +25,13 @@ QString userConfigDir();
 // Whether a new file can be created in folder, found by creating one: the
 // permission bits say yes for root and on read-only mounts.
 bool folderAcceptsFiles(const QString& folder);
+
+// The installed program's data folder (share/q58 beside the binary's bin/),
+// or an empty string for a copy run from a build or a stick.
+QString installedDataDir();
+
+// The settings an installed program starts from while the user has none of
+// their own: the samples' settings, or an empty string.
+QString installedSampleSettingsPath();
 
 } // namespace q58

@@ -108,7 +108,12 @@ void LoadIniInfo()
     collectSettings(s);
     s.SlotFormats = {};
 
-    const IniLoad load = loadIniFile(iniFilePath(), s);
+    IniLoad load = loadIniFile(iniFilePath(), s);
+    // An installed program's first start opens on the samples.
+    if (load.status == IniLoad::Status::Missing) {
+        const QString sample = installedSampleSettingsPath();
+        if (!sample.isEmpty()) load = loadIniFile(sample, s);
+    }
     switch (load.status) {
     case IniLoad::Status::Missing:
         return;

@@ -1,5 +1,6 @@
 // Where the settings file goes: beside the executable when that folder takes
-// new files, else the user's configuration folder, where a save succeeds.
+// new files and the program is not installed, else the user's configuration
+// folder, where a save succeeds.
 #include "platform/AppPaths.h"
 #include "settings/IniPath.h"
 #include "settings/core/IniFile.h"
@@ -17,7 +18,7 @@ using namespace q58;
 
 namespace {
 
-enum class Exe { Writable, ReadOnly, UnderAFile, Missing };
+enum class Exe { Writable, ReadOnly, UnderAFile, Missing, Installed };
 
 bool touch(const QString& path)
 {
@@ -62,6 +63,7 @@ private Q_SLOTS:
         QTest::newRow("read-only folder") << Exe::ReadOnly << false;
         QTest::newRow("folder under a regular file") << Exe::UnderAFile << false;
         QTest::newRow("folder gone") << Exe::Missing << false;
+        QTest::newRow("installed, even where writable") << Exe::Installed << false;
     }
 
     void choosesFolder()
@@ -87,6 +89,9 @@ private Q_SLOTS:
             break;
         case Exe::Missing:
             dir = tmp.filePath(QStringLiteral("gone"));
+            break;
+        case Exe::Installed:
+            QVERIFY(QDir().mkpath(tmp.filePath(QStringLiteral("share/q58"))));
             break;
         }
         setExeOverride(dir, QStringLiteral("Q58"));

@@ -1,9 +1,10 @@
 // Writes a settings file for trying the program on the bundled samples: the
 // first-start settings with the data folders, the operator sounds and the lit
 // panel pictures pointed at the samples folder.
-//   make-sample-settings OUTPUT.in4 SAMPLES-FOLDER
+//   make-sample-settings OUTPUT.in4 SAMPLES-FOLDER [WRITTEN-FOLDER]
 // Paths are written absolute, so the program finds the samples whatever its
-// current folder.
+// current folder; WRITTEN-FOLDER, when given, is written in place of
+// SAMPLES-FOLDER (an install staged in one folder to live in another).
 #include "settings/core/IniFile.h"
 #include "settings/core/IniLayout.h"
 
@@ -77,8 +78,8 @@ int main(int argc, char** argv)
 {
     const QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 3) {
-        std::fprintf(stderr, "usage: make-sample-settings OUTPUT.in4 SAMPLES-FOLDER\n");
+    if (args.size() != 3 && args.size() != 4) {
+        std::fprintf(stderr, "usage: make-sample-settings OUTPUT.in4 SAMPLES-FOLDER [WRITTEN-FOLDER]\n");
         return 2;
     }
     const QFileInfo folder(args[2]);
@@ -86,7 +87,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "make-sample-settings: %s is not a folder\n", qPrintable(args[2]));
         return 1;
     }
-    const AppSettings settings = sampleSettings(QDir(folder.absoluteFilePath()));
+    const QString written = args.size() == 4 ? args[3] : folder.absoluteFilePath();
+    const AppSettings settings = sampleSettings(QDir(written));
     if (const int refused = firstRefusedItem(settings)) {
         std::fprintf(stderr, "make-sample-settings: item %d would be refused on load\n", refused);
         return 1;

@@ -1,0 +1,126 @@
+#!/bin/bash
+# The package as a user gets it: a fresh Debian root (debootstrap, minbase),
+# `apt-get install ./q58_*.deb` in it, the desktop entry's command started as
+# an ordinary user on this machine's private X server, a reset on the sample
+# route 12, quit (settings saved), then `apt-get purge q58`: nothing of the
+# package may be left but the user's own settings.
+# usage: package_root.sh PACKAGE-OUT-DIR ARTIFACTS   (exit 77: skipped)
+set -u
+out=$1
+artifacts=$2
+mkdir -p "$artifacts"
+shot=$artifacts/package_install.png
+deb=$(ls "$out"/q58_*.deb 2>/dev/null | head -1)
+[ -f "$deb" ] || { echo "FAIL: no package in $out (tools/package test)"; exit 1; }
+skip() { echo "SKIP: $*"; exit 77; }
+[ "$(id -u)" -eq 0 ] || skip "a fresh root needs root (debootstrap, chroot, mount)"
+for tool in debootstrap unshare chroot apt-cache; do
+  command -v "$tool" >/dev/null || skip "$tool not installed"
+done
+# The suite and the mirror this machine itself uses.
+. /etc/os-release
+suite=${VERSION_CODENAME:-}
+mirror=$(apt-cache policy 2>/dev/null | awk -v s="$suite/main" '$3 == s {print $2; exit}')
+[ -n "$suite" ] && [ -n "$mirror" ] || skip "no Debian mirror for '$suite' in this machine's apt sources"
+
+source "$(dirname "$0")/../whole/lib/xsession.sh"
+root=$(mktemp -d /var/tmp/q58-root.XXXXXX) && chmod 755 "$root"
+cleanup_root() { [ -d "$root" ] && rm -rf --one-file-system "$root"; }
+trap 'xs_cleanup; cleanup_root' EXIT
+
+# Mounts live in a namespace of their own, gone when the command ends.
+in_root() { # COMMAND... as root inside the fresh root
+  unshare -m sh -c 'mount -t proc proc "$0/proc" && exec chroot "$0" "$@"' "$root" "$@"
+}
+
+echo "== debootstrap $suite from $mirror"
+start=$SECONDS
+debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$xs_tmp/debootstrap.log" 2>&1 ||
+  { tail -20 "$xs_tmp/debootstrap.log"; fail "debootstrap"; }
+# The same sources as this machine, so the versions the package was built
+# against are there.
+if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+  cp /etc/apt/sources.list.d/debian.sources "$root/etc/apt/sources.list.d/" && : >"$root/etc/apt/sources.list"
+fi
+cp /etc/resolv.conf "$root/etc/" 2>/dev/null
+mkdir -p "$root/q58-test" && cp "$deb" "$root/q58-test/" || fail "copy the package"
+pkg=/q58-test/$(basename "$deb")
+apt_get() { in_root env DEBIAN_FRONTEND=noninteractive apt-get -y -q -o Dpkg::Use-Pty=0 --no-install-recommends "$@"; }
+apt_get update >"$xs_tmp/apt.log" 2>&1 || { tail -20 "$xs_tmp/apt.log"; fail "apt-get update in the root"; }
+apt_get install "$pkg" >>"$xs_tmp/apt.log" 2>&1 || { tail -30 "$xs_tmp/apt.log"; fail "apt-get install ./$(basename "$deb")"; }
+echo "== installed with its dependencies in $((SECONDS - start)) s"
+
+# What the root holds without the package; then the package once more.
+snapshot() {
+  in_root find / -xdev \( -path /proc -o -path /dev -o -path /sys -o -path /run -o -path /tmp/.X11-unix \
+    -o -path /var/cache -o -path /var/log -o -path /var/lib/apt -o -path /var/lib/dpkg -o -path /q58-test \) -prune \
+    -o -print | sort
+}
+in_root useradd -m -u 4242 -s /bin/sh tester || fail "useradd"
+apt_get purge q58 >>"$xs_tmp/apt.log" 2>&1 || fail "first purge"
+snapshot >"$xs_tmp/before" || fail "snapshot"
+apt_get install "$pkg" >>"$xs_tmp/apt.log" 2>&1 || fail "second install"
+
+# The menu's command, as the user, on this machine's X server.
+entry=$root/usr/share/applications/q58.desktop
+cmd=$(sed -n 's/^Exec=//p' "$entry" | sed 's/ *%[fFuUick]//g')
+[ -n "$cmd" ] || fail "no Exec line in the desktop entry"
+echo "== starting '$cmd' from the desktop entry"
+xs_start
+mkdir -p "$root/tmp/.X11-unix"
+# The session's runtime folder, as a login would make it.
+install -d -m 700 -o 4242 -g 4242 "$root/run/user/4242" || fail "runtime folder"
+xs_spawn unshare -m sh -c 'mount --bind /tmp/.X11-unix "$0/tmp/.X11-unix" && exec chroot --userspec=4242:4242 "$0" \
+  env -i HOME=/home/tester PATH=/usr/bin:/bin DISPLAY="$1" XDG_RUNTIME_DIR=/run/user/4242 LANG=C.UTF-8 QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
+  sh -c "cd && exec $2"' "$root" "$DISPLAY" "$cmd" >"$xs_tmp/q58.log" 2>&1
+app=$xs_last_pid
+
+panel=$(xs_wait_window "^カルノアプログラム - 型番:Q58\$" 200) || { cat "$xs_tmp/q58.log"; fail "fare panel window not shown"; }
+ctl=$(xs_wait_window "^集中操作盤\$" 100) || fail "control panel window not shown"
+read -r px py _ _ < <(xs_client_geometry "$panel")
+read -r cx cy _ _ < <(xs_client_geometry "$ctl")
+click() { xs_click $((cx + $1)) $((cy + $2)); sleep 0.15; }
+# Pixels of the stop-name display unlike its top-left pixel.
+name_marked() {
+  local x=$((px + 165)) y=$((py + 22))
+  echo $((420 * 48 - $(xs_count "$1" "$x" "$y" 420 48 "$(xs_pixel "$1" "$x" "$y")")))
+}
+
+# Route 12, section 1 on the keypad, reset: the installed samples are found
+# (a missing route would be refused with a message) and the first stop shows
+# once the lamp test is over.
+xs_click $((cx + 62)) $((cy + 136)) 2
+sleep 0.3
+click 71 130
+click 39 102
+click 71 102
+click 103 130
+click 39 102
+click 70 156
+lit_in_slot1() { xs_count "$1" $((px + 48)) $((py + 129)) 57 29 "#F8D272"; }
+lamp() { (($(lit_in_slot1 "$1") > 150)); }
+xs_shot_until "$shot" 3 lamp || fail "no lamp test after the reset ($(lit_in_slot1 "$shot") lit pixels in slot 1)"
+stop_name() { (($(lit_in_slot1 "$1") < 150 && $(name_marked "$1") > 100)); }
+xs_shot_until "$shot" 10 stop_name || fail "no stop name after the lamp test ($(name_marked "$shot") marked pixels)"
+[[ -z $(xs_find_window "^カルノアDez4\$") ]] || fail "the reset on the sample route was refused"
+echo "screenshot: $shot"
+
+xdotool windowactivate --sync "$ctl" key --clearmodifiers alt+F4
+box=$(xs_wait_window "^カルノアの終了確認\$") || fail "no quit question"
+xdotool windowactivate --sync "$box" key Return
+xs_wait_exit "$app" 10 || fail "answering Yes left the program running"
+wait "$app"
+status=$?
+xs_forget "$app"
+((status == 0)) || { cat "$xs_tmp/q58.log"; fail "program ended with status $status"; }
+[ -s "$root/home/tester/.config/q58/Q58.in4" ] || fail "settings not saved in the user's configuration folder"
+
+apt_get purge q58 >>"$xs_tmp/apt.log" 2>&1 || fail "purge"
+snapshot >"$xs_tmp/after" || fail "snapshot"
+left=$(comm -13 "$xs_tmp/before" "$xs_tmp/after" | grep -v '^/home/tester/')
+gone=$(comm -23 "$xs_tmp/before" "$xs_tmp/after")
+[ -z "$left" ] || fail "left after purge: $left"
+[ -z "$gone" ] || fail "gone after purge: $gone"
+ls "$root"/var/lib/dpkg/info/q58.* >/dev/null 2>&1 && fail "dpkg still knows q58"
+echo "kept for the user: $(comm -13 "$xs_tmp/before" "$xs_tmp/after" | tr '\n' ' ')"
+echo "package installed, ran and purged cleanly in $((SECONDS - start)) s"
