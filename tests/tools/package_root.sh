@@ -35,8 +35,13 @@ in_root() { # COMMAND... as root inside the fresh root
 
 echo "== debootstrap $suite from $mirror"
 start=$SECONDS
-debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$xs_tmp/debootstrap.log" 2>&1 ||
-  { tail -20 "$xs_tmp/debootstrap.log"; fail "debootstrap"; }
+if ! debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$xs_tmp/debootstrap.log" 2>&1; then
+  tail -20 "$xs_tmp/debootstrap.log"
+  # A mirror out of reach says nothing about the package.
+  grep -qE "Failed getting release file|Couldn't download|Failure trying to run: .*wget|Temporary failure resolving" \
+    "$xs_tmp/debootstrap.log" && skip "the Debian mirror could not be reached"
+  fail "debootstrap"
+fi
 # The same sources as this machine, so the versions the package was built
 # against are there.
 if [ -f /etc/apt/sources.list.d/debian.sources ]; then
