@@ -1,6 +1,7 @@
 // hy3tool: turns fare data files into CSV and back, and tells what a reset to
 // a route and section would show.
 #include "Commands.h"
+#include "GtfsCommand.h"
 
 #include <QCoreApplication>
 
@@ -13,5 +14,6 @@ int main(int argc, char** argv)
     if (command == QLatin1String("dump")) return q58::hy3::dump(args);
     if (command == QLatin1String("make")) return q58::hy3::make(args);
     if (command == QLatin1String("check")) return q58::hy3::check(args);
+    if (command == QLatin1String("gtfs")) return q58::hy3::gtfs(args);
     return q58::hy3::usage();
 }
