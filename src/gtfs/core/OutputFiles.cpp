@@ -45,7 +45,8 @@ bool putBack(const QString& path, const Previous& previous)
 
 } // namespace
 
-std::optional<OutputError> writeAllOrNone(const std::vector<OutputFile>& files, bool replace)
+std::optional<OutputError> writeAllOrNone(const std::vector<OutputFile>& files, bool replace,
+                                          const std::function<void()>& beforeRenames)
 {
     using Kind = OutputError::Kind;
     if (!replace) {
@@ -66,6 +67,7 @@ std::optional<OutputError> writeAllOrNone(const std::vector<OutputFile>& files, 
             return OutputError{Kind::Failed, f.path, out->errorString()};
         pending.push_back(std::move(out));
     }
+    if (beforeRenames) beforeRenames();
     for (size_t i = 0; i < pending.size(); ++i) {
         if (pending[i]->commit()) continue;
         const OutputError failed{Kind::Failed, files[i].path, pending[i]->errorString()};

@@ -7,6 +7,7 @@
 // still leave a mix; each file on its own is always whole, old or new.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct OutputError
     QString message;
 };
 
-std::optional<OutputError> writeAllOrNone(const std::vector<OutputFile>& files, bool replace);
+// beforeRenames runs once every file is written, just before the first
+// rename (tests make a rename fail there).
+std::optional<OutputError> writeAllOrNone(const std::vector<OutputFile>& files, bool replace,
+                                          const std::function<void()>& beforeRenames = {});
 
 } // namespace q58::gtfs
