@@ -30,7 +30,8 @@ python3 zip.py nested.zip "$feed" feed || exit 1
 "$tool" gtfs list feed.zip > list-zip.txt || fail "list of the zip"
 cmp -s list-folder.txt list-zip.txt || fail "folder and zip list differently"
 [ "$(wc -l < list-zip.txt)" = 5 ] || fail "not a header and four patterns: $(cat list-zip.txt)"
-grep -q $'^R10\t10 中央駅前～緑ヶ丘団地\t1\tR10_1_0800\t6\t緑ヶ丘団地 → 中央駅前$' list-zip.txt ||
+# Columns line up in a terminal, full-width characters taking two places.
+grep -qxF "R10    10 中央駅前～緑ヶ丘団地  1          R10_1_0800  6      緑ヶ丘団地 → 中央駅前" list-zip.txt ||
     fail "no line for route R10 direction 1: $(cat list-zip.txt)"
 "$tool" gtfs list feed.zip --json > list.json || fail "list --json"
 python3 -c 'import json,sys; d=json.load(open("list.json")); assert len(d)==4 and d[2]["trip_id"]=="R20_0_0800" and d[2]["stops"]==4, d' ||

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -103,6 +104,41 @@ bool allDigits(const QString& s)
     return true;
 }
 
+// Columns a terminal shows: full-width characters take two places.
+int displayWidth(const QString& text)
+{
+    int width = 0;
+    for (const uint c : text.toUcs4()) {
+        const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+                          (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                          (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                          (c >= 0xFFE0 && c <= 0xFFE6) || c >= 0x1F300;
+        width += wide ? 2 : 1;
+    }
+    return width;
+}
+
+QString alignedColumns(const std::vector<QStringList>& rows)
+{
+    std::vector<int> widths;
+    for (const QStringList& row : rows) {
+        widths.resize(std::max(widths.size(), size_t(row.size())), 0);
+        for (qsizetype c = 0; c < row.size(); ++c)
+            widths[size_t(c)] = std::max(widths[size_t(c)], displayWidth(row[c]));
+    }
+    QString text;
+    for (const QStringList& row : rows) {
+        QString line;
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            line += row[c];
+            if (c + 1 < row.size())
+                line += QString(widths[size_t(c)] - displayWidth(row[c]) + 2, QLatin1Char(' '));
+        }
+        text += line + QLatin1Char('\n');
+    }
+    return text;
+}
+
 int list(const QStringList& args)
 {
     const bool json = args.contains(QLatin1String("--json"));
@@ -129,12 +165,13 @@ int list(const QStringList& args)
         out(QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)));
         return 0;
     }
-    out(QStringLiteral("route\tname\tdirection\ttrip\tstops\tfrom → to\n"));
+    std::vector<QStringList> rows{{QStringLiteral("route"), QStringLiteral("name"),
+                                   QStringLiteral("direction"), QStringLiteral("trip"),
+                                   QStringLiteral("stops"), QStringLiteral("from → to")}};
     for (const gtfs::StopPattern& p : list)
-        out(QStringList{p.routeId, p.routeName, p.direction, p.tripId, QString::number(p.stopCount),
-                        p.firstStop + QStringLiteral(" → ") + p.lastStop}
-                .join(QLatin1Char('\t')) +
-            QLatin1Char('\n'));
+        rows.push_back({p.routeId, p.routeName, p.direction, p.tripId, QString::number(p.stopCount),
+                        p.firstStop + QStringLiteral(" → ") + p.lastStop});
+    out(alignedColumns(rows));
     return 0;
 }
 
