@@ -13,7 +13,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 "$cmake" --install "$build" --prefix "$prefix" >"$prefix.log" 2>&1 || { cat "$prefix.log"; echo "FAIL: cmake --install"; exit 1; }
 
 for f in bin/Q58 bin/hy3tool \
-  share/q58/samples/12.hy3 share/q58/samples/12tp.csv \
+  share/q58/samples/12.hy3 share/q58/samples/12tp.csv share/q58/samples/gtfs/stops.txt \
   share/applications/q58.desktop \
   share/icons/hicolor/scalable/apps/q58.svg share/icons/hicolor/256x256/apps/q58.png; do
   [ -f "$prefix/$f" ] || fail "missing $f"
