@@ -102,6 +102,20 @@ b[i + 5] ^= 1
 open("damaged.zip", "wb").write(bytes(b))
 PY
 refuse damaged-member "damaged.zip: stops.txt: damaged in the archive" damaged.zip --trip R10_0_0800
+# A member whose entries claim 900 MB: refused without unpacking that much.
+python3 - <<'PY'
+import struct
+b = bytearray(open("stored.zip", "rb").read())
+for sig, at in ((b"PK\x03\x04", 22), (b"PK\x01\x02", 24)):
+    i = b.find(sig)
+    while i >= 0:
+        name_at = i + (30 if sig == b"PK\x03\x04" else 46)
+        if b[name_at:name_at + 9] == b"stops.txt":
+            b[i + at:i + at + 4] = struct.pack("<I", 900_000_000)
+        i = b.find(sig, i + 4)
+open("claims.zip", "wb").write(bytes(b))
+PY
+refuse claims-too-much "claims.zip: stops.txt: damaged in the archive" claims.zip --trip R10_0_0800
 mkdir quote && cp "$feed"/*.txt quote/ && printf 'fare_id,price\nF180,"180\n' > quote/fare_attributes.txt
 refuse unclosed-quote "fare_attributes.txt: line 2, column 2 (price): a quoted field that never ends" quote --trip R10_0_0800
 refuse no-feed "missing-feed: no such file or folder" missing-feed --trip R10_0_0800

@@ -118,8 +118,21 @@ int displayWidth(const QString& text)
     return width;
 }
 
-QString alignedColumns(const std::vector<QStringList>& rows)
+// One line per row whatever the feed's texts hold.
+QString cell(QString text)
 {
+    for (QChar& c : text) {
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) c = QLatin1Char(' ');
+    }
+    return text;
+}
+
+QString alignedColumns(std::vector<QStringList> rows)
+{
+    for (QStringList& row : rows) {
+        for (QString& text : row)
+            text = cell(text);
+    }
     std::vector<int> widths;
     for (const QStringList& row : rows) {
         widths.resize(std::max(widths.size(), size_t(row.size())), 0);
@@ -171,7 +184,7 @@ int list(const QStringList& args)
     for (const gtfs::StopPattern& p : list)
         rows.push_back({p.routeId, p.routeName, p.direction, p.tripId, QString::number(p.stopCount),
                         p.firstStop + QStringLiteral(" → ") + p.lastStop});
-    out(alignedColumns(rows));
+    out(alignedColumns(std::move(rows)));
     return 0;
 }
 

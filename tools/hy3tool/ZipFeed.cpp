@@ -4,6 +4,8 @@
 #include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
 
+#include <algorithm>
+
 namespace q58::hy3 {
 namespace {
 
@@ -63,19 +65,27 @@ std::variant<gtfs::FeedMember, gtfs::FeedError> ZipFeed::read(const QString& nam
     QuaZipFile file(m_zip.get());
     if (!file.open(QIODevice::ReadOnly))
         return fault(member, QStringLiteral("cannot be unpacked (error %1)").arg(file.getZipError()));
+    // The claim is only reserved: memory is taken as the bytes arrive, so a
+    // member that claims much and holds little costs little.
+    const qsizetype claim = qsizetype(info.uncompressedSize);
+    constexpr qsizetype kStep = qsizetype(4) << 20;
     gtfs::FeedMember out{true, QByteArray()};
-    out.bytes.resize(qsizetype(info.uncompressedSize));
-    qint64 got = 0;
-    while (got < out.bytes.size()) {
+    out.bytes.reserve(claim);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == out.bytes.size()) {
+            if (got == claim) break;
+            out.bytes.resize(std::min(claim, got + kStep));
+        }
         const qint64 n = file.read(out.bytes.data() + got, out.bytes.size() - got);
         if (n <= 0) break;
-        got += n;
+        got += qsizetype(n);
     }
     // Whatever the entry claims, a longer member is not read past the claim.
     char extra = 0;
-    const bool longer = got == out.bytes.size() && file.read(&extra, 1) > 0;
+    const bool longer = got == claim && file.read(&extra, 1) > 0;
     file.close();
-    if (got != out.bytes.size() || longer || file.getZipError() != UNZ_OK)
+    if (got != claim || longer || file.getZipError() != UNZ_OK)
         return fault(member, QStringLiteral("damaged in the archive (error %1)").arg(file.getZipError()));
     return out;
 }
