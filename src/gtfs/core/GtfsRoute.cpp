@@ -33,6 +33,34 @@ QString oneLine(QString text)
         .replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
+} // namespace
+
+QString fullWidth(const QString& name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (c == u' ') {
+            out.append(QChar(u'\u3000'));
+        } else if (c > 0x20 && c < 0x7F) {
+            out.append(QChar(char16_t(c - 0x21 + 0xFF01)));
+        } else if (c >= 0xFF61 && c <= 0xFF9F) {
+            // A half-width kana and its sound marks become one full-width kana.
+            qsizetype end = i + 1;
+            while (end < name.size() && (name[end].unicode() == 0xFF9E || name[end].unicode() == 0xFF9F))
+                ++end;
+            out.append(name.mid(i, end - i).normalized(QString::NormalizationForm_KC));
+            i = end - 1;
+        } else {
+            out.append(name[i]);
+        }
+    }
+    return out;
+}
+
+namespace {
+
 QList<AnnouncementEntry> announcements(const Trip& trip)
 {
     QList<AnnouncementEntry> out;
@@ -101,7 +129,7 @@ std::variant<RouteFiles, FeedError> buildRoute(const Trip& trip, const FareTable
         firstOf[size_t(numbers[i])] = i;
     for (size_t i = 0; i < n; ++i) {
         FareRecord r;
-        r.stopName = trip.stops[i].name;
+        r.stopName = fullWidth(trip.stops[i].name);
         r.ticketNumber = int16_t(numbers[i]);
         for (int t = 1; t <= numbers[i]; ++t) {
             const size_t j = firstOf[size_t(t)];
