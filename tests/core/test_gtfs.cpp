@@ -196,6 +196,8 @@ private Q_SLOTS:
                                                << "ＪＲ駅　Ａ－１～＼";
         QTest::newRow("half-width kana with sound marks") << "ﾊﾞｽﾀｰﾐﾅﾙ ﾎﾟｰﾄ｢1｣"
                                                           << "バスターミナル　ポート「１」";
+        QTest::newRow("sound marks Shift-JIS has no joined kana for") << "ｦﾞﾟｶﾟ"
+                                                                      << "ヲ゛゜カ゜";
         QTest::newRow("full-width already") << "中央駅前（北口）"
                                             << "中央駅前（北口）";
     }

@@ -35,6 +35,23 @@ QString oneLine(QString text)
 
 } // namespace
 
+namespace {
+
+bool isSoundMark(char16_t c)
+{
+    return c == 0xFF9E || c == 0xFF9F;
+}
+
+// One half-width kana or sound mark on its own.
+QString fullWidthKana(char16_t c)
+{
+    if (c == 0xFF9E) return QString(QChar(u'\u309B'));
+    if (c == 0xFF9F) return QString(QChar(u'\u309C'));
+    return QString(QChar(c)).normalized(QString::NormalizationForm_KC);
+}
+
+} // namespace
+
 QString fullWidth(const QString& name)
 {
     QString out;
@@ -46,12 +63,16 @@ QString fullWidth(const QString& name)
         } else if (c > 0x20 && c < 0x7F) {
             out.append(QChar(char16_t(c - 0x21 + 0xFF01)));
         } else if (c >= 0xFF61 && c <= 0xFF9F) {
-            // A half-width kana and its sound marks become one full-width kana.
-            qsizetype end = i + 1;
-            while (end < name.size() && (name[end].unicode() == 0xFF9E || name[end].unicode() == 0xFF9F))
-                ++end;
-            out.append(name.mid(i, end - i).normalized(QString::NormalizationForm_KC));
-            i = end - 1;
+            // A kana and its sound mark become one kana where Shift-JIS has it.
+            if (i + 1 < name.size() && !isSoundMark(c) && isSoundMark(name[i + 1].unicode())) {
+                const QString joined = name.mid(i, 2).normalized(QString::NormalizationForm_KC);
+                if (joined.size() == 1 && sjis::encode(joined)) {
+                    out.append(joined);
+                    ++i;
+                    continue;
+                }
+            }
+            out.append(fullWidthKana(c));
         } else {
             out.append(name[i]);
         }
