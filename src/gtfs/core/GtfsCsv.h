@@ -68,6 +68,17 @@ private:
     std::optional<FeedError> m_error;
 };
 
+// A field's bytes as a copy, and as a lookup key over the table's bytes
+// (no copy; never to be stored).
+inline QByteArray bytesOf(std::string_view s)
+{
+    return QByteArray(s.data(), qsizetype(s.size()));
+}
+inline QByteArray viewKey(std::string_view s)
+{
+    return QByteArray::fromRawData(s.data(), qsizetype(s.size()));
+}
+
 // Whole decimal numbers: digits with an optional sign and surrounding
 // spaces; a fraction of zeros only ("180.0") is allowed.
 std::optional<long long> wholeNumber(std::string_view field);

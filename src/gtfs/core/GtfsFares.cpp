@@ -14,11 +14,6 @@ QByteArray pairKey(const QByteArray& origin, const QByteArray& destination)
     return QByteArray::number(origin.size()) + ':' + origin + destination;
 }
 
-QByteArray bytesOf(std::string_view s)
-{
-    return QByteArray(s.data(), qsizetype(s.size()));
-}
-
 std::variant<QHash<QByteArray, int16_t>, FeedError> readPrices(const QByteArray& bytes)
 {
     CsvTable table(QStringLiteral("fare_attributes.txt"), bytes);

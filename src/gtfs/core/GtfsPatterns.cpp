@@ -8,16 +8,6 @@
 namespace q58::gtfs {
 namespace {
 
-QByteArray bytesOf(std::string_view s)
-{
-    return QByteArray(s.data(), qsizetype(s.size()));
-}
-
-QByteArray viewKey(std::string_view s)
-{
-    return QByteArray::fromRawData(s.data(), qsizetype(s.size()));
-}
-
 struct TripRow
 {
     QByteArray id;

@@ -8,17 +8,6 @@
 namespace q58::gtfs {
 namespace {
 
-QByteArray bytesOf(std::string_view s)
-{
-    return QByteArray(s.data(), qsizetype(s.size()));
-}
-
-// A lookup key over the table's bytes, without a copy.
-QByteArray viewKey(std::string_view s)
-{
-    return QByteArray::fromRawData(s.data(), qsizetype(s.size()));
-}
-
 FeedPlace placeOf(const CsvTable& table, int column)
 {
     const FeedError e = table.faultAt(column, QString());
