@@ -18,9 +18,11 @@ pkgs=(
   mecab libmecab-dev mecab-ipadic-utf8
   # barcodes
   libzint-dev
+  # timetable feeds come zipped (hy3tool gtfs)
+  libquazip1-qt6-dev
   # tests, benchmarks, fuzzing, whole-program checks
   libbenchmark-dev clang clang-format libclang-rt-14-dev zbar-tools
-  xvfb openbox imagemagick x11-utils xdotool sox python3 desktop-file-utils
+  xvfb openbox imagemagick x11-utils xdotool sox python3 desktop-file-utils unzip
   # the Debian package: making (shlibdeps), checking, a fresh root to install in
   dpkg-dev appstream lintian man-db debootstrap
 )

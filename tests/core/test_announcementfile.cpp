@@ -152,6 +152,21 @@ private Q_SLOTS:
         QCOMPARE(f.entries.at(1).StepFlag, int16_t(1));
         QCOMPARE(f.entries.at(1).SoundFlag, int16_t(1));
     }
+
+    // What is written reads back the same, whatever the text holds.
+    void writesWhatReadsBack()
+    {
+        const Entries entries{e("次は、本町です。 Next, Honmachi.", 1, 1), e("  spaced  ", 0, 0),
+                              e("say \"hi\"", 0, 2), e("100%1 %2", -1, 3), e("", 1, 0)};
+        const auto bytes = writeAnnouncementFile(entries);
+        QVERIFY(bytes);
+        QVERIFY(bytes->endsWith("\r\n"));
+        const AnnouncementFile back = parseAnnouncementFile(*bytes);
+        QVERIFY(back.ok());
+        QCOMPARE(back.entries, entries);
+        QVERIFY(!writeAnnouncementFile({e("two\nlines", 1, 1)}));
+        QVERIFY(!writeAnnouncementFile({e("\xF0\x9F\x98\x80", 1, 1)}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAnnouncementFile)

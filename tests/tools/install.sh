@@ -14,6 +14,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 for f in bin/Q58 bin/hy3tool \
   share/q58/samples/12.hy3 share/q58/samples/12tp.csv share/q58/samples/Q58.sample.in4 \
+  share/q58/samples/gtfs/stops.txt \
   share/metainfo/q58.metainfo.xml share/man/man1/Q58.1.gz share/man/man1/hy3tool.1.gz \
   share/applications/q58.desktop \
   share/icons/hicolor/scalable/apps/q58.svg share/icons/hicolor/256x256/apps/q58.png; do

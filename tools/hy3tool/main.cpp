@@ -2,6 +2,7 @@
 // a route and section would show; checks ticket designs.
 #include "Commands.h"
 #include "DesignCommand.h"
+#include "GtfsCommand.h"
 
 #include <QCoreApplication>
 
@@ -15,5 +16,6 @@ int main(int argc, char** argv)
     if (command == QLatin1String("make")) return q58::hy3::make(args);
     if (command == QLatin1String("check")) return q58::hy3::check(args);
     if (command == QLatin1String("design")) return q58::hy3::design(args);
+    if (command == QLatin1String("gtfs")) return q58::hy3::gtfs(args);
     return q58::hy3::usage();
 }

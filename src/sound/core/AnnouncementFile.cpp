@@ -187,4 +187,22 @@ AnnouncementFile readAnnouncementFile(const QString& path)
     return parseAnnouncementFile(bytes);
 }
 
+std::optional<QByteArray> writeAnnouncementFile(const QList<AnnouncementEntry>& entries)
+{
+    QString text;
+    for (const AnnouncementEntry& e : entries) {
+        if (e.Text.contains(QLatin1Char('\r')) || e.Text.contains(QLatin1Char('\n'))) return std::nullopt;
+        // Plain text is read trimmed and up to the first comma.
+        const bool quote = e.Text.contains(QLatin1Char(',')) || e.Text.contains(QLatin1Char('"')) ||
+                           e.Text != e.Text.trimmed();
+        QString field = e.Text;
+        if (quote)
+            field =
+                QLatin1Char('"') + field.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+        text += QStringLiteral("%1,%2,%3\r\n")
+                    .arg(field, QString::number(e.StepFlag), QString::number(e.SoundFlag));
+    }
+    return sjis::encode(text);
+}
+
 } // namespace q58

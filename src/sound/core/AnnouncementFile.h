@@ -55,4 +55,9 @@ AnnouncementFile parseAnnouncementFile(const QByteArray& bytes);
 // Reads and parses the file at path; the file is closed before returning.
 AnnouncementFile readAnnouncementFile(const QString& path);
 
+// The bytes of a file holding the entries, a line each ending in CR LF, the
+// text quoted when it needs to be. Nothing when a text has no Shift-JIS form
+// or holds a line break.
+std::optional<QByteArray> writeAnnouncementFile(const QList<AnnouncementEntry>& entries);
+
 } // namespace q58

@@ -1,0 +1,219 @@
+// Importing one trip from a large zipped timetable feed, measured as the
+// user runs it (hy3tool gtfs import, a process of its own) beside the time
+// `unzip -p FEED > /dev/null` takes on the same file in the same run: the
+// floor of reading every member. Goal: at most 5 times the floor. The feed
+// is made here, of the shape real ones have: per-route origin/destination
+// fare tables with every platform its own zone (300,000 fare rules), and
+// 10,000 trips of 50 stops (500,000 stop times).
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+#include <vector>
+
+namespace {
+
+constexpr int kFareRules = 300'000;
+constexpr int kStopTimes = 500'000;
+constexpr int kStopsPerRoute = 50;
+constexpr int kRoutes =
+    (kFareRules + kStopsPerRoute * (kStopsPerRoute - 1) - 1) / (kStopsPerRoute * (kStopsPerRoute - 1));
+constexpr int kTrips = kStopTimes / kStopsPerRoute;
+
+QByteArray stopId(int route, int k)
+{
+    return "P" + QByteArray::number(route * 100 + k).rightJustified(6, '0') + "_01";
+}
+
+QByteArray clock(int minutes)
+{
+    return QByteArray::number(minutes / 60).rightJustified(2, '0') + ':' +
+           QByteArray::number(minutes % 60).rightJustified(2, '0') + ":00";
+}
+
+struct Member
+{
+    const char* name;
+    QByteArray text;
+};
+
+std::vector<Member> makeFeed()
+{
+    QByteArray routes = "route_id,agency_id,route_short_name,route_long_name,route_type\r\n";
+    QByteArray stops = "\xEF\xBB\xBFstop_id,stop_code,stop_name,stop_lat,stop_lon,zone_id,location_type,"
+                       "parent_station,platform_code\r\n";
+    QByteArray translations =
+        "table_name,field_name,language,translation,record_id,record_sub_id,field_value\r\n";
+    for (int r = 0; r < kRoutes; ++r) {
+        const QByteArray n = QByteArray::number(r + 1);
+        routes += "R" + n + ",8000020000001,\"" + n + "\",\"" + n + "系統 駅前～団地\",3\r\n";
+        for (int k = 0; k < kStopsPerRoute; ++k) {
+            const QByteArray id = stopId(r, k);
+            const QByteArray name = "第" + n + "系統" + QByteArray::number(k + 1) + "丁目";
+            stops += id + ",," + name + ",43." + QByteArray::number(100000 + r * 97 + k) + ",141." +
+                     QByteArray::number(200000 + r * 89 + k) + "," + id + ",0,S" + n + ",1\r\n";
+            translations +=
+                "stops,stop_name,en,Route " + n + " " + QByteArray::number(k + 1) + "-chome," + id + ",,\r\n";
+        }
+    }
+    QByteArray attributes = "fare_id,price,currency_type,payment_method,transfers,transfer_duration\r\n";
+    for (int d = 1; d < kStopsPerRoute; ++d)
+        attributes += "F" + QByteArray::number(d) + "," + QByteArray::number(160 + 20 * d) + ",JPY,0,0,\r\n";
+    QByteArray rules = "fare_id,route_id,origin_id,destination_id,contains_id\r\n";
+    int ruleCount = 0;
+    for (int r = 0; r < kRoutes && ruleCount < kFareRules; ++r) {
+        for (int a = 0; a < kStopsPerRoute && ruleCount < kFareRules; ++a) {
+            for (int b = 0; b < kStopsPerRoute && ruleCount < kFareRules; ++b) {
+                if (a == b) continue;
+                rules += "F" + QByteArray::number(std::abs(a - b)) + ",R" + QByteArray::number(r + 1) + "," +
+                         stopId(r, a) + "," + stopId(r, b) + ",\r\n";
+                ++ruleCount;
+            }
+        }
+    }
+    QByteArray trips = "route_id,service_id,trip_id,trip_headsign,trip_short_name,direction_id,block_id,"
+                       "shape_id,wheelchair_accessible\r\n";
+    QByteArray times = "trip_id,arrival_time,departure_time,stop_id,stop_sequence,stop_headsign,pickup_type,"
+                       "drop_off_type,shape_dist_traveled,timepoint\r\n";
+    for (int t = 0; t < kTrips; ++t) {
+        const int r = t % kRoutes;
+        const bool back = (t / kRoutes) % 2 == 1;
+        const QByteArray id = "T" + QByteArray::number(t + 1).rightJustified(6, '0');
+        trips += "R" + QByteArray::number(r + 1) + ",平日," + id + ",団地" + QByteArray::number(r + 1) + "," +
+                 "," + (back ? "1" : "0") + ",,S" + QByteArray::number(r + 1) + ",1\r\n";
+        const int start = 300 + (t / kRoutes) * 7;
+        for (int k = 0; k < kStopsPerRoute; ++k) {
+            const int stop = back ? kStopsPerRoute - 1 - k : k;
+            const QByteArray at = clock(start + 2 * k);
+            times += id + "," + at + "," + at + "," + stopId(r, stop) + "," + QByteArray::number(k + 1) +
+                     ",,0,0," + QByteArray::number(k * 350) + ",1\r\n";
+        }
+    }
+    return {{"agency.txt", "agency_id,agency_name,agency_url,agency_timezone\r\n8000020000001,試験バス,"
+                           "https://example.invalid/,Asia/Tokyo\r\n"},
+            {"routes.txt", routes},
+            {"stops.txt", stops},
+            {"trips.txt", trips},
+            {"stop_times.txt", times},
+            {"fare_attributes.txt", attributes},
+            {"fare_rules.txt", rules},
+            {"translations.txt", translations}};
+}
+
+bool writeZip(const QString& path, const std::vector<Member>& members)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdCreate)) return false;
+    for (const Member& m : members) {
+        QuaZipFile f(&zip);
+        if (!f.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(m.name)))) return false;
+        if (f.write(m.text) != m.text.size()) return false;
+        f.close();
+        if (f.getZipError() != UNZ_OK) return false;
+    }
+    zip.close();
+    return zip.getZipError() == UNZ_OK;
+}
+
+struct Run
+{
+    double seconds = 0;
+    double maxRssMiB = 0;
+    int status = -1;
+};
+
+// Runs a program with its output to /dev/null and measures it. A child's
+// peak RSS counts the memory of the process it was started from, so a
+// small launcher (python3, about 10 MiB) starts it rather than this one.
+Run run(const QStringList& argv)
+{
+    static const QString launcher = QStringLiteral(
+        "import resource, subprocess, sys, time\n"
+        "t = time.perf_counter()\n"
+        "p = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)\n"
+        "s = time.perf_counter() - t\n"
+        "print(p.returncode, s, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n");
+    QProcess p;
+    p.start(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), launcher} + argv);
+    Run out;
+    if (!p.waitForFinished(600'000) || p.exitCode() != 0) return out;
+    const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
+    if (f.size() != 3) return out;
+    out.status = f[0].toInt();
+    out.seconds = f[1].toDouble();
+    out.maxRssMiB = f[2].toDouble() / 1024.0;
+    return out;
+}
+
+// The feed is made once for every run of the benchmark.
+class Fixture
+{
+public:
+    Fixture()
+    {
+        m_zip = m_dir.filePath(QStringLiteral("feed.zip"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("out"));
+        m_ok = m_dir.isValid() && writeZip(m_zip, makeFeed());
+    }
+    bool ok() const { return m_ok; }
+    const QString& zip() const { return m_zip; }
+    QString out() const { return m_dir.filePath(QStringLiteral("out")); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_zip;
+    bool m_ok = false;
+};
+
+const Fixture& fixture()
+{
+    static const Fixture f;
+    return f;
+}
+
+void BM_GtfsImport(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    if (!f.ok()) {
+        state.SkipWithError("could not make the feed");
+        return;
+    }
+    // A trip in the middle of stop_times.txt, on a route in the middle of
+    // fare_rules.txt.
+    const QString trip = QStringLiteral("T%1").arg(kTrips / 2 + 7, 6, 10, QLatin1Char('0'));
+    const QStringList unzip{QStringLiteral("unzip"), QStringLiteral("-p"), f.zip()};
+    const QStringList import{QStringLiteral(Q58_HY3TOOL), QStringLiteral("gtfs"),
+                             QStringLiteral("import"),    f.zip(),
+                             QStringLiteral("--trip"),    trip,
+                             QStringLiteral("--route"),   QStringLiteral("99"),
+                             QStringLiteral("--out"),     f.out(),
+                             QStringLiteral("--force")};
+    double floorSeconds = 0;
+    double importSeconds = 0;
+    double importRss = 0;
+    for (auto _ : state) {
+        const Run floor = run(unzip);
+        const Run mine = run(import);
+        if (floor.status != 0 || mine.status != 0) {
+            state.SkipWithError(floor.status != 0 ? "unzip failed" : "hy3tool gtfs import failed");
+            return;
+        }
+        state.SetIterationTime(mine.seconds);
+        floorSeconds += floor.seconds;
+        importSeconds += mine.seconds;
+        importRss = std::max(importRss, mine.maxRssMiB);
+    }
+    const double n = double(state.iterations());
+    state.counters["unzip_ms"] = floorSeconds / n * 1e3;
+    state.counters["import_ms"] = importSeconds / n * 1e3;
+    state.counters["vs_unzip"] = importSeconds / floorSeconds;
+    state.counters["peak_rss_mib"] = importRss;
+}
+BENCHMARK(BM_GtfsImport)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+#include "QtBenchMain.h"

@@ -1,0 +1,82 @@
+// Timetable feeds from outside: the input is a feed's files one after the
+// other, split at NUL bytes (routes, trips, stop_times, stops,
+// fare_attributes, fare_rules, translations). Any bytes must be refused or
+// accepted without a fault, and a route made from what is accepted must
+// write and read back the same.
+#include "gtfs/core/GtfsCsv.h"
+#include "gtfs/core/GtfsPatterns.h"
+#include "gtfs/core/GtfsRoute.h"
+
+#include <QHash>
+#include <cstdlib>
+
+namespace {
+
+class MemoryFeed : public q58::gtfs::FeedSource
+{
+public:
+    QHash<QString, QByteArray> files;
+    std::variant<q58::gtfs::FeedMember, q58::gtfs::FeedError> read(const QString& name) override
+    {
+        if (!files.contains(name)) return q58::gtfs::FeedMember{};
+        return q58::gtfs::FeedMember{true, files.value(name)};
+    }
+};
+
+void readEveryField(const QByteArray& bytes)
+{
+    q58::gtfs::CsvTable table(QStringLiteral("any.txt"), bytes);
+    if (table.readHeader()) return;
+    while (table.next()) {
+        q58::gtfs::FeedError error;
+        for (int c = -1; c < 4; ++c)
+            (void)table.text(c, error);
+        (void)q58::gtfs::wholeNumber(table.field(0));
+    }
+}
+
+void checkRoute(MemoryFeed& feed, const QByteArray& tripId, bool group)
+{
+    const auto trip = q58::gtfs::loadTrip(feed, tripId);
+    const auto* t = std::get_if<q58::gtfs::Trip>(&trip);
+    if (!t) return;
+    const auto fares = q58::gtfs::loadFares(feed, t->routeId);
+    const auto* f = std::get_if<q58::gtfs::FareTable>(&fares);
+    if (!f) return;
+    const auto route = q58::gtfs::buildRoute(*t, *f, group);
+    const auto* r = std::get_if<q58::gtfs::RouteFiles>(&route);
+    if (!r) return;
+    if (r->records.size() != t->stops.size() || size_t(r->announcements.size()) != t->stops.size())
+        std::abort();
+    const auto hy3 = q58::writeFareFile(r->records);
+    const auto* bytes = std::get_if<QByteArray>(&hy3);
+    if (!bytes) std::abort();
+    const auto back = q58::parseFareFile(*bytes);
+    const auto* contents = std::get_if<q58::FareFileContents>(&back);
+    if (!contents || contents->records != r->records) std::abort();
+    const auto tape = q58::writeAnnouncementFile(r->announcements);
+    if (!tape || q58::parseAnnouncementFile(*tape).entries != r->announcements) std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
+    readEveryField(input);
+    static const char* const names[] = {"routes.txt",      "trips.txt",           "stop_times.txt",
+                                        "stops.txt",       "fare_attributes.txt", "fare_rules.txt",
+                                        "translations.txt"};
+    const QList<QByteArray> parts = input.split('\0');
+    MemoryFeed feed;
+    for (qsizetype i = 0; i < parts.size() && i < qsizetype(std::size(names)); ++i)
+        feed.files.insert(QString::fromLatin1(names[i]), parts[i]);
+    const auto patterns = q58::gtfs::listStopPatterns(feed);
+    QByteArray tripId = "T1";
+    if (const auto* list = std::get_if<std::vector<q58::gtfs::StopPattern>>(&patterns);
+        list && !list->empty())
+        tripId = list->front().tripId.toUtf8();
+    checkRoute(feed, tripId, false);
+    checkRoute(feed, tripId, true);
+    return 0;
+}

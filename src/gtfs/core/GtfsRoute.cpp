@@ -1,0 +1,167 @@
+#include "gtfs/core/GtfsRoute.h"
+
+#include "app/core/FareRules.h"
+#include "platform/core/ShiftJis.h"
+
+namespace q58::gtfs {
+namespace {
+
+std::optional<FeedError> refuseUnencodable(const Trip& trip)
+{
+    for (const TripStop& s : trip.stops) {
+        const QString stop = QStringLiteral("stop \"%1\" (%2)").arg(QString::fromUtf8(s.id), s.name);
+        if (!sjis::encode(s.name))
+            return faultAt(s.namePlace,
+                           stop + QStringLiteral(": the name has a character with no Shift-JIS form"));
+        if (!sjis::encode(s.english))
+            return faultAt(s.englishPlace,
+                           stop +
+                               QStringLiteral(": the English name has a character with no Shift-JIS form"));
+    }
+    if (!sjis::encode(trip.headsign))
+        return faultAt(trip.headsignPlace,
+                       QStringLiteral("trip \"%1\": the headsign has a character with no Shift-JIS form")
+                           .arg(QString::fromUtf8(trip.id)));
+    return std::nullopt;
+}
+
+// Line breaks would split an announcement into two entries.
+QString oneLine(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String(" "))
+        .replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+} // namespace
+
+namespace {
+
+bool isSoundMark(char16_t c)
+{
+    return c == 0xFF9E || c == 0xFF9F;
+}
+
+// One half-width kana or sound mark on its own.
+QString fullWidthKana(char16_t c)
+{
+    if (c == 0xFF9E) return QString(QChar(u'\u309B'));
+    if (c == 0xFF9F) return QString(QChar(u'\u309C'));
+    return QString(QChar(c)).normalized(QString::NormalizationForm_KC);
+}
+
+} // namespace
+
+QString fullWidth(const QString& name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (c == u' ') {
+            out.append(QChar(u'\u3000'));
+        } else if (c > 0x20 && c < 0x7F) {
+            out.append(QChar(char16_t(c - 0x21 + 0xFF01)));
+        } else if (c >= 0xFF61 && c <= 0xFF9F) {
+            // A kana and its sound mark become one kana where Shift-JIS has it.
+            if (i + 1 < name.size() && !isSoundMark(c) && isSoundMark(name[i + 1].unicode())) {
+                const QString joined = name.mid(i, 2).normalized(QString::NormalizationForm_KC);
+                if (joined.size() == 1 && sjis::encode(joined)) {
+                    out.append(joined);
+                    ++i;
+                    continue;
+                }
+            }
+            out.append(fullWidthKana(c));
+        } else {
+            out.append(name[i]);
+        }
+    }
+    return out;
+}
+
+namespace {
+
+QList<AnnouncementEntry> announcements(const Trip& trip)
+{
+    QList<AnnouncementEntry> out;
+    const QString bound = trip.headsign.isEmpty() ? trip.stops.back().name : trip.headsign;
+    out.append(AnnouncementEntry{oneLine(QStringLiteral("このバスは、%1行きです。").arg(bound)), 0, 0});
+    for (size_t k = 1; k < trip.stops.size(); ++k) {
+        const TripStop& s = trip.stops[k];
+        QString text = QStringLiteral("次は、%1です。").arg(s.name);
+        if (!s.english.isEmpty()) text += QStringLiteral(" Next, %1.").arg(s.english);
+        out.append(AnnouncementEntry{oneLine(text), 1, 1});
+    }
+    return out;
+}
+
+} // namespace
+
+FareMatrix fareMatrix(const Trip& trip, const FareTable& fares)
+{
+    const size_t n = trip.stops.size();
+    FareMatrix m(n);
+    for (size_t i = 0; i < n; ++i) {
+        m[i].resize(i);
+        for (size_t j = 0; j < i; ++j)
+            m[i][j] = fares.fare(trip.stops[j].zone, trip.stops[i].zone);
+    }
+    return m;
+}
+
+std::vector<int> ticketNumbers(const FareMatrix& fares, bool group)
+{
+    const size_t n = fares.size();
+    std::vector<int> numbers(n);
+    int number = 0;
+    for (size_t i = 0; i < n; ++i) {
+        bool same = group && i > 0;
+        for (size_t k = i + 1; same && k < n; ++k)
+            same = fares[k][i - 1] == fares[k][i];
+        if (!same) ++number;
+        numbers[i] = number;
+    }
+    return numbers;
+}
+
+std::variant<RouteFiles, FeedError> buildRoute(const Trip& trip, const FareTable& fares, bool group)
+{
+    if (auto e = refuseUnencodable(trip)) return *e;
+    const size_t n = trip.stops.size();
+    const QString tripName = QString::fromUtf8(trip.id);
+    if (n > size_t(kFareTableRows))
+        return FeedError{QStringLiteral("stop_times.txt"), 0, 0, QString(),
+                         QStringLiteral("trip \"%1\" has %2 stops; a route holds at most %3")
+                             .arg(tripName, QString::number(n), QString::number(kFareTableRows))};
+    const FareMatrix m = fareMatrix(trip, fares);
+    const std::vector<int> numbers = ticketNumbers(m, group);
+    RouteFiles out;
+    out.ticketCount = numbers.back();
+    if (out.ticketCount > kFareCellCount)
+        return FeedError{QStringLiteral("stop_times.txt"), 0, 0, QString(),
+                         QStringLiteral("trip \"%1\" needs %2 ticket numbers; the fare data holds %3%4")
+                             .arg(tripName, QString::number(out.ticketCount), QString::number(kFareCellCount),
+                                  group ? QString() : QStringLiteral(" (try --group)"))};
+
+    // The first stop of each ticket number: its fares stand for the number's.
+    std::vector<size_t> firstOf(size_t(out.ticketCount) + 1, 0);
+    for (size_t i = n; i-- > 0;)
+        firstOf[size_t(numbers[i])] = i;
+    for (size_t i = 0; i < n; ++i) {
+        FareRecord r;
+        r.stopName = fullWidth(trip.stops[i].name);
+        r.ticketNumber = int16_t(numbers[i]);
+        for (int t = 1; t <= numbers[i]; ++t) {
+            const size_t j = firstOf[size_t(t)];
+            if (j < i) r.cells[size_t(t - 1)] = m[i][j].value_or(0);
+        }
+        for (size_t j = 0; j < i; ++j)
+            out.missingPairs += m[i][j] ? 0 : 1;
+        out.records.push_back(std::move(r));
+    }
+    out.announcements = announcements(trip);
+    return out;
+}
+
+} // namespace q58::gtfs

@@ -1,0 +1,47 @@
+#pragma once
+// A trip made into a route: the fare data records (one row per stop, row i
+// holding in cell t the fare from ticket number t to stop i) and the
+// announcement entries (one per row, stepping the fares with the tape).
+#include "app/core/FareFile.h"
+#include "gtfs/core/GtfsFares.h"
+#include "gtfs/core/GtfsTrip.h"
+#include "sound/core/AnnouncementFile.h"
+
+#include <QList>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace q58::gtfs {
+
+// fares[i][j]: the fare from stop j to stop i (j < i), none when no rule
+// covers the pair. 0-based stops.
+using FareMatrix = std::vector<std::vector<std::optional<int16_t>>>;
+
+FareMatrix fareMatrix(const Trip& trip, const FareTable& fares);
+
+// The 1-based ticket number of each stop. Without grouping stop i has
+// number i; with it, a stop shares the number of the stop before when their
+// fares to every later stop are the same (fare stages).
+std::vector<int> ticketNumbers(const FareMatrix& fares, bool group);
+
+// The stop-name display cuts a name every two bytes of its Shift-JIS form,
+// so a half-width character before a full-width one splits that one across
+// two cells. Fare data names are therefore made full-width: letters, digits,
+// signs and spaces, and half-width kana with their sound marks.
+QString fullWidth(const QString& name);
+
+struct RouteFiles
+{
+    std::vector<FareRecord> records;
+    QList<AnnouncementEntry> announcements;
+    int ticketCount = 0;
+    int missingPairs = 0; // stop pairs no fare rule covers
+};
+
+// Refuses, naming the place in the feed, a text with no Shift-JIS form and
+// a trip too long for the fare data. Row names are full-width; the
+// announcements keep the feed's text, which speech reads either way.
+std::variant<RouteFiles, FeedError> buildRoute(const Trip& trip, const FareTable& fares, bool group);
+
+} // namespace q58::gtfs

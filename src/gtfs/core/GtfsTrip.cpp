@@ -1,0 +1,242 @@
+#include "gtfs/core/GtfsTrip.h"
+
+#include "gtfs/core/GtfsCsv.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace q58::gtfs {
+namespace {
+
+FeedPlace placeOf(const CsvTable& table, int column)
+{
+    const FeedError e = table.faultAt(column, QString());
+    return FeedPlace{e.file, e.line, e.column, e.columnName};
+}
+
+struct TripCall
+{
+    long long sequence = 0;
+    QByteArray stopId;
+    FeedPlace stopPlace;
+};
+
+std::optional<FeedError> readTripRow(FeedSource& feed, const QByteArray& tripId, Trip& trip)
+{
+    auto bytes = readRequired(feed, QStringLiteral("trips.txt"));
+    if (auto* e = std::get_if<FeedError>(&bytes)) return *e;
+    CsvTable table(QStringLiteral("trips.txt"), std::get<QByteArray>(bytes));
+    if (auto e = table.readHeader()) return e;
+    if (auto e = table.require({"route_id", "trip_id"})) return e;
+    const int cTrip = table.column("trip_id");
+    const int cRoute = table.column("route_id");
+    const int cHeadsign = table.column("trip_headsign");
+    const std::string_view wanted(tripId.constData(), size_t(tripId.size()));
+    while (table.next()) {
+        if (table.field(cTrip) != wanted) continue;
+        trip.id = tripId;
+        trip.routeId = bytesOf(table.field(cRoute));
+        FeedError error;
+        const auto headsign = table.text(cHeadsign, error);
+        if (!headsign) return error;
+        trip.headsign = *headsign;
+        trip.headsignPlace = placeOf(table, cHeadsign);
+        return std::nullopt;
+    }
+    if (table.error()) return table.error();
+    return FeedError{QStringLiteral("trips.txt"), 0, 0, QString(),
+                     QStringLiteral("no trip \"%1\"").arg(QString::fromUtf8(tripId))};
+}
+
+std::variant<std::vector<TripCall>, FeedError> readCalls(FeedSource& feed, const QByteArray& tripId)
+{
+    auto bytes = readRequired(feed, QStringLiteral("stop_times.txt"));
+    if (auto* e = std::get_if<FeedError>(&bytes)) return std::move(*e);
+    CsvTable table(QStringLiteral("stop_times.txt"), std::get<QByteArray>(bytes));
+    if (auto e = table.readHeader()) return *e;
+    if (auto e = table.require({"trip_id", "stop_id", "stop_sequence"})) return *e;
+    const int cTrip = table.column("trip_id");
+    const int cStop = table.column("stop_id");
+    const int cSeq = table.column("stop_sequence");
+    const std::string_view wanted(tripId.constData(), size_t(tripId.size()));
+    std::vector<TripCall> calls;
+    while (table.next()) {
+        if (table.field(cTrip) != wanted) continue;
+        const auto seq = wholeNumber(table.field(cSeq));
+        if (!seq || *seq < 0)
+            return table.faultAt(cSeq, QStringLiteral("\"%1\" is not a whole number of 0 or more")
+                                           .arg(QString::fromUtf8(bytesOf(table.field(cSeq)))));
+        calls.push_back(TripCall{*seq, bytesOf(table.field(cStop)), placeOf(table, cStop)});
+    }
+    if (table.error()) return *table.error();
+    if (calls.empty())
+        return FeedError{QStringLiteral("stop_times.txt"), 0, 0, QString(),
+                         QStringLiteral("trip \"%1\" has no stops").arg(QString::fromUtf8(tripId))};
+    std::stable_sort(calls.begin(), calls.end(),
+                     [](const TripCall& a, const TripCall& b) { return a.sequence < b.sequence; });
+    for (size_t i = 1; i < calls.size(); ++i) {
+        if (calls[i].sequence == calls[i - 1].sequence)
+            return faultAt(calls[i].stopPlace,
+                           QStringLiteral("stop_sequence %1 of trip \"%2\" is also on line %3")
+                               .arg(QString::number(calls[i].sequence), QString::fromUtf8(tripId),
+                                    QString::number(calls[i - 1].stopPlace.line)));
+    }
+    return calls;
+}
+
+std::optional<FeedError> readStops(FeedSource& feed, const std::vector<TripCall>& calls, Trip& trip)
+{
+    auto bytes = readRequired(feed, QStringLiteral("stops.txt"));
+    if (auto* e = std::get_if<FeedError>(&bytes)) return *e;
+    CsvTable table(QStringLiteral("stops.txt"), std::get<QByteArray>(bytes));
+    if (auto e = table.readHeader()) return e;
+    if (auto e = table.require({"stop_id", "stop_name"})) return e;
+    const int cId = table.column("stop_id");
+    const int cName = table.column("stop_name");
+    const int cZone = table.column("zone_id");
+
+    // Only the trip's stops are kept; a stop may be called at twice.
+    QHash<QByteArray, std::vector<size_t>> wanted;
+    trip.stops.resize(calls.size());
+    for (size_t i = 0; i < calls.size(); ++i) {
+        wanted[calls[i].stopId].push_back(i);
+        trip.stops[i].id = calls[i].stopId;
+    }
+    QHash<QByteArray, bool> seen;
+    while (table.next()) {
+        const auto it = wanted.constFind(viewKey(table.field(cId)));
+        if (it == wanted.constEnd()) continue;
+        FeedError error;
+        const auto name = table.text(cName, error);
+        if (!name) return error;
+        for (const size_t i : *it) {
+            TripStop& s = trip.stops[i];
+            s.name = *name;
+            s.zone = bytesOf(table.field(cZone));
+            s.namePlace = placeOf(table, cName);
+        }
+        seen.insert(it.key(), true);
+    }
+    if (table.error()) return table.error();
+    for (const TripCall& c : calls) {
+        if (!seen.contains(c.stopId))
+            return faultAt(c.stopPlace,
+                           QStringLiteral("no stop \"%1\" in stops.txt").arg(QString::fromUtf8(c.stopId)));
+    }
+    return std::nullopt;
+}
+
+bool isEnglish(std::string_view language)
+{
+    if (language.size() < 2) return false;
+    const bool en = (language[0] == 'e' || language[0] == 'E') && (language[1] == 'n' || language[1] == 'N');
+    return en && (language.size() == 2 || language[2] == '-' || language[2] == '_');
+}
+
+struct Translation
+{
+    QString text;
+    FeedPlace place;
+};
+
+std::optional<FeedError> addCurrentLayout(CsvTable& table, Trip& trip)
+{
+    if (auto e = table.require({"table_name", "field_name", "language", "translation"})) return e;
+    const int cTable = table.column("table_name");
+    const int cField = table.column("field_name");
+    const int cLanguage = table.column("language");
+    const int cText = table.column("translation");
+    const int cRecord = table.column("record_id");
+    const int cValue = table.column("field_value");
+    // A translation for the stop's own record wins over one for its name.
+    QHash<QByteArray, Translation> byId;
+    QHash<QString, Translation> byName;
+    while (table.next()) {
+        if (table.field(cTable) != "stops" || table.field(cField) != "stop_name" ||
+            !isEnglish(table.field(cLanguage)))
+            continue;
+        FeedError error;
+        const auto text = table.text(cText, error);
+        if (!text) return error;
+        const Translation t{*text, placeOf(table, cText)};
+        if (!table.field(cRecord).empty()) {
+            byId.insert(bytesOf(table.field(cRecord)), t);
+            continue;
+        }
+        const auto value = table.text(cValue, error);
+        if (!value) return error;
+        if (!value->isEmpty()) byName.insert(*value, t);
+    }
+    if (table.error()) return table.error();
+    for (TripStop& s : trip.stops) {
+        const auto id = byId.constFind(s.id);
+        const auto name = byName.constFind(s.name);
+        const Translation* t = id != byId.constEnd() ? &*id : name != byName.constEnd() ? &*name : nullptr;
+        if (!t) continue;
+        s.english = t->text;
+        s.englishPlace = t->place;
+    }
+    return std::nullopt;
+}
+
+std::optional<FeedError> addOlderLayout(CsvTable& table, Trip& trip)
+{
+    if (auto e = table.require({"trans_id", "lang", "translation"})) return e;
+    const int cKey = table.column("trans_id");
+    const int cLanguage = table.column("lang");
+    const int cText = table.column("translation");
+    QHash<QString, Translation> byName;
+    while (table.next()) {
+        if (!isEnglish(table.field(cLanguage))) continue;
+        FeedError error;
+        const auto key = table.text(cKey, error);
+        if (!key) return error;
+        const auto text = table.text(cText, error);
+        if (!text) return error;
+        byName.insert(*key, Translation{*text, placeOf(table, cText)});
+    }
+    if (table.error()) return table.error();
+    for (TripStop& s : trip.stops) {
+        const auto t = byName.constFind(s.name);
+        if (t == byName.constEnd()) continue;
+        s.english = t->text;
+        s.englishPlace = t->place;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+FeedError faultAt(const FeedPlace& place, const QString& message)
+{
+    return FeedError{place.file, place.line, place.column, place.columnName, message};
+}
+
+std::optional<FeedError> addEnglishNames(const QByteArray& translations, Trip& trip)
+{
+    CsvTable table(QStringLiteral("translations.txt"), translations);
+    if (auto e = table.readHeader()) return e;
+    if (table.column("table_name") >= 0) return addCurrentLayout(table, trip);
+    if (table.column("trans_id") >= 0) return addOlderLayout(table, trip);
+    return FeedError{QStringLiteral("translations.txt"), 1, 0, QString(),
+                     QStringLiteral("neither the columns table_name, field_name, language, translation nor "
+                                    "trans_id, lang, translation")};
+}
+
+std::variant<Trip, FeedError> loadTrip(FeedSource& feed, const QByteArray& tripId)
+{
+    Trip trip;
+    if (auto e = readTripRow(feed, tripId, trip)) return *e;
+    auto calls = readCalls(feed, tripId);
+    if (auto* e = std::get_if<FeedError>(&calls)) return *e;
+    if (auto e = readStops(feed, std::get<std::vector<TripCall>>(calls), trip)) return *e;
+    auto translations = feed.read(QStringLiteral("translations.txt"));
+    if (auto* e = std::get_if<FeedError>(&translations)) return *e;
+    const FeedMember& member = std::get<FeedMember>(translations);
+    if (member.found) {
+        if (auto e = addEnglishNames(member.bytes, trip)) return *e;
+    }
+    return trip;
+}
+
+} // namespace q58::gtfs

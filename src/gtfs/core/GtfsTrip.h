@@ -1,0 +1,53 @@
+#pragma once
+// One trip of a feed as a route needs it: its stops in order, with names,
+// fare zones and English names, and where each came from for messages.
+#include "gtfs/core/FeedSource.h"
+
+#include <QByteArray>
+#include <QString>
+#include <variant>
+#include <vector>
+
+namespace q58::gtfs {
+
+// A place in a feed file, for refusing what was read there.
+struct FeedPlace
+{
+    QString file;
+    int line = 0;
+    int column = 0; // 1-based
+    QString columnName;
+};
+
+struct TripStop
+{
+    QByteArray id;
+    QString name;
+    QByteArray zone;
+    QString english; // empty when the feed gives none
+    FeedPlace namePlace;
+    FeedPlace englishPlace;
+};
+
+struct Trip
+{
+    QByteArray id;
+    QByteArray routeId;
+    QString headsign; // empty when the feed gives none
+    FeedPlace headsignPlace;
+    std::vector<TripStop> stops; // in stop_sequence order
+};
+
+// Reads trips.txt, stop_times.txt and stops.txt, and translations.txt when
+// the feed has one.
+std::variant<Trip, FeedError> loadTrip(FeedSource& feed, const QByteArray& tripId);
+
+// English stop names from translations.txt, in either of its layouts: the
+// current one (table_name, field_name, language, translation, record_id or
+// field_value) or the older one keyed by the text itself (trans_id, lang,
+// translation).
+std::optional<FeedError> addEnglishNames(const QByteArray& translations, Trip& trip);
+
+FeedError faultAt(const FeedPlace& place, const QString& message);
+
+} // namespace q58::gtfs

@@ -1,0 +1,445 @@
+// Routes from timetable feeds: the feed's CSV, the fare rule, fare stages,
+// long trips, English names in both translation layouts, each refusal of a
+// bad feed, and writing the two files all or none.
+#include "gtfs/core/GtfsCsv.h"
+#include "gtfs/core/GtfsRoute.h"
+#include "gtfs/core/OutputFiles.h"
+#include "platform/core/ShiftJis.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace q58;
+using namespace q58::gtfs;
+
+namespace {
+
+class MemoryFeed : public FeedSource
+{
+public:
+    QHash<QString, QByteArray> files;
+    std::variant<FeedMember, FeedError> read(const QString& name) override
+    {
+        if (!files.contains(name)) return FeedMember{};
+        return FeedMember{true, files.value(name)};
+    }
+};
+
+// A trip T1 on route R1 through stops S1..Sn in zones given per stop.
+MemoryFeed tripFeed(const QList<QByteArray>& zones)
+{
+    MemoryFeed f;
+    QByteArray stops = "stop_id,stop_name,zone_id\n";
+    QList<QByteArray> times;
+    for (qsizetype i = 0; i < zones.size(); ++i) {
+        const QByteArray n = QByteArray::number(i + 1);
+        stops += "S" + n + ",Stop " + n + "," + zones[i] + "\n";
+        // Sequence numbers with gaps, lines in reverse order.
+        times.prepend("T1,S" + n + "," + QByteArray::number((i + 1) * 10) + "\n");
+    }
+    f.files[QStringLiteral("stops.txt")] = stops;
+    f.files[QStringLiteral("stop_times.txt")] = "trip_id,stop_id,stop_sequence\n" + times.join();
+    f.files[QStringLiteral("trips.txt")] = "route_id,trip_id,trip_headsign\nR1,T1,\nR2,T2,\n";
+    f.files[QStringLiteral("fare_attributes.txt")] = "fare_id,price\n";
+    f.files[QStringLiteral("fare_rules.txt")] = "fare_id,route_id,origin_id,destination_id\n";
+    return f;
+}
+
+struct Built
+{
+    RouteFiles files;
+    QString error;
+};
+
+Built importTrip(MemoryFeed& feed, bool group = false)
+{
+    const auto trip = loadTrip(feed, "T1");
+    if (const auto* e = std::get_if<FeedError>(&trip)) return {{}, e->text()};
+    const auto fares = loadFares(feed, std::get<Trip>(trip).routeId);
+    if (const auto* e = std::get_if<FeedError>(&fares)) return {{}, e->text()};
+    const auto route = buildRoute(std::get<Trip>(trip), std::get<FareTable>(fares), group);
+    if (const auto* e = std::get_if<FeedError>(&route)) return {{}, e->text()};
+    return {std::get<RouteFiles>(route), QString()};
+}
+
+QList<int> cellsOf(const FareRecord& r, int count)
+{
+    QList<int> out;
+    for (int k = 0; k < count; ++k)
+        out.append(r.cells[size_t(k)]);
+    return out;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+} // namespace
+
+class TestGtfs : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void csv_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("records"); // per record, fields a and c joined by |
+
+        QTest::newRow("plain LF") << QByteArray("a,b,c\n1,2,3\n4,5,6\n") << QStringList{"1|3", "4|6"};
+        QTest::newRow("BOM, CR LF, no last line end") << QByteArray("\xEF\xBB\xBF"
+                                                                    "a,b,c\r\n1,2,3\r\n4,5,6")
+                                                      << QStringList{"1|3", "4|6"};
+        QTest::newRow("lone CR line ends, blank lines skipped")
+            << QByteArray("a,b,c\r1,2,3\r\r\n\n4,5,6\r") << QStringList{"1|3", "4|6"};
+        QTest::newRow("columns in another order, unknown ones ignored")
+            << QByteArray("x, c ,y,a\n0,3,0,1\n") << QStringList{"1|3"};
+        QTest::newRow("quoted comma, doubled quote, line break")
+            << QByteArray("a,b,c\n\"x,y\",\"\",\"say \"\"hi\"\"\"\n\"two\r\nlines\",,\"\"\"\"\n")
+            << QStringList{"x,y|say \"hi\"", "two\r\nlines|\""};
+        QTest::newRow("short record: missing fields are empty")
+            << QByteArray("a,b,c\n1\n") << QStringList{"1|"};
+    }
+    void csv()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, records);
+        CsvTable t(QStringLiteral("x.txt"), bytes);
+        QVERIFY(!t.readHeader());
+        QStringList got;
+        while (t.next()) {
+            const auto a = t.field(t.column("a"));
+            const auto c = t.field(t.column("c"));
+            got.append(QString::fromUtf8(a.data(), qsizetype(a.size())) + QLatin1Char('|') +
+                       QString::fromUtf8(c.data(), qsizetype(c.size())));
+        }
+        QVERIFY(!t.error());
+        QCOMPARE(got, records);
+    }
+
+    void csvLineNumbersCountQuotedLineBreaks()
+    {
+        const QByteArray bytes = "a,b\n\"1\n2\",x\n3,\"y\n";
+        CsvTable t(QStringLiteral("x.txt"), bytes);
+        QVERIFY(!t.readHeader());
+        QVERIFY(t.next());
+        QCOMPARE(t.line(), 2);
+        QVERIFY(!t.next());
+        QCOMPARE(t.error()->text(),
+                 QStringLiteral("x.txt: line 4, column 2 (b): a quoted field that never ends"));
+    }
+
+    void wholeNumbers_data()
+    {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<qlonglong>("value"); // -1 for none
+        QTest::newRow("digits") << QByteArray("180") << 180LL;
+        QTest::newRow("spaces, sign") << QByteArray(" +210 ") << 210LL;
+        QTest::newRow("zero fraction") << QByteArray("180.00") << 180LL;
+        QTest::newRow("fraction") << QByteArray("180.5") << -1LL;
+        QTest::newRow("empty") << QByteArray("") << -1LL;
+        QTest::newRow("letters") << QByteArray("12a") << -1LL;
+        QTest::newRow("dot only") << QByteArray(".") << -1LL;
+    }
+    void wholeNumbers()
+    {
+        QFETCH(QByteArray, field);
+        QFETCH(qlonglong, value);
+        const auto n = wholeNumber(std::string_view(field.constData(), size_t(field.size())));
+        QCOMPARE(n.value_or(-1), value);
+    }
+
+    // Route rules beat nothing: every rule that fits counts and the lowest
+    // price wins; a rule of another route never counts.
+    void fareRule()
+    {
+        MemoryFeed f = tripFeed({"A", "B", "C", "D"});
+        f.files[QStringLiteral("fare_attributes.txt")] = "price,fare_id,currency_type\n"
+                                                         "300,P300,JPY\n250,P250,JPY\n200,P200,JPY\n"
+                                                         "150,P150,JPY\n999,P999,JPY\n100,P100,JPY\n";
+        f.files[QStringLiteral("fare_rules.txt")] = "origin_id,destination_id,fare_id,route_id\n"
+                                                    "A,B,P300,R1\n"
+                                                    "A,B,P250,\n"   // any route, cheaper: wins
+                                                    "A,C,P200,R1\n" // route-specific only
+                                                    "B,C,P999,R1\n"
+                                                    ",C,P300,\n"    // any origin to C
+                                                    "A,D,P100,R2\n" // another route: A-D has none
+                                                    "C,D,P150,R1\n"
+                                                    "B,,P250,R1\n"; // B to anywhere
+        const Built b = importTrip(f);
+        QCOMPARE(b.error, QString());
+        const auto& r = b.files.records;
+        QCOMPARE(int(r.size()), 4);
+        QCOMPARE(cellsOf(r[0], 4), (QList<int>{0, 0, 0, 0}));
+        QCOMPARE(cellsOf(r[1], 4), (QList<int>{250, 0, 0, 0}));
+        QCOMPARE(cellsOf(r[2], 4), (QList<int>{200, 250, 0, 0}));
+        QCOMPARE(cellsOf(r[3], 4), (QList<int>{0, 250, 150, 0}));
+        QCOMPARE(b.files.missingPairs, 1);
+        const QStringList names{"Ｓｔｏｐ　１", "Ｓｔｏｐ　２", "Ｓｔｏｐ　３", "Ｓｔｏｐ　４"};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(r[size_t(i)].ticketNumber, i + 1);
+            QCOMPARE(r[size_t(i)].stopName, names[i]);
+        }
+    }
+
+    void fullWidthNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("wide");
+        QTest::newRow("digit before kanji") << "緑町3丁目"
+                                            << "緑町３丁目";
+        QTest::newRow("letters, signs, space") << "JR駅 A-1~\\"
+                                               << "ＪＲ駅　Ａ－１～＼";
+        QTest::newRow("half-width kana with sound marks") << "ﾊﾞｽﾀｰﾐﾅﾙ ﾎﾟｰﾄ｢1｣"
+                                                          << "バスターミナル　ポート「１」";
+        QTest::newRow("sound marks Shift-JIS has no joined kana for") << "ｦﾞﾟｶﾟ"
+                                                                      << "ヲ゛゜カ゜";
+        QTest::newRow("full-width already") << "中央駅前（北口）"
+                                            << "中央駅前（北口）";
+    }
+    void fullWidthNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, wide);
+        QCOMPARE(fullWidth(name), wide);
+        // Every character now takes two bytes, so the display's cells hold whole characters.
+        QCOMPARE(sjis::encode(wide)->size(), 2 * wide.size());
+    }
+
+    // Stops 1-2 and 4-5 charge the same to every later stop; the last stop,
+    // with no later stop, always joins the one before it.
+    void fareStages()
+    {
+        MemoryFeed f = tripFeed({"A", "A", "B", "C", "C", "D"});
+        f.files[QStringLiteral("fare_attributes.txt")] = "fare_id,price\nF1,100\nF2,200\nF3,300\n";
+        f.files[QStringLiteral("fare_rules.txt")] = "fare_id,origin_id,destination_id\n"
+                                                    "F1,A,A\nF1,C,C\nF2,A,B\nF3,A,C\nF3,A,D\n"
+                                                    "F1,B,C\nF2,B,D\nF1,C,D\n";
+        const Built plain = importTrip(f, false);
+        QCOMPARE(plain.files.ticketCount, 6);
+        const Built grouped = importTrip(f, true);
+        QCOMPARE(grouped.error, QString());
+        QCOMPARE(grouped.files.ticketCount, 3);
+        const auto& r = grouped.files.records;
+        QList<int> numbers;
+        for (const FareRecord& rec : r)
+            numbers.append(rec.ticketNumber);
+        QCOMPARE(numbers, (QList<int>{1, 1, 2, 3, 3, 3}));
+        // A stage's column holds the fares from its first stop.
+        QCOMPARE(cellsOf(r[1], 3), (QList<int>{100, 0, 0}));
+        QCOMPARE(cellsOf(r[2], 3), (QList<int>{200, 0, 0}));
+        QCOMPARE(cellsOf(r[3], 3), (QList<int>{300, 100, 0}));
+        QCOMPARE(cellsOf(r[4], 3), (QList<int>{300, 100, 100}));
+        QCOMPARE(cellsOf(r[5], 5), (QList<int>{300, 200, 100, 0, 0}));
+        QCOMPARE(grouped.files.missingPairs, plain.files.missingPairs);
+    }
+
+    void fareStagesKeepDifferentFares()
+    {
+        FareMatrix m(4);
+        m[1] = {100};
+        m[2] = {200, 200};
+        m[3] = {300, std::nullopt, 100};
+        QCOMPARE(ticketNumbers(m, true), (std::vector<int>{1, 2, 3, 3}));
+        QCOMPARE(ticketNumbers(m, false), (std::vector<int>{1, 2, 3, 4}));
+    }
+
+    // The panel shows 40 slots; the data keeps the fares past them.
+    void moreThanFortyStops()
+    {
+        QList<QByteArray> zones;
+        for (int i = 1; i <= 45; ++i)
+            zones.append("Z" + QByteArray::number(i));
+        MemoryFeed f = tripFeed(zones);
+        QByteArray attributes = "fare_id,price\n";
+        QByteArray rules = "fare_id,origin_id,destination_id\n";
+        for (int j = 1; j <= 45; ++j) {
+            attributes += "F" + QByteArray::number(j) + "," + QByteArray::number(1000 + j) + "\n";
+            rules += "F" + QByteArray::number(j) + ",Z" + QByteArray::number(j) + ",Z45\n";
+        }
+        f.files[QStringLiteral("fare_attributes.txt")] = attributes;
+        f.files[QStringLiteral("fare_rules.txt")] = rules;
+        const Built b = importTrip(f);
+        QCOMPARE(b.error, QString());
+        QCOMPARE(b.files.ticketCount, 45);
+        const FareRecord& last = b.files.records.back();
+        QCOMPARE(last.ticketNumber, 45);
+        for (int j = 1; j <= 44; ++j)
+            QCOMPARE(int(last.cells[size_t(j - 1)]), 1000 + j);
+        QCOMPARE(int(last.cells[44]), 0);
+        QCOMPARE(b.files.announcements.size(), 45);
+    }
+
+    void announcements_data()
+    {
+        QTest::addColumn<QByteArray>("trips");
+        QTest::addColumn<QByteArray>("translations"); // empty: no file
+        QTest::addColumn<QStringList>("texts");
+
+        const QByteArray headsign = "route_id,trip_id,trip_headsign\nR1,T1,\"港, 北口\"\n";
+        const QByteArray noHeadsign = "trip_id,route_id\nT1,R1\n";
+        QTest::newRow("headsign, no translations")
+            << headsign << QByteArray()
+            << QStringList{"このバスは、港, 北口行きです。", "次は、Stop 2です。", "次は、Stop 3です。"};
+        QTest::newRow("last stop when no headsign; current layout by record and by name")
+            << noHeadsign
+            << QByteArray("table_name,field_name,language,translation,record_id,record_sub_id,field_value\n"
+                          "stops,stop_name,ja-Hrkt,ていりゅうじょ,S2,,\n"
+                          "stops,stop_name,en,Second,S2,,\n"
+                          "stops,stop_name,EN,Third,,,Stop 3\n"
+                          "routes,route_long_name,en,Line,R1,,\n")
+            << QStringList{"このバスは、Stop 3行きです。", "次は、Stop 2です。 Next, Second.",
+                           "次は、Stop 3です。 Next, Third."};
+        QTest::newRow("older layout keyed by the name")
+            << noHeadsign << QByteArray("trans_id,lang,translation\nStop 3,ja,停留所3\nStop 3,en,Third\n")
+            << QStringList{"このバスは、Stop 3行きです。", "次は、Stop 2です。",
+                           "次は、Stop 3です。 Next, Third."};
+    }
+    void announcements()
+    {
+        QFETCH(QByteArray, trips);
+        QFETCH(QByteArray, translations);
+        QFETCH(QStringList, texts);
+        MemoryFeed f = tripFeed({"A", "B", "C"});
+        f.files[QStringLiteral("trips.txt")] = trips;
+        if (!translations.isEmpty()) f.files[QStringLiteral("translations.txt")] = translations;
+        const Built b = importTrip(f);
+        QCOMPARE(b.error, QString());
+        QStringList got;
+        for (const AnnouncementEntry& e : b.files.announcements)
+            got.append(e.Text);
+        QCOMPARE(got, texts);
+        QCOMPARE(b.files.announcements[0].StepFlag, 0);
+        QCOMPARE(b.files.announcements[1].StepFlag, 1);
+        QCOMPARE(b.files.announcements[1].SoundFlag, 1);
+        // What the tape reads back is what was made.
+        const auto bytes = writeAnnouncementFile(b.files.announcements);
+        QVERIFY(bytes);
+        QCOMPARE(parseAnnouncementFile(*bytes).entries, b.files.announcements);
+    }
+
+    void badFeeds_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes"); // empty: the file is removed
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("missing file")
+            << "stop_times.txt" << QByteArray() << "stop_times.txt: missing from the feed";
+        QTest::newRow("missing fare file")
+            << "fare_rules.txt" << QByteArray() << "fare_rules.txt: missing from the feed";
+        QTest::newRow("missing column") << "stops.txt" << QByteArray("stop_id,zone_id\nS1,A\n")
+                                        << "stops.txt: line 1: no column \"stop_name\" in the header";
+        QTest::newRow("unknown trip")
+            << "trips.txt" << QByteArray("route_id,trip_id\nR1,T9\n") << "trips.txt: no trip \"T1\"";
+        QTest::newRow("price with a fraction")
+            << "fare_attributes.txt" << QByteArray("fare_id,price\nF1,100\nF2,180.5\n")
+            << "fare_attributes.txt: line 3, column 2 (price): \"180.5\" is not a whole number in "
+               "-32768..32767";
+        QTest::newRow("price out of range")
+            << "fare_attributes.txt" << QByteArray("price,fare_id\n32768,F1\n")
+            << "fare_attributes.txt: line 2, column 1 (price): \"32768\" is not a whole number in "
+               "-32768..32767";
+        QTest::newRow("unclosed quote")
+            << "stops.txt" << QByteArray("stop_id,stop_name,zone_id\r\nS1,\"Stop 1,A\r\nS2,Stop 2,B\r\n")
+            << "stops.txt: line 2, column 2 (stop_name): a quoted field that never ends";
+        QTest::newRow("text after a closing quote")
+            << "trips.txt" << QByteArray("route_id,trip_id\nR1,\"T1\"x\n")
+            << "trips.txt: line 2, column 2 (trip_id): text after the closing quote";
+        QTest::newRow("unknown stop")
+            << "stop_times.txt" << QByteArray("trip_id,stop_id,stop_sequence\nT1,S7,1\n")
+            << "stop_times.txt: line 2, column 2 (stop_id): no stop \"S7\" in stops.txt";
+        QTest::newRow("bad sequence")
+            << "stop_times.txt" << QByteArray("trip_id,stop_id,stop_sequence\nT1,S1,x\n")
+            << "stop_times.txt: line 2, column 3 (stop_sequence): \"x\" is not a whole "
+               "number of 0 or more";
+        QTest::newRow("unknown fare") << "fare_rules.txt" << QByteArray("fare_id,route_id\nF9,R1\n")
+                                      << "fare_rules.txt: line 2, column 1 (fare_id): no fare \"F9\" in "
+                                         "fare_attributes.txt";
+        QTest::newRow("not UTF-8") << "stops.txt" << QByteArray("stop_id,stop_name\nS1,\x93\x8c\nS2,B\n")
+                                   << "stops.txt: line 2, column 2 (stop_name): not UTF-8 text";
+        QTest::newRow("no Shift-JIS form")
+            << "stops.txt" << QByteArray("stop_id,stop_name\nS1,A\nS2,\xF0\x9F\x98\x80\n")
+            << "stops.txt: line 3, column 2 (stop_name): stop \"S2\" (\xF0\x9F\x98\x80): the name has a "
+               "character "
+               "with no Shift-JIS form";
+        QTest::newRow("translations of neither layout")
+            << "translations.txt" << QByteArray("lang,text\nen,x\n")
+            << "translations.txt: line 1: neither the columns table_name, field_name, language, translation "
+               "nor "
+               "trans_id, lang, translation";
+        QTest::newRow("empty file") << "trips.txt" << QByteArray("\xEF\xBB\xBF")
+                                    << "trips.txt: the file is empty (no header line)";
+    }
+    void badFeeds()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        MemoryFeed f = tripFeed({"A", "B"});
+        f.files[QStringLiteral("fare_attributes.txt")] = "fare_id,price\nF1,100\n";
+        f.files[QStringLiteral("fare_rules.txt")] = "fare_id\nF1\n";
+        if (bytes.isEmpty())
+            f.files.remove(file);
+        else
+            f.files[file] = bytes;
+        QCOMPARE(importTrip(f).error, message);
+    }
+
+    void writesBothFiles()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.filePath(QStringLiteral("1.hy3"));
+        const QString b = dir.filePath(QStringLiteral("1tp.csv"));
+        QVERIFY(!writeAllOrNone({{a, "new a"}, {b, "new b"}}, false));
+        QCOMPARE(readFile(a), QByteArray("new a"));
+        QCOMPARE(readFile(b), QByteArray("new b"));
+        const auto refused = writeAllOrNone({{a, "other"}, {b, "other"}}, false);
+        QVERIFY(refused);
+        QCOMPARE(refused->kind, OutputError::Kind::Exists);
+        QCOMPARE(readFile(a), QByteArray("new a"));
+        QVERIFY(!writeAllOrNone({{a, "newer a"}, {b, "newer b"}}, true));
+        QCOMPARE(readFile(b), QByteArray("newer b"));
+    }
+
+    // The second file cannot be put in place (a folder takes its name once
+    // both are written): the first gets its old contents back, or goes when
+    // it was not there.
+    void writesNeitherWhenTheSecondFails_data()
+    {
+        QTest::addColumn<bool>("firstExisted");
+        QTest::newRow("first is new") << false;
+        QTest::newRow("first replaced") << true;
+    }
+    void writesNeitherWhenTheSecondFails()
+    {
+        QFETCH(bool, firstExisted);
+        QTemporaryDir dir;
+        const QString a = dir.filePath(QStringLiteral("1.hy3"));
+        const QString b = dir.filePath(QStringLiteral("1tp.csv"));
+        if (firstExisted) {
+            QFile old(a);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old a");
+        }
+        const auto blockSecond = [&] { QDir(dir.path()).mkpath(QStringLiteral("1tp.csv/inside")); };
+        const auto failed = writeAllOrNone({{a, "new a"}, {b, "new b"}}, true, blockSecond);
+        QVERIFY(failed);
+        QCOMPARE(failed->kind, OutputError::Kind::Failed);
+        QCOMPARE(failed->path, b);
+        if (firstExisted)
+            QCOMPARE(readFile(a), QByteArray("old a"));
+        else
+            QVERIFY(!QFile::exists(a));
+        // No temporary file is left behind either.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 firstExisted ? QStringList{"1.hy3"} : QStringList{});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGtfs)
+#include "test_gtfs.moc"

@@ -1,0 +1,78 @@
+#!/bin/bash
+# A route made from the sample timetable feed, running on the panel: import
+# trip R10_0_0800 as route 10 with hy3tool, start the program in that
+# folder, key in route 10 section 1, reset, then press the tape's "送り"
+# four times: the first announcement leaves the fares, each next one steps
+# them, so the panel ends on the fourth stop (緑町３丁目: 210, 210, 180).
+# Usage: gtfs_route.sh <Q58 executable> <artifacts folder>
+set -u
+exe=$(readlink -f "$1")
+artifacts=$2
+mkdir -p "$artifacts"
+reset_shot="$artifacts/gtfs_after_reset.png"
+tape_shot="$artifacts/gtfs_after_tape.png"
+source "$(dirname "$0")/lib/xsession.sh"
+tool=$(dirname "$exe")/hy3tool
+feed=$(readlink -f "$(dirname "$0")/../../samples/gtfs")
+[[ -x $tool ]] || fail "no hy3tool beside $exe"
+
+# A fresh folder holding only the imported route; the first start reads its
+# data from the current folder.
+work=$xs_tmp/run
+mkdir -p "$work/route"
+cp "$exe" "$work/Q58"
+"$tool" gtfs import "$feed" --trip R10_0_0800 --route 10 --out "$work/route" || fail "import"
+[[ -f $work/route/10.hy3 && -f $work/route/10tp.csv ]] || fail "import did not write both files"
+
+xs_start
+xs_spawn env -C "$work/route" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$work/Q58" >"$work/out.log" 2>&1
+app=$xs_last_pid
+panel=$(xs_wait_window "^カルノアプログラム - 型番:Q58\$") || fail "fare panel window not shown"
+ctl=$(xs_wait_window "^集中操作盤\$") || fail "control panel window not shown"
+read -r px py _ _ < <(xs_client_geometry "$panel")
+read -r cx cy _ _ < <(xs_client_geometry "$ctl")
+click() { xs_click $((cx + $1)) $((cy + $2)); sleep 0.15; }
+
+slot_x=(0 48 112 177 241)
+lit="#F8D272"
+lit_in_slot() { xs_count "$1" $((px + slot_x[$2])) $((py + 129)) 57 29 "$lit"; }
+name_marked() {
+    local x=$((px + 165)) y=$((py + 22))
+    echo $((420 * 48 - $(xs_count "$1" "$x" "$y" 420 48 "$(xs_pixel "$1" "$x" "$y")")))
+}
+
+# The keypad: "系統" 1 0, "区間" 1, then reset.
+xs_click $((cx + 62)) $((cy + 136)) 2
+sleep 0.3
+click 71 130
+click 39 102
+click 39 130
+click 103 130
+click 39 102
+xs_click $((cx + 70)) $((cy + 156))
+
+# The lamp test lights every segment, then the first stop shows with no
+# fares (a 0 in every slot).
+lamp_lit() { (($(lit_in_slot "$1" 1) > 150)); }
+xs_shot_until "$reset_shot" 3 lamp_lit || fail "no lamp test after the reset (see $reset_shot)"
+lamp1=$(lit_in_slot "$reset_shot" 1)
+lamp_over() { (($(lit_in_slot "$1" 1) * 2 < lamp1 && $(name_marked "$1") > 100)); }
+xs_shot_until "$reset_shot" 8 lamp_over || fail "route 10 did not come up after the reset (see $reset_shot)"
+[[ -z $(xs_find_window "^カルノアDez4\$") ]] || fail "the reset reported a failure"
+zero1=$(lit_in_slot "$reset_shot" 1)
+
+# The tape: "送り" four times; speech takes its time, so wait for the
+# fourth stop's fares rather than for the clicks.
+for _ in 1 2 3 4; do click 202 122; sleep 0.3; done
+row4() { (($(lit_in_slot "$1" 3) > zero1 + 50 && $(lit_in_slot "$1" 4) == zero1)); }
+xs_shot_until "$tape_shot" 20 row4 || {
+    echo "program output:" >&2; cat "$work/out.log" >&2
+    fail "the tape did not step to the fourth stop: slot 3 $(lit_in_slot "$tape_shot" 3) lit pixels (see $tape_shot)"
+}
+for s in 1 2 3; do
+    n=$(lit_in_slot "$tape_shot" "$s")
+    echo "stop 4: slot $s has $n lit pixels"
+    ((n > zero1 + 50)) || fail "slot $s after four announcements: $n lit pixels"
+done
+echo "screenshots: $reset_shot $tape_shot"
+echo "OK"
