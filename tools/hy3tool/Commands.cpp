@@ -66,18 +66,12 @@ bool allDigits(const QString& s)
 int usage()
 {
     std::fputs(
-        "usage: hy3tool dump FILE.hy3
-"
-        "       hy3tool make IN.csv OUT.hy3
-"
-        "       hy3tool check FILE.hy3|FOLDER ROUTE SECTION
-"
-        "       hy3tool design FILE.4SP
-"
-        "       hy3tool gtfs list FEED [--json]
-"
-        "       hy3tool gtfs import FEED --trip TRIP_ID --route NUMBER [--out FOLDER] [--group] [--force]
-",
+        "usage: hy3tool dump FILE.hy3\n"
+        "       hy3tool make IN.csv OUT.hy3\n"
+        "       hy3tool check FILE.hy3|FOLDER ROUTE SECTION\n"
+        "       hy3tool design FILE.4SP\n"
+        "       hy3tool gtfs list FEED [--json]\n"
+        "       hy3tool gtfs import FEED --trip TRIP_ID --route NUMBER [--out FOLDER] [--group] [--force]\n",
         stderr);
     return 2;
 }
