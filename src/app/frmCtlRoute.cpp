@@ -249,6 +249,10 @@ void frmCtl::SetCtrlDataInfo()
     move(toPixels(stored.Left), toPixels(stored.Top));
     HScroll1[0]->setValue(stored.HScroll1[0]);
     HScroll1[1]->setValue(stored.HScroll1[1]);
+    // A stored value equal to the bar's changes nothing on the bar, yet the
+    // display must take it too.
+    HScroll1_Change(0);
+    HScroll1_Change(1);
     route::setEntryPanel(stored.EntryPanel);
     Check4->setChecked(stored.Check4 != 0);
     Check2->setChecked(stored.Check2 != 0);
