@@ -16,6 +16,9 @@ using test::Trip;
 
 namespace {
 
+// What holds the thread while further input arrives.
+enum During { LampTest, StepSound, TapeSound };
+
 // A click of button queued as the window system queues one while the thread
 // is held: press and release, delivered at the next turn of the event loop.
 void queueClick(QWidget* button)
@@ -279,51 +282,65 @@ private Q_SLOTS:
         QVERIFY(!allPixels(shown, back));
     }
 
-    // Steps that come while a reset or a step holds the thread (the lamp
-    // test, a sound played to its end) are dropped, never run inside it: the
-    // name, the fares and the information digits all show one row.
+    // Steps and tape presses that come while a reset, a step or the tape
+    // holds the thread (the lamp test, a sound played to its end) are
+    // dropped, never run inside it: the name, the fares and the information
+    // digits all show one row.
     void queuedInputNeverNests_data()
     {
-        QTest::addColumn<bool>("duringLampTest"); // else during a synchronous step sound
-        QTest::addColumn<bool>("asClicks");       // else as queued calls of the handler
+        QTest::addColumn<int>("during");
+        QTest::addColumn<bool>("asClicks"); // else as queued calls of the handlers
         QTest::addColumn<int>("rowShown");
-        QTest::newRow("clicks during the lamp test") << true << true << 1;
-        QTest::newRow("calls during the lamp test") << true << false << 1;
-        QTest::newRow("clicks during a step sound") << false << true << 2;
-        QTest::newRow("calls during a step sound") << false << false << 2;
+        QTest::newRow("clicks during the lamp test") << int(LampTest) << true << 1;
+        QTest::newRow("calls during the lamp test") << int(LampTest) << false << 1;
+        QTest::newRow("clicks during a step sound") << int(StepSound) << true << 2;
+        QTest::newRow("calls during a step sound") << int(StepSound) << false << 2;
+        QTest::newRow("clicks during a tape sound") << int(TapeSound) << true << 2;
+        QTest::newRow("calls during a tape sound") << int(TapeSound) << false << 2;
     }
     void queuedInputNeverNests()
     {
-        QFETCH(bool, duringLampTest);
+        QFETCH(int, during);
         QFETCH(bool, asClicks);
         QFETCH(int, rowShown);
         Trip trip;
         QVERIFY(trip.writeRoute(QStringLiteral("12"), 10, test::numberedRows(10)));
+        QFile tape(trip.dir.filePath(QStringLiteral("12tp.csv")));
+        QVERIFY(tape.open(QIODevice::WriteOnly));
+        tape.write("a,1,1\r\nb,1,1\r\nc,1,1\r\nd,1,1\r\n"); // each steps the data, after sound 1
+        tape.close();
         frmCtl& ctl = trip.ctl();
         frmOption& option = trip.option();
         option.Check3[0]->setChecked(true); // the stop order in slot 40
         option.Combo4[0]->setCurrentIndex(39);
         option.Combo6->setCurrentIndex(1);
         test::setOption(*option.Option2[0], true);
-        test::setOption(*option.Option6[0], duringLampTest ? false : true);
+        test::setOption(*option.Option6[0], during == StepSound);
+        test::setOption(*option.Option6[1], during != StepSound);
+        test::setOption(*option.Option7[0], during == TapeSound);
+        test::setOption(*option.Option7[1], during != TapeSound);
         trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
+        QCOMPARE(AnnouncementCount(), 4);
 
         int queued = 0;
         trip.waits.onSleep = [&](int ms) {
-            if ((duringLampTest ? ms != 3000 : ms != 0) || queued > 0) return;
-            for (queued = 0; queued < 2; ++queued) {
+            if ((during == LampTest ? ms != 3000 : ms != 0) || queued > 0) return;
+            for (queued = 0; queued < 4; ++queued) {
+                QPushButton* button = queued % 2 ? ctl.cmdTapeNext : ctl.Command2[1];
                 if (asClicks)
-                    queueClick(ctl.Command2[1]);
+                    queueClick(button);
                 else
-                    QMetaObject::invokeMethod(
-                        &ctl, [&ctl] { ctl.Command2_Click(1); }, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
             }
         };
-        if (duringLampTest)
+        ctl.setTapeButtonsEnabled(true);
+        if (during == LampTest)
             trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
-        else
+        else if (during == StepSound)
             ctl.Command2_Click(1);
-        QCOMPARE(queued, 2);
+        else
+            ctl.cmdTapeNext_Click();
+        QCOMPARE(queued, 4);
         QCoreApplication::processEvents();
 
         QCOMPARE(route::CurrentRow(), int16_t(rowShown));
