@@ -583,7 +583,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("withFile");
         QTest::addColumn<int>("speed");
         QTest::addColumn<int>("wait");
-        QTest::newRow("first start") << false << 1 << 0;
+        QTest::newRow("first start: the display's own speed and pause") << false << 5 << 1500;
         QTest::newRow("file holding 1 and 0") << true << 1 << 0;
         QTest::newRow("file holding 250 and 1500") << true << 250 << 1500;
         QTest::newRow("file holding 2000 and 3000") << true << 2000 << 3000;
