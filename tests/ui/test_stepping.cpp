@@ -282,10 +282,10 @@ private Q_SLOTS:
         QVERIFY(!allPixels(shown, back));
     }
 
-    // Steps and tape presses that come while a reset, a step or the tape
-    // holds the thread (the lamp test, a sound played to its end) are
-    // dropped, never run inside it: the name, the fares and the information
-    // digits all show one row.
+    // Steps, tape presses and display clear that come while a reset, a step
+    // or the tape holds the thread (the lamp test, a sound played to its end)
+    // are dropped, never run inside it: the name, the fares and the
+    // information digits all show one row.
     void queuedInputNeverNests_data()
     {
         QTest::addColumn<int>("during");
@@ -325,8 +325,8 @@ private Q_SLOTS:
         int queued = 0;
         trip.waits.onSleep = [&](int ms) {
             if ((during == LampTest ? ms != 3000 : ms != 0) || queued > 0) return;
-            for (queued = 0; queued < 4; ++queued) {
-                QPushButton* button = queued % 2 ? ctl.cmdTapeNext : ctl.Command2[1];
+            for (queued = 0; queued < 6; ++queued) {
+                QPushButton* button = std::array{ctl.Command2[1], ctl.cmdTapeNext, ctl.Check1}[queued % 3];
                 if (asClicks)
                     queueClick(button);
                 else
@@ -340,8 +340,9 @@ private Q_SLOTS:
             ctl.Command2_Click(1);
         else
             ctl.cmdTapeNext_Click();
-        QCOMPARE(queued, 4);
+        QCOMPARE(queued, 6);
         QCoreApplication::processEvents();
+        QVERIFY(!ctl.Check1->isChecked());
 
         QCOMPARE(route::CurrentRow(), int16_t(rowShown));
         for (int s = 1; s < 40; ++s)
