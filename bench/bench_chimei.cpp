@@ -1,6 +1,6 @@
-// Stop-name display: drawing a name (goal under 30 us per cell) and
-// scrolling it (goal within 3 % of 2 px per ms at Speed 200, under 10 % of
-// one core).
+// Stop-name display: drawing a name (goal under 30 us per cell), drawing a
+// huge one (bounded time and memory) and scrolling it (goal within 3 % of
+// 2 px per ms at Speed 200, under 10 % of one core).
 #include "controls/ChimeiCtl_DX.h"
 #include "platform/Fonts.h"
 
@@ -53,6 +53,29 @@ void BM_SetChimei_40chars(benchmark::State& state)
     drawName(state, repeated(40), 0);
 }
 BENCHMARK(BM_SetChimei_40chars)->Unit(benchmark::kMicrosecond);
+
+double peakRssMb()
+{
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return double(ru.ru_maxrss) / 1024.0;
+}
+
+// A corrupt fare file's longest name: 32,767 full-width characters. Its
+// cost must stay bounded: time per call, the canvas it leaves, and the
+// process's peak memory once it has been drawn.
+void BM_HugeName_SetChimei(benchmark::State& state)
+{
+    const QString name = repeated(32767);
+    ChimeiCtl_DX c;
+    c.setBackColor(4210752);
+    c.setForeColor(8438015);
+    for (auto _ : state)
+        c.SetChimei(name);
+    state.counters["canvas_mb"] = double(c.canvasImage().sizeInBytes()) / 1e6;
+    state.counters["peak_rss_mb"] = peakRssMb();
+}
+BENCHMARK(BM_HugeName_SetChimei)->Unit(benchmark::kMillisecond);
 
 double cpuSeconds()
 {

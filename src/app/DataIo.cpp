@@ -13,8 +13,10 @@ struct FareData
     std::array<FareRow, kFareTableRows> rows; // allocated once, row r at r - 1
     int16_t rowCount = 0;
     // The file opened by OpenFareFile, read whole at once and held until its
-    // records are read or the reset refuses it.
+    // records are read or the reset refuses it, and the count it gives: the
+    // count in force changes only with the rows.
     std::optional<QByteArray> openFile;
+    int16_t openCount = 0;
 };
 
 FareData& data()
@@ -82,14 +84,15 @@ std::optional<FareFailure> SetFareCell(int row, int column, const QVariant& valu
 std::variant<int16_t, FareFailure> OpenFareFile(const QString& folder, const QString& routeText)
 {
     CloseFareFile();
-    auto bytes = readFareFileBytes(joinFolder(folder, routeText + QStringLiteral(".hy3")));
+    // Files copied from other systems may differ in letter case (12.HY3).
+    auto bytes = readFareFileBytes(findNoCase(folder, routeText + QStringLiteral(".hy3")));
     if (const auto* f = std::get_if<FareFailure>(&bytes)) return *f;
     const auto count = fareCountOf(std::get<QByteArray>(bytes));
     if (const auto* f = std::get_if<FareFailure>(&count)) return *f;
     FareData& d = data();
-    d.rowCount = std::get<int16_t>(count);
+    d.openCount = std::get<int16_t>(count);
     d.openFile = std::move(std::get<QByteArray>(bytes));
-    return d.rowCount;
+    return d.openCount;
 }
 
 std::optional<FareFailure> ReadFareRecords(int n)
@@ -98,20 +101,31 @@ std::optional<FareFailure> ReadFareRecords(int n)
     if (!d.openFile)
         return FareFailure{FareFailure::Kind::NotOpen, kErrNotOpen,
                            QStringLiteral("運賃データのファイルが開かれていません")};
+    const int16_t count = d.openCount;
     const auto parsed = fareRecordsOf(*d.openFile, n);
     CloseFareFile();
     if (const auto* f = std::get_if<FareFailure>(&parsed)) return *f;
     const auto& records = std::get<std::vector<FareRecord>>(parsed);
 
-    ClearFareTable();
-    for (int k = 1; k <= int(records.size()); ++k) {
-        const FareRecord& rec = records[size_t(k - 1)];
-        if (auto f = SetFareCell(k, 1, rec.stopName)) return f;
-        if (auto f = SetFareCell(k, 2, rec.ticketNumber)) return f;
-        for (int c = 3; c <= kFareCellCount + 2; ++c) {
-            if (auto f = SetFareCell(k, c, rec.cells[size_t(c - 3)])) return f;
+    // All or nothing: a read that fails leaves the route in force whole.
+    const auto before = d.rows;
+    const auto fill = [&]() -> std::optional<FareFailure> {
+        ClearFareTable();
+        for (int k = 1; k <= int(records.size()); ++k) {
+            const FareRecord& rec = records[size_t(k - 1)];
+            if (auto f = SetFareCell(k, 1, rec.stopName)) return f;
+            if (auto f = SetFareCell(k, 2, rec.ticketNumber)) return f;
+            for (int c = 3; c <= kFareCellCount + 2; ++c) {
+                if (auto f = SetFareCell(k, c, rec.cells[size_t(c - 3)])) return f;
+            }
         }
+        return std::nullopt;
+    };
+    if (auto f = fill()) {
+        d.rows = before;
+        return f;
     }
+    d.rowCount = count;
     return std::nullopt;
 }
 

@@ -36,7 +36,7 @@ inline const FareRow& fareRow(int r)
 {
     return FareTable(r);
 }
-// The record count of the last fare data file opened; 0 at start.
+// The record count of the last fare data file read into the table; 0 at start.
 int16_t RowCount();
 
 // Every row back to an empty name, ticket number 0 and zero cells. RowCount
@@ -46,14 +46,15 @@ void ClearFareTable();
 // Column 1 is the stop name, 2 the ticket number, 3..152 cells 1..150.
 std::optional<FareFailure> SetFareCell(int row, int column, const QVariant& value);
 
-// Opens folder + route number text + ".hy3", reads its count into RowCount
-// and keeps the file open for ReadFareRecords. A negative count is refused
-// and leaves RowCount as it was.
+// Opens folder + route number text + ".hy3" (the exact name first, else
+// one that differs only in letter case), gives its count and keeps the file
+// open for ReadFareRecords. RowCount is left as it was.
 std::variant<int16_t, FareFailure> OpenFareFile(const QString& folder, const QString& routeText);
 
 // Reads n records of the open file, closes it and copies them into rows
-// 1..n, clearing the rest. A file ending inside a record leaves the table as
-// it was; more than kFareTableRows records fill every row and then fail.
+// 1..n, clearing the rest; RowCount becomes the file's count. Any failure (a
+// file ending inside a record, more than kFareTableRows records) leaves the
+// table and RowCount as they were.
 std::optional<FareFailure> ReadFareRecords(int n);
 
 // Closes the open file, if any.

@@ -22,8 +22,8 @@ int16_t CurrentRow();
 void setCurrentRow(int16_t row);
 
 // How many rows of the fare table hold the data of a file read: the count
-// of the last read that reached the table (0 before any). Stepping stays
-// within these rows whatever count a refused reset left behind.
+// of the last reset that went through (0 before any). Stepping stays
+// within these rows.
 int16_t LoadedRows();
 void setLoadedRows(int16_t rows);
 

@@ -53,6 +53,10 @@ void frmCtl::Form_Load()
     InitSpeech();
     if (const std::optional<VoiceSettings> voice = CurrentVoiceSettings())
         ApplyVoiceSettings(loadSpeechSettings(*voice));
+    // The bars hold the scroll in force from the start, not the control's own
+    // defaults.
+    HScroll1_Change(0);
+    HScroll1_Change(1);
 }
 
 bool frmCtl::Form_QueryUnload()

@@ -3,6 +3,7 @@
 // keypad, reset, stepping, backlight, scroll settings, the announcement tape
 // and the ticket preview. Its controls are built from a layout table and
 // named as their arrays ("Command2(1)"); their handlers live beside it.
+#include "app/CommandGate.h"
 #include "sound/TapeHost.h"
 
 #include <QRegion>
@@ -140,6 +141,10 @@ protected:
 private:
     // frmCtlLayout.cpp
     void buildLayout();
+    // One step of the data, inside a command already running.
+    void stepData(int Index);
+    // Steps, resets, display clear and the tape: one at a time.
+    CommandGate m_commands;
     // Each handler file connects its own controls.
     void connectRouteHandlers();
     void connectSteppingHandlers();

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -107,6 +108,13 @@ void frmCtl::connectCommandHandlers()
 
 void frmCtl::Check1_Click()
 {
+    if (m_commands.running()) {
+        // Dropped: the button goes back to what the panel shows.
+        const QSignalBlocker quiet(Check1);
+        Check1->setChecked(!Check1->isChecked());
+        return;
+    }
+    const CommandGate::Scope command(m_commands);
     Form1& panel = win::Form1();
     const bool clear = Check1->isChecked();
     if (clear) {

@@ -127,10 +127,10 @@ const ControlSpec kControls[] = {
     // Scroll speed and interval, late-night fare.
     {u"Frame6", Kind::Frame, nullptr, {230, 52, 115, 94}, u"", kNone, kBlack},
     {u"Label3(0)", Kind::Label, u"Frame6", {4, 10, 65, 14}, u"ｽｸﾛｰﾙ速度", kWhite, kNone, {}, Transparent | Centre},
-    {u"Label1(0)", Kind::Label, u"Frame6", {70, 9, 38, 16}, u"1", kLamp, kBlack, {}, Border | Right},
+    {u"Label1(0)", Kind::Label, u"Frame6", {70, 9, 38, 16}, u"5", kLamp, kBlack, {}, Border | Right},
     {u"HScroll1(0)", Kind::ScrollBar, u"Frame6", {8, 27, 96, 12}},
     {u"Label3(1)", Kind::Label, u"Frame6", {4, 43, 64, 14}, u"ｽｸﾛｰﾙ間隔", kWhite, kNone, {}, Transparent | Centre},
-    {u"Label1(1)", Kind::Label, u"Frame6", {70, 41, 38, 16}, u"0", kLamp, kBlack, {}, Border | Right},
+    {u"Label1(1)", Kind::Label, u"Frame6", {70, 41, 38, 16}, u"1500", kLamp, kBlack, {}, Border | Right},
     {u"HScroll1(1)", Kind::ScrollBar, u"Frame6", {9, 60, 94, 12}},
     {u"Check2", Kind::CheckBox, u"Frame6", {7, 75, 101, 18}, u"深夜料金", 0xC0FFFF, 0x800000},
 
@@ -152,7 +152,9 @@ struct BarSpec
     int max;
     int value;
 };
-const BarSpec kBars[] = {{2000, 1, 1}, {3000, 0, 0}};
+// The bars start at the stop-name display's own speed and pause, so that
+// what they read is what scrolls.
+const BarSpec kBars[] = {{2000, 1, 5}, {3000, 0, 1500}};
 
 QFont fontOf(const FontSpec& def, const QFont& form)
 {

@@ -1,4 +1,5 @@
 // Route entry and reset.
+#include "app/CommandGate.h"
 #include "app/DataIo.h"
 #include "app/FrameBox.h"
 #include "app/HScrollBar.h"
@@ -123,7 +124,8 @@ void frmCtl::connectRouteHandlers()
 
 void frmCtl::Command1_Click(int Index)
 {
-    if (Index != 0 && Index != 1) return;
+    if ((Index != 0 && Index != 1) || m_commands.running()) return;
+    const CommandGate::Scope command(m_commands);
     frmOption& option = win::frmOption();
     Form1& panel = win::Form1();
 
@@ -142,32 +144,30 @@ void frmCtl::Command1_Click(int Index)
         routeDigits = Label2[0]->text();
         sectionDigits = Label2[2]->text();
     }
-    route::setCurrentRoute(routeDigits);
-    route::setStartSection(int16_t(startSectionFromText(sectionDigits)));
+    const auto section = int16_t(startSectionFromText(sectionDigits));
     const QString routeText = routeNumberText(routeDigits);
 
+    // The trip in force stays whole until the new route has passed every
+    // check and its records are read: a refused or failed reset leaves the
+    // route, the section, the rows and the announcements as they were.
     const auto fail = [this](const FareFailure& failure) {
         MsgBox(fareFailureMessage(failure), MsgButtons::Ok, MsgIcon::None, kAppTitle, this);
     };
-
-    // A missing or broken announcement file only disables the tape.
-    LoadAnnouncements(announcementFolder, routeText);
-
     const auto opened = DataIo::OpenFareFile(fareFolder, routeText);
     if (const auto* failure = std::get_if<FareFailure>(&opened)) return fail(*failure);
     const int16_t count = std::get<int16_t>(opened);
-    if (const auto refused = refuseFareCount(count, route::StartSection())) {
+    if (const auto refused = refuseFareCount(count, section)) {
         DataIo::CloseFareFile();
         return fail(*refused);
     }
-    route::setCurrentRow(route::StartSection());
-    if (const auto failure = DataIo::ReadFareRecords(count)) {
-        // Too many records fill the whole table before the read gives up.
-        if (count > kFareTableRows && failure->kind == FareFailure::Kind::Subscript)
-            route::setLoadedRows(int16_t(kFareTableRows));
-        return fail(*failure);
-    }
+    if (const auto failure = DataIo::ReadFareRecords(count)) return fail(*failure);
+
+    route::setCurrentRoute(routeDigits);
+    route::setStartSection(section);
+    route::setCurrentRow(section);
     route::setLoadedRows(count);
+    // A missing or broken announcement file only disables the tape.
+    LoadAnnouncements(announcementFolder, routeText);
 
     ChimeiCtl_DX& name = *panel.ChimeiCtl;
     route::setSavedTsugiwaMode(name.TsugiwaMode());
@@ -179,7 +179,7 @@ void frmCtl::Command1_Click(int Index)
     // unresponsive.
     for (int s = 1; s <= kFareSlots; ++s)
         panel.Degit[size_t(s)]->ResetDegit(true);
-    YieldEvents();
+    yieldDroppingInput();
     SleepMs(kLampTestMs);
     for (int s = 1; s <= kFareSlots; ++s)
         panel.Degit[size_t(s)]->setValue(0);
@@ -249,6 +249,10 @@ void frmCtl::SetCtrlDataInfo()
     move(toPixels(stored.Left), toPixels(stored.Top));
     HScroll1[0]->setValue(stored.HScroll1[0]);
     HScroll1[1]->setValue(stored.HScroll1[1]);
+    // A stored value equal to the bar's changes nothing on the bar, yet the
+    // display must take it too.
+    HScroll1_Change(0);
+    HScroll1_Change(1);
     route::setEntryPanel(stored.EntryPanel);
     Check4->setChecked(stored.Check4 != 0);
     Check2->setChecked(stored.Check2 != 0);

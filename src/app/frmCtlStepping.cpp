@@ -10,7 +10,6 @@
 #include "panel/Form1.h"
 #include "platform/Colour.h"
 #include "platform/SupportLibrary.h"
-#include "platform/Waits.h"
 #include "settings/frmOption.h"
 #include "sound/mdlSndAPI.h"
 
@@ -67,6 +66,14 @@ void frmCtl::connectSteppingHandlers()
 
 void frmCtl::Command2_Click(int Index)
 {
+    if ((Index != 0 && Index != 1) || m_commands.running()) return;
+    if (!steppedRow(route::CurrentRow(), route::LoadedRows(), Index == 1)) return;
+    const CommandGate::Scope command(m_commands);
+    stepData(Index);
+}
+
+void frmCtl::stepData(int Index)
+{
     if (Index != 0 && Index != 1) return;
     const auto arrived = steppedRow(route::CurrentRow(), route::LoadedRows(), Index == 1);
     if (!arrived) return;
@@ -112,8 +119,8 @@ void frmCtl::DispData(int16_t n)
     }
     picSeirikenPrev->setPixmap(QPixmap::fromImage(ticket));
 
-    YieldEvents();
-
+    // No yield before the name: a click let in here would show its row under
+    // this call's older name.
     // The first row's name shows without "次は"; the chosen mode applies from
     // the next name on.
     ChimeiCtl_DX& name = *panel.ChimeiCtl;

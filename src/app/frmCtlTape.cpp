@@ -25,21 +25,29 @@ void frmCtl::connectTapeHandlers()
 
 void frmCtl::cmdTapeNext_Click()
 {
+    if (m_commands.running()) return;
+    const CommandGate::Scope command(m_commands);
     TapeNextCommand();
 }
 
 void frmCtl::cmdTapeBack_Click()
 {
+    if (m_commands.running()) return;
+    const CommandGate::Scope command(m_commands);
     TapeBackCommand();
 }
 
 void frmCtl::cmdTapeStop_Click()
 {
+    if (m_commands.running()) return;
+    const CommandGate::Scope command(m_commands);
     StopSpeech();
 }
 
 void frmCtl::cmdTapeSet_Click()
 {
+    if (m_commands.running()) return;
+    const CommandGate::Scope command(m_commands);
     if (ShowVoiceSettings() != QDialog::Accepted) return;
     const std::optional<VoiceSettings> voice = CurrentVoiceSettings();
     if (voice && !saveSpeechSettings(*voice))
@@ -86,14 +94,15 @@ QString frmCtl::announcementFolder()
     return win::frmOption().Text2[1]->text();
 }
 
+// The tape steps inside its own command.
 void frmCtl::stepDataBack()
 {
-    Command2_Click(0);
+    stepData(0);
 }
 
 void frmCtl::stepDataForward()
 {
-    Command2_Click(1);
+    stepData(1);
 }
 
 QWidget* frmCtl::ownerWindow()

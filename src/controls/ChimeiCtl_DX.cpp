@@ -2,8 +2,6 @@
 
 #include "platform/Colour.h"
 #include "platform/Fonts.h"
-#include "platform/core/ByteString.h"
-#include "platform/core/ShiftJis.h"
 
 #include <chrono>
 
@@ -142,20 +140,17 @@ void ChimeiCtl_DX::SetChimei(const QString& text)
     // puts the canvas back at 0 before the new layout places it.
     if (m_scrolling) endScroll();
 
-    // MidB_ASCII(text, 2i - 1, 2) on a text encoded once.
-    const QByteArray bytes = sjis::encodeLossy(text);
-    const chimei::Layout layout = chimei::layoutFor(int32_t(bytes.size()), m_tsugiwaMode != 0);
+    // The layout is by bytes, as two-byte cells; each character is drawn
+    // whole at its own byte offset, a half-width one in half a cell.
+    const chimei::NameBytes name = chimei::nameCharacters(text, chimei::shownByteLimit(m_tsugiwaMode != 0));
+    const chimei::Layout layout = chimei::layoutFor(name.byteCount, m_tsugiwaMode != 0);
     m_canvas->move(layout.canvasLeft, chimei::kCanvasTop);
     m_canvas->reset(layout.canvasWidth, backRgb());
 
     if (m_tsugiwaMode != 0) DrawTsugiwa();
-    for (int32_t i = 1; i <= layout.passes; ++i) {
-        const int32_t start = 2 * i - 1;
-        QString cell = start <= bytes.size() ? sjis::decode(midBytes(bytes, start, 2)) : QString();
-        int32_t x = layout.first + layout.pitch * (i - 1);
-        int32_t y = 0;
-        DrawDot54(x, y, cell);
-    }
+    for (const chimei::NameChar& c : name.chars)
+        drawNameChar(chimei::charLeft(layout, c.offset), text.mid(c.index, c.length), c);
+    m_canvas->update();
 
     if (layout.scrolls) ScrollChimei();
 }
@@ -193,6 +188,19 @@ void ChimeiCtl_DX::DrawDot54(int32_t& x, int32_t& y, QString& cell)
     // prefix is first drawn, 14 afterwards (both 19 pixels).
     m_sampler.setBold(m_fontBold);
     drawCell(x, y, cell, bgrRgb(m_foreColor));
+}
+
+void ChimeiCtl_DX::drawNameChar(int x, const QString& text, const chimei::NameChar& c)
+{
+    m_sampler.clear();
+    const bool half = c.bytes == 1;
+    const QString drawn = half ? text : chimei::substituteCell(text);
+    const uint32_t code = drawn == text ? c.code : chimei::cellCode(drawn);
+    applyFace(chimei::nameFace(m_fontMode, code));
+    m_sampler.setBold(m_fontBold);
+    m_sampler.print(drawn);
+    m_sampler.sampleInto(m_canvas->image(), x, 0, bgrRgb(m_foreColor),
+                         half ? chimei::kSamplePixels / 2 : chimei::kSamplePixels);
 }
 
 void ChimeiCtl_DX::DrawTsugiwa()

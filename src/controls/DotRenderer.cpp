@@ -50,17 +50,17 @@ void DotSampler::print(const QString& text)
     p.drawText(m_printX, m_printY + QFontMetrics(font).ascent(), text);
 }
 
-void DotSampler::sampleInto(QImage& canvas, int ox, int oy, QRgb rgb) const
+void DotSampler::sampleInto(QImage& canvas, int ox, int oy, QRgb rgb, int columns) const
 {
-    sampleDots(m_image, canvas, ox, oy, rgb);
+    sampleDots(m_image, canvas, ox, oy, rgb, columns);
 }
 
-void sampleDots(const QImage& anySample, QImage& canvas, int ox, int oy, QRgb rgb)
+void sampleDots(const QImage& anySample, QImage& canvas, int ox, int oy, QRgb rgb, int columnCount)
 {
     const QImage sample = anySample.format() == QImage::Format_RGB32
                               ? anySample
                               : anySample.convertToFormat(QImage::Format_RGB32);
-    const int columns = std::min(sample.width(), chimei::kSamplePixels);
+    const int columns = std::clamp(columnCount, 0, std::min(sample.width(), chimei::kSamplePixels));
     const int rows = std::min(sample.height(), chimei::kSamplePixels);
     if (canvas.format() != QImage::Format_RGB32) return;
     const QRgb dot = rgb | 0xFF000000;

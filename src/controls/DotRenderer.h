@@ -36,8 +36,9 @@ public:
     void print(const QString& text);
 
     // Puts a dot of colour rgb on canvas at (ox + 3i, oy + 3j) for every
-    // black sample pixel (i, j). Dots outside the canvas are dropped.
-    void sampleInto(QImage& canvas, int ox, int oy, QRgb rgb) const;
+    // black sample pixel (i, j) of the first `columns` columns. Dots outside
+    // the canvas are dropped.
+    void sampleInto(QImage& canvas, int ox, int oy, QRgb rgb, int columns = 18) const;
 
     const QImage& image() const { return m_image; }
 
@@ -51,8 +52,9 @@ private:
 };
 
 // Puts a dot of colour rgb on canvas at (ox + 3i, oy + 3j) for every exactly
-// black pixel (i, j) of sample. Dots outside the canvas are dropped; the
+// black pixel (i, j) of sample, in its first `columns` columns (a half-width
+// character takes half of the 18). Dots outside the canvas are dropped; the
 // canvas is a Format_RGB32 image (nothing is drawn on any other).
-void sampleDots(const QImage& sample, QImage& canvas, int ox, int oy, QRgb rgb);
+void sampleDots(const QImage& sample, QImage& canvas, int ox, int oy, QRgb rgb, int columns = 18);
 
 } // namespace q58

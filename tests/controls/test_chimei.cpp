@@ -7,6 +7,7 @@
 #include "platform/Fonts.h"
 #include "platform/core/ByteString.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <climits>
@@ -180,9 +181,9 @@ private Q_SLOTS:
         QTest::newRow("odd byte past 7 cells with prefix")
             << QStringLiteral("東京駅八重洲北A") << 1 << QList<int>{0, 54, 108, 162, 216, 270, 324, 378, 432}
             << QList<int>{} << 486 << true;
-        // 41 93 | 8C 8B | 9E: the halves of 東 and 京 are cut apart.
-        QTest::newRow("mixed bytes cut every two")
-            << QStringLiteral("A東京") << 0 << QList<int>{135, 243} << QList<int>{351} << 432 << false;
+        // 41 | 93 8C | 8B 9E: 東 and 京 start mid-cell, nothing reaches the third.
+        QTest::newRow("characters at their own bytes")
+            << QStringLiteral("A東京") << 0 << QList<int>{135, 162, 270} << QList<int>{351} << 432 << false;
         QTest::newRow("solid blocks never touch")
             << QStringLiteral("■■■■■■■■") << 0 << QList<int>{0, 54, 108, 162, 216, 270, 324, 378}
             << QList<int>{} << 432 << false;
@@ -206,28 +207,110 @@ private Q_SLOTS:
         QVERIFY2(dotsOnGrid(img, litCells, p.back(), &why), qPrintable(why));
     }
 
-    // The cells are the two-byte cuts of the name's CP932 form, whatever
-    // they decode to.
-    void cellsAreByteCuts_data()
+    // Names mixing half-width and full-width characters: each character is
+    // drawn whole at its own byte offset (half a cell on for an odd one), a
+    // half-width one in half a cell, with the layout still by byte count. The
+    // expected canvas is made of the characters drawn alone at those places.
+    void mixedNames_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("ascii then kanji") << QStringLiteral("A東京");
-        QTest::newRow("kana then kanji") << QStringLiteral("ｱ駅前B");
-        QTest::newRow("two ascii per cell") << QStringLiteral("AB東C");
+        QTest::addColumn<int>("tsugiwaMode");
+        QTest::addColumn<QStringList>("chars");
+        QTest::addColumn<QList<int>>("lefts");
+        QTest::addColumn<int>("canvasWidth");
+        const auto split = [](const QString& t) {
+            QStringList out;
+            for (const QChar c : t)
+                out << QString(c);
+            return out;
+        };
+        // 9 bytes, 4 cells from 67 at a pitch of 81.
+        QTest::newRow("第1病院前") << QStringLiteral("第1病院前") << 0 << split(QStringLiteral("第1病院前"))
+                                   << QList<int>{67, 148, 175, 256, 337} << 432;
+        QTest::newRow("絵鞆2丁目") << QStringLiteral("絵鞆2丁目") << 0 << split(QStringLiteral("絵鞆2丁目"))
+                                   << QList<int>{67, 148, 229, 256, 337} << 432;
+        // 4 bytes, 2 cells from 135 at 108.
+        QTest::newRow("A東B") << QStringLiteral("A東B") << 0 << split(QStringLiteral("A東B"))
+                              << QList<int>{135, 162, 270} << 432;
+        QTest::newRow("JR駅前") << QStringLiteral("JR駅前") << 0 << split(QStringLiteral("JR駅前"))
+                                << QList<int>{81, 108, 189, 297} << 432;
+        QTest::newRow("half-width kana") << QStringLiteral("ﾊﾞｽ停") << 0 << split(QStringLiteral("ﾊﾞｽ停"))
+                                         << QList<int>{135, 162, 243, 270} << 432;
+        // With the prefix: 4 cells from 135 at 72.
+        QTest::newRow("第2中学校 after the prefix")
+            << QStringLiteral("第2中学校") << 2 << split(QStringLiteral("第2中学校"))
+            << QList<int>{135, 207, 234, 306, 378} << 432;
+        // 19 bytes scroll at a pitch of 54; the last character runs past the
+        // canvas, which ends with the ninth cell.
+        QTest::newRow("scrolling") << QStringLiteral("ABC東京駅八重洲北口") << 0
+                                   << split(QStringLiteral("ABC東京駅八重洲北口"))
+                                   << QList<int>{0, 27, 54, 81, 135, 189, 243, 297, 351, 405, 459} << 486;
     }
-    void cellsAreByteCuts()
+    void mixedNames()
     {
         QFETCH(QString, text);
-        Panel drawn;
+        QFETCH(int, tsugiwaMode);
+        QFETCH(QStringList, chars);
+        QFETCH(QList<int>, lefts);
+        QFETCH(int, canvasWidth);
+        QCOMPARE(chars.size(), lefts.size());
+        Panel drawn(tsugiwaMode);
         drawn.c.SetChimei(text);
-        Panel byHand;
-        const chimei::Layout l = chimei::layoutFor(LenB_ASCII(text), false);
-        for (int i = 1; i <= l.passes; ++i) {
-            QString cell = MidB_ASCII(text, 2 * i - 1, 2);
-            int32_t x = l.first + l.pitch * (i - 1), y = 0;
-            byHand.c.DrawDot54(x, y, cell);
+        const QImage& shown = drawn.c.canvasImage();
+        QCOMPARE(shown.width(), canvasWidth);
+
+        QImage expected(shown.size(), QImage::Format_RGB32);
+        expected.fill(drawn.back());
+        if (tsugiwaMode != 0) {
+            // The prefix as it shows before any name.
+            Panel prefix(tsugiwaMode);
+            prefix.c.SetChimei(QStringLiteral("東"));
+            QPainter(&expected).drawImage(0, 0, prefix.c.canvasImage().copy(0, 0, 108, 56));
         }
-        QCOMPARE(drawn.c.canvasImage(), byHand.c.canvasImage());
+        for (qsizetype i = 0; i < chars.size(); ++i) {
+            DotSampler alone;
+            alone.print(chars[i]);
+            QImage sample = alone.image();
+            // A half-width character takes the left half of the 18 columns.
+            if (LenB_ASCII(chars[i]) == 1) QPainter(&sample).fillRect(9, 0, 9, 18, Qt::white);
+            sampleDots(sample, expected, lefts[i], 0, rgbOf(kPanelFore));
+        }
+        QCOMPARE(shown, expected);
+    }
+
+    // A name no window could hold (a corrupt file's 32,767 characters) is cut
+    // at a character boundary where the canvas would leave 16-bit
+    // coordinates (606 cells): the canvas is the cut name's.
+    void hugeNameIsCut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("tsugiwaMode");
+        QTest::addColumn<int>("keptChars");
+        QTest::addColumn<int>("canvasWidth");
+        const QString kanji = QStringLiteral("東").repeated(32767);
+        QTest::newRow("full-width") << kanji << 0 << 606 << 606 * 54;
+        QTest::newRow("half-width") << QStringLiteral("A").repeated(32767) << 0 << 1212 << 606 * 54;
+        // 東 at byte 1211 would end past the 1212th byte.
+        QTest::newRow("a full-width character across the end")
+            << QStringLiteral("A") + kanji.left(32766) << 0 << 606 << 605 * 54;
+        QTest::newRow("with the prefix") << kanji << 1 << 604 << 606 * 54;
+    }
+    void hugeNameIsCut()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, tsugiwaMode);
+        QFETCH(int, keptChars);
+        QFETCH(int, canvasWidth);
+        Panel huge(tsugiwaMode);
+        huge.c.SetChimei(text);
+        QCOMPARE(huge.c.canvasWidth(), canvasWidth);
+        QVERIFY(huge.c.isScrolling());
+        Panel cut(tsugiwaMode);
+        cut.c.SetChimei(text.left(keptChars));
+        QCOMPARE(huge.c.canvasImage(), cut.c.canvasImage());
+        Panel shorter(tsugiwaMode);
+        shorter.c.SetChimei(text.left(keptChars - 1));
+        QVERIFY(shorter.c.canvasImage() != cut.c.canvasImage());
     }
 
     void shownOnePixelUpInTheFrame()

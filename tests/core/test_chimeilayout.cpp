@@ -100,6 +100,50 @@ private Q_SLOTS:
         QTEST(uint(chimei::cellCode(cell)), "code");
     }
 
+    // The characters of a name with their CP932 byte offsets, cut at a
+    // character boundary within the byte limit.
+    void nameCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QList<int>>("offsets");
+        QTest::addColumn<QList<int>>("indices");
+        QTest::addColumn<QList<uint>>("codes");
+        QTest::addColumn<int>("byteCount");
+        QTest::newRow("第1病院前") << QStringLiteral("第1病院前") << 100 << QList<int>{0, 2, 3, 5, 7}
+                                   << QList<int>{0, 1, 2, 3, 4}
+                                   << QList<uint>{0x91E6u, 0x31u, 0x9561u, 0x8940u, 0x914Fu} << 9;
+        QTest::newRow("half-width kana") << QStringLiteral("ｱ駅") << 100 << QList<int>{0, 1}
+                                         << QList<int>{0, 1} << QList<uint>{0xB1u, 0x8977u} << 3;
+        QTest::newRow("no CP932 form: one byte") << QStringLiteral("𠮷A") << 100 << QList<int>{0, 1}
+                                                 << QList<int>{0, 2} << QList<uint>{0x3Fu, 0x41u} << 2;
+        QTest::newRow("a full-width character across the limit")
+            << QStringLiteral("A東") << 2 << QList<int>{0} << QList<int>{0} << QList<uint>{0x41u} << 1;
+        QTest::newRow("ending at the limit") << QStringLiteral("A東") << 3 << QList<int>{0, 1}
+                                             << QList<int>{0, 1} << QList<uint>{0x41u, 0x938Cu} << 3;
+        QTest::newRow("empty") << QString() << 100 << QList<int>{} << QList<int>{} << QList<uint>{} << 0;
+    }
+    void nameCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, limit);
+        QFETCH(QList<int>, offsets);
+        QFETCH(QList<int>, indices);
+        QFETCH(QList<uint>, codes);
+        const NameBytes name = chimei::nameCharacters(text, limit);
+        QList<int> gotOffsets, gotIndices;
+        QList<uint> gotCodes;
+        for (const NameChar& c : name.chars) {
+            gotOffsets << c.offset;
+            gotIndices << int(c.index);
+            gotCodes << c.code;
+        }
+        QCOMPARE(gotOffsets, offsets);
+        QCOMPARE(gotIndices, indices);
+        QCOMPARE(gotCodes, codes);
+        QTEST(name.byteCount, "byteCount");
+    }
+
     void nameFace_data()
     {
         QTest::addColumn<int>("mode");

@@ -97,8 +97,8 @@ const Row kRows[74] = {
     {Kind::I16, 0, -1, nullptr},
     {Kind::Text, 0, 0, "2031/12/31"}, // 65
     {Kind::I16, 0, 1, nullptr},
-    {Kind::I32, 1, 2000, nullptr},
-    {Kind::I32, 0, 3000, nullptr},
+    {Kind::I32, 5, 2000, nullptr},
+    {Kind::I32, 1500, 3000, nullptr},
     {Kind::I16, 0, 1, nullptr},
     {Kind::I16, 0, 1, nullptr}, // 70
     {Kind::I32, 0, -15, nullptr},

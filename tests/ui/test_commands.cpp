@@ -277,14 +277,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::addColumn<int>("speed");
         QTest::addColumn<int>("wait");
+        QTest::addColumn<int>("from"); // the bar's value before; -1: its start value
         QTest::newRow("interval fully left")
-            << 1 << int(QAbstractSlider::SliderToMinimum) << "3000" << 1 << 3000;
+            << 1 << int(QAbstractSlider::SliderToMinimum) << "3000" << 5 << 3000 << -1;
         QTest::newRow("speed fully left")
-            << 0 << int(QAbstractSlider::SliderToMinimum) << "2000" << 2000 << 0;
+            << 0 << int(QAbstractSlider::SliderToMinimum) << "2000" << 2000 << 1500 << -1;
         QTest::newRow("speed one step left")
-            << 0 << int(QAbstractSlider::SliderSingleStepSub) << "2" << 2 << 0;
+            << 0 << int(QAbstractSlider::SliderSingleStepSub) << "6" << 6 << 1500 << -1;
+        QTest::newRow("interval one step right")
+            << 1 << int(QAbstractSlider::SliderSingleStepAdd) << "1499" << 5 << 1499 << -1;
         QTest::newRow("interval stays at the right end")
-            << 1 << int(QAbstractSlider::SliderSingleStepAdd) << "0" << 777 << 4444;
+            << 1 << int(QAbstractSlider::SliderSingleStepAdd) << "0" << 777 << 4444 << 0;
     }
     void scrollBars()
     {
@@ -293,9 +296,11 @@ private Q_SLOTS:
         QFETCH(QString, label);
         QFETCH(int, speed);
         QFETCH(int, wait);
+        QFETCH(int, from);
         Trip trip;
         frmCtl& ctl = trip.ctl();
         ChimeiCtl_DX& name = *trip.panel().ChimeiCtl;
+        if (from >= 0) ctl.HScroll1[size_t(bar)]->setValue(from);
         name.setSpeed(777);
         name.setScrollStartWait(4444);
         ctl.HScroll1[size_t(bar)]->bar()->triggerAction(QAbstractSlider::SliderAction(action));

@@ -110,6 +110,39 @@ private Q_SLOTS:
         QFile::remove(m_dir.filePath(file));
     }
 
+    // A file copied from another system may differ in letter case; the exact
+    // name wins when both are there.
+    void letterCaseOfTheName_data()
+    {
+        QTest::addColumn<QStringList>("files"); // written with tags 1, 2, ...
+        QTest::addColumn<int>("tagRead");       // 0: none found
+        QTest::newRow("upper-case extension") << QStringList{QStringLiteral("31.HY3")} << 1;
+        QTest::newRow("mixed case") << QStringList{QStringLiteral("31.Hy3")} << 1;
+        QTest::newRow("exact name first")
+            << QStringList{QStringLiteral("31.HY3"), QStringLiteral("31.hy3")} << 2;
+        QTest::newRow("another route's file is not taken") << QStringList{QStringLiteral("310.HY3")} << 0;
+    }
+    void letterCaseOfTheName()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(int, tagRead);
+        const QTemporaryDir dir;
+        for (int i = 0; i < files.size(); ++i) {
+            QFile f(dir.filePath(files[i]));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(fareFile(3, i + 1));
+        }
+        const auto opened = OpenFareFile(dir.path(), QStringLiteral("31"));
+        if (tagRead == 0) {
+            QVERIFY(std::holds_alternative<FareFailure>(opened));
+            QCOMPARE(std::get<FareFailure>(opened).kind, FareFailure::Kind::FileNotFound);
+            return;
+        }
+        QVERIFY(std::holds_alternative<int16_t>(opened));
+        QVERIFY(!ReadFareRecords(std::get<int16_t>(opened)));
+        QVERIFY(rowHolds(1, tagRead) && rowHolds(3, tagRead));
+    }
+
     void folderForms_data()
     {
         QTest::addColumn<QString>("folder");
@@ -140,7 +173,8 @@ private Q_SLOTS:
         QVERIFY(f);
         QCOMPARE(fareFailureMessage(*f),
                  QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります..."));
-        QCOMPARE(RowCount(), int16_t(0));
+        // The count in force goes with the rows in force.
+        QCOMPARE(RowCount(), int16_t(301));
         QVERIFY(rowHolds(1, 7) && rowHolds(301, 7));
     }
 
@@ -164,16 +198,19 @@ private Q_SLOTS:
             QVERIFY2(rowHolds(r, 2), qPrintable(QString::number(r)));
     }
 
-    void moreRecordsThanRowsFillAllThenFail()
+    // More records than the table holds fail whole: no row of the route in
+    // force is replaced.
+    void moreRecordsThanRowsLeaveTheTable()
     {
-        ClearFareTable();
+        fillTable();
         write(QStringLiteral("23.hy3"), fareFile(302, 4));
         const auto f = load(QStringLiteral("23"));
         QVERIFY(f);
         QCOMPARE(f->kind, FareFailure::Kind::Subscript);
         QCOMPARE(fareFailureMessage(*f), describeSubscriptFailure(302, 1));
-        QCOMPARE(RowCount(), int16_t(302));
-        QVERIFY(rowHolds(1, 4) && rowHolds(301, 4));
+        QCOMPARE(RowCount(), int16_t(301));
+        for (int r = 1; r <= kFareTableRows; ++r)
+            QVERIFY2(rowHolds(r, 7), qPrintable(QString::number(r)));
     }
 
     void missingFileOrFolder()
@@ -199,25 +236,23 @@ private Q_SLOTS:
     void brokenFilesLeaveTheTable_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("rowCount");
         const QByteArray good = fareFile(5);
-        QTest::newRow("inside the last record") << good.chopped(1) << 5;
-        QTest::newRow("inside the first name") << good.left(2 + 2 + 1) << 5;
-        QTest::newRow("count promises more") << le16(6) + good.mid(2) << 6;
-        QTest::newRow("no count") << QByteArray(1, '\x05') << 301;
-        QTest::newRow("negative count") << le16(-32768) + good.mid(2) << 301;
+        QTest::newRow("inside the last record") << good.chopped(1);
+        QTest::newRow("inside the first name") << good.left(2 + 2 + 1);
+        QTest::newRow("count promises more") << le16(6) + good.mid(2);
+        QTest::newRow("no count") << QByteArray(1, '\x05');
+        QTest::newRow("negative count") << le16(-32768) + good.mid(2);
     }
     void brokenFilesLeaveTheTable()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(int, rowCount);
         fillTable();
         write(QStringLiteral("24.hy3"), bytes);
         const auto f = load(QStringLiteral("24"));
         QVERIFY(f);
         QCOMPARE(f->kind, FareFailure::Kind::BadData);
         QVERIFY(!fareFailureMessage(*f).isEmpty());
-        QCOMPARE(RowCount(), int16_t(rowCount));
+        QCOMPARE(RowCount(), int16_t(301));
         for (int r = 1; r <= kFareTableRows; ++r)
             QVERIFY2(rowHolds(r, 7), qPrintable(QString::number(r)));
     }

@@ -158,57 +158,98 @@ private Q_SLOTS:
                  test::nameAsShown(*trip.panel().ChimeiCtl, QStringLiteral("停%1").arg(section), 0));
     }
 
+    // A reset of route 99 after route 12 (10 rows) was set to section 2. A
+    // refused or failed one changes nothing of the trip in force: the next
+    // step writes every slot from section 2 with route 12's next row, and the
+    // tape keeps route 12's announcements.
     void refusals_data()
     {
         QTest::addColumn<int>("count");
+        QTest::addColumn<int>("records");
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("message"); // empty: accepted
         const QString tooLarge = QStringLiteral(
             "指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.");
-        QTest::newRow("10 records, section 9") << 10 << "9"
+        QTest::newRow("10 records, section 9") << 10 << 10 << "9"
                                                << "";
-        QTest::newRow("10 records, section 10") << 10 << "10" << tooLarge;
-        QTest::newRow("10 records, section 11") << 10 << "11" << tooLarge;
-        QTest::newRow("1 record, section 1") << 1 << "1" << tooLarge;
-        QTest::newRow("1 record, no section") << 1 << "" << tooLarge;
-        QTest::newRow("0 records") << 0 << "1"
+        QTest::newRow("10 records, section 10") << 10 << 10 << "10" << tooLarge;
+        QTest::newRow("10 records, section 11") << 10 << 10 << "11" << tooLarge;
+        QTest::newRow("4 records, section 9") << 4 << 4 << "9" << tooLarge;
+        QTest::newRow("44 records, section 45") << 44 << 44 << "45" << tooLarge;
+        QTest::newRow("1 record, section 1") << 1 << 1 << "1" << tooLarge;
+        QTest::newRow("1 record, no section") << 1 << 1 << "" << tooLarge;
+        QTest::newRow("0 records") << 0 << 0 << "1"
                                    << QStringLiteral(
                                           "指定した系統はデータの数が0(未登録)の可能性があります...");
+        QTest::newRow("302 records") << 302 << 302 << "3" << QString(); // the system's description
+        QTest::newRow("file ends early") << 20 << 12 << "3" << QString();
     }
     void refusals()
     {
         QFETCH(int, count);
+        QFETCH(int, records);
         QFETCH(QString, section);
         QFETCH(QString, message);
         Trip trip;
-        QVERIFY(trip.writeRoute(QStringLiteral("12"), count, test::numberedRows(count)));
-        trip.panel().Degit[5]->setValue(77);
-        trip.resetTo(QStringLiteral("12"), section);
+        QVERIFY(trip.writeRoute(QStringLiteral("12"), 10, test::numberedRows(10)));
+        QVERIFY(trip.writeRoute(QStringLiteral("99"), count, test::numberedRows(records)));
+        const auto announcements = [&](const QString& route, int lines) {
+            QFile f(trip.dir.filePath(route + QStringLiteral("tp.csv")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            for (int i = 0; i < lines; ++i)
+                f.write("text,0,0\r\n");
+        };
+        announcements(QStringLiteral("12"), 3);
+        announcements(QStringLiteral("99"), 5);
+        trip.resetTo(QStringLiteral("12"), QStringLiteral("2"));
+        QCOMPARE(trip.modal.messages.size(), 0);
+        trip.panel().Degit[1]->setValue(77);
+
+        trip.resetTo(QStringLiteral("99"), section);
         frmCtl& ctl = trip.ctl();
-        const bool accepted = message.isEmpty();
-        QCOMPARE(ctl.Command2[0]->isEnabled(), accepted);
-        QCOMPARE(ctl.Command2[1]->isEnabled(), accepted);
-        QCOMPARE(ctl.Check1->isEnabled(), accepted);
-        QCOMPARE(trip.waits.sleeps.contains(3000), accepted);
-        QCOMPARE(DataIo::RowCount(), int16_t(count));
+        const bool accepted = count > 1 && count <= 301 && records >= count && message.isEmpty();
+        QCOMPARE(trip.waits.sleeps.count(3000), accepted ? 2 : 1);
         if (accepted) {
             QCOMPARE(trip.modal.messages.size(), 0);
+            QCOMPARE(route::CurrentRoute(), QStringLiteral("99"));
+            QCOMPARE(DataIo::RowCount(), int16_t(count));
+            QCOMPARE(AnnouncementCount(), 5);
             return;
         }
         QCOMPARE(trip.modal.messages.size(), 1);
         const MessageRequest& shown = trip.modal.messages.front();
-        QCOMPARE(shown.text, message);
+        if (!message.isEmpty()) QCOMPARE(shown.text, message);
         QCOMPARE(shown.buttons, MsgButtons::Ok);
         QCOMPARE(shown.icon, MsgIcon::None);
         QCOMPARE(shown.title, QStringLiteral("カルノアDez4"));
-        // Nothing on the panel changed and the row stays.
-        QCOMPARE(trip.slot(5).toInt(), 77);
-        QCOMPARE(route::CurrentRow(), int16_t(1));
+        // The entry stays on the keypad for correcting; the trip is route 12's.
+        QCOMPARE(ctl.Label2[0]->text(), QStringLiteral("99"));
         QCOMPARE(route::CurrentRoute(), QStringLiteral("12"));
+        QCOMPARE(route::StartSection(), int16_t(2));
+        QCOMPARE(route::CurrentRow(), int16_t(2));
+        QCOMPARE(DataIo::RowCount(), int16_t(10));
+        QCOMPARE(AnnouncementCount(), 3);
+        QCOMPARE(trip.slot(1).toInt(), 77);
+        QVERIFY(ctl.Command2[1]->isEnabled());
+
+        trip.option().Check3[2]->setChecked(true); // the route number in slot 40
+        trip.option().Combo4[2]->setCurrentIndex(39);
+        ctl.Command2_Click(1);
+        QCOMPARE(route::CurrentRow(), int16_t(3));
+        QCOMPARE(trip.slot(1).toInt(), 77);
+        for (int s = 2; s < 40; ++s)
+            QCOMPARE(trip.slot(s).toInt(), 300 + s);
+        QCOMPARE(trip.slot(40).toString(), QStringLiteral("12"));
+        QCOMPARE(trip.panel().ChimeiCtl->canvasImage(),
+                 test::nameAsShown(*trip.panel().ChimeiCtl, QStringLiteral("停3"), 0));
+        for (int i = 0; i < 20; ++i)
+            ctl.Command2_Click(1);
+        QCOMPARE(route::CurrentRow(), int16_t(10));
     }
 
     // A route without a file, after one that worked: only the message, and
-    // the panel, the row and the buttons stay as the first route left them.
+    // the panel, the row, the route and the buttons stay as the first route
+    // left them.
     void missingFile()
     {
         Trip trip;
@@ -228,9 +269,8 @@ private Q_SLOTS:
         QCOMPARE(route::CurrentRow(), int16_t(4));
         QCOMPARE(trip.slot(4).toInt(), 404);
         QCOMPARE(trip.panel().ChimeiCtl->canvasImage(), shownName);
-        // The new entry is kept for what follows.
-        QCOMPARE(route::CurrentRoute(), QStringLiteral("13"));
-        QCOMPARE(route::StartSection(), int16_t(2));
+        QCOMPARE(route::CurrentRoute(), QStringLiteral("12"));
+        QCOMPARE(route::StartSection(), int16_t(4));
     }
 
     // A fare data folder that does not exist reports the system's side.

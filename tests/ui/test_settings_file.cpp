@@ -575,6 +575,50 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(iniPath()), first);
     }
 
+    // The scroll bars, their labels and the stop-name display agree from the
+    // start, with or without a settings file, whatever values it holds (the
+    // bars' own start values included), and after a later load.
+    void scrollInForceMatchesTheBars_data()
+    {
+        QTest::addColumn<bool>("withFile");
+        QTest::addColumn<int>("speed");
+        QTest::addColumn<int>("wait");
+        QTest::newRow("first start: the display's own speed and pause") << false << 5 << 1500;
+        QTest::newRow("file holding 1 and 0") << true << 1 << 0;
+        QTest::newRow("file holding 250 and 1500") << true << 250 << 1500;
+        QTest::newRow("file holding 2000 and 3000") << true << 2000 << 3000;
+    }
+    void scrollInForceMatchesTheBars()
+    {
+        QFETCH(bool, withFile);
+        QFETCH(int, speed);
+        QFETCH(int, wait);
+        if (withFile) {
+            AppSettings s = firstStart();
+            s.Ctrl.HScroll1 = {speed, wait};
+            QVERIFY(writeFile(writeSettings(s)));
+        }
+        const auto agree = [&] {
+            const frmCtl& ctl = win::frmCtl();
+            const ChimeiCtl_DX& name = *win::Form1().ChimeiCtl;
+            QCOMPARE(ctl.HScroll1[0]->Value(), speed);
+            QCOMPARE(ctl.HScroll1[1]->Value(), wait);
+            QCOMPARE(ctl.Label1[0]->text(), QString::number(speed));
+            QCOMPARE(ctl.Label1[1]->text(), QString::number(wait));
+            QCOMPARE(int(name.Speed()), speed);
+            QCOMPARE(name.ScrollStartWait(), wait);
+        };
+        start();
+        QVERIFY(m_modal->messages.isEmpty());
+        agree();
+        if (!withFile) return;
+        // The display moved away from the bars, then the same file again.
+        win::Form1().ChimeiCtl->setSpeed(77);
+        win::Form1().ChimeiCtl->setScrollStartWait(4321);
+        LoadIniInfo();
+        agree();
+    }
+
     // Loading the states the controls already have clicks nothing.
     void unchangedValuesRunNoHandling()
     {

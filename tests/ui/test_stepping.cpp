@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTest>
 
@@ -14,6 +15,21 @@ using namespace q58;
 using test::Trip;
 
 namespace {
+
+// What holds the thread while further input arrives.
+enum During { LampTest, StepSound, TapeSound };
+
+// A click of button queued as the window system queues one while the thread
+// is held: press and release, delivered at the next turn of the event loop.
+void queueClick(QWidget* button)
+{
+    const QPointF at(4, 4);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(
+            button, new QMouseEvent(type, at, button->mapToGlobal(at), Qt::LeftButton,
+                                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                    Qt::NoModifier));
+}
 
 bool allPixels(const QImage& image, QRgb colour)
 {
@@ -266,8 +282,85 @@ private Q_SLOTS:
         QVERIFY(!allPixels(shown, back));
     }
 
-    // However a refused reset left the count, stepping stays on the rows that
-    // hold data, and never beyond the table's 301.
+    // Steps, tape presses and display clear that come while a reset, a step
+    // or the tape holds the thread (the lamp test, a sound played to its end)
+    // are dropped, never run inside it: the name, the fares and the
+    // information digits all show one row.
+    void queuedInputNeverNests_data()
+    {
+        QTest::addColumn<int>("during");
+        QTest::addColumn<bool>("asClicks"); // else as queued calls of the handlers
+        QTest::addColumn<int>("rowShown");
+        QTest::newRow("clicks during the lamp test") << int(LampTest) << true << 1;
+        QTest::newRow("calls during the lamp test") << int(LampTest) << false << 1;
+        QTest::newRow("clicks during a step sound") << int(StepSound) << true << 2;
+        QTest::newRow("calls during a step sound") << int(StepSound) << false << 2;
+        QTest::newRow("clicks during a tape sound") << int(TapeSound) << true << 2;
+        QTest::newRow("calls during a tape sound") << int(TapeSound) << false << 2;
+    }
+    void queuedInputNeverNests()
+    {
+        QFETCH(int, during);
+        QFETCH(bool, asClicks);
+        QFETCH(int, rowShown);
+        Trip trip;
+        QVERIFY(trip.writeRoute(QStringLiteral("12"), 10, test::numberedRows(10)));
+        QFile tape(trip.dir.filePath(QStringLiteral("12tp.csv")));
+        QVERIFY(tape.open(QIODevice::WriteOnly));
+        tape.write("a,1,1\r\nb,1,1\r\nc,1,1\r\nd,1,1\r\n"); // each steps the data, after sound 1
+        tape.close();
+        frmCtl& ctl = trip.ctl();
+        frmOption& option = trip.option();
+        option.Check3[0]->setChecked(true); // the stop order in slot 40
+        option.Combo4[0]->setCurrentIndex(39);
+        option.Combo6->setCurrentIndex(1);
+        test::setOption(*option.Option2[0], true);
+        test::setOption(*option.Option6[0], during == StepSound);
+        test::setOption(*option.Option6[1], during != StepSound);
+        test::setOption(*option.Option7[0], during == TapeSound);
+        test::setOption(*option.Option7[1], during != TapeSound);
+        trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
+        QCOMPARE(AnnouncementCount(), 4);
+
+        int queued = 0;
+        trip.waits.onSleep = [&](int ms) {
+            if ((during == LampTest ? ms != 3000 : ms != 0) || queued > 0) return;
+            for (queued = 0; queued < 6; ++queued) {
+                QPushButton* button = std::array{ctl.Command2[1], ctl.cmdTapeNext, ctl.Check1}[queued % 3];
+                if (asClicks)
+                    queueClick(button);
+                else
+                    QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
+            }
+        };
+        ctl.setTapeButtonsEnabled(true);
+        if (during == LampTest)
+            trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
+        else if (during == StepSound)
+            ctl.Command2_Click(1);
+        else
+            ctl.cmdTapeNext_Click();
+        QCOMPARE(queued, 6);
+        QCoreApplication::processEvents();
+        QVERIFY(!ctl.Check1->isChecked());
+
+        QCOMPARE(route::CurrentRow(), int16_t(rowShown));
+        for (int s = 1; s < 40; ++s)
+            QCOMPARE(trip.slot(s).toInt(), 100 * rowShown + s);
+        QCOMPARE(trip.slot(40).toInt(), rowShown);
+        QCOMPARE(trip.panel().ChimeiCtl->canvasImage(),
+                 test::nameAsShown(*trip.panel().ChimeiCtl, QStringLiteral("停%1").arg(rowShown),
+                                   rowShown > 1 ? 1 : 0));
+
+        // Once the command has ended, the next click is answered.
+        trip.waits.onSleep = nullptr;
+        queueClick(ctl.Command2[1]);
+        QCoreApplication::processEvents();
+        QCOMPARE(route::CurrentRow(), int16_t(rowShown + 1));
+    }
+
+    // Whatever way a second reset is refused or fails, stepping goes on over
+    // the rows of the route in force, and never beyond the table's 301.
     void staysOnLoadedRows_data()
     {
         QTest::addColumn<int>("count");   // the second file's count
@@ -278,8 +371,8 @@ private Q_SLOTS:
         QTest::newRow("refused empty file (count 0)") << 0 << 0 << 1 << 3 << 10;
         QTest::newRow("refused section (count 50)") << 50 << 50 << 60 << 3 << 10;
         QTest::newRow("refused section (count 5)") << 5 << 5 << 5 << 3 << 10;
-        QTest::newRow("302 records fill the table") << 302 << 302 << 299 << 299 << 301;
-        QTest::newRow("count beyond the records") << 40 << 20 << 12 << 12 << 10;
+        QTest::newRow("302 records") << 302 << 302 << 299 << 3 << 10;
+        QTest::newRow("count beyond the records") << 40 << 20 << 12 << 3 << 10;
     }
     void staysOnLoadedRows()
     {
@@ -305,8 +398,7 @@ private Q_SLOTS:
         for (int i = 0; i < 400; ++i)
             trip.ctl().Command2_Click(1);
         QCOMPARE(route::CurrentRow(), int16_t(lastRow));
-        // The refused section stays the first slot written, so the name shows
-        // the row reached.
+        // The name shows the row reached.
         QCOMPARE(trip.panel().ChimeiCtl->canvasImage(),
                  test::nameAsShown(*trip.panel().ChimeiCtl, QStringLiteral("停%1").arg(lastRow), 0));
     }

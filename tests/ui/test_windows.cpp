@@ -136,9 +136,9 @@ private Q_SLOTS:
                                     << true;
         QTest::newRow("Label3(1)") << "Label3(1)" << QRect(4, 43, 64, 14) << "ｽｸﾛｰﾙ間隔" << kAny << 0xFFFFFF
                                    << true;
-        QTest::newRow("Label1(0)") << "Label1(0)" << QRect(70, 9, 38, 16) << "1" << 0x000000 << 0x80C0FF
+        QTest::newRow("Label1(0)") << "Label1(0)" << QRect(70, 9, 38, 16) << "5" << 0x000000 << 0x80C0FF
                                    << true;
-        QTest::newRow("Label1(1)") << "Label1(1)" << QRect(70, 41, 38, 16) << "0" << 0x000000 << 0x80C0FF
+        QTest::newRow("Label1(1)") << "Label1(1)" << QRect(70, 41, 38, 16) << "1500" << 0x000000 << 0x80C0FF
                                    << true;
         QTest::newRow("HScroll1(0)") << "HScroll1(0)" << QRect(8, 27, 96, 12) << "" << kAny << kAny << true;
         QTest::newRow("Check2") << "Check2" << QRect(7, 75, 101, 18) << "深夜料金" << 0x800000 << 0xC0FFFF
@@ -234,18 +234,21 @@ private Q_SLOTS:
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("left");
         QTest::addColumn<int>("right");
-        QTest::newRow("speed") << 0 << 2000 << 1;
-        QTest::newRow("interval") << 1 << 3000 << 0;
+        QTest::addColumn<int>("start"); // the stop-name display's own value
+        QTest::newRow("speed") << 0 << 2000 << 1 << 5;
+        QTest::newRow("interval") << 1 << 3000 << 0 << 1500;
     }
     void scrollBarEnds()
     {
         QFETCH(int, index);
         QFETCH(int, left);
         QFETCH(int, right);
+        QFETCH(int, start);
         HScrollBar* bar = win::frmCtl().HScroll1[std::size_t(index)];
         QCOMPARE(bar->Min(), left);
         QCOMPARE(bar->Max(), right);
-        QCOMPARE(bar->Value(), right);
+        QCOMPARE(bar->Value(), start);
+        bar->setValue(right);
         QCOMPARE(bar->bar()->value(), bar->bar()->maximum()); // thumb at the right end
 
         QList<int> changes;

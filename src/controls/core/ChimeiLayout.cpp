@@ -72,6 +72,35 @@ Layout layoutFor(int32_t byteCount, bool prefix)
     return l;
 }
 
+NameBytes nameCharacters(const QString& text, int32_t maxBytes)
+{
+    NameBytes out;
+    if (maxBytes <= 0) return out;
+    // Every character takes at least one byte, and at most two UTF-16 units:
+    // what lies beyond cannot be kept, so it is not converted either.
+    QString head = text.left(qsizetype(maxBytes) * 2);
+    if (head.size() < text.size() && head.back().isHighSurrogate()) head.chop(1);
+    const QByteArray bytes = sjis::encodeLossy(head);
+    qsizetype at = 0;
+    int32_t offset = 0;
+    while (at < head.size() && offset < bytes.size()) {
+        NameChar c;
+        c.index = at;
+        c.length =
+            head.at(at).isHighSurrogate() && at + 1 < head.size() && head.at(at + 1).isLowSurrogate() ? 2 : 1;
+        const auto lead = static_cast<unsigned char>(bytes[offset]);
+        c.bytes = sjis::isLeadByte(lead) && offset + 1 < bytes.size() ? 2 : 1;
+        c.code = c.bytes == 2 ? (uint32_t(lead) << 8) | static_cast<unsigned char>(bytes[offset + 1]) : lead;
+        c.offset = offset;
+        if (offset + c.bytes > maxBytes) break;
+        out.chars.push_back(c);
+        offset += c.bytes;
+        at += c.length;
+    }
+    out.byteCount = offset;
+    return out;
+}
+
 QString substituteCell(const QString& cell)
 {
     if (cell.size() != 1) return cell;

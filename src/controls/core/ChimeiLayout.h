@@ -4,6 +4,7 @@
 // how far the canvas moves in one scroll pass.
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 namespace q58::chimei {
 
@@ -29,6 +30,47 @@ struct Layout
 
 // The layout of a name of byteCount CP932 bytes, with or without the prefix.
 Layout layoutFor(int32_t byteCount, bool prefix);
+
+// The canvas is kept within the 16-bit coordinates a window system gives a
+// window (606 cells, 32,724 pixels): a name is cut, at a character boundary,
+// where it could no longer be placed on it. So drawing a name costs a bounded
+// time and memory whatever a corrupt file holds.
+inline constexpr int kMaxCanvasCells = 32767 / kCellPixels;
+// The most bytes of a name that are laid out, with or without the prefix.
+constexpr int32_t shownByteLimit(bool prefix)
+{
+    return 2 * kMaxCanvasCells - (prefix ? 4 : 0);
+}
+
+// One character of a name: where its CP932 bytes start and how many there
+// are (1 for a half-width character), its code as the font rules read it,
+// and where it stands in the text.
+struct NameChar
+{
+    int32_t offset = 0;
+    int32_t bytes = 1;
+    uint32_t code = 0;
+    qsizetype index = 0;  // in the text, in UTF-16 units
+    qsizetype length = 1; // 2 for a character outside the basic plane
+};
+
+struct NameBytes
+{
+    std::vector<NameChar> chars;
+    int32_t byteCount = 0; // bytes of the characters kept
+};
+
+// The characters of text with their byte offsets in its CP932 form, as far
+// as they end within maxBytes. A character without a CP932 form counts one
+// byte (the "?" the system's conversion puts for it).
+NameBytes nameCharacters(const QString& text, int32_t maxBytes);
+
+// Where the character at byte offset k is drawn: its two-byte cell's place,
+// half a cell further for an odd offset.
+constexpr int charLeft(const Layout& l, int32_t offset)
+{
+    return l.first + l.pitch * (offset / 2) + (offset % 2) * (kCellPixels / 2);
+}
 
 // The character a whole cell is drawn as; the cell itself when none applies.
 QString substituteCell(const QString& cell);

@@ -100,10 +100,10 @@ struct PreviewInfo
 struct CtrlInfo
 {
     qint16 EntryPanel = 0;
-    std::array<qint32, 2> HScroll1 = {1, 0}; // scroll speed 1..2000, start wait 0..3000
-    qint16 Check2 = 0;                       // late-night fare
-    qint16 Check4 = 0;                       // ticket preview opened
-    qint32 Left = 0;                         // 1/1440 inch
+    std::array<qint32, 2> HScroll1 = {5, 1500}; // scroll speed 1..2000, start wait 0..3000
+    qint16 Check2 = 0;                          // late-night fare
+    qint16 Check4 = 0;                          // ticket preview opened
+    qint32 Left = 0;                            // 1/1440 inch
     qint32 Top = 0;
     friend bool operator==(const CtrlInfo&, const CtrlInfo&) = default;
 };
