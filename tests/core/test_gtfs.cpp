@@ -4,7 +4,6 @@
 #include "gtfs/core/GtfsCsv.h"
 #include "gtfs/core/GtfsRoute.h"
 #include "gtfs/core/OutputFiles.h"
-#include "platform/core/ShiftJis.h"
 
 #include <QDir>
 #include <QFile>
@@ -179,35 +178,10 @@ private Q_SLOTS:
         QCOMPARE(cellsOf(r[2], 4), (QList<int>{200, 250, 0, 0}));
         QCOMPARE(cellsOf(r[3], 4), (QList<int>{0, 250, 150, 0}));
         QCOMPARE(b.files.missingPairs, 1);
-        const QStringList names{"Ｓｔｏｐ　１", "Ｓｔｏｐ　２", "Ｓｔｏｐ　３", "Ｓｔｏｐ　４"};
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(r[size_t(i)].ticketNumber, i + 1);
-            QCOMPARE(r[size_t(i)].stopName, names[i]);
+            QCOMPARE(r[size_t(i)].stopName, QStringLiteral("Stop %1").arg(i + 1));
         }
-    }
-
-    void fullWidthNames_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("wide");
-        QTest::newRow("digit before kanji") << "緑町3丁目"
-                                            << "緑町３丁目";
-        QTest::newRow("letters, signs, space") << "JR駅 A-1~\\"
-                                               << "ＪＲ駅　Ａ－１～＼";
-        QTest::newRow("half-width kana with sound marks") << "ﾊﾞｽﾀｰﾐﾅﾙ ﾎﾟｰﾄ｢1｣"
-                                                          << "バスターミナル　ポート「１」";
-        QTest::newRow("sound marks Shift-JIS has no joined kana for") << "ｦﾞﾟｶﾟ"
-                                                                      << "ヲ゛゜カ゜";
-        QTest::newRow("full-width already") << "中央駅前（北口）"
-                                            << "中央駅前（北口）";
-    }
-    void fullWidthNames()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, wide);
-        QCOMPARE(fullWidth(name), wide);
-        // Every character now takes two bytes, so the display's cells hold whole characters.
-        QCOMPARE(sjis::encode(wide)->size(), 2 * wide.size());
     }
 
     // Stops 1-2 and 4-5 charge the same to every later stop; the last stop,

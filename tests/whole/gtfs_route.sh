@@ -3,7 +3,7 @@
 # trip R10_0_0800 as route 10 with hy3tool, start the program in that
 # folder, key in route 10 section 1, reset, then press the tape's "送り"
 # four times: the first announcement leaves the fares, each next one steps
-# them, so the panel ends on the fourth stop (緑町３丁目: 210, 210, 180).
+# them, so the panel ends on the fourth stop (緑町3丁目: 210, 210, 180).
 # Usage: gtfs_route.sh <Q58 executable> <artifacts folder>
 set -u
 exe=$(readlink -f "$1")

@@ -33,55 +33,6 @@ QString oneLine(QString text)
         .replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
-} // namespace
-
-namespace {
-
-bool isSoundMark(char16_t c)
-{
-    return c == 0xFF9E || c == 0xFF9F;
-}
-
-// One half-width kana or sound mark on its own.
-QString fullWidthKana(char16_t c)
-{
-    if (c == 0xFF9E) return QString(QChar(u'\u309B'));
-    if (c == 0xFF9F) return QString(QChar(u'\u309C'));
-    return QString(QChar(c)).normalized(QString::NormalizationForm_KC);
-}
-
-} // namespace
-
-QString fullWidth(const QString& name)
-{
-    QString out;
-    out.reserve(name.size());
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t c = name[i].unicode();
-        if (c == u' ') {
-            out.append(QChar(u'\u3000'));
-        } else if (c > 0x20 && c < 0x7F) {
-            out.append(QChar(char16_t(c - 0x21 + 0xFF01)));
-        } else if (c >= 0xFF61 && c <= 0xFF9F) {
-            // A kana and its sound mark become one kana where Shift-JIS has it.
-            if (i + 1 < name.size() && !isSoundMark(c) && isSoundMark(name[i + 1].unicode())) {
-                const QString joined = name.mid(i, 2).normalized(QString::NormalizationForm_KC);
-                if (joined.size() == 1 && sjis::encode(joined)) {
-                    out.append(joined);
-                    ++i;
-                    continue;
-                }
-            }
-            out.append(fullWidthKana(c));
-        } else {
-            out.append(name[i]);
-        }
-    }
-    return out;
-}
-
-namespace {
-
 QList<AnnouncementEntry> announcements(const Trip& trip)
 {
     QList<AnnouncementEntry> out;
@@ -150,7 +101,7 @@ std::variant<RouteFiles, FeedError> buildRoute(const Trip& trip, const FareTable
         firstOf[size_t(numbers[i])] = i;
     for (size_t i = 0; i < n; ++i) {
         FareRecord r;
-        r.stopName = fullWidth(trip.stops[i].name);
+        r.stopName = trip.stops[i].name;
         r.ticketNumber = int16_t(numbers[i]);
         for (int t = 1; t <= numbers[i]; ++t) {
             const size_t j = firstOf[size_t(t)];

@@ -25,12 +25,6 @@ FareMatrix fareMatrix(const Trip& trip, const FareTable& fares);
 // fares to every later stop are the same (fare stages).
 std::vector<int> ticketNumbers(const FareMatrix& fares, bool group);
 
-// The stop-name display cuts a name every two bytes of its Shift-JIS form,
-// so a half-width character before a full-width one splits that one across
-// two cells. Fare data names are therefore made full-width: letters, digits,
-// signs and spaces, and half-width kana with their sound marks.
-QString fullWidth(const QString& name);
-
 struct RouteFiles
 {
     std::vector<FareRecord> records;
@@ -40,8 +34,7 @@ struct RouteFiles
 };
 
 // Refuses, naming the place in the feed, a text with no Shift-JIS form and
-// a trip too long for the fare data. Row names are full-width; the
-// announcements keep the feed's text, which speech reads either way.
+// a trip too long for the fare data.
 std::variant<RouteFiles, FeedError> buildRoute(const Trip& trip, const FareTable& fares, bool group);
 
 } // namespace q58::gtfs
