@@ -44,7 +44,7 @@ struct Collect
 
 int collect(short* wav, int count, espeak_EVENT* events)
 {
-    if (!events || !events->user_data) return 1;
+    if (!events || !events->user_data) return 0;
     auto* c = static_cast<Collect*>(events->user_data);
     if (c->clock.elapsed() > kMaxSynthesisMs || (*c->cancelled && (*c->cancelled)())) {
         c->givenUp = true;
