@@ -224,18 +224,21 @@ private Q_SLOTS:
     void longLinesAreBoundedOnEveryEngine_data()
     {
         QTest::addColumn<bool>("openJTalk");
-        QTest::newRow("Open JTalk") << true;
-        QTest::newRow("MeCab + espeak-ng") << false;
+        QTest::addColumn<int>("speed");
+        // Open JTalk takes seconds for the cut text, so at its normal speed;
+        // espeak-ng at the slowest, where the cut text is longer than speech may be.
+        QTest::newRow("Open JTalk") << true << 100;
+        QTest::newRow("MeCab + espeak-ng") << false << 50;
     }
     void longLinesAreBoundedOnEveryEngine()
     {
         QFETCH(bool, openJTalk);
+        QFETCH(int, speed);
         const auto synth = openJTalk ? makeOpenJTalk() : makeEspeak();
         if (!synth) QSKIP("synthesiser or voice not installed");
         VoiceSettings s;
         s.voice = synth->defaultVoice();
-        // The slowest speed makes the cut text longer than speech may be.
-        s.speed = 50;
+        s.speed = speed;
         const std::optional<WaveInfo> info = inspect(synth->synthesise(test::longAnnouncement(500000), s));
         QVERIFY(info);
         QVERIFY2(info->seconds > 30 && info->seconds <= kMaxSpeechSeconds + 0.1,
