@@ -1,8 +1,13 @@
 #include "sound/AudioDevice.h"
 
+#include "sound/core/WaveLayout.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <QBuffer>
+#include <QFile>
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -32,6 +37,12 @@ void postMix(void*, Uint8*, int)
     g_probeArmed.store(false, std::memory_order_release);
 }
 
+// A device may offer only other rates, formats or channel counts than the
+// ones asked for; the mixer then works in what it grants.
+constexpr int kAllowedChanges =
+    SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_FORMAT_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE;
+const Format kRequest{kRate, AUDIO_S16SYS, kChannels};
+
 class Device
 {
 public:
@@ -39,47 +50,74 @@ public:
     {
         // Termination signals belong to the program, not to the audio layer.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-        if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, kBufferFrames) != 0) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return;
-        }
-        int rate = 0, channels = 0;
-        Uint16 format = 0;
-        Mix_QuerySpec(&rate, &format, &channels);
-        if (rate != kRate || format != AUDIO_S16SYS || channels != kChannels) {
-            // Our rendered samples assume this format; refuse anything else.
-            Mix_CloseAudio();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return;
-        }
-        Mix_AllocateChannels(kMaxChannels);
-        Mix_SetPostMix(postMix, nullptr);
-        m_open = true;
+        open(kRequest, kAllowedChanges);
     }
     ~Device()
     {
         g_shutDown.store(true);
-        if (!m_open) return;
-        Mix_HaltChannel(-1);
-        Mix_SetPostMix(nullptr, nullptr);
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        close();
     }
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
-    bool open() const { return m_open; }
+    bool isOpen() const { return m_open.load(); }
+    std::optional<Format> format() const
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_open) return std::nullopt;
+        return m_format;
+    }
     int reserve()
     {
         const std::lock_guard lock(m_mutex);
         if (!m_open || m_next >= kMaxChannels) return -1;
         return m_next++;
     }
+    bool reopen(const Format& exact)
+    {
+        close();
+        return open(exact, 0);
+    }
 
 private:
-    bool m_open = false;
-    std::mutex m_mutex;
+    bool open(const Format& request, int allowed)
+    {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        if (Mix_OpenAudioDevice(request.rate, request.sdlFormat, request.channels, kBufferFrames, nullptr,
+                                allowed) != 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        if (Mix_QuerySpec(&rate, &format, &channels) == 0) {
+            Mix_CloseAudio();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        Mix_AllocateChannels(kMaxChannels);
+        Mix_SetPostMix(postMix, nullptr);
+        const std::lock_guard lock(m_mutex);
+        m_format = Format{rate, format, channels};
+        m_open = true;
+        return true;
+    }
+    void close()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_open) return;
+            m_open = false;
+        }
+        Mix_HaltChannel(-1);
+        Mix_SetPostMix(nullptr, nullptr);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    std::atomic<bool> m_open{false};
+    mutable std::mutex m_mutex;
+    Format m_format;
     int m_next = 0;
 };
 
@@ -93,7 +131,50 @@ Device* device()
 bool deviceOpen()
 {
     const Device* d = device();
-    return d && d->open();
+    return d && d->isOpen();
+}
+
+// The sound of `bytes` bytes in `from` converted to `to`, at most
+// kMaxSoundSeconds and kMaxSoundBytes of it, piece by piece so that only the
+// result is held whole.
+std::shared_ptr<std::vector<uint8_t>> convert(const uint8_t* data, qint64 bytes, const Format& from,
+                                              const Format& to)
+{
+    SDL_AudioStream* stream = SDL_NewAudioStream(from.sdlFormat, Uint8(from.channels), from.rate,
+                                                 to.sdlFormat, Uint8(to.channels), to.rate);
+    if (!stream) return {};
+    const qint64 inFrame = from.frameBytes();
+    const qint64 outFrame = to.frameBytes();
+    const qint64 maxFrames = std::min(qint64(kMaxSoundSeconds) * to.rate, kMaxSoundBytes / outFrame);
+    const qint64 inFrames = std::min(bytes / inFrame, maxFrames * from.rate / to.rate + 1);
+    const qint64 outBytes = std::min(maxFrames, inFrames * to.rate / from.rate) * outFrame;
+    auto out = std::make_shared<std::vector<uint8_t>>();
+    out->reserve(size_t(outBytes));
+    const auto drain = [&] {
+        const qint64 take =
+            std::min<qint64>(SDL_AudioStreamAvailable(stream), outBytes - qint64(out->size()));
+        if (take <= 0) return;
+        const size_t at = out->size();
+        out->resize(at + size_t(take));
+        out->resize(at + size_t(std::max(0, SDL_AudioStreamGet(stream, out->data() + at, int(take)))));
+    };
+    constexpr qint64 kPiece = qint64(1) << 16;
+    const qint64 piece = kPiece / inFrame * inFrame;
+    bool ok = true;
+    for (qint64 done = 0; ok && done < inFrames * inFrame; done += piece) {
+        ok = SDL_AudioStreamPut(stream, data + done, int(std::min(piece, inFrames * inFrame - done))) == 0;
+        drain();
+    }
+    // The resampler keeps back the last few hundred frames; a short silence
+    // after the sound pushes them out.
+    const std::vector<uint8_t> silence(size_t(inFrame) * (1024 + size_t(from.rate) / 20),
+                                       uint8_t(SDL_AUDIO_ISSIGNED(from.sdlFormat) ? 0 : 0x80));
+    if (ok) ok = SDL_AudioStreamPut(stream, silence.data(), int(silence.size())) == 0;
+    if (ok) ok = SDL_AudioStreamFlush(stream) == 0;
+    if (ok) drain();
+    SDL_FreeAudioStream(stream);
+    if (!ok || out->empty()) return {};
+    return out;
 }
 
 bool usable(int channel)
@@ -103,7 +184,12 @@ bool usable(int channel)
 
 } // namespace
 
-Chunk::Chunk(Chunk&& other) noexcept : m_chunk(other.m_chunk), m_samples(std::move(other.m_samples))
+int Format::frameBytes() const
+{
+    return int(SDL_AUDIO_BITSIZE(sdlFormat) / 8) * channels;
+}
+
+Chunk::Chunk(Chunk&& other) noexcept : m_chunk(other.m_chunk), m_data(std::move(other.m_data))
 {
     other.m_chunk = nullptr;
 }
@@ -113,7 +199,7 @@ Chunk& Chunk::operator=(Chunk&& other) noexcept
     if (this != &other) {
         reset();
         m_chunk = other.m_chunk;
-        m_samples = std::move(other.m_samples);
+        m_data = std::move(other.m_data);
         other.m_chunk = nullptr;
     }
     return *this;
@@ -128,39 +214,108 @@ void Chunk::reset()
 {
     if (m_chunk) Mix_FreeChunk(m_chunk);
     m_chunk = nullptr;
-    m_samples.reset();
+    m_data.reset();
+}
+
+Chunk Chunk::fromBytes(std::shared_ptr<const void> owner, const void* data, qint64 bytes)
+{
+    Chunk c;
+    if (!owner || bytes <= 0 || bytes > kMaxSoundBytes) return c;
+    // QuickLoad does not copy: the chunk points into the owner's memory,
+    // which this object keeps alive for as long as the chunk exists.
+    c.m_chunk = Mix_QuickLoad_RAW(static_cast<Uint8*>(const_cast<void*>(data)), Uint32(bytes));
+    if (c.m_chunk) c.m_data = std::move(owner);
+    return c;
+}
+
+Chunk Chunk::fromWave(QIODevice& in)
+{
+    const std::optional<Format> device = deviceFormat();
+    if (!device) return {};
+    const WaveRead read = readWaveLayout(in);
+    if (!read.layout) return {};
+    const WaveLayout& w = *read.layout;
+    // Judge the length by what it becomes for the device, and by what the
+    // decoder makes of it first (at most 4 bytes a sample).
+    const qint64 frames = std::min({qint64(kMaxSoundSeconds) * w.rate,
+                                    kMaxSoundBytes / device->frameBytes() * w.rate / device->rate,
+                                    kMaxSoundBytes / (4 * w.channels)});
+    const qint64 dataBytes = w.bytesForFrames(frames);
+    if (dataBytes <= 0 || !in.seek(w.dataOffset)) return {};
+    QByteArray file = waveHeader(w, dataBytes);
+    const qsizetype head = file.size();
+    file.resize(head + qsizetype(dataBytes));
+    if (in.read(file.data() + head, dataBytes) != dataBytes) return {};
+
+    SDL_AudioSpec spec{};
+    Uint8* decoded = nullptr;
+    Uint32 decodedBytes = 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(file.constData(), int(file.size()));
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &decoded, &decodedBytes)) return {};
+    file = QByteArray();
+    const Format from{spec.freq, spec.format, spec.channels};
+    std::shared_ptr<std::vector<uint8_t>> samples;
+    if (from.frameBytes() > 0) samples = convert(decoded, decodedBytes, from, *device);
+    SDL_FreeWAV(decoded);
+    if (!samples) return {};
+    const void* data = samples->data();
+    const auto bytes = qint64(samples->size());
+    return fromBytes(std::move(samples), data, bytes);
 }
 
 Chunk Chunk::fromWave(const QByteArray& bytes)
 {
-    Chunk c;
-    if (!available() || bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE") return c;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.constData(), int(bytes.size()));
-    if (rw) c.m_chunk = Mix_LoadWAV_RW(rw, 1);
-    return c;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly)) return {};
+    return fromWave(buffer);
+}
+
+Chunk Chunk::fromWaveFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return fromWave(f);
 }
 
 Chunk Chunk::fromSamples(std::shared_ptr<const Samples> samples)
 {
-    Chunk c;
-    if (!available() || !samples || samples->empty()) return c;
-    // QuickLoad does not copy: the chunk points into the shared samples,
-    // which this object keeps alive for as long as the chunk exists.
-    auto* data = reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples->data()));
-    c.m_chunk = Mix_QuickLoad_RAW(data, Uint32(samples->size() * sizeof(int16_t)));
-    if (c.m_chunk) c.m_samples = std::move(samples);
-    return c;
+    const std::optional<Format> device = deviceFormat();
+    if (!device || !samples || samples->empty()) return {};
+    const auto bytes = qint64(samples->size() * sizeof(int16_t));
+    if (*device == kRequest) {
+        const void* data = samples->data();
+        return fromBytes(std::move(samples), data, bytes);
+    }
+    auto converted = convert(reinterpret_cast<const uint8_t*>(samples->data()), bytes, kRequest, *device);
+    if (!converted) return {};
+    const void* data = converted->data();
+    const auto size = qint64(converted->size());
+    return fromBytes(std::move(converted), data, size);
 }
 
 double Chunk::seconds() const
 {
-    if (!m_chunk) return 0.0;
-    return double(m_chunk->alen) / (sizeof(int16_t) * kChannels * kRate);
+    const std::optional<Format> f = deviceFormat();
+    if (!m_chunk || !f) return 0.0;
+    return double(m_chunk->alen) / (double(f->frameBytes()) * f->rate);
 }
 
 bool available()
 {
     return deviceOpen();
+}
+
+std::optional<Format> deviceFormat()
+{
+    const Device* d = device();
+    return d ? d->format() : std::nullopt;
+}
+
+bool reopenGranting(const Format& format)
+{
+    Device* d = device();
+    return d && d->reopen(format);
 }
 
 int reserveChannel()

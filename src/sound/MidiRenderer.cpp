@@ -3,9 +3,11 @@
 #include <fluidsynth.h>
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
+#include <algorithm>
+#include <deque>
 #include <mutex>
 
 namespace q58 {
@@ -15,7 +17,8 @@ constexpr int kBlockFrames = 1024;
 // After the last event, notes ring on for their release; render up to this
 // much more and cut at the first silent block.
 constexpr int kMaxTailFrames = audio::kRate * 2;
-constexpr qsizetype kMaxCached = 16;
+constexpr size_t kMaxCached = 16;
+constexpr qint64 kMaxFrames = qint64(audio::kMaxSoundSeconds) * audio::kRate;
 
 bool silent(const int16_t* s, int count)
 {
@@ -60,20 +63,38 @@ public:
 
     bool ok() const { return m_ok; }
 
-    std::shared_ptr<const audio::Samples> render(const QByteArray& midi)
+    std::shared_ptr<const audio::Samples> render(const QByteArray& midi,
+                                                 const std::function<bool()>& cancelled)
     {
         if (!m_ok) return {};
         fluid_synth_system_reset(m_synth);
         fluid_player_t* player = new_fluid_player(m_synth);
         if (!player) return {};
         auto out = std::make_shared<audio::Samples>();
+        bool stopped = false;
         if (fluid_player_add_mem(player, midi.constData(), size_t(midi.size())) == FLUID_OK &&
             fluid_player_play(player) == FLUID_OK) {
+            QElapsedTimer work;
+            work.start();
             int16_t block[kBlockFrames * audio::kChannels];
+            // A note may last for days and a file may hold more events than
+            // can be rendered in time: the sound is cut at kMaxFrames frames
+            // or kMaxRenderMs of work, whichever comes first.
+            const auto full = [&] {
+                return qint64(out->size()) / audio::kChannels + kBlockFrames > kMaxFrames ||
+                       work.elapsed() > kMaxRenderMs;
+            };
+            const auto write = [&] {
+                if (cancelled && cancelled()) {
+                    stopped = true;
+                    return false;
+                }
+                return !full() &&
+                       fluid_synth_write_s16(m_synth, kBlockFrames, block, 0, 2, block, 1, 2) == FLUID_OK;
+            };
             // The player stays "playing" through the release tail, so the end
             // of the events is found from the ticks.
-            for (;;) {
-                if (fluid_synth_write_s16(m_synth, kBlockFrames, block, 0, 2, block, 1, 2) != FLUID_OK) break;
+            while (write()) {
                 out->insert(out->end(), block, block + std::size(block));
                 const int total = fluid_player_get_total_ticks(player);
                 if (fluid_player_get_status(player) != FLUID_PLAYER_PLAYING ||
@@ -81,15 +102,14 @@ public:
                     break;
             }
             fluid_player_stop(player);
-            for (int tail = 0; tail < kMaxTailFrames; tail += kBlockFrames) {
-                if (fluid_synth_write_s16(m_synth, kBlockFrames, block, 0, 2, block, 1, 2) != FLUID_OK) break;
+            for (int tail = 0; tail < kMaxTailFrames && write(); tail += kBlockFrames) {
                 if (silent(block, int(std::size(block)))) break;
                 out->insert(out->end(), block, block + std::size(block));
             }
         }
         delete_fluid_player(player);
         fluid_synth_system_reset(m_synth);
-        if (out->empty()) return {};
+        if (stopped || out->empty()) return {};
         return out;
     }
 
@@ -101,12 +121,17 @@ private:
 
 struct Cached
 {
+    QString key;
     QDateTime modified;
     qint64 size = 0;
     std::shared_ptr<const audio::Samples> samples;
+
+    qint64 bytes() const { return qint64(samples->size() * sizeof(int16_t)); }
 };
 
-std::mutex g_mutex;
+// One rendering at a time: the synthesiser is a single instance.
+std::mutex g_renderMutex;
+std::mutex g_cacheMutex;
 
 Synth& synth()
 {
@@ -114,39 +139,87 @@ Synth& synth()
     return s;
 }
 
-QHash<QString, Cached>& cache()
+// Most recently used first.
+std::deque<Cached>& cache()
 {
-    static QHash<QString, Cached> c;
+    static std::deque<Cached> c;
     return c;
+}
+
+std::shared_ptr<const audio::Samples> findLocked(const QString& key, const QFileInfo& info)
+{
+    auto& c = cache();
+    for (auto it = c.begin(); it != c.end(); ++it) {
+        if (it->key != key) continue;
+        if (it->modified != info.lastModified() || it->size != info.size()) {
+            c.erase(it);
+            return {};
+        }
+        std::rotate(c.begin(), it, it + 1);
+        return c.front().samples;
+    }
+    return {};
+}
+
+void keepLocked(Cached entry)
+{
+    auto& c = cache();
+    qint64 total = entry.bytes();
+    for (const Cached& e : c)
+        total += e.bytes();
+    while (!c.empty() && (c.size() >= kMaxCached || total > kMaxCachedBytes)) {
+        total -= c.back().bytes();
+        c.pop_back();
+    }
+    if (total <= kMaxCachedBytes) c.push_front(std::move(entry));
 }
 
 } // namespace
 
 bool midiAvailable()
 {
-    const std::lock_guard lock(g_mutex);
+    // Set once when the synthesiser is made; no need to wait for a rendering.
     return synth().ok();
 }
 
-std::shared_ptr<const audio::Samples> renderMidi(const QString& path)
+std::shared_ptr<const audio::Samples> cachedMidi(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.isFile()) return {};
-    const QString key = info.absoluteFilePath();
-    const std::lock_guard lock(g_mutex);
-    auto& c = cache();
-    const auto it = c.constFind(key);
-    if (it != c.constEnd() && it->modified == info.lastModified() && it->size == info.size())
-        return it->samples;
+    const std::lock_guard lock(g_cacheMutex);
+    return findLocked(info.absoluteFilePath(), info);
+}
 
+qint64 cachedMidiBytes()
+{
+    const std::lock_guard lock(g_cacheMutex);
+    qint64 total = 0;
+    for (const Cached& e : cache())
+        total += e.bytes();
+    return total;
+}
+
+std::shared_ptr<const audio::Samples> renderMidi(const QString& path, const std::function<bool()>& cancelled)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxMidiBytes) return {};
+    const QString key = info.absoluteFilePath();
+    {
+        const std::lock_guard lock(g_cacheMutex);
+        if (auto kept = findLocked(key, info)) return kept;
+    }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = f.read(kMaxMidiBytes);
     if (!bytes.startsWith("MThd")) return {};
-    auto samples = synth().render(bytes);
+    std::shared_ptr<const audio::Samples> samples;
+    {
+        const std::lock_guard lock(g_renderMutex);
+        samples = synth().render(bytes, cancelled);
+    }
     if (!samples) return {};
-    if (c.size() >= kMaxCached && !c.contains(key)) c.erase(c.begin());
-    c.insert(key, Cached{info.lastModified(), info.size(), samples});
+    const std::lock_guard lock(g_cacheMutex);
+    keepLocked(Cached{key, info.lastModified(), info.size(), samples});
     return samples;
 }
 

@@ -14,14 +14,16 @@ public:
     virtual ~SoundPlayer() = default;
     // Loads file into alias, replacing what the alias held. A file that
     // cannot be loaded leaves the alias empty; its plays then do nothing.
+    // Loading may go on after the call returns.
     virtual void open(const QString& alias, const QString& file, SoundKind kind) = 0;
-    // Plays the alias's sound from its start. With wait, returns when it has
-    // ended (blocking the caller's thread, as the operator's sounds do).
+    // Plays the alias's sound from its start; a sound still loading starts
+    // when it is loaded. With wait, returns when it has ended (blocking the
+    // caller's thread, as the operator's sounds do).
     virtual void play(const QString& alias, bool wait) = 0;
     virtual void stop(const QString& alias) = 0;
     // Stops and unloads; closing an alias that is not open does nothing.
     virtual void close(const QString& alias) = 0;
-    // True while the alias's sound is being played.
+    // True while the alias's sound is being played, or loading to be played.
     virtual bool playing(const QString& alias) const = 0;
 };
 

@@ -5,7 +5,9 @@
 
 #include <espeak-ng/speak_lib.h>
 
+#include <QElapsedTimer>
 #include <QtEndian>
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -30,11 +32,28 @@ int espeakRate()
     return rate;
 }
 
+// What the synthesis callback fills, and when it is to stop.
+struct Collect
+{
+    std::vector<short> samples;
+    size_t maxSamples = 0;
+    QElapsedTimer clock;
+    const std::function<bool()>* cancelled = nullptr;
+    bool givenUp = false;
+};
+
 int collect(short* wav, int count, espeak_EVENT* events)
 {
-    if (wav && count > 0 && events && events->user_data) {
-        auto* out = static_cast<std::vector<short>*>(events->user_data);
-        out->insert(out->end(), wav, wav + count);
+    if (!events || !events->user_data) return 0;
+    auto* c = static_cast<Collect*>(events->user_data);
+    if (c->clock.elapsed() > kMaxSynthesisMs || (*c->cancelled && (*c->cancelled)())) {
+        c->givenUp = true;
+        return 1; // abort the synthesis
+    }
+    if (wav && count > 0) {
+        const size_t take = std::min(size_t(count), c->maxSamples - c->samples.size());
+        c->samples.insert(c->samples.end(), wav, wav + take);
+        if (c->samples.size() >= c->maxSamples) return 1; // long enough: the rest is cut
     }
     return 0; // go on
 }
@@ -47,11 +66,15 @@ public:
     QStringList voices() const override { return kVoices; }
     QString defaultVoice() const override { return kVoices.first(); }
 
-    QByteArray synthesise(const QString& text, const VoiceSettings& settings) override
+    QByteArray synthesise(const QString& text, const VoiceSettings& settings,
+                          const std::function<bool()>& cancelled) override
     {
-        const QByteArray reading = m_reader->pronounce(text).toUtf8();
+        const QByteArray reading = m_reader->pronounce(speakableText(text)).toUtf8();
         if (reading.isEmpty()) return {};
-        std::vector<short> samples;
+        Collect c;
+        c.maxSamples = size_t(kMaxSpeechSeconds) * size_t(m_rate);
+        c.cancelled = &cancelled;
+        c.clock.start();
         {
             const std::lock_guard lock(g_espeakMutex);
             const QByteArray voice =
@@ -63,12 +86,12 @@ public:
             espeak_SetParameter(espeakPITCH, qBound(0, 50 + settings.pitch * 4, 100), 0);
             espeak_SetSynthCallback(collect);
             if (espeak_Synth(reading.constData(), size_t(reading.size()) + 1, 0, POS_CHARACTER, 0,
-                             espeakCHARS_UTF8, nullptr, &samples) != EE_OK)
+                             espeakCHARS_UTF8, nullptr, &c) != EE_OK)
                 return {};
             espeak_Synchronize();
         }
-        if (samples.empty()) return {};
-        return monoWave(samples.data(), qsizetype(samples.size()), m_rate);
+        if (c.givenUp || c.samples.empty()) return {};
+        return monoWave(c.samples.data(), qsizetype(c.samples.size()), m_rate);
     }
 
 private:

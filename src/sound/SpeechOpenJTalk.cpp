@@ -6,6 +6,7 @@
 #include "platform/AppPaths.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -17,7 +18,10 @@ namespace {
 const QString kProgram = QStringLiteral("/usr/bin/open_jtalk");
 const QString kDictionary = QStringLiteral("/var/lib/mecab/dic/open-jtalk/naist-jdic");
 const QString kPreferredVoice = QStringLiteral("mei_normal");
-constexpr int kTimeoutMs = 20000;
+constexpr qint64 kVoiceRate = 48000;
+constexpr qint64 kMaxWaveHeadBytes = 4096;
+// How often a running synthesis looks whether it is still wanted.
+constexpr int kPollMs = 50;
 
 class OpenJTalk final : public Synthesiser
 {
@@ -32,7 +36,8 @@ public:
         return m_voices.contains(kPreferredVoice) ? kPreferredVoice : m_voices.firstKey();
     }
 
-    QByteArray synthesise(const QString& text, const VoiceSettings& settings) override
+    QByteArray synthesise(const QString& text, const VoiceSettings& settings,
+                          const std::function<bool()>& cancelled) override
     {
         const QString voice = m_voices.value(settings.voice, m_voices.value(defaultVoice()));
         const QString in = m_dir.filePath(QStringLiteral("text.txt"));
@@ -42,7 +47,7 @@ public:
             QFile f(in);
             if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
             // One line: the program reads its input line by line.
-            QString line = text;
+            QString line = speakableText(text);
             line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
             if (f.write(line.toUtf8() + '\n') < 0) return {};
         }
@@ -61,16 +66,24 @@ public:
                                QStringLiteral("-ow"),
                                out,
                                in};
+        QElapsedTimer clock;
+        clock.start();
         p.start(kProgram, args);
-        if (!p.waitForFinished(kTimeoutMs)) {
-            p.kill();
-            p.waitForFinished(1000);
-            return {};
+        while (p.state() != QProcess::NotRunning && !p.waitForFinished(kPollMs)) {
+            if (p.state() == QProcess::NotRunning) break;
+            if (clock.elapsed() > kMaxSynthesisMs || (cancelled && cancelled())) {
+                p.kill();
+                p.waitForFinished(1000);
+                return {};
+            }
         }
-        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return {};
+        if (p.error() == QProcess::FailedToStart || p.exitStatus() != QProcess::NormalExit ||
+            p.exitCode() != 0)
+            return {};
         QFile f(out);
         if (!f.open(QIODevice::ReadOnly)) return {};
-        return f.readAll();
+        // Speech beyond kMaxSpeechSeconds at the voice's 48 kHz is cut.
+        return f.read(kMaxWaveHeadBytes + qint64(kMaxSpeechSeconds) * kVoiceRate * 2);
     }
 
 private:

@@ -5,9 +5,21 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace q58 {
+
+// What one announcement may cost, whatever its text: a longer text is cut to
+// kMaxSpeechChars before it is synthesised, longer speech is cut at
+// kMaxSpeechSeconds, and a synthesis still running after kMaxSynthesisMs is
+// given up.
+inline constexpr qsizetype kMaxSpeechChars = 1000;
+inline constexpr int kMaxSpeechSeconds = 180;
+inline constexpr int kMaxSynthesisMs = 20000;
+
+// text cut to kMaxSpeechChars, never inside a character.
+QString speakableText(const QString& text);
 
 struct VoiceSettings
 {
@@ -29,8 +41,11 @@ public:
     virtual ~Synthesiser() = default;
     virtual QStringList voices() const = 0;
     virtual QString defaultVoice() const = 0;
-    // The WAV bytes of text; empty when it could not be synthesised.
-    virtual QByteArray synthesise(const QString& text, const VoiceSettings& settings) = 0;
+    // The WAV bytes of text; empty when it could not be synthesised, took
+    // longer than kMaxSynthesisMs, or cancelled() (asked now and then while
+    // synthesising) turned true.
+    virtual QByteArray synthesise(const QString& text, const VoiceSettings& settings,
+                                  const std::function<bool()>& cancelled = {}) = 0;
 };
 
 // Open JTalk run as a child process; nullptr when the program, its

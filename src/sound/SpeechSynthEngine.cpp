@@ -9,6 +9,14 @@ constexpr size_t kKeepReady = 4;
 constexpr int kMixerFull = 128;
 } // namespace
 
+QString speakableText(const QString& text)
+{
+    if (text.size() <= kMaxSpeechChars) return text;
+    qsizetype n = kMaxSpeechChars;
+    if (text.at(n - 1).isHighSurrogate()) --n;
+    return text.left(n);
+}
+
 SpeechSynthEngine::SpeechSynthEngine(std::unique_ptr<Synthesiser> synth) : m_synth(std::move(synth))
 {
     m_settings.voice = m_synth->defaultVoice();
@@ -22,6 +30,7 @@ SpeechSynthEngine::~SpeechSynthEngine()
     {
         const std::lock_guard lock(m_mutex);
         m_quit = true;
+        m_cancel = true;
     }
     m_wake.notify_all();
     m_worker.join();
@@ -32,16 +41,18 @@ void SpeechSynthEngine::speak(const QString& text)
 {
     {
         const std::lock_guard lock(m_mutex);
-        const Key key{text, m_settings};
+        const Key key{speakableText(text), m_settings};
         audio::halt(m_channel);
         m_playing.reset();
         if (const Ready* r = findLocked(key)) {
             m_want.reset();
             startLocked(r->chunk);
+            cancelUnwantedLocked();
             return;
         }
         m_want = key;
         m_status = kPreparing;
+        cancelUnwantedLocked();
     }
     m_wake.notify_all();
 }
@@ -74,10 +85,11 @@ void SpeechSynthEngine::presynthesise(const QString& text)
 {
     {
         const std::lock_guard lock(m_mutex);
-        m_lastPresynthText = text;
-        const Key key{text, m_settings};
+        m_lastPresynthText = speakableText(text);
+        const Key key{m_lastPresynthText, m_settings};
         if (findLocked(key) || m_running == key) return;
         m_presynth = key;
+        cancelUnwantedLocked();
     }
     m_wake.notify_all();
 }
@@ -113,7 +125,7 @@ void SpeechSynthEngine::setSettings(const VoiceSettings& settings)
 bool SpeechSynthEngine::prepared(const QString& text) const
 {
     const std::lock_guard lock(m_mutex);
-    return findLocked(Key{text, m_settings}) != nullptr;
+    return findLocked(Key{speakableText(text), m_settings}) != nullptr;
 }
 
 void SpeechSynthEngine::run()
@@ -124,26 +136,45 @@ void SpeechSynthEngine::run()
         if (m_quit) return;
         const Key key = *nextJobLocked();
         m_running = key;
+        m_cancel = false;
         lock.unlock();
-        const QByteArray wave = m_synth->synthesise(key.text, key.settings);
-        std::shared_ptr<audio::Chunk> chunk;
-        if (!wave.isEmpty()) {
-            chunk = std::make_shared<audio::Chunk>(audio::Chunk::fromWave(wave));
-            if (chunk->isNull()) chunk.reset();
-        }
+        std::shared_ptr<audio::Chunk> chunk = synthesise(key);
         lock.lock();
+        // Given up because nobody wanted it, but asked for again meanwhile:
+        // it is synthesised again rather than reported failed.
+        const bool givenUp = m_cancel.exchange(false) && !chunk;
         m_running.reset();
-        if (m_presynth == key) m_presynth.reset();
+        if (m_presynth == key && !givenUp) m_presynth.reset();
         // Results made for settings since changed are not kept.
         if (chunk && key.settings.sameSynthesis(m_settings)) {
             m_ready.push_front(Ready{key, chunk});
             if (m_ready.size() > kKeepReady) m_ready.pop_back();
         }
-        if (m_want == key) {
+        if (m_want == key && !givenUp) {
             m_want.reset();
             startLocked(chunk);
         }
     }
+}
+
+std::shared_ptr<audio::Chunk> SpeechSynthEngine::synthesise(const Key& key)
+{
+    try {
+        const QByteArray wave =
+            m_synth->synthesise(key.text, key.settings, [this] { return m_cancel.load(); });
+        if (wave.isEmpty()) return {};
+        auto chunk = std::make_shared<audio::Chunk>(audio::Chunk::fromWave(wave));
+        if (chunk->isNull()) return {};
+        return chunk;
+    } catch (...) {
+        // Out of memory or anything else: this announcement is not spoken.
+        return {};
+    }
+}
+
+void SpeechSynthEngine::cancelUnwantedLocked()
+{
+    if (m_running && m_running != m_want && m_running != m_presynth) m_cancel = true;
 }
 
 std::optional<SpeechSynthEngine::Key> SpeechSynthEngine::nextJobLocked() const

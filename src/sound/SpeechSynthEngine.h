@@ -1,11 +1,14 @@
 #pragma once
 // The real speech engine: a synthesiser run on a worker thread, its results
 // played on a mixer channel of its own. A few recent syntheses are kept, so
-// an announcement prepared ahead (or spoken again) starts at once.
+// an announcement prepared ahead (or spoken again) starts at once. Texts are
+// cut to speakableText(); whatever goes wrong in a synthesis (including
+// running out of memory) fails that announcement only.
 #include "sound/AudioDevice.h"
 #include "sound/SpeechEngine.h"
 #include "sound/SpeechSynth.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -51,6 +54,9 @@ private:
     };
 
     void run();
+    std::shared_ptr<audio::Chunk> synthesise(const Key& key);
+    // A synthesis nobody waits for any more is given up.
+    void cancelUnwantedLocked();
     std::optional<Key> nextJobLocked() const;
     const Ready* findLocked(const Key& key) const;
     void startLocked(std::shared_ptr<audio::Chunk> chunk);
@@ -69,6 +75,7 @@ private:
     std::shared_ptr<audio::Chunk> m_playing;
     int32_t m_status = kIdle;
     bool m_quit = false;
+    std::atomic<bool> m_cancel{false}; // stops the synthesis under way
     std::thread m_worker;
 };
 

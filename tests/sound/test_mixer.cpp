@@ -1,7 +1,9 @@
 // The real mixer behind the aliases, on SDL's dummy driver (which plays in
 // real time): aliases are independent, a new sound replaces its alias's
-// sound, a synchronous play lasts as long as the sound.
+// sound, a synchronous play lasts as long as the sound, loading happens
+// aside and within bounds, and the device's own format is taken.
 #include "FakeWaits.h"
+#include "HostileSound.h"
 #include "platform/AppPaths.h"
 #include "sound/AudioDevice.h"
 #include "sound/MidiRenderer.h"
@@ -61,6 +63,12 @@ QByteArray midi(int notes)
     return out + track;
 }
 
+// Formats as SDL numbers them (little-endian machine).
+constexpr uint16_t kS16 = 0x8010;
+constexpr uint16_t kF32 = 0x8120;
+constexpr uint16_t kU8 = 0x0008;
+const audio::Format kDefaultDevice{audio::kRate, kS16, audio::kChannels};
+
 int peak(const audio::Samples& s)
 {
     int p = 0;
@@ -88,6 +96,12 @@ private Q_SLOTS:
         if (!audio::available()) QSKIP("no audio device, not even the dummy driver");
     }
     void cleanup() { CloseAllSounds(); }
+    void cleanupTestCase() { audio::reopenGranting(kDefaultDevice); }
+
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        return writeFile(m_dir.filePath(name), bytes);
+    }
 
     void syncPlayLastsAsLongAsTheSound()
     {
@@ -161,6 +175,142 @@ private Q_SLOTS:
         QVERIFY(mixerPlayer().playing(S2));
         CloseAllSounds();
         QVERIFY(!mixerPlayer().playing(S2));
+    }
+
+    void hostileWavesAreBounded_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<double>("seconds"); // 0: not played
+        QTest::newRow("2.9 KB declaring 1 Hz, 8-bit mono") << test::waveFile(1, 1, 8, 2900) << 0.0;
+        QTest::newRow("3 KB declaring 1 Hz, 16-bit stereo") << test::waveFile(1, 2, 16, 3000) << 0.0;
+        QTest::newRow("3 KB declaring 4 GB of data")
+            << test::waveFile(8000, 1, 8, 3000, 0xFFFFFFF0u) << 0.375;
+        QTest::newRow("20 MB at 8 kHz, cut")
+            << test::waveFile(8000, 1, 8, 20 << 20) << double(audio::kMaxSoundSeconds);
+    }
+    void hostileWavesAreBounded()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(double, seconds);
+        const QString path = write(QStringLiteral("hostile.wav"), bytes);
+        const audio::Chunk c = audio::Chunk::fromWaveFile(path);
+        QCOMPARE(!c.isNull(), seconds > 0);
+        if (seconds > 0)
+            QVERIFY2(qAbs(c.seconds() - seconds) < 0.01, qPrintable(QString::number(c.seconds())));
+    }
+
+    void longMidiIsRenderedAsideAndCut_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("one note of 5,000,000 ticks") << test::midiLongNote(5000000);
+        QTest::newRow("one note of 0x0FFFFFFF ticks, slowest tempo") << test::midiLongNote(0x0FFFFFFF, true);
+    }
+    void longMidiIsRenderedAsideAndCut()
+    {
+        if (!midiAvailable()) QSKIP("no General MIDI SoundFont");
+        QFETCH(QByteArray, bytes);
+        const QString path = write(QStringLiteral("%1.mid").arg(QTest::currentDataTag()), bytes);
+        PlaySoundFile(path, QStringLiteral("S1"), 0, 0);
+        // The call returned before the rendering was done; the sound starts
+        // when it is, cut at the longest a sound may be.
+        QVERIFY(!cachedMidi(path));
+        QVERIFY(mixerPlayer().playing(S1));
+        QTRY_VERIFY_WITH_TIMEOUT(cachedMidi(path) != nullptr, 30000);
+        const qint64 frames = qint64(cachedMidi(path)->size()) / audio::kChannels;
+        QVERIFY2(frames <= qint64(audio::kMaxSoundSeconds) * audio::kRate &&
+                     frames > qint64(audio::kMaxSoundSeconds - 1) * audio::kRate,
+                 qPrintable(QString::number(frames)));
+        QVERIFY(mixerPlayer().playing(S1));
+    }
+
+    void closingCancelsTheRendering()
+    {
+        if (!midiAvailable()) QSKIP("no General MIDI SoundFont");
+        const QString path = write(QStringLiteral("cancelled.mid"), test::midiLongNote(4000000));
+        const QString next = write(QStringLiteral("next.mid"), midi(1));
+        PlaySoundFile(path, QStringLiteral("S1"), 0, 0);
+        CloseAllSounds();
+        // Loads run in order: once the next sound has been played to its
+        // end, the cancelled rendering is over, and it was not kept.
+        PlaySoundFile(next, QStringLiteral("S2"), 1, 0);
+        QVERIFY(cachedMidi(next));
+        QVERIFY(!cachedMidi(path));
+    }
+
+    void keptRenderingsAreBounded()
+    {
+        if (!midiAvailable()) QSKIP("no General MIDI SoundFont");
+        QStringList paths;
+        for (int i = 0; i < 3; ++i) {
+            paths << write(QStringLiteral("kept%1.mid").arg(i), test::midiLongNote(quint32(4000000 + i)));
+            QVERIFY(renderMidi(paths.last()));
+            QVERIFY(cachedMidiBytes() <= kMaxCachedBytes);
+        }
+        QVERIFY(cachedMidi(paths.last()));
+        QVERIFY(!cachedMidi(paths.first()));
+
+        // A file too big to be a sound is not rendered at all.
+        const QString big = write(QStringLiteral("big.mid"), test::midiDenseEvents(kMaxMidiBytes));
+        QVERIFY(!renderMidi(big));
+    }
+
+    void syncPlayWaitsThroughTheWaitSeam_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("wav") << "seam.wav" << tone(0.3);
+        QTest::newRow("mid") << "seam.mid" << midi(1);
+    }
+    void syncPlayWaitsThroughTheWaitSeam()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        if (name.endsWith(QLatin1String("mid")) && !midiAvailable()) QSKIP("no General MIDI SoundFont");
+        const QString path = write(name, bytes);
+        test::FakeWaits waits(false);
+        PlaySoundFile(path, QStringLiteral("S1"), 1, 40);
+        QVERIFY(!mixerPlayer().playing(S1));
+        QVERIFY(waits.sleeps.size() > 1);
+        QCOMPARE(waits.sleeps.last(), 40);
+    }
+
+    void mixerTakesWhatTheDeviceGrants_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("channels");
+        QTest::newRow("48 kHz only") << 48000 << int(kS16) << 2;
+        QTest::newRow("mono") << 44100 << int(kS16) << 1;
+        QTest::newRow("float, six channels, 48 kHz") << 48000 << int(kF32) << 6;
+        QTest::newRow("8-bit mono, 22 kHz") << 22050 << int(kU8) << 1;
+    }
+    void mixerTakesWhatTheDeviceGrants()
+    {
+        QFETCH(int, rate);
+        QFETCH(int, format);
+        QFETCH(int, channels);
+        const audio::Format granted{rate, uint16_t(format), channels};
+        QVERIFY(audio::reopenGranting(granted));
+        QCOMPARE(audio::deviceFormat(), std::optional(granted));
+
+        const audio::Chunk wav = audio::Chunk::fromWave(tone(1.0));
+        QVERIFY(!wav.isNull());
+        QVERIFY2(qAbs(wav.seconds() - 1.0) < 0.01, qPrintable(QString::number(wav.seconds())));
+        auto rendered =
+            std::make_shared<audio::Samples>(size_t(audio::kRate / 2 * audio::kChannels), int16_t(1000));
+        const audio::Chunk samples = audio::Chunk::fromSamples(rendered);
+        QVERIFY(!samples.isNull());
+        QVERIFY2(qAbs(samples.seconds() - 0.5) < 0.01, qPrintable(QString::number(samples.seconds())));
+
+        const QString path = write(QStringLiteral("granted.wav"), tone(0.3));
+        QElapsedTimer t;
+        t.start();
+        PlaySoundFile(path, QStringLiteral("S1"), 1, 0);
+        QVERIFY2(t.elapsed() >= 250, qPrintable(QString::number(t.elapsed())));
+        PlaySoundFile(path, QStringLiteral("S2"), 0, 0);
+        QTRY_VERIFY(audio::playing(0) || mixerPlayer().playing(S2));
+        CloseAllSounds();
+        QVERIFY(audio::reopenGranting(kDefaultDevice));
     }
 };
 

@@ -1,6 +1,8 @@
 // Japanese speech: the pronunciation the espeak-ng path reads, both
-// synthesisers making real sound, pre-synthesis and the settings dialog.
+// synthesisers making real sound, pre-synthesis, the bounds on what one
+// announcement may cost, and the settings dialog.
 #include "FakeModal.h"
+#include "HostileSound.h"
 #include "sound/AudioDevice.h"
 #include "sound/SpeechReading.h"
 #include "sound/SpeechSettingsDialog.h"
@@ -8,8 +10,12 @@
 #include "sound/SpeechSynthEngine.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QSlider>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <mutex>
 
 using namespace q58;
 
@@ -51,6 +57,47 @@ std::optional<WaveInfo> inspect(const QByteArray& w)
 }
 
 const QString kSentence = QStringLiteral("次は、市役所前です。お降りの方はお知らせください。");
+
+// A synthesiser whose behaviour the test chooses; it notes the texts it was
+// given and whether it was told to stop.
+class FakeSynth final : public Synthesiser
+{
+public:
+    using Behaviour = std::function<QByteArray(const QString&, const std::function<bool()>&)>;
+    struct Log
+    {
+        std::mutex mutex;
+        QList<qsizetype> lengths;
+        std::atomic<bool> cancelled{false};
+    };
+    FakeSynth(Behaviour b, std::shared_ptr<Log> log) : m_behaviour(std::move(b)), m_log(std::move(log)) {}
+
+    QStringList voices() const override { return {QStringLiteral("v")}; }
+    QString defaultVoice() const override { return QStringLiteral("v"); }
+    QByteArray synthesise(const QString& text, const VoiceSettings&,
+                          const std::function<bool()>& cancelled) override
+    {
+        {
+            const std::lock_guard lock(m_log->mutex);
+            m_log->lengths << text.size();
+        }
+        return m_behaviour(text, [this, &cancelled] {
+            const bool c = cancelled && cancelled();
+            if (c) m_log->cancelled = true;
+            return c;
+        });
+    }
+
+private:
+    Behaviour m_behaviour;
+    std::shared_ptr<Log> m_log;
+};
+
+QByteArray shortTone()
+{
+    std::vector<short> s(2205, 3000);
+    return monoWave(s.data(), qsizetype(s.size()), 22050);
+}
 
 } // namespace
 
@@ -151,6 +198,99 @@ private Q_SLOTS:
         engine.speak(QStringLiteral("終点です。"));
         QCOMPARE(engine.status(), SpeechEngine::kPreparing);
         QTRY_COMPARE_WITH_TIMEOUT(engine.status(), SpeechEngine::kSpeaking, 5000);
+    }
+
+    void textIsCutAtACharacter_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("kept");
+        QTest::newRow("short") << kSentence << kSentence.size();
+        QTest::newRow("just at the bound") << QString(kMaxSpeechChars, QLatin1Char('a')) << kMaxSpeechChars;
+        QTest::newRow("1 MB") << test::longAnnouncement(500000) << kMaxSpeechChars;
+        // A character outside the basic plane would be cut in half at the bound.
+        QTest::newRow("pair across the bound")
+            << QString(kMaxSpeechChars - 1, QLatin1Char('a')) + QString::fromUcs4(U"\U00020B9F")
+            << kMaxSpeechChars - 1;
+    }
+    void textIsCutAtACharacter()
+    {
+        QFETCH(QString, text);
+        QFETCH(qsizetype, kept);
+        const QString cut = speakableText(text);
+        QCOMPARE(cut.size(), kept);
+        QVERIFY(text.startsWith(cut));
+    }
+
+    void longLinesAreBoundedOnEveryEngine_data()
+    {
+        QTest::addColumn<bool>("openJTalk");
+        QTest::addColumn<int>("speed");
+        // Open JTalk takes seconds for the cut text, so at its normal speed;
+        // espeak-ng at the slowest, where the cut text is longer than speech may be.
+        QTest::newRow("Open JTalk") << true << 100;
+        QTest::newRow("MeCab + espeak-ng") << false << 50;
+    }
+    void longLinesAreBoundedOnEveryEngine()
+    {
+        QFETCH(bool, openJTalk);
+        QFETCH(int, speed);
+        const auto synth = openJTalk ? makeOpenJTalk() : makeEspeak();
+        if (!synth) QSKIP("synthesiser or voice not installed");
+        VoiceSettings s;
+        s.voice = synth->defaultVoice();
+        s.speed = speed;
+        const std::optional<WaveInfo> info = inspect(synth->synthesise(test::longAnnouncement(500000), s));
+        QVERIFY(info);
+        QVERIFY2(info->seconds > 30 && info->seconds <= kMaxSpeechSeconds + 0.1,
+                 qPrintable(QString::number(info->seconds)));
+        // A synthesis told to stop gives nothing.
+        QVERIFY(synth->synthesise(kSentence, s, [] { return true; }).isEmpty());
+    }
+
+    void engineCutsTheTextAndSurvivesFailures()
+    {
+        if (!audio::available()) QSKIP("no audio device");
+        auto log = std::make_shared<FakeSynth::Log>();
+        const QString bad = QStringLiteral("足りない");
+        SpeechSynthEngine engine(std::make_unique<FakeSynth>(
+            [bad](const QString& text, const std::function<bool()>&) -> QByteArray {
+                if (text == bad) throw std::bad_alloc();
+                return shortTone();
+            },
+            log));
+        engine.speak(test::longAnnouncement(500000));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.status(), SpeechEngine::kSpeaking, 5000);
+        {
+            const std::lock_guard lock(log->mutex);
+            QCOMPARE(log->lengths, QList<qsizetype>{kMaxSpeechChars});
+        }
+        // Running out of memory fails that announcement only.
+        engine.speak(bad);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.status(), SpeechEngine::kFailed, 5000);
+        engine.speak(kSentence);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.status(), SpeechEngine::kSpeaking, 5000);
+    }
+
+    void quittingStopsTheSynthesisUnderWay()
+    {
+        auto log = std::make_shared<FakeSynth::Log>();
+        auto engine = std::make_unique<SpeechSynthEngine>(std::make_unique<FakeSynth>(
+            [](const QString&, const std::function<bool()>& cancelled) {
+                // As long as a synthesis may take, unless told to stop.
+                QElapsedTimer t;
+                t.start();
+                while (!cancelled() && t.elapsed() < kMaxSynthesisMs)
+                    QThread::msleep(5);
+                return QByteArray();
+            },
+            log));
+        engine->speak(test::longAnnouncement(10000));
+        QTRY_VERIFY([&] {
+            const std::lock_guard lock(log->mutex);
+            return !log->lengths.isEmpty();
+        }());
+        engine.reset();
+        QVERIFY(log->cancelled);
     }
 
     void settingsDialogEditsTheVoice()
