@@ -22,6 +22,7 @@ start_app() {
     app=$xs_last_pid
     xs_wait_window "^カルノアプログラム - 型番:Q58\$" >/dev/null || fail "fare panel window not shown"
     ctl=$(xs_wait_window "^集中操作盤\$") || fail "control panel window not shown"
+    xs_wait_placed "$ctl" "$app" >/dev/null
 }
 ctl_at() { xs_client_geometry "$ctl" | cut -d' ' -f1,2; }
 at_place() { [[ $(ctl_at) == "$1" ]]; }
@@ -58,8 +59,8 @@ xs_until 10 at_place "$moved" || fail "second start: control panel at $(ctl_at),
 echo "second start: control panel at $moved as left"
 
 # ---- SIGINT while the quit question waits for an answer.
-xdotool windowactivate --sync "$ctl" key --clearmodifiers alt+F4
-xs_wait_window "^カルノアの終了確認\$" 100 >/dev/null || fail "no quit question after the close request"
+close_request() { xdotool windowactivate --sync "$ctl" key --clearmodifiers alt+F4; }
+xs_ask "$app" "^カルノアの終了確認\$" close_request >/dev/null || fail "no quit question after the close request"
 signal_and_check INT "quit question open"
 xs_wait_gone "^カルノアの終了確認\$" || fail "the quit question outlived the program"
 echo "SIGINT with the quit question open: status 0, settings saved"
