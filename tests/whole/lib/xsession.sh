@@ -90,10 +90,19 @@ xs_start() {
     read -r d <"$named"
     export DISPLAY=":$d"
     xs_until 30 _xs_server_up || fail "no X server on $DISPLAY"
-    xs_spawn openbox >/dev/null 2>&1
-    xs_wm_pid=$xs_last_pid
-    xs_until 30 _xs_wm_up || fail "openbox did not start"
+    # A window manager that gave up at once is started again.
+    local try
+    for try in 1 2 3; do
+        xs_spawn openbox >"$xs_tmp/openbox.log" 2>&1
+        xs_wm_pid=$xs_last_pid
+        xs_until 30 _xs_wm_up_or_gone "$xs_wm_pid"
+        _xs_wm_up && kill -0 "$xs_wm_pid" 2>/dev/null && return 0
+        echo "note: openbox did not start (try $try): $(tail -3 "$xs_tmp/openbox.log")" >&2
+        kill "$xs_wm_pid" 2>/dev/null
+    done
+    fail "openbox did not start"
 }
+_xs_wm_up_or_gone() { _xs_wm_up || ! kill -0 "$1" 2>/dev/null; }
 _xs_named() { local d; read -r d <"$1" && [[ -n $d ]]; }
 _xs_server_up() { xdpyinfo >/dev/null 2>&1; }
 _xs_wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
