@@ -27,18 +27,19 @@ start_app() {
 ctl_at() { xs_client_geometry "$ctl" | cut -d' ' -f1,2; }
 at_place() { [[ $(ctl_at) == "$1" ]]; }
 
-# signal_and_check SIGNAL WHAT: the program ends with status 0 and a
-# settings file newer than before.
+# signal_and_check SIGNAL WHAT: the program ends with status 0 and writes
+# the settings file (the last one is removed first: it is only read at
+# start-up).
 signal_and_check() {
     local status
-    touch -d '1 hour ago' "$work/marker"
+    rm -f "$work/Q58.in4"
     kill -s "$1" "$app"
     xs_wait_exit "$app" 20 || fail "$2: still running 20 s after $1"
     wait "$app"
     status=$?
     xs_forget "$app"
     ((status == 0)) || fail "$2: ended with status $status after $1; output: $(tail -5 "$work/out.log")"
-    [[ -s $work/Q58.in4 && $work/Q58.in4 -nt $work/marker ]] || fail "$2: no settings written after $1"
+    [[ -s $work/Q58.in4 ]] || fail "$2: no settings written after $1"
 }
 
 xs_start
