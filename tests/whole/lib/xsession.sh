@@ -35,6 +35,8 @@
 set -u
 
 xs_pids=()
+xs_server_pid=""
+xs_wm_pid=""
 xs_tmp=$(mktemp -d)
 
 fail() {
