@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds every fuzz target with clang and runs each for a while over a copy
-# of its seed corpus (fuzz/corpus/<name without fuzz_>/). Fails on the first
-# crash; the crashing input is kept in the build folder's fuzz-artifacts/.
+# of its seed corpus (fuzz/corpus/<name without fuzz_>/) and the large seeds
+# fuzz/large_seeds.py makes for it. fuzz/<target>.options, when present, holds
+# extra libFuzzer flags on one line (e.g. -max_len=1048576). Fails on the
+# first crash; the crashing input is kept in the build folder's fuzz-artifacts/.
 # Usage: tools/fuzz.sh [seconds per target, default 20]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -33,8 +35,14 @@ for t in "${targets[@]}"; do
   if [ -d "$here/fuzz/corpus/$name" ]; then
     cp -r "$here/fuzz/corpus/$name/." "$corpus/"
   fi
-  echo "== $t: ${seconds}s over $(find "$corpus" -type f | wc -l) seed files"
-  "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  # Long names and many records: past libFuzzer's default 4,096-byte inputs.
+  python3 "$here/fuzz/large_seeds.py" "$name" "$corpus"
+  options=()
+  if [ -f "$here/fuzz/$t.options" ]; then
+    read -r -a options <"$here/fuzz/$t.options" || true
+  fi
+  echo "== $t: ${seconds}s over $(find "$corpus" -type f | wc -l) seed files ${options[*]}"
+  "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 "${options[@]}" \
     -artifact_prefix="$artifacts/$t-" -print_final_stats=1 "$corpus" 2>"$work/$t.log" || {
     tail -n 60 "$work/$t.log"
     echo "== $t FAILED; input kept in $artifacts"

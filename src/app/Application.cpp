@@ -7,10 +7,14 @@
 #include "panel/Form1.h"
 #include "panel/PanelMenu.h"
 #include "platform/Allocator.h"
+#include "platform/EndRequests.h"
 #include "platform/Fonts.h"
 #include "platform/SupportDialogs.h"
+#include "platform/UnattendedModal.h"
+#include "settings/mdlIniIoEx.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <QTimer>
 #include <cstdio>
 #include <ctime>
@@ -92,6 +96,14 @@ int runApplication(QApplication& app)
     // Only the control panel's close request ends the run.
     app.setQuitOnLastWindowClosed(false);
 
+    // A signal during start-up waits until the settings are loaded.
+    EndRequests endRequests;
+    bool operatorQuit = false;
+    setEndProcess([&operatorQuit] {
+        operatorQuit = true;
+        QCoreApplication::exit(0);
+    });
+
     Form1& panel = win::Form1();
     std::unique_ptr<FirstPaintExit> measuring;
     if (qEnvironmentVariable("Q58_EXIT_AFTER_FIRST_PAINT") == QLatin1String("1"))
@@ -101,7 +113,23 @@ int runApplication(QApplication& app)
     attachPanelZoom(panel, hotkeyFilePath());
     std::unique_ptr<Hotkeys> hotkeys = startHotkeys();
 
+    // Ended from outside, nobody is there to answer the quit question: the
+    // event loops are left (a modal dialog's too), and once everything has
+    // unwound the run ends as a quit with Yes does.
+    endRequests.handle([] { QCoreApplication::exit(0); });
+    // The session manager asks for the data before the session ends.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager&) {
+        const UnattendedModal unattended;
+        SaveIniInfo();
+    });
+
     const int code = measuring && measuring->painted() ? 0 : app.exec();
+    setEndProcess([] {}); // the event loop is over already
+    if (!operatorQuit && !measuring) {
+        const UnattendedModal unattended;
+        QuitApplication();
+    }
+    setEndProcess({});
     hotkeys.reset();
     // The windows go while the application still exists.
     win::destroyAll();

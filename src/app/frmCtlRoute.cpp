@@ -10,6 +10,7 @@
 #include "controls/M_Degit.h"
 #include "panel/Form1.h"
 #include "platform/Modal.h"
+#include "platform/StoredPlace.h"
 #include "platform/Waits.h"
 #include "settings/frmOption.h"
 #include "settings/mdlIniIoEx.h"
@@ -35,7 +36,6 @@ namespace {
 constexpr int kFareSlots = 40;
 constexpr int kRouteDigits = 5;
 constexpr int kSectionDigits = 3;
-constexpr int kUnitsPerPixel = 15; // 1/1440 inch at 96 dots per inch
 constexpr int kLampTestMs = 3000;
 const QString kSelectingRoute = QStringLiteral("系統選別中");
 
@@ -87,11 +87,6 @@ QString selectedDigit(const QListWidget* list)
 void playSelectSound(int index)
 {
     PlaySoundFile(win::frmOption().txtSelectSound[size_t(index)]->text(), QStringLiteral("S1"), 0, 0);
-}
-
-int toPixels(qint32 units)
-{
-    return int(std::lround(double(units) / kUnitsPerPixel));
 }
 
 } // namespace
@@ -234,8 +229,9 @@ void frmCtl::GetCtrlDataInfo()
 {
     CtrlInfo& stored = AppSettingsRecord().Ctrl;
     // A top-level widget's pos() is its frame's corner, as the window is moved.
-    stored.Left = qint32(pos().x()) * kUnitsPerPixel;
-    stored.Top = qint32(pos().y()) * kUnitsPerPixel;
+    const StoredPlace place = storedPlaceOf(pos());
+    stored.Left = place.left;
+    stored.Top = place.top;
     stored.HScroll1[0] = HScroll1[0]->Value();
     stored.HScroll1[1] = HScroll1[1]->Value();
     stored.EntryPanel = route::EntryPanel();
@@ -246,7 +242,7 @@ void frmCtl::GetCtrlDataInfo()
 void frmCtl::SetCtrlDataInfo()
 {
     const CtrlInfo stored = AppSettingsRecord().Ctrl;
-    move(toPixels(stored.Left), toPixels(stored.Top));
+    moveToStoredPlace(*this, stored.Left, stored.Top);
     HScroll1[0]->setValue(stored.HScroll1[0]);
     HScroll1[1]->setValue(stored.HScroll1[1]);
     // A stored value equal to the bar's changes nothing on the bar, yet the

@@ -1,21 +1,10 @@
 // The fare panel's stored position.
 #include "panel/Form1.h"
 #include "panel/PanelScaler.h"
+#include "platform/StoredPlace.h"
 #include "settings/mdlIniIoEx.h"
 
-#include <cmath>
-
 namespace q58 {
-namespace {
-
-constexpr int kUnitsPerPixel = 15; // 1/1440 inch at 96 dots per inch
-
-int toPixels(qint32 units)
-{
-    return int(std::lround(double(units) / kUnitsPerPixel));
-}
-
-} // namespace
 
 void Form1::GetFormInfo()
 {
@@ -24,14 +13,15 @@ void Form1::GetFormInfo()
     const PanelScaler* scaler = PanelScaler::of(*this);
     const QPoint at = scaler ? scaler->restingPosition() : pos();
     FormPos& stored = AppSettingsRecord().Form;
-    stored.Left = qint32(at.x()) * kUnitsPerPixel;
-    stored.Top = qint32(at.y()) * kUnitsPerPixel;
+    const StoredPlace place = storedPlaceOf(at);
+    stored.Left = place.left;
+    stored.Top = place.top;
 }
 
 void Form1::SetFormInfo()
 {
     const FormPos& stored = AppSettingsRecord().Form;
-    move(toPixels(stored.Left), toPixels(stored.Top));
+    moveToStoredPlace(*this, stored.Left, stored.Top);
 }
 
 } // namespace q58

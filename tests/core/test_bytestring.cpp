@@ -22,6 +22,13 @@ private Q_SLOTS:
         QTest::newRow("mixed") << QStringLiteral("次は12")
                                << QByteArray("\x8E\x9F\x82\xCD"
                                              "12");
+        // Long enough for the output to outgrow any first guess: a
+        // half-width kana byte becomes three bytes of UTF-8.
+        QTest::newRow("long half-width kana") << QString(70000, QChar(0xFF7D)) << QByteArray(70000, '\xBD');
+        QTest::newRow("long mixed") << QStringLiteral("東A").repeated(30000)
+                                    << QByteArray("\x93\x8C"
+                                                  "A")
+                                           .repeated(30000);
     }
     void roundTrip()
     {
@@ -50,6 +57,9 @@ private Q_SLOTS:
         QTest::newRow("undefined single byte") << QByteArray("\xA0"
                                                              "b")
                                                << QStringLiteral("b");
+        QTest::newRow("bad bytes among long kana")
+            << QByteArray(40000, '\xBD') + QByteArray("\xA0\x82\x01") + QByteArray(40000, '\xBD')
+            << QString(40000, QChar(0xFF7D)) + QChar(0x01) + QString(40000, QChar(0xFF7D));
     }
     void brokenBytesAreDropped()
     {

@@ -77,7 +77,18 @@ refuse negrange '1,A,-32769\n' 'column 3 (ticket_number)'
 refuse quoting '1,"A"B,1\n' 'line 2, column 2'
 refuse unterminated '1,"AB,1\n' 'never ends'
 refuse nonnumeric '1,A,12a\n' 'not a whole number'
-refuse fields "1,A,1$(printf ',0%.0s' $(seq 151))\n" 'at most 153'
+refuse fields "1,A,1$(printf ',0%.0s' $(seq 151))\n" 'line 2, column 154: more than 153 fields'
+refuse headeronly '' 'no stop line'
+# Hostile sizes: 10 MiB of blank lines and a line of a million commas.
+python3 -c 'import sys; open(sys.argv[1], "wb").write(b"\n" * (10 << 20))' blank.csv
+python3 -c 'import sys; open(sys.argv[1], "wb").write(b"1,A,1" + b"," * (1 << 20) + b"\n")' commas.csv
+for f in blank commas; do
+    "$tool" make "$f.csv" "$f.hy3" 2> "$f.err" && fail "make accepted $f.csv"
+    [ -e "$f.hy3" ] && fail "make $f.csv left an output file"
+    [ "$(wc -l < "$f.err")" = 1 ] || fail "make $f.csv: not one line on stderr"
+done
+grep -q 'no stop line' blank.err || fail "blank lines: $(cat blank.err)"
+grep -q 'column 154: more than 153 fields' commas.err || fail "a million commas: $(cat commas.err)"
 cp good keep.hy3
 printf '%s\n1,A,x\n' "$header" > over.csv
 "$tool" make over.csv keep.hy3 2> /dev/null && fail "make accepted over.csv"

@@ -23,9 +23,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -364,6 +366,40 @@ private Q_SLOTS:
         const AppSettings back = savedNow();
         QCOMPARE(back.Form.Left, 450);
         QCOMPARE(back.Ctrl.Top, 3000);
+    }
+
+    // Places no screen shows come back onto the screen, and save as they
+    // show; the extremes of the file's range convert without overflow.
+    void placesOffEveryScreen_data()
+    {
+        QTest::addColumn<QPoint>("stored"); // both windows, file units
+        constexpr int32_t lo = std::numeric_limits<int32_t>::min();
+        constexpr int32_t hi = std::numeric_limits<int32_t>::max();
+        QTest::newRow("largest") << QPoint(hi, hi);
+        QTest::newRow("smallest") << QPoint(lo, lo);
+        QTest::newRow("far right, on screen's height") << QPoint(hi, 30 * kTwips);
+        QTest::newRow("far above") << QPoint(30 * kTwips, lo);
+    }
+    void placesOffEveryScreen()
+    {
+        QFETCH(QPoint, stored);
+        AppSettings s = firstStart();
+        s.Form.Left = s.Ctrl.Left = stored.x();
+        s.Form.Top = s.Ctrl.Top = stored.y();
+        QVERIFY(writeFile(writeSettings(s)));
+        start();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        for (QWidget* w : {static_cast<QWidget*>(&win::Form1()), static_cast<QWidget*>(&win::frmCtl())}) {
+            const QRect frame = w->frameGeometry();
+            QVERIFY2(
+                screen.contains(frame.topLeft()) && screen.contains(frame.bottomRight()),
+                qPrintable(QStringLiteral("%1 at %2,%3").arg(w->objectName()).arg(frame.x()).arg(frame.y())));
+        }
+        const QPoint panelAt = win::Form1().pos();
+        const QPoint ctlAt = win::frmCtl().pos();
+        const AppSettings back = savedNow();
+        QCOMPARE(QPoint(back.Form.Left, back.Form.Top), panelAt * kTwips);
+        QCOMPARE(QPoint(back.Ctrl.Left, back.Ctrl.Top), ctlAt * kTwips);
     }
 
     void truncatedFileKeepsTheRest_data()

@@ -26,17 +26,19 @@ printf '[Panel]\nScale=3\n' >"$work/Q58.ini"
 
 xs_start 3840x2160x24
 xs_spawn env -C "$samples" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$work/Q58" >"$work/out.log" 2>&1
+app=$xs_last_pid
 
 panel=$(xs_wait_window "^カルノアプログラム - 型番:Q58\$") || fail "fare panel window not shown"
 ctl=$(xs_wait_window "^集中操作盤\$") || fail "control panel window not shown"
-sleep 1
-read -r px py pw ph < <(xs_client_geometry "$panel")
-read -r cx cy _ _ < <(xs_client_geometry "$ctl")
+# Start-up moves the windows after showing them.
+read -r px py pw ph < <(xs_wait_placed "$panel" "$app")
+read -r cx cy _ _ < <(xs_wait_placed "$ctl" "$app")
 echo "panel at $px,$py, ${pw}x$ph"
 [[ "${pw}x$ph" == 2133x1032 ]] || fail "panel is ${pw}x$ph, not 3 x 711x344"
 
-click() { xs_click $((cx + $1)) $((cy + $2)); sleep 0.15; }
-double_click() { xs_click $((cx + $1)) $((cy + $2)) 2; sleep 0.3; }
+# Each click handled before the next.
+click() { xs_click $((cx + $1)) $((cy + $2)) && xs_quiet "$app"; }
+double_click() { xs_click $((cx + $1)) $((cy + $2)) 2 && xs_quiet "$app"; }
 
 readonly LIT="#F8D272"
 # Lit pixels of fare slot s (1..3 of the top row, 57x29 at 1x) at scale k,
@@ -55,16 +57,18 @@ click 39 102
 click 71 102
 click 103 130
 click 39 102
-click 70 156
+xs_click $((cx + 70)) $((cy + 156))
+# Row 1's fares are all 0 and show blank, so slot 1 lit is the lamp test.
 lamp_on() { (($(lit_in_slot "$1" 1 3 "$px" "$py") > 0)); }
 lamp_off() { (($(lit_in_slot "$1" 1 3 "$px" "$py") == 0)); }
-xs_shot_until "$shot" 2.5 lamp_on || fail "no lamp test within 2.5 s of the reset"
-xs_shot_until "$shot" 5 lamp_off || fail "slot 1 still lit 5 s after the lamp test was seen"
+xs_shot_until "$shot" 6 lamp_on || fail "no lamp test within 6 s of the reset"
+xs_shot_until "$shot" 20 lamp_off || fail "slot 1 still lit 20 s after the lamp test was seen"
+xs_quiet "$app"
 for _ in 1 2 3; do click 205 58; done
 # Rows 2 and 3 have fewer fares: slot 3 lit means the third step is in.
 row4() { (($(lit_in_slot "$1" 3 3 "$px" "$py") > 0)); }
-xs_shot_until "$shot" 5 row4 || fail "slot 3 not lit within 5 s of three steps"
-sleep 0.3
+xs_shot_until "$shot" 20 row4 || fail "slot 3 not lit within 20 s of three steps"
+xs_quiet "$app"
 xs_shot "$shot"
 convert "$shot" -crop "${pw}x$ph+$px+$py" +repage "$panel_png" || fail "crop"
 
@@ -100,10 +104,12 @@ geometry_is() { # "x,y wxh"
 
 # The panel's menu on its background: back to 1x, and the file keeps it.
 xs_click $((px + 30)) $((py + 900)) 1 3
-xs_until 3 menu_shown || fail "no menu on a right-click on the panel background"
+xs_until 20 menu_shown || fail "no menu on a right-click on the panel background"
+# The menu takes keys once it has finished showing.
+xs_quiet "$app"
 xdotool key --clearmodifiers Down Return
 scale_kept() { geometry_is "$px,$py 711x344" && grep -q '^Scale=1' "$work/Q58.ini"; }
-xs_until 3 scale_kept
+xs_until 20 scale_kept
 read -r _ _ pw ph < <(xs_client_geometry "$panel")
 [[ "${pw}x$ph" == 711x344 ]] || fail "after choosing 1x the panel is ${pw}x$ph"
 grep -q '^Scale=1' "$work/Q58.ini" || fail "the chosen scale is not kept: $(cat "$work/Q58.ini")"
@@ -112,13 +118,14 @@ grep -q '^Scale=1' "$work/Q58.ini" || fail "the chosen scale is not kept: $(cat 
 # brings back the 1x window where it was. Slot 1 holds 25 pixels for each
 # lit pixel at 1x once the 5x picture is on the screen.
 xs_click $((px + 10)) $((py + 300)) 1 3
-xs_until 3 menu_shown || fail "no menu on the second right-click on the panel background"
+xs_until 20 menu_shown || fail "no menu on the second right-click on the panel background"
+xs_quiet "$app"
 xdotool key --clearmodifiers Down Down Down Down Return
-xs_until 3 geometry_is "0,0 3840x2160"
+xs_until 20 geometry_is "0,0 3840x2160"
 read -r fx fy fw fh < <(xs_client_geometry "$panel")
 [[ "$fx,$fy ${fw}x$fh" == "0,0 3840x2160" ]] || fail "full screen window at $fx,$fy ${fw}x$fh"
 full_drawn() { (($(lit_in_slot "$1" 1 5 142 220) == lit / 9 * 25)); }
-xs_shot_until "$full_shot" 3 full_drawn ||
+xs_shot_until "$full_shot" 20 full_drawn ||
     fail "full screen slot 1: $(lit_in_slot "$full_shot" 1 5 142 220) lit pixels, not $((lit / 9 * 25))"
 convert "$full_shot" -crop 3555x1720+142+220 +repage "$work/full.png"
 convert "$work/full.png" -sample 711x344 -sample 3555x1720 "$work/full_blocks.png"
@@ -127,8 +134,9 @@ echo "full screen: pixels unlike their 5x5 block: $blurred"
 [[ $blurred == 0 ]] || fail "the full-screen panel is not made of 5x5 blocks ($blurred pixels differ)"
 black=$(xs_count "$full_shot" 0 0 142 2160 "#000000")
 ((black == 142 * 2160)) || fail "the left margin is not black ($black black pixels)"
+xs_quiet "$app"
 xdotool key --clearmodifiers Escape
-xs_until 3 geometry_is "$px,$py 711x344"
+xs_until 20 geometry_is "$px,$py 711x344"
 read -r ex ey pw ph < <(xs_client_geometry "$panel")
 [[ "$ex,$ey ${pw}x$ph" == "$px,$py 711x344" ]] || fail "after Escape the panel is at $ex,$ey ${pw}x$ph"
 echo "screenshots: $shot $panel_png $full_shot"

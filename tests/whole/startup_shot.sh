@@ -23,14 +23,11 @@ app=$xs_last_pid
 
 panel=$(xs_wait_window "^カルノアプログラム - 型番:Q58\$") || fail "fare panel window not shown"
 ctl=$(xs_wait_window "^集中操作盤\$") || fail "control panel window not shown"
-sleep 1
-xs_shot "$shot"
-echo "screenshot: $shot"
-
-read -r px py pw ph < <(xs_client_geometry "$panel")
+# Start-up moves the windows after showing them.
+read -r px py pw ph < <(xs_wait_placed "$panel" "$app")
+read -r cx cy cw ch < <(xs_wait_placed "$ctl" "$app")
 [[ "$px $py $pw $ph" == "0 0 711 344" ]] || fail "fare panel at $px,$py size ${pw}x$ph"
 
-read -r cx cy cw ch < <(xs_client_geometry "$ctl")
 [[ "$cw $ch" == "353 173" ]] || fail "control panel client ${cw}x$ch"
 read -r left right top bottom < <(xs_frame_extents "$ctl")
 read -r sw sh < <(xs_screen_size)
@@ -41,24 +38,21 @@ xprop -id "$ctl" _NET_WM_WINDOW_TYPE | grep -q UTILITY || fail "control panel is
 
 # The panel is drawn: the stop-name display's first-start background
 # (0x808080) at its place.
-pixel=$(xs_pixel "$shot" 300 45)
-[[ $pixel == "#808080" ]] || fail "fare panel not drawn (pixel $pixel)"
+drawn() { [[ $(xs_pixel "$1" 300 45) == "#808080" ]]; }
+xs_shot_until "$shot" 20 drawn || fail "fare panel not drawn (pixel $(xs_pixel "$shot" 300 45))"
+echo "screenshot: $shot"
 
 # Quit: No keeps the program; Yes ends it.
-ask_quit() {
-    xdotool windowactivate --sync "$ctl" key --clearmodifiers alt+F4
-    xs_wait_window "^カルノアの終了確認\$"
-}
-box=$(ask_quit) || fail "no quit question"
-xdotool windowactivate --sync "$box" key Escape
-sleep 1
+close_request() { xdotool windowactivate --sync "$ctl" key --clearmodifiers alt+F4; }
+box=$(xs_ask "$app" "^カルノアの終了確認\$" close_request) || fail "no quit question"
+xs_answer "$app" "$box" Escape || fail "the quit question stays after Escape"
+xs_quiet "$app"
 kill -0 "$app" 2>/dev/null || fail "answering No ended the program"
 [[ -n $(xs_find_window "^集中操作盤\$") ]] || fail "answering No closed the control panel"
 
-box=$(ask_quit) || fail "no quit question the second time"
-xdotool windowactivate --sync "$box" key Return
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && fail "answering Yes left the program running"
+box=$(xs_ask "$app" "^カルノアの終了確認\$" close_request) || fail "no quit question the second time"
+xs_answer "$app" "$box" Return || fail "the quit question stays after Return"
+xs_wait_exit "$app" || fail "answering Yes left the program running"
 wait "$app"
 status=$?
 xs_forget "$app"

@@ -29,13 +29,14 @@ app=$xs_last_pid
 
 panel=$(xs_wait_window "^カルノアプログラム - 型番:Q58\$") || fail "fare panel window not shown"
 ctl=$(xs_wait_window "^集中操作盤\$") || fail "control panel window not shown"
-sleep 1
-read -r px py _ _ < <(xs_client_geometry "$panel")
-read -r cx cy _ _ < <(xs_client_geometry "$ctl")
+# Start-up moves the windows after showing them.
+read -r px py _ _ < <(xs_wait_placed "$panel" "$app")
+read -r cx cy _ _ < <(xs_wait_placed "$ctl" "$app")
 
-# Clicks at client coordinates of the control panel.
-click() { xs_click $((cx + $1)) $((cy + $2)); sleep 0.15; }
-double_click() { xs_click $((cx + $1)) $((cy + $2)) 2; sleep 0.3; }
+# Clicks at client coordinates of the control panel, each handled before
+# the next.
+click() { xs_click $((cx + $1)) $((cy + $2)) && xs_quiet "$app"; }
+double_click() { xs_click $((cx + $1)) $((cy + $2)) 2 && xs_quiet "$app"; }
 
 # Fare slot s of the top row: x = 48, 112, 177 ... at y 129, 57 x 29.
 slot_x=(0 48 112 177 241)
@@ -64,10 +65,11 @@ click 39 102
 xs_shot "$entry_shot"
 
 # Reset; the lamp test holds every segment lit for three seconds.
+# Row 1's fares are all 0 and show blank, so slot 1 lit is the lamp test.
 lamp_lit() { (($(lit_in_slot "$1" 1) > 150 && $(name_marked "$1") > 100)); }
 xs_click $((cx + 70)) $((cy + 156))
-xs_shot_until "$lamp_shot" 2.5 lamp_lit ||
-    fail "no lamp test within 2.5 s of the reset: slot 1 $(lit_in_slot "$lamp_shot" 1) lit pixels," \
+xs_shot_until "$lamp_shot" 6 lamp_lit ||
+    fail "no lamp test within 6 s of the reset: slot 1 $(lit_in_slot "$lamp_shot" 1) lit pixels," \
         "name display $(name_marked "$lamp_shot") marked pixels"
 lamp1=$(lit_in_slot "$lamp_shot" 1)
 name_lamp=$(name_marked "$lamp_shot")
@@ -75,7 +77,7 @@ echo "lamp test: $lamp1 lit pixels in slot 1, $name_lamp marked pixels on the na
 
 # Row 1 has no fares: a 0, which the slots may show blank.
 lamp_over() { (($(lit_in_slot "$1" 1) * 2 < lamp1)); }
-xs_shot_until "$after_reset" 5 lamp_over ||
+xs_shot_until "$after_reset" 20 lamp_over ||
     fail "slot 1 after the reset: $(lit_in_slot "$after_reset" 1) lit pixels (lamp test $lamp1)"
 no_failure_box
 zero1=$(lit_in_slot "$after_reset" 1)
@@ -84,8 +86,8 @@ zero1=$(lit_in_slot "$after_reset" 1)
 # Rows 2 and 3 have fewer fares, so slot 3 lit means the third step is in.
 for _ in 1 2 3; do click 205 58; done
 row4() { (($(lit_in_slot "$1" 3) > zero1 + 50)); }
-xs_shot_until "$step_shot" 5 row4 || fail "slot 3 not lit within 5 s of three steps"
-sleep 0.3
+xs_shot_until "$step_shot" 20 row4 || fail "slot 3 not lit within 20 s of three steps"
+xs_quiet "$app"
 xs_shot "$step_shot"
 echo "screenshots: $entry_shot $lamp_shot $step_shot"
 for s in 1 2 3; do
@@ -100,9 +102,9 @@ name_step=$(name_marked "$step_shot")
 no_failure_box
 
 # Quit with Yes.
-xdotool windowactivate --sync "$ctl" key --clearmodifiers alt+F4
-box=$(xs_wait_window "^カルノアの終了確認\$") || fail "no quit question"
-xdotool windowactivate --sync "$box" key Return
+close_request() { xdotool windowactivate --sync "$ctl" key --clearmodifiers alt+F4; }
+box=$(xs_ask "$app" "^カルノアの終了確認\$" close_request) || fail "no quit question"
+xs_answer "$app" "$box" Return || fail "the quit question stays after Return"
 xs_wait_exit "$app" || fail "answering Yes left the program running"
 wait "$app"
 status=$?

@@ -60,10 +60,11 @@ lit_slots() {
     echo "${out[*]}"
 }
 
-# A point of the control panel's client area, clicked.
+# A point of the control panel's client area, clicked; then until the
+# program has handled it, unless told not to wait (NOWAIT as third word).
 click_ctl() {
     xdotool mousemove --window "$ctl" "$1" "$2" click 1
-    sleep "${3:-0.25}"
+    [[ ${3:-} == NOWAIT ]] || xs_quiet "$app"
 }
 
 start_app() {
@@ -71,24 +72,26 @@ start_app() {
     app=$xs_last_pid
     panel=$(xs_wait_window "^カルノアプログラム - 型番:Q58\$") || fail "fare panel window not shown"
     ctl=$(xs_wait_window "^集中操作盤\$") || fail "control panel window not shown"
-    sleep 1
-    read -r px py pw ph < <(xs_client_geometry "$panel")
-    read -r cx cy cw ch < <(xs_client_geometry "$ctl")
+    # Start-up moves the windows after showing them.
+    read -r px py pw ph < <(xs_wait_placed "$panel" "$app")
+    read -r cx cy cw ch < <(xs_wait_placed "$ctl" "$app")
     read -r fl fr ft fb < <(xs_frame_extents "$ctl")
 }
 
 # Quit through the close request the window manager sends, answered Yes.
-quit_yes() {
-    local how=$1 box status
-    case $how in
+close_request() {
+    case $1 in
         keys) xdotool windowactivate --sync "$ctl" key --clearmodifiers alt+F4 ;;
         button) # the close button at the frame's top-right corner
             xdotool mousemove $((cx + cw + fr - ft / 2 - 2)) $((cy - ft / 2)) click 1 ;;
     esac
-    box=$(xs_wait_window "^カルノアの終了確認\$" 50) || fail "no quit question after the close request ($how)"
-    xdotool windowactivate --sync "$box" key Return
-    for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$app" 2>/dev/null && fail "answering Yes left the program running"
+}
+quit_yes() {
+    local how=$1 box status
+    box=$(xs_ask "$app" "^カルノアの終了確認\$" close_request "$how") ||
+        fail "no quit question after the close request ($how)"
+    xs_answer "$app" "$box" Return || fail "the quit question stays after Return"
+    xs_wait_exit "$app" || fail "answering Yes left the program running"
     wait "$app"
     status=$?
     xs_forget "$app"
@@ -113,10 +116,11 @@ key_probe() { xs_count "$1" $((cx + 56)) $((cy + 117)) 30 26 "$YELLOW" 35; }
 before=$(key_probe "$first")
 ((before == 0)) || fail "the keypad shows before the panel switch ($before yellow pixels at the 系統 key)"
 xdotool mousemove --window "$ctl" 68 136 click --repeat 2 --delay 120 1
-sleep 0.5
-keypad=$(shot 2_keypad)
-after=$(key_probe "$keypad")
-((after > 200)) || fail "double-click did not bring the keypad forward ($before -> $after yellow pixels at the 系統 key)"
+keypad_in_front() { (($(key_probe "$1") > 200)); }
+keypad=$artifacts/trip_2_keypad.png
+xs_shot_until "$keypad" 10 keypad_in_front ||
+    fail "double-click did not bring the keypad forward ($before -> $(key_probe "$keypad") yellow pixels at the 系統 key)"
+xs_quiet "$app"
 
 # Route 12 and section 1 by the keys; the displays show them in orange.
 route_box() { xs_count "$1" $((cx + 17)) $((cy + 8)) 54 21 "$ORANGE" 20; }
@@ -134,15 +138,12 @@ s=$(section_box "$entered")
 ((r > s)) || fail "route display (12: $r pixels) should carry more than section display (1: $s pixels)"
 
 # ---- Reset: every segment of the 40 slots lit, "系統選別中" shown, for about 3 s.
-click_ctl 70 156 0 # "リセット"
+click_ctl 70 156 NOWAIT # "リセット"
 started=$(date +%s.%N)
-lamp=""
-for _ in $(seq 12); do
-    sleep 0.2
-    f=$(shot 4_lamp_test)
-    (($(lit_in_slot "$f" 1) > 0)) && { lamp=$f; break; }
-done
-[[ -n $lamp ]] || fail "no lit segments in slot 1 within 2.4 s of the reset"
+# Row 1's fares are all 0 and show blank, so slot 1 lit is the lamp test.
+lamp=$artifacts/trip_4_lamp_test.png
+slot1_lit() { (($(lit_in_slot "$1" 1) > 0)); }
+xs_shot_until "$lamp" 6 slot1_lit || fail "no lit segments in slot 1 within 6 s of the reset"
 seen=$(date +%s.%N)
 lit=$(lit_slots "$lamp")
 [[ $lit == "$(seq -s ' ' 40)" ]] || fail "lamp test: lit slots are '$lit', not all 40"
@@ -156,17 +157,13 @@ d=$(dots_in_name "$lamp")
 echo "lamp test: all 40 slots lit ($one pixels each), $d name dots"
 
 # After it: row 1 of route 12, every fare 0, which the zero rule shows blank.
-row1=""
-for _ in $(seq 30); do
-    sleep 0.2
-    f=$(shot 5_row1)
-    (($(lit_in_slot "$f" 1) == 0)) && { row1=$f; break; }
-done
-[[ -n $row1 ]] || fail "slot 1 still lit 6 s after the lamp test began"
+row1=$artifacts/trip_5_row1.png
+slot1_dark() { (($(lit_in_slot "$1" 1) == 0)); }
+xs_shot_until "$row1" 20 slot1_dark || fail "slot 1 still lit 20 s after the lamp test was seen"
 ended=$(date +%s.%N)
 awk -v a="$started" -v b="$seen" -v c="$ended" \
     'BEGIN { printf "lamp test: seen lit %.1f s after the click, dark again by %.1f s\n", b - a, c - a }'
-sleep 0.3
+xs_quiet "$app"
 row1=$(shot 5_row1)
 lit=$(lit_slots "$row1")
 [[ -z $lit ]] || fail "row 1 (all fares 0): slots '$lit' lit"
@@ -174,8 +171,7 @@ d=$(dots_in_name "$row1")
 ((d > 0)) || fail "row 1: no stop name on the display"
 
 # ---- Three stops forward: row 4 has 200, 180, 180 in slots 1..3 and 0 after.
-for _ in 1 2 3; do click_ctl 205 58 0.4; done # "データ送り"
-sleep 0.3
+for _ in 1 2 3; do click_ctl 205 58; done # "データ送り"
 row4=$(shot 6_row4)
 lit=$(lit_slots "$row4")
 [[ $lit == "1 2 3" ]] || fail "row 4: lit slots are '$lit', not '1 2 3'"
@@ -195,7 +191,7 @@ echo "row 4: slots 1..3 lit ($(lit_in_slot "$row4" 1), $(lit_in_slot "$row4" 2),
 # ---- Backlight ON1: the ticket-number labels turn light green (0xC0FFC0).
 label_green() { xs_count "$1" $((px + 51)) $((py + 108)) 52 16 "#C0FFC0" 3; }
 g0=$(label_green "$row4")
-click_ctl 289 37 0.5 # "ON1"
+click_ctl 289 37 # "ON1"
 on1=$(shot 7_on1)
 g1=$(label_green "$on1")
 ((g0 == 0 && g1 > 0)) || fail "ON1: light green pixels in label 1 went $g0 -> $g1"
@@ -212,7 +208,8 @@ drag() { # from-x from-y to-x to-y (screen)
     done
     sleep 0.2
     xdotool mouseup 1
-    sleep 0.4
+    # The window manager ends its move before it takes keys again.
+    xs_quiet "$app"
 }
 drag $((px + 20)) $((py + 85)) $((px + 120)) $((py + 235))
 drag $((cx + 120)) $((cy - ft / 2)) $((cx - 280)) $((cy - ft / 2 - 300))

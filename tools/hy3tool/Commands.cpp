@@ -112,6 +112,7 @@ int make(const QStringList& args)
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError()) return fail(in, QStringLiteral("not UTF-8 text"));
+    bytes = QByteArray(); // the text is all that is read from here on
     const auto records = fareRecordsFromCsv(text);
     if (const auto* e = std::get_if<QString>(&records)) return fail(in, *e);
     const auto written = writeFareFile(std::get<std::vector<FareRecord>>(records));

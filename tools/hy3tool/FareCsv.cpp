@@ -90,24 +90,20 @@ QString fareRecordsToCsv(const std::vector<FareRecord>& records)
 
 std::variant<std::vector<FareRecord>, QString> fareRecordsFromCsv(const QString& text)
 {
-    const auto parsed = parseCsv(text);
-    if (const auto* e = std::get_if<CsvError>(&parsed))
-        return QStringLiteral("line %1, column %2: %3").arg(e->lineNumber).arg(e->field).arg(e->message);
-    const auto& lines = std::get<std::vector<CsvLine>>(parsed);
-
+    CsvReader reader(text, kFieldCount);
     std::vector<FareRecord> records;
+    CsvLine line;
     bool first = true;
-    for (const CsvLine& line : lines) {
+    while (reader.next(line)) {
         const bool header = first && isHeader(line);
         first = false;
         if (header || isBlank(line)) continue;
         const int fields = int(line.fields.size());
-        if (fields > kFieldCount)
-            return QStringLiteral("line %1: %2 fields, at most %3")
-                .arg(line.lineNumber)
-                .arg(fields)
-                .arg(kFieldCount);
         if (fields < 2) return QStringLiteral("line %1: no stop_name column").arg(line.lineNumber);
+        if (records.size() == size_t(std::numeric_limits<int16_t>::max()))
+            return QStringLiteral("line %1: more than the %2 records a fare data file holds")
+                .arg(line.lineNumber)
+                .arg(std::numeric_limits<int16_t>::max());
 
         FareRecord r;
         r.stopName = line.fields[1];
@@ -125,6 +121,9 @@ std::variant<std::vector<FareRecord>, QString> fareRecordsFromCsv(const QString&
         }
         records.push_back(std::move(r));
     }
+    if (const auto& e = reader.error())
+        return QStringLiteral("line %1, column %2: %3").arg(e->lineNumber).arg(e->field).arg(e->message);
+    if (records.empty()) return QStringLiteral("no stop line: a fare data file needs at least one record");
     return records;
 }
 

@@ -14,10 +14,11 @@ QString fareCsvHeader();
 // Header and one line per record, each ending in LF.
 QString fareRecordsToCsv(const std::vector<FareRecord>& records);
 
-// Records in line order. The number column is not used; missing trailing
-// cells are 0; blank lines are skipped. Refuses, naming the line and
-// column, a malformed line, a value outside signed 16 bits and a name with
-// no CP932 form.
+// Records in line order, read one line at a time. The number column is not
+// used; missing trailing cells are 0; blank lines are skipped. Refuses,
+// naming the line and column, a malformed line, a value outside signed 16
+// bits and a name with no CP932 form; refuses a text without a single
+// record and one with more than a file holds.
 std::variant<std::vector<FareRecord>, QString> fareRecordsFromCsv(const QString& text);
 
 } // namespace q58::hy3

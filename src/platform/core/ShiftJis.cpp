@@ -1,6 +1,7 @@
 #include "platform/core/ShiftJis.h"
 
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 #include <memory>
 
@@ -23,31 +24,42 @@ IconvHandle open(const char* to, const char* from)
 // Runs iconv over the whole input. onBad is called when the input at the
 // current position cannot be converted; it returns how many input bytes to
 // skip and what to append instead, or -1 to give up.
+//
+// iconv writes straight into the result: a small output buffer makes it
+// start over far too often. One and a half bytes out per byte in holds most
+// texts either way; past that, room for the worst case of what is left
+// (three UTF-8 bytes per CP932 byte) is added once.
 template <typename OnBad>
 std::optional<QByteArray> convert(const char* to, const char* from, const QByteArray& in, OnBad onBad)
 {
     const IconvHandle cd = open(to, from);
     if (!cd) return std::nullopt;
-    QByteArray out;
-    out.reserve(in.size() * 2 + 4);
+    QByteArray out(in.size() + in.size() / 2 + 16, Qt::Uninitialized);
     char* inPtr = const_cast<char*>(in.constData());
     size_t inLeft = size_t(in.size());
-    char buf[512];
+    qsizetype used = 0;
     while (inLeft > 0) {
-        char* outPtr = buf;
-        size_t outLeft = sizeof buf;
+        char* outPtr = out.data() + used;
+        size_t outLeft = size_t(out.size() - used);
         const size_t r = iconv(static_cast<iconv_t>(cd.get()), &inPtr, &inLeft, &outPtr, &outLeft);
-        out.append(buf, qsizetype(outPtr - buf));
+        used = qsizetype(outPtr - out.data());
         if (r != size_t(-1)) continue;
-        if (errno == E2BIG) continue;
+        if (errno == E2BIG) {
+            out.resize(used + qsizetype(inLeft) * 3 + 16);
+            continue;
+        }
         QByteArray replacement;
         const int skip = onBad(reinterpret_cast<const unsigned char*>(inPtr), inLeft, replacement);
         if (skip < 0) return std::nullopt;
-        out.append(replacement);
+        if (out.size() - used < replacement.size())
+            out.resize(used + replacement.size() + qsizetype(inLeft) * 3 + 16);
+        std::memcpy(out.data() + used, replacement.constData(), size_t(replacement.size()));
+        used += replacement.size();
         inPtr += skip;
         inLeft -= size_t(skip);
         iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, nullptr, nullptr);
     }
+    out.truncate(used);
     return out;
 }
 
