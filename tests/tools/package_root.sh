@@ -85,15 +85,11 @@ panel=$(xs_wait_window "$PANEL_TITLE" 200) || { cat "$xs_tmp/q58.log"; fail "far
 ctl=$(xs_wait_window "$CTL_TITLE" 100) || fail "control panel window not shown"
 read -r px py _ _ < <(xs_client_geometry "$panel")
 read -r cx cy _ _ < <(xs_client_geometry "$ctl")
-press() { ctl_click "$1"; sleep 0.15; }
 
 # Route 12, section 1 on the keypad, reset: the installed samples are found
 # (a missing route would be refused with a message) and the first stop shows
 # once the lamp test is over.
-ctl_click lists 2
-sleep 0.3
-key_in press 12 1
-press reset
+keypad_reset 12 1
 lamp() { (($(lit_in_slot "$1" 1) > 150)); }
 xs_shot_until "$shot" 3 lamp || fail "no lamp test after the reset ($(lit_in_slot "$shot" 1) lit pixels in slot 1)"
 stop_name() { (($(lit_in_slot "$1" 1) < 150 && $(name_marked "$1") > 100)); }

@@ -34,10 +34,7 @@ read -r cx cy _ _ < <(xs_client_geometry "$ctl")
 press() { ctl_click "$1"; sleep 0.15; }
 
 # The keypad: "系統" 1 0, "区間" 1, then reset.
-ctl_click lists 2
-sleep 0.3
-key_in press 10 1
-ctl_click reset
+keypad_reset 10 1
 
 # The lamp test lights every segment, then the first stop shows with no
 # fares (a 0 in every slot).

@@ -17,6 +17,8 @@
 #                               tape's "送り"), lists (the digit lists' bare background)
 #   ctl_click KEY [COUNT]       click the key (COUNT clicks)
 #   key_in PRESS ROUTE SECTION  "系統", ROUTE's digits, "区間", SECTION's digits, each as PRESS KEY
+#   keypad_reset ROUTE SECTION  the keypad brought forward, ROUTE and SECTION keyed in, reset: for
+#                               a program the script cannot watch, so clicks come a moment apart
 
 readonly PANEL_TITLE="^カルノアプログラム - 型番:Q58\$"
 readonly CTL_TITLE="^集中操作盤\$"
@@ -78,4 +80,12 @@ key_in() {
     for ((i = 0; i < ${#route}; i++)); do "$press" "${route:i:1}"; done
     "$press" section
     for ((i = 0; i < ${#section}; i++)); do "$press" "${section:i:1}"; done
+}
+
+_pn_press_apart() { ctl_click "$1"; sleep 0.15; }
+keypad_reset() {
+    ctl_click lists 2
+    sleep 0.3
+    key_in _pn_press_apart "$1" "$2"
+    ctl_click reset
 }
