@@ -55,6 +55,46 @@ void writeFile(const QString& path, const QByteArray& bytes)
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) std::abort();
 }
 
+double msSince(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// Polls until outcome() names how the work ended, or the settle limit has
+// passed; the time from the window thread's calls to then.
+void settle(Figures& f, const QElapsedTimer& t, int pollMs, const char* late,
+            const std::function<const char*()>& outcome)
+{
+    for (;;) {
+        if (const char* o = outcome()) {
+            f.outcome = o;
+            break;
+        }
+        if (t.elapsed() > kSettleLimitMs) {
+            f.outcome = late;
+            break;
+        }
+        QThread::msleep(pollMs);
+    }
+    f.settleMs = msSince(t);
+}
+
+double letGo(QElapsedTimer& t, const std::function<void()>& release)
+{
+    t.restart();
+    release();
+    return msSince(t);
+}
+
+// A speech engine as the program makes one; without one, the outcome says so.
+std::unique_ptr<SpeechEngine> startEngine(SynthChoice choice, Figures& f)
+{
+    audio::available();
+    std::unique_ptr<SpeechEngine> engine = createSpeechEngine(choice);
+    if (!engine) f.outcome = "no synthesiser";
+    return engine;
+}
+
 Figures playFile(const QString& path)
 {
     audio::available();
@@ -63,88 +103,52 @@ Figures playFile(const QString& path)
     QElapsedTimer t;
     t.start();
     PlaySoundFile(path, QStringLiteral("S1"), 0, 0);
-    f.windowMs = double(t.nsecsElapsed()) / 1e6;
+    f.windowMs = msSince(t);
     const QString alias = exeBaseName() + QStringLiteral("S1");
-    for (;;) {
-        if (audio::firstSampleTime()) {
-            f.outcome = "plays";
-            break;
-        }
-        if (!mixerPlayer().playing(alias)) {
-            f.outcome = "silent";
-            break;
-        }
-        if (t.elapsed() > kSettleLimitMs) {
-            f.outcome = "still loading";
-            break;
-        }
-        QThread::msleep(1);
-    }
-    f.settleMs = double(t.nsecsElapsed()) / 1e6;
-    t.restart();
-    CloseAllSounds();
-    f.releaseMs = double(t.nsecsElapsed()) / 1e6;
+    settle(f, t, 1, "still loading", [&]() -> const char* {
+        if (audio::firstSampleTime()) return "plays";
+        if (!mixerPlayer().playing(alias)) return "silent";
+        return nullptr;
+    });
+    f.releaseMs = letGo(t, [] { CloseAllSounds(); });
     return f;
 }
 
 Figures speakText(const QString& text, SynthChoice choice)
 {
-    audio::available();
-    std::unique_ptr<SpeechEngine> engine = createSpeechEngine(choice);
     Figures f;
-    if (!engine) {
-        f.outcome = "no synthesiser";
-        return f;
-    }
+    std::unique_ptr<SpeechEngine> engine = startEngine(choice, f);
+    if (!engine) return f;
     QElapsedTimer t;
     t.start();
     // As after a reset: the line is prepared ahead, then asked for.
     engine->presynthesise(text);
     engine->speak(text);
-    f.windowMs = double(t.nsecsElapsed()) / 1e6;
-    for (;;) {
+    f.windowMs = msSince(t);
+    settle(f, t, 5, "still preparing", [&]() -> const char* {
         const int32_t s = engine->status();
-        if (s == SpeechEngine::kSpeaking) {
-            f.outcome = "speaks";
-            break;
-        }
-        if (s == SpeechEngine::kFailed) {
-            f.outcome = "fails silently";
-            break;
-        }
-        if (t.elapsed() > kSettleLimitMs) {
-            f.outcome = "still preparing";
-            break;
-        }
-        QThread::msleep(5);
-    }
-    f.settleMs = double(t.nsecsElapsed()) / 1e6;
-    t.restart();
-    engine.reset();
-    f.releaseMs = double(t.nsecsElapsed()) / 1e6;
+        if (s == SpeechEngine::kSpeaking) return "speaks";
+        if (s == SpeechEngine::kFailed) return "fails silently";
+        return nullptr;
+    });
+    f.releaseMs = letGo(t, [&] { engine.reset(); });
     return f;
 }
 
 // Quitting while a long line is still being prepared.
 Figures quitWhilePreparing(const QString& text, SynthChoice choice)
 {
-    audio::available();
-    std::unique_ptr<SpeechEngine> engine = createSpeechEngine(choice);
     Figures f;
-    if (!engine) {
-        f.outcome = "no synthesiser";
-        return f;
-    }
+    std::unique_ptr<SpeechEngine> engine = startEngine(choice, f);
+    if (!engine) return f;
     QElapsedTimer t;
     t.start();
     engine->speak(text);
-    f.windowMs = double(t.nsecsElapsed()) / 1e6;
+    f.windowMs = msSince(t);
     QThread::msleep(300);
     f.outcome =
         engine->status() == SpeechEngine::kPreparing ? "quit while preparing" : "quit after preparing";
-    t.restart();
-    engine.reset();
-    f.releaseMs = double(t.nsecsElapsed()) / 1e6;
+    f.releaseMs = letGo(t, [&] { engine.reset(); });
     return f;
 }
 

@@ -3,12 +3,8 @@
 # Fixtures are made here with python3, not with the tool under test.
 # usage: hy3tool.sh HY3TOOL TMPDIR
 set -u
-tool=$(realpath "$1")
-tmp=$2
-rm -rf "$tmp" && mkdir -p "$tmp" || exit 1
-cd "$tmp" || exit 1
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/lib/checks.sh"
+checks_start "$1" "$2"
 
 # fixture.py WHAT OUT: writes a fare data file or a CSV.
 cat > fixture.py <<'PY'
@@ -123,8 +119,4 @@ expect 1 "指定した系統のデータがありません..." route 99 1
 expect 1 "運賃表の範囲外です (行 302, 列 1; 行は 1..301, 列は 1..152)" route 7 1
 expect 1 "運賃データが 2 件目の運賃の途中で終わっています" route 8 1
 
-if [ $failures -ne 0 ]; then
-    echo "$failures failure(s)"
-    exit 1
-fi
-echo "hy3tool: all checks passed"
+checks_end "hy3tool"

@@ -4,13 +4,9 @@
 # Fixtures are made here; the good ones are the bundled samples.
 # usage: hy3tool_design.sh HY3TOOL SAMPLES TMPDIR
 set -u
-tool=$(realpath "$1")
+source "$(dirname "$0")/lib/checks.sh"
 samples=$(realpath "$2")
-tmp=$3
-rm -rf "$tmp" && mkdir -p "$tmp" || exit 1
-cd "$tmp" || exit 1
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+checks_start "$1" "$3"
 
 # expect STATUS STDOUT STDERR ARGS...
 expect() {
@@ -56,8 +52,4 @@ expect 1 "" "folder.4SP: not a regular file" folder.4SP
 expect 1 "" "absent.4SP: no such file" absent.4SP
 expect 2 "" "$("$tool" 2>&1)" text.4SP key.4SP
 
-if [ $failures -ne 0 ]; then
-    echo "$failures failure(s)"
-    exit 1
-fi
-echo "hy3tool design: all checks passed"
+checks_end "hy3tool design"

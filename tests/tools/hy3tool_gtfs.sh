@@ -4,13 +4,9 @@
 # --force, and damaged archives. Zips are made here with python3.
 # usage: hy3tool_gtfs.sh HY3TOOL SAMPLE-FEED-FOLDER TMPDIR
 set -u
-tool=$(realpath "$1")
+source "$(dirname "$0")/lib/checks.sh"
 feed=$(realpath "$2")
-tmp=$3
-rm -rf "$tmp" && mkdir -p "$tmp" || exit 1
-cd "$tmp" || exit 1
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+checks_start "$1" "$3"
 
 # zip.py OUT FOLDER [SUBFOLDER]: the folder's .txt files zipped, optionally under a folder name.
 cat > zip.py <<'PY'
@@ -123,8 +119,4 @@ refuse no-feed "missing-feed: no such file or folder" missing-feed --trip R10_0_
 "$tool" gtfs import feed.zip --route 5 > /dev/null 2>&1; [ $? -eq 2 ] || fail "import without --trip: not a usage error"
 "$tool" gtfs import feed.zip --trip R10_0_0800 --route 5a > /dev/null 2>&1; [ $? -eq 1 ] || fail "route 5a accepted"
 
-if [ $failures -ne 0 ]; then
-    echo "$failures failure(s)"
-    exit 1
-fi
-echo "hy3tool gtfs: all checks passed"
+checks_end "hy3tool gtfs"

@@ -24,6 +24,7 @@ mirror=$(apt-cache policy 2>/dev/null | awk -v s="$suite/main" '$3 == s {print $
 [ -n "$suite" ] && [ -n "$mirror" ] || skip "no Debian mirror for '$suite' in this machine's apt sources"
 
 source "$(dirname "$0")/../whole/lib/xsession.sh"
+source "$(dirname "$0")/../whole/lib/panel.sh"
 root=$(mktemp -d /var/tmp/q58-root.XXXXXX) && chmod 755 "$root"
 cleanup_root() { [ -d "$root" ] && rm -rf --one-file-system "$root"; }
 trap 'xs_cleanup; cleanup_root' EXIT
@@ -80,32 +81,18 @@ xs_spawn unshare -m sh -c 'mount --bind /tmp/.X11-unix "$0/tmp/.X11-unix" && exe
   sh -c "cd && exec $2"' "$root" "$DISPLAY" "$cmd" >"$xs_tmp/q58.log" 2>&1
 app=$xs_last_pid
 
-panel=$(xs_wait_window "^カルノアプログラム - 型番:Q58\$" 200) || { cat "$xs_tmp/q58.log"; fail "fare panel window not shown"; }
-ctl=$(xs_wait_window "^集中操作盤\$" 100) || fail "control panel window not shown"
+panel=$(xs_wait_window "$PANEL_TITLE" 200) || { cat "$xs_tmp/q58.log"; fail "fare panel window not shown"; }
+ctl=$(xs_wait_window "$CTL_TITLE" 100) || fail "control panel window not shown"
 read -r px py _ _ < <(xs_client_geometry "$panel")
 read -r cx cy _ _ < <(xs_client_geometry "$ctl")
-click() { xs_click $((cx + $1)) $((cy + $2)); sleep 0.15; }
-# Pixels of the stop-name display unlike its top-left pixel.
-name_marked() {
-  local x=$((px + 165)) y=$((py + 22))
-  echo $((420 * 48 - $(xs_count "$1" "$x" "$y" 420 48 "$(xs_pixel "$1" "$x" "$y")")))
-}
 
 # Route 12, section 1 on the keypad, reset: the installed samples are found
 # (a missing route would be refused with a message) and the first stop shows
 # once the lamp test is over.
-xs_click $((cx + 62)) $((cy + 136)) 2
-sleep 0.3
-click 71 130
-click 39 102
-click 71 102
-click 103 130
-click 39 102
-click 70 156
-lit_in_slot1() { xs_count "$1" $((px + 48)) $((py + 129)) 57 29 "#F8D272"; }
-lamp() { (($(lit_in_slot1 "$1") > 150)); }
-xs_shot_until "$shot" 3 lamp || fail "no lamp test after the reset ($(lit_in_slot1 "$shot") lit pixels in slot 1)"
-stop_name() { (($(lit_in_slot1 "$1") < 150 && $(name_marked "$1") > 100)); }
+keypad_reset 12 1
+lamp() { (($(lit_in_slot "$1" 1) > 150)); }
+xs_shot_until "$shot" 3 lamp || fail "no lamp test after the reset ($(lit_in_slot "$shot" 1) lit pixels in slot 1)"
+stop_name() { (($(lit_in_slot "$1" 1) < 150 && $(name_marked "$1") > 100)); }
 xs_shot_until "$shot" 10 stop_name || fail "no stop name after the lamp test ($(name_marked "$shot") marked pixels)"
 [[ -z $(xs_find_window "^カルノアDez4\$") ]] || fail "the reset on the sample route was refused"
 echo "screenshot: $shot"

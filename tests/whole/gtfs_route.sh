@@ -12,6 +12,7 @@ mkdir -p "$artifacts"
 reset_shot="$artifacts/gtfs_after_reset.png"
 tape_shot="$artifacts/gtfs_after_tape.png"
 source "$(dirname "$0")/lib/xsession.sh"
+source "$(dirname "$0")/lib/panel.sh"
 tool=$(dirname "$exe")/hy3tool
 feed=$(readlink -f "$(dirname "$0")/../../samples/gtfs")
 [[ -x $tool ]] || fail "no hy3tool beside $exe"
@@ -27,29 +28,13 @@ cp "$exe" "$work/Q58"
 xs_start
 xs_spawn env -C "$work/route" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$work/Q58" >"$work/out.log" 2>&1
 app=$xs_last_pid
-panel=$(xs_wait_window "^カルノアプログラム - 型番:Q58\$") || fail "fare panel window not shown"
-ctl=$(xs_wait_window "^集中操作盤\$") || fail "control panel window not shown"
+pn_windows
 read -r px py _ _ < <(xs_client_geometry "$panel")
 read -r cx cy _ _ < <(xs_client_geometry "$ctl")
-click() { xs_click $((cx + $1)) $((cy + $2)); sleep 0.15; }
-
-slot_x=(0 48 112 177 241)
-lit="#F8D272"
-lit_in_slot() { xs_count "$1" $((px + slot_x[$2])) $((py + 129)) 57 29 "$lit"; }
-name_marked() {
-    local x=$((px + 165)) y=$((py + 22))
-    echo $((420 * 48 - $(xs_count "$1" "$x" "$y" 420 48 "$(xs_pixel "$1" "$x" "$y")")))
-}
+press() { ctl_click "$1"; sleep 0.15; }
 
 # The keypad: "系統" 1 0, "区間" 1, then reset.
-xs_click $((cx + 62)) $((cy + 136)) 2
-sleep 0.3
-click 71 130
-click 39 102
-click 39 130
-click 103 130
-click 39 102
-xs_click $((cx + 70)) $((cy + 156))
+keypad_reset 10 1
 
 # The lamp test lights every segment, then the first stop shows with no
 # fares (a 0 in every slot).
@@ -63,7 +48,7 @@ zero1=$(lit_in_slot "$reset_shot" 1)
 
 # The tape: "送り" four times; speech takes its time, so wait for the
 # fourth stop's fares rather than for the clicks.
-for _ in 1 2 3 4; do click 202 122; sleep 0.3; done
+for _ in 1 2 3 4; do press tape_next; sleep 0.3; done
 row4() { (($(lit_in_slot "$1" 3) > zero1 + 50 && $(lit_in_slot "$1" 4) == zero1)); }
 xs_shot_until "$tape_shot" 20 row4 || {
     echo "program output:" >&2; cat "$work/out.log" >&2

@@ -14,6 +14,7 @@ exe=$(readlink -f "$1")
 artifacts=$2
 mkdir -p "$artifacts"
 source "$(dirname "$0")/lib/xsession.sh"
+source "$(dirname "$0")/lib/panel.sh"
 xs_require timeout compare python3 iconv
 
 work=$xs_tmp/rows
@@ -39,25 +40,8 @@ shot() { # name -> path of a fresh screenshot in the artifacts folder
     echo "$f"
 }
 
-# Fare slot s (1..40), relative to the panel's client area.
-slot_box() {
-    local s=$1
-    local xs=(48 112 177 241 306 370 434 499 563 628) ys=(129 182 235 288)
-    echo "${xs[(s - 1) % 10]} ${ys[(s - 1) / 10]} 57 29"
-}
-readonly LIT="#F8D272" # a lit segment (0x72D2F8)
-readonly DOTS="#FFFF00" # the stop-name dots at first start (0x00FFFF)
 readonly NAME_X=159 NAME_Y=18
 
-lit_in_slot() { # shot s -> lit pixels of slot s
-    read -r x y w h < <(slot_box "$2")
-    xs_count "$1" $((px + x)) $((py + y)) "$w" "$h" "$LIT"
-}
-lit_slots() { # shot -> the lit slots as a list like "1 2 3"
-    local s out=()
-    for s in $(seq 40); do (($(lit_in_slot "$1" "$s") > 0)) && out+=("$s"); done
-    echo "${out[*]}"
-}
 # Dots of the stop-name display between canvas columns x0 and x1.
 dots_between() { # shot x0 x1
     xs_count "$1" $((px + NAME_X + $2)) $((py + NAME_Y)) $(($3 - $2)) 56 "$DOTS" 10
@@ -93,32 +77,21 @@ wait_rows() { # label slots... -> screenshot once the lit slots are these
 # the server in order, so keys need no wait between them.
 click_ctl() { xdotool mousemove --window "$ctl" "$1" "$2" click 1; }
 key() {
-    case $1 in
-        route) click_ctl 71 130 ;;
-        section) click_ctl 103 130 ;;
-        reset) click_ctl 70 156 ;;
-        forward) click_ctl 205 58 ;;
-        1) click_ctl 39 102 ;;
-        7) click_ctl 39 47 ;;
-        9) click_ctl 103 47 ;;
-    esac
+    local x y
+    read -r x y < <(ctl_key "$1")
+    click_ctl "$x" "$y"
 }
 
 xs_start
 xs_spawn env -C "$work" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy ./Q58 >>"$work/out.log" 2>&1
-panel=$(xs_wait_window "^カルノアプログラム - 型番:Q58\$") || fail "fare panel window not shown"
-ctl=$(xs_wait_window "^集中操作盤\$") || fail "control panel window not shown"
+pn_windows
 read -r px py pw ph < <(xs_client_geometry "$panel")
 read -r cx cy cw ch < <(xs_client_geometry "$ctl")
 xs_shot_until "$xs_tmp/start.png" 10 ctl_painted || fail "control panel not painted"
 
 # ---- The keypad, route 77 section 1, reset: after the lamp test stop 1.
 xdotool mousemove --window "$ctl" 68 136 click --repeat 2 --delay 120 1
-key route
-key 7
-key 7
-key section
-key 1
+key_in key 77 1
 key reset
 row1=$(wait_rows 1_first_stop 1 2 3 4 5) || exit 1
 name_crop "$row1" "$xs_tmp/name1.png"

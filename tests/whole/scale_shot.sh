@@ -14,6 +14,7 @@ shot="$artifacts/scale_3x_screen.png"
 panel_png="$artifacts/scale_3x_panel.png"
 full_shot="$artifacts/scale_full_screen.png"
 source "$(dirname "$0")/lib/xsession.sh"
+source "$(dirname "$0")/lib/panel.sh"
 xs_require compare
 
 samples=$(xs_samples "$exe") || exit 1
@@ -28,45 +29,38 @@ xs_start 3840x2160x24
 xs_spawn env -C "$samples" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$work/Q58" >"$work/out.log" 2>&1
 app=$xs_last_pid
 
-panel=$(xs_wait_window "^カルノアプログラム - 型番:Q58\$") || fail "fare panel window not shown"
-ctl=$(xs_wait_window "^集中操作盤\$") || fail "control panel window not shown"
+pn_windows
 # Start-up moves the windows after showing them.
 read -r px py pw ph < <(xs_wait_placed "$panel" "$app")
 read -r cx cy _ _ < <(xs_wait_placed "$ctl" "$app")
 echo "panel at $px,$py, ${pw}x$ph"
 [[ "${pw}x$ph" == 2133x1032 ]] || fail "panel is ${pw}x$ph, not 3 x 711x344"
 
-# Each click handled before the next.
-click() { xs_click $((cx + $1)) $((cy + $2)) && xs_quiet "$app"; }
-double_click() { xs_click $((cx + $1)) $((cy + $2)) 2 && xs_quiet "$app"; }
+# Keys of the control panel (not scaled), each handled before the next.
+press() { ctl_click "$@" && xs_quiet "$app"; }
 
-readonly LIT="#F8D272"
-# Lit pixels of fare slot s (1..3 of the top row, 57x29 at 1x) at scale k,
-# the panel's client area at x, y of the screenshot.
-slot_x=(0 48 112 177)
-lit_in_slot() { # shot s k x y
-    local k=$3
-    xs_count "$1" $(($4 + slot_x[$2] * k)) $(($5 + 129 * k)) $((57 * k)) $((29 * k)) "$LIT"
+# Lit pixels of fare slot s at scale k, the panel's client area at x, y of
+# the screenshot.
+lit_at_scale() { # shot s k x y
+    local k=$3 x y w h
+    read -r x y w h < <(slot_box "$2")
+    xs_count "$1" $(($4 + x * k)) $(($5 + y * k)) $((w * k)) $((h * k)) "$LIT"
 }
 
 # The keypad, route 1 2, section 1, reset; after the lamp test three stops
 # forward, so that the slots carry fares.
-double_click 62 136
-click 71 130
-click 39 102
-click 71 102
-click 103 130
-click 39 102
-xs_click $((cx + 70)) $((cy + 156))
+press lists 2
+key_in press 12 1
+ctl_click reset
 # Row 1's fares are all 0 and show blank, so slot 1 lit is the lamp test.
-lamp_on() { (($(lit_in_slot "$1" 1 3 "$px" "$py") > 0)); }
-lamp_off() { (($(lit_in_slot "$1" 1 3 "$px" "$py") == 0)); }
+lamp_on() { (($(lit_at_scale "$1" 1 3 "$px" "$py") > 0)); }
+lamp_off() { (($(lit_at_scale "$1" 1 3 "$px" "$py") == 0)); }
 xs_shot_until "$shot" 6 lamp_on || fail "no lamp test within 6 s of the reset"
 xs_shot_until "$shot" 20 lamp_off || fail "slot 1 still lit 20 s after the lamp test was seen"
 xs_quiet "$app"
-for _ in 1 2 3; do click 205 58; done
+for _ in 1 2 3; do press forward; done
 # Rows 2 and 3 have fewer fares: slot 3 lit means the third step is in.
-row4() { (($(lit_in_slot "$1" 3 3 "$px" "$py") > 0)); }
+row4() { (($(lit_at_scale "$1" 3 3 "$px" "$py") > 0)); }
 xs_shot_until "$shot" 20 row4 || fail "slot 3 not lit within 20 s of three steps"
 xs_quiet "$app"
 xs_shot "$shot"
@@ -80,7 +74,7 @@ echo "pixels unlike their 3x3 block: $blurred"
 [[ $blurred == 0 ]] || fail "the 3x panel is not made of 3x3 blocks ($blurred pixels differ)"
 
 # Slot 1 (48,129 at 1x, 57x29) shows the fare of row 4 in lit segments.
-lit=$(lit_in_slot "$panel_png" 1 3 0 0)
+lit=$(lit_at_scale "$panel_png" 1 3 0 0)
 echo "slot 1: $lit lit pixels"
 ((lit > 9 * 50 && lit % 9 == 0)) || fail "slot 1 at 3x: $lit lit pixels"
 # The stop-name window (165,24 at 1x, 420x48) carries the name in dots.
@@ -124,9 +118,9 @@ xdotool key --clearmodifiers Down Down Down Down Return
 xs_until 20 geometry_is "0,0 3840x2160"
 read -r fx fy fw fh < <(xs_client_geometry "$panel")
 [[ "$fx,$fy ${fw}x$fh" == "0,0 3840x2160" ]] || fail "full screen window at $fx,$fy ${fw}x$fh"
-full_drawn() { (($(lit_in_slot "$1" 1 5 142 220) == lit / 9 * 25)); }
+full_drawn() { (($(lit_at_scale "$1" 1 5 142 220) == lit / 9 * 25)); }
 xs_shot_until "$full_shot" 20 full_drawn ||
-    fail "full screen slot 1: $(lit_in_slot "$full_shot" 1 5 142 220) lit pixels, not $((lit / 9 * 25))"
+    fail "full screen slot 1: $(lit_at_scale "$full_shot" 1 5 142 220) lit pixels, not $((lit / 9 * 25))"
 convert "$full_shot" -crop 3555x1720+142+220 +repage "$work/full.png"
 convert "$work/full.png" -sample 711x344 -sample 3555x1720 "$work/full_blocks.png"
 blurred=$(compare -metric AE "$work/full.png" "$work/full_blocks.png" null: 2>&1)

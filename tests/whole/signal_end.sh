@@ -12,6 +12,7 @@ exe=$(readlink -f "$1")
 artifacts=$2
 mkdir -p "$artifacts"
 source "$(dirname "$0")/lib/xsession.sh"
+source "$(dirname "$0")/lib/panel.sh"
 
 work=$xs_tmp/run
 mkdir -p "$work"
@@ -20,8 +21,7 @@ cp "$exe" "$work/Q58"
 start_app() {
     xs_spawn env -C "$work" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy ./Q58 >>"$work/out.log" 2>&1
     app=$xs_last_pid
-    xs_wait_window "^カルノアプログラム - 型番:Q58\$" >/dev/null || fail "fare panel window not shown"
-    ctl=$(xs_wait_window "^集中操作盤\$") || fail "control panel window not shown"
+    pn_windows
     xs_wait_placed "$ctl" "$app" >/dev/null
 }
 ctl_at() { xs_client_geometry "$ctl" | cut -d' ' -f1,2; }

@@ -10,6 +10,7 @@ artifacts=$2
 mkdir -p "$artifacts"
 shot="$artifacts/startup_shot.png"
 source "$(dirname "$0")/lib/xsession.sh"
+source "$(dirname "$0")/lib/panel.sh"
 
 # A copy beside no settings file: the first start.
 work=$xs_tmp/run
@@ -21,8 +22,7 @@ xs_start
 xs_spawn env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$work/Q58" >"$work/out.log" 2>&1
 app=$xs_last_pid
 
-panel=$(xs_wait_window "^カルノアプログラム - 型番:Q58\$") || fail "fare panel window not shown"
-ctl=$(xs_wait_window "^集中操作盤\$") || fail "control panel window not shown"
+pn_windows
 # Start-up moves the windows after showing them.
 read -r px py pw ph < <(xs_wait_placed "$panel" "$app")
 read -r cx cy cw ch < <(xs_wait_placed "$ctl" "$app")
@@ -48,7 +48,7 @@ box=$(xs_ask "$app" "^カルノアの終了確認\$" close_request) || fail "no 
 xs_answer "$app" "$box" Escape || fail "the quit question stays after Escape"
 xs_quiet "$app"
 kill -0 "$app" 2>/dev/null || fail "answering No ended the program"
-[[ -n $(xs_find_window "^集中操作盤\$") ]] || fail "answering No closed the control panel"
+[[ -n $(xs_find_window "$CTL_TITLE") ]] || fail "answering No closed the control panel"
 
 box=$(xs_ask "$app" "^カルノアの終了確認\$" close_request) || fail "no quit question the second time"
 xs_answer "$app" "$box" Return || fail "the quit question stays after Return"

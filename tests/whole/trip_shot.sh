@@ -13,6 +13,7 @@ step_shot="$artifacts/trip_after_steps.png"
 entry_shot="$artifacts/trip_keypad.png"
 after_reset="$artifacts/trip_after_reset.png"
 source "$(dirname "$0")/lib/xsession.sh"
+source "$(dirname "$0")/lib/panel.sh"
 
 # The build puts the sample route beside the program.
 samples=$(xs_samples "$exe") || exit 1
@@ -27,47 +28,28 @@ xs_start
 xs_spawn env -C "$samples" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$work/Q58" >"$work/out.log" 2>&1
 app=$xs_last_pid
 
-panel=$(xs_wait_window "^カルノアプログラム - 型番:Q58\$") || fail "fare panel window not shown"
-ctl=$(xs_wait_window "^集中操作盤\$") || fail "control panel window not shown"
+pn_windows
 # Start-up moves the windows after showing them.
 read -r px py _ _ < <(xs_wait_placed "$panel" "$app")
 read -r cx cy _ _ < <(xs_wait_placed "$ctl" "$app")
 
-# Clicks at client coordinates of the control panel, each handled before
-# the next.
-click() { xs_click $((cx + $1)) $((cy + $2)) && xs_quiet "$app"; }
-double_click() { xs_click $((cx + $1)) $((cy + $2)) 2 && xs_quiet "$app"; }
-
-# Fare slot s of the top row: x = 48, 112, 177 ... at y 129, 57 x 29.
-slot_x=(0 48 112 177 241)
-lit="#F8D272"
-lit_in_slot() { # shot s
-    xs_count "$1" $((px + slot_x[$2])) $((py + 129)) 57 29 "$lit"
-}
-# Pixels of the stop-name display unlike its top-left pixel.
-name_marked() { # shot
-    local x=$((px + 165)) y=$((py + 22))
-    echo $((420 * 48 - $(xs_count "$1" "$x" "$y" 420 48 "$(xs_pixel "$1" "$x" "$y")")))
-}
+# Keys of the control panel, each handled before the next.
+press() { ctl_click "$@" && xs_quiet "$app"; }
 no_failure_box() {
     [[ -z $(xs_find_window "^カルノアDez4\$") ]] || fail "the reset reported a failure"
 }
 
 # The digit lists are in front at the first start; a double-click on their
 # frame's bare background brings the keypad.
-double_click 62 136
+press lists 2
 # "系統" 1 2, "区間" 1.
-click 71 130
-click 39 102
-click 71 102
-click 103 130
-click 39 102
+key_in press 12 1
 xs_shot "$entry_shot"
 
 # Reset; the lamp test holds every segment lit for three seconds.
 # Row 1's fares are all 0 and show blank, so slot 1 lit is the lamp test.
 lamp_lit() { (($(lit_in_slot "$1" 1) > 150 && $(name_marked "$1") > 100)); }
-xs_click $((cx + 70)) $((cy + 156))
+ctl_click reset
 xs_shot_until "$lamp_shot" 6 lamp_lit ||
     fail "no lamp test within 6 s of the reset: slot 1 $(lit_in_slot "$lamp_shot" 1) lit pixels," \
         "name display $(name_marked "$lamp_shot") marked pixels"
@@ -84,7 +66,7 @@ zero1=$(lit_in_slot "$after_reset" 1)
 
 # Three stops forward: row 4 of the sample shows 200, 180, 180, then 0.
 # Rows 2 and 3 have fewer fares, so slot 3 lit means the third step is in.
-for _ in 1 2 3; do click 205 58; done
+for _ in 1 2 3; do press forward; done
 row4() { (($(lit_in_slot "$1" 3) > zero1 + 50)); }
 xs_shot_until "$step_shot" 20 row4 || fail "slot 3 not lit within 20 s of three steps"
 xs_quiet "$app"

@@ -16,6 +16,7 @@ exe=$(readlink -f "$1")
 artifacts=$2
 mkdir -p "$artifacts"
 source "$(dirname "$0")/lib/xsession.sh"
+source "$(dirname "$0")/lib/panel.sh"
 xs_require timeout compare
 
 build=$(dirname "$exe")
@@ -33,31 +34,13 @@ shot() { # name -> path of a fresh screenshot in the artifacts folder
     echo "$f"
 }
 
-# Fare slot s (1..40) on the panel, relative to the panel's client area.
-slot_box() {
-    local s=$1
-    local xs=(48 112 177 241 306 370 434 499 563 628) ys=(129 182 235 288)
-    echo "${xs[(s - 1) % 10]} ${ys[(s - 1) / 10]} 57 29"
-}
-readonly LIT="#F8D272"    # a lit segment (0x72D2F8)
-readonly DOTS="#FFFF00"   # the stop-name dots at first start (0x00FFFF)
 readonly YELLOW="#FFFF00" # the keypad's "系統" key (0x00FFFF)
 readonly ORANGE="#FF8000" # the keypad displays (0x0080FF)
 readonly NAME_BOX="159 18 432 56"
 
-lit_in_slot() { # shot s -> lit pixels of slot s
-    read -r x y w h < <(slot_box "$2")
-    xs_count "$1" $((px + x)) $((py + y)) "$w" "$h" "$LIT"
-}
 dots_in_name() { # shot -> lit dots of the stop-name display
     read -r x y w h <<<"$NAME_BOX"
     xs_count "$1" $((px + x)) $((py + y)) "$w" "$h" "$DOTS" 10
-}
-# Slots whose lit pixel count is (or is not) zero, as a list like "1 2 3".
-lit_slots() {
-    local s out=()
-    for s in $(seq 40); do (($(lit_in_slot "$1" "$s") > 0)) && out+=("$s"); done
-    echo "${out[*]}"
 }
 
 # A point of the control panel's client area, clicked; then until the
@@ -66,12 +49,16 @@ click_ctl() {
     xdotool mousemove --window "$ctl" "$1" "$2" click 1
     [[ ${3:-} == NOWAIT ]] || xs_quiet "$app"
 }
+press() { # key [NOWAIT]
+    local x y
+    read -r x y < <(ctl_key "$1")
+    click_ctl "$x" "$y" "${2:-}"
+}
 
 start_app() {
     xs_spawn env -C "$work" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy ./Q58 >>"$work/out.log" 2>&1
     app=$xs_last_pid
-    panel=$(xs_wait_window "^カルノアプログラム - 型番:Q58\$") || fail "fare panel window not shown"
-    ctl=$(xs_wait_window "^集中操作盤\$") || fail "control panel window not shown"
+    pn_windows
     # Start-up moves the windows after showing them.
     read -r px py pw ph < <(xs_wait_placed "$panel" "$app")
     read -r cx cy cw ch < <(xs_wait_placed "$ctl" "$app")
@@ -126,11 +113,7 @@ xs_quiet "$app"
 route_box() { xs_count "$1" $((cx + 17)) $((cy + 8)) 54 21 "$ORANGE" 20; }
 section_box() { xs_count "$1" $((cx + 88)) $((cy + 8)) 31 18 "$ORANGE" 20; }
 (($(route_box "$keypad") == 0 && $(section_box "$keypad") == 0)) || fail "keypad displays not empty at start"
-click_ctl 71 130 # "系統"
-click_ctl 39 102 # 1
-click_ctl 71 102 # 2
-click_ctl 103 130 # "区間"
-click_ctl 39 102 # 1
+key_in press 12 1
 entered=$(shot 3_entered)
 r=$(route_box "$entered")
 s=$(section_box "$entered")
@@ -138,7 +121,7 @@ s=$(section_box "$entered")
 ((r > s)) || fail "route display (12: $r pixels) should carry more than section display (1: $s pixels)"
 
 # ---- Reset: every segment of the 40 slots lit, "系統選別中" shown, for about 3 s.
-click_ctl 70 156 NOWAIT # "リセット"
+press reset NOWAIT
 started=$(date +%s.%N)
 # Row 1's fares are all 0 and show blank, so slot 1 lit is the lamp test.
 lamp=$artifacts/trip_4_lamp_test.png
@@ -171,7 +154,7 @@ d=$(dots_in_name "$row1")
 ((d > 0)) || fail "row 1: no stop name on the display"
 
 # ---- Three stops forward: row 4 has 200, 180, 180 in slots 1..3 and 0 after.
-for _ in 1 2 3; do click_ctl 205 58; done # "データ送り"
+for _ in 1 2 3; do press forward; done
 row4=$(shot 6_row4)
 lit=$(lit_slots "$row4")
 [[ $lit == "1 2 3" ]] || fail "row 4: lit slots are '$lit', not '1 2 3'"
@@ -230,7 +213,7 @@ convert \( "$moved" -crop "${pw}x${ph}+$px+$py" +repage \) \
 quit_yes keys
 [[ -s $work/Q58.in4 ]] || fail "no settings file Q58.in4 after quitting: $(ls "$work")"
 echo "quit: status 0, Q58.in4 $(stat -c %s "$work/Q58.in4") bytes"
-xs_wait_gone "^集中操作盤\$" || fail "control panel still shown after the process ended"
+xs_wait_gone "$CTL_TITLE" || fail "control panel still shown after the process ended"
 
 # ---- Second start: both windows where they were left, the keypad in front.
 was="$px $py $cx $cy"

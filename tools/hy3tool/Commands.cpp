@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "FareCsv.h"
+#include "Output.h"
 #include "app/core/FareRules.h"
 
 #include <QDir>
@@ -12,27 +13,6 @@
 
 namespace q58::hy3 {
 namespace {
-
-void out(const QString& text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stdout);
-}
-
-int fail(const QString& subject, const QString& message)
-{
-    // Always one line, whatever the message holds.
-    QString line = QStringLiteral("hy3tool: %1: %2").arg(subject, message);
-    line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const QByteArray utf8 = (line + QLatin1Char('\n')).toUtf8();
-    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stderr);
-    return 1;
-}
-
-void warn(const QString& subject, const QString& message)
-{
-    fail(subject, QStringLiteral("warning: ") + message);
-}
 
 bool readAll(const QString& path, QByteArray& bytes, QString& error)
 {

@@ -1,19 +1,13 @@
 #include "DesignCommand.h"
 
 #include "Commands.h"
+#include "Output.h"
 #include "preview/core/DesignFile.h"
 
-#include <cstdio>
 #include <variant>
 
 namespace q58::hy3 {
 namespace {
-
-void print(std::FILE* to, const QString& line)
-{
-    const QByteArray utf8 = (line + QLatin1Char('\n')).toUtf8();
-    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), to);
-}
 
 QString summary(const PluginDesign& d)
 {
@@ -44,12 +38,10 @@ int design(const QStringList& args)
     const DesignOrError read = readPluginDesign(path);
     if (const auto* error = std::get_if<DesignError>(&read)) {
         // The reason stays on one line, whatever the file held.
-        QString line = describeDesignError(path, *error);
-        line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        print(stderr, line);
+        printLine(stderr, describeDesignError(path, *error));
         return 1;
     }
-    print(stdout, path + QStringLiteral(": ") + summary(std::get<PluginDesign>(read)));
+    out(path + QStringLiteral(": ") + summary(std::get<PluginDesign>(read)) + QLatin1Char('\n'));
     return 0;
 }
 

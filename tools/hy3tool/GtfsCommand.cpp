@@ -1,5 +1,6 @@
 #include "GtfsCommand.h"
 
+#include "Output.h"
 #include "ZipFeed.h"
 #include "app/core/FareRules.h"
 #include "gtfs/core/GtfsPatterns.h"
@@ -17,21 +18,6 @@
 
 namespace q58::hy3 {
 namespace {
-
-void out(const QString& text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stdout);
-}
-
-int fail(const QString& subject, const QString& message)
-{
-    QString line = QStringLiteral("hy3tool: %1: %2").arg(subject, message);
-    line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const QByteArray utf8 = (line + QLatin1Char('\n')).toUtf8();
-    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stderr);
-    return 1;
-}
 
 int usage()
 {

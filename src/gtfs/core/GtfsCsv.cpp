@@ -22,7 +22,7 @@ CsvTable::CsvTable(QString fileName, const QByteArray& bytes) : m_file(std::move
     if (m_bytes.startsWith("\xEF\xBB\xBF")) m_pos = 3;
 }
 
-std::optional<FeedError> CsvTable::readHeader()
+std::optional<FeedError> CsvTable::readHeader(std::initializer_list<std::string_view> required)
 {
     if (!next()) {
         if (m_error) return m_error;
@@ -33,7 +33,7 @@ std::optional<FeedError> CsvTable::readHeader()
         const std::string_view name = trimmed(field(c));
         m_header.emplace_back(name.data(), qsizetype(name.size()));
     }
-    return std::nullopt;
+    return require(required);
 }
 
 int CsvTable::column(std::string_view name) const

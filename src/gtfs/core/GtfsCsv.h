@@ -21,8 +21,9 @@ public:
     // bytes must outlive the table.
     CsvTable(QString fileName, const QByteArray& bytes);
 
-    // Reads the header line; a fault when the file holds none.
-    std::optional<FeedError> readHeader();
+    // Reads the header line; a fault when the file holds none or its header
+    // lacks one of the required columns.
+    std::optional<FeedError> readHeader(std::initializer_list<std::string_view> required = {});
     // The 0-based index of a header column, -1 when the file has none.
     int column(std::string_view name) const;
     // A fault naming the first of the columns the header lacks.

@@ -17,8 +17,7 @@ QByteArray pairKey(const QByteArray& origin, const QByteArray& destination)
 std::variant<QHash<QByteArray, int16_t>, FeedError> readPrices(const QByteArray& bytes)
 {
     CsvTable table(QStringLiteral("fare_attributes.txt"), bytes);
-    if (auto e = table.readHeader()) return *e;
-    if (auto e = table.require({"fare_id", "price"})) return *e;
+    if (auto e = table.readHeader({"fare_id", "price"})) return *e;
     const int cFare = table.column("fare_id");
     const int cPrice = table.column("price");
     QHash<QByteArray, int16_t> prices;
@@ -74,8 +73,7 @@ std::variant<FareTable, FeedError> parseFares(const QByteArray& attributes, cons
     const auto& prices = std::get<QHash<QByteArray, int16_t>>(read);
 
     CsvTable table(QStringLiteral("fare_rules.txt"), rules);
-    if (auto e = table.readHeader()) return *e;
-    if (auto e = table.require({"fare_id"})) return *e;
+    if (auto e = table.readHeader({"fare_id"})) return *e;
     const int cFare = table.column("fare_id");
     const int cRoute = table.column("route_id");
     const int cOrigin = table.column("origin_id");

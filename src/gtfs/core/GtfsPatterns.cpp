@@ -1,6 +1,6 @@
 #include "gtfs/core/GtfsPatterns.h"
 
-#include "gtfs/core/GtfsCsv.h"
+#include "gtfs/core/FeedTable.h"
 
 #include <QHash>
 #include <algorithm>
@@ -27,11 +27,9 @@ struct StopRef
 
 std::variant<QHash<QByteArray, QString>, FeedError> readRouteNames(FeedSource& feed)
 {
-    auto bytes = readRequired(feed, QStringLiteral("routes.txt"));
-    if (auto* e = std::get_if<FeedError>(&bytes)) return *e;
-    CsvTable table(QStringLiteral("routes.txt"), std::get<QByteArray>(bytes));
-    if (auto e = table.readHeader()) return *e;
-    if (auto e = table.require({"route_id"})) return *e;
+    FeedTable file(feed, QStringLiteral("routes.txt"), {"route_id"});
+    if (file.fault()) return *file.fault();
+    CsvTable& table = file.table();
     const int cId = table.column("route_id");
     const int cShort = table.column("route_short_name");
     const int cLong = table.column("route_long_name");
@@ -54,11 +52,9 @@ std::variant<QHash<QByteArray, QString>, FeedError> readRouteNames(FeedSource& f
 std::optional<FeedError> readTrips(FeedSource& feed, std::vector<TripRow>& trips,
                                    QHash<QByteArray, int>& index)
 {
-    auto bytes = readRequired(feed, QStringLiteral("trips.txt"));
-    if (auto* e = std::get_if<FeedError>(&bytes)) return *e;
-    CsvTable table(QStringLiteral("trips.txt"), std::get<QByteArray>(bytes));
-    if (auto e = table.readHeader()) return e;
-    if (auto e = table.require({"route_id", "trip_id"})) return e;
+    FeedTable file(feed, QStringLiteral("trips.txt"), {"route_id", "trip_id"});
+    if (file.fault()) return *file.fault();
+    CsvTable& table = file.table();
     const int cTrip = table.column("trip_id");
     const int cRoute = table.column("route_id");
     const int cDirection = table.column("direction_id");
@@ -78,11 +74,9 @@ std::optional<FeedError> readCalls(FeedSource& feed, std::vector<TripRow>& trips
                                    const QHash<QByteArray, int>& index, std::vector<StopRef>& stops,
                                    QHash<QByteArray, int>& stopIndex)
 {
-    auto bytes = readRequired(feed, QStringLiteral("stop_times.txt"));
-    if (auto* e = std::get_if<FeedError>(&bytes)) return *e;
-    CsvTable table(QStringLiteral("stop_times.txt"), std::get<QByteArray>(bytes));
-    if (auto e = table.readHeader()) return e;
-    if (auto e = table.require({"trip_id", "stop_id", "stop_sequence"})) return e;
+    FeedTable file(feed, QStringLiteral("stop_times.txt"), {"trip_id", "stop_id", "stop_sequence"});
+    if (file.fault()) return *file.fault();
+    CsvTable& table = file.table();
     const int cTrip = table.column("trip_id");
     const int cStop = table.column("stop_id");
     const int cSeq = table.column("stop_sequence");
@@ -108,11 +102,9 @@ std::optional<FeedError> readCalls(FeedSource& feed, std::vector<TripRow>& trips
 std::optional<FeedError> readStopNames(FeedSource& feed, std::vector<StopRef>& stops,
                                        const QHash<QByteArray, int>& stopIndex)
 {
-    auto bytes = readRequired(feed, QStringLiteral("stops.txt"));
-    if (auto* e = std::get_if<FeedError>(&bytes)) return *e;
-    CsvTable table(QStringLiteral("stops.txt"), std::get<QByteArray>(bytes));
-    if (auto e = table.readHeader()) return e;
-    if (auto e = table.require({"stop_id", "stop_name"})) return e;
+    FeedTable file(feed, QStringLiteral("stops.txt"), {"stop_id", "stop_name"});
+    if (file.fault()) return *file.fault();
+    CsvTable& table = file.table();
     const int cId = table.column("stop_id");
     const int cName = table.column("stop_name");
     while (table.next()) {

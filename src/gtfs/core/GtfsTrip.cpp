@@ -1,6 +1,6 @@
 #include "gtfs/core/GtfsTrip.h"
 
-#include "gtfs/core/GtfsCsv.h"
+#include "gtfs/core/FeedTable.h"
 
 #include <QHash>
 #include <algorithm>
@@ -23,11 +23,9 @@ struct TripCall
 
 std::optional<FeedError> readTripRow(FeedSource& feed, const QByteArray& tripId, Trip& trip)
 {
-    auto bytes = readRequired(feed, QStringLiteral("trips.txt"));
-    if (auto* e = std::get_if<FeedError>(&bytes)) return *e;
-    CsvTable table(QStringLiteral("trips.txt"), std::get<QByteArray>(bytes));
-    if (auto e = table.readHeader()) return e;
-    if (auto e = table.require({"route_id", "trip_id"})) return e;
+    FeedTable file(feed, QStringLiteral("trips.txt"), {"route_id", "trip_id"});
+    if (file.fault()) return *file.fault();
+    CsvTable& table = file.table();
     const int cTrip = table.column("trip_id");
     const int cRoute = table.column("route_id");
     const int cHeadsign = table.column("trip_headsign");
@@ -50,11 +48,9 @@ std::optional<FeedError> readTripRow(FeedSource& feed, const QByteArray& tripId,
 
 std::variant<std::vector<TripCall>, FeedError> readCalls(FeedSource& feed, const QByteArray& tripId)
 {
-    auto bytes = readRequired(feed, QStringLiteral("stop_times.txt"));
-    if (auto* e = std::get_if<FeedError>(&bytes)) return std::move(*e);
-    CsvTable table(QStringLiteral("stop_times.txt"), std::get<QByteArray>(bytes));
-    if (auto e = table.readHeader()) return *e;
-    if (auto e = table.require({"trip_id", "stop_id", "stop_sequence"})) return *e;
+    FeedTable file(feed, QStringLiteral("stop_times.txt"), {"trip_id", "stop_id", "stop_sequence"});
+    if (file.fault()) return *file.fault();
+    CsvTable& table = file.table();
     const int cTrip = table.column("trip_id");
     const int cStop = table.column("stop_id");
     const int cSeq = table.column("stop_sequence");
@@ -86,11 +82,9 @@ std::variant<std::vector<TripCall>, FeedError> readCalls(FeedSource& feed, const
 
 std::optional<FeedError> readStops(FeedSource& feed, const std::vector<TripCall>& calls, Trip& trip)
 {
-    auto bytes = readRequired(feed, QStringLiteral("stops.txt"));
-    if (auto* e = std::get_if<FeedError>(&bytes)) return *e;
-    CsvTable table(QStringLiteral("stops.txt"), std::get<QByteArray>(bytes));
-    if (auto e = table.readHeader()) return e;
-    if (auto e = table.require({"stop_id", "stop_name"})) return e;
+    FeedTable file(feed, QStringLiteral("stops.txt"), {"stop_id", "stop_name"});
+    if (file.fault()) return *file.fault();
+    CsvTable& table = file.table();
     const int cId = table.column("stop_id");
     const int cName = table.column("stop_name");
     const int cZone = table.column("zone_id");

@@ -1,0 +1,32 @@
+#pragma once
+// A table the feed must have, read whole and held with its bytes, its header
+// read and checked for the columns the reader needs.
+#include "gtfs/core/FeedSource.h"
+#include "gtfs/core/GtfsCsv.h"
+
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+
+namespace q58::gtfs {
+
+class FeedTable
+{
+public:
+    FeedTable(FeedSource& feed, const QString& name, std::initializer_list<std::string_view> required);
+    // The table refers to the bytes held here.
+    FeedTable(const FeedTable&) = delete;
+    FeedTable& operator=(const FeedTable&) = delete;
+
+    // Set when the file is missing or unreadable, or its header is faulty.
+    const std::optional<FeedError>& fault() const { return m_fault; }
+    // Positioned after the header; to be read only without a fault.
+    CsvTable& table() { return m_table; }
+
+private:
+    std::optional<FeedError> m_fault;
+    QByteArray m_bytes;
+    CsvTable m_table;
+};
+
+} // namespace q58::gtfs
