@@ -31,7 +31,7 @@ app=$xs_last_pid
 pn_windows
 read -r px py _ _ < <(xs_client_geometry "$panel")
 read -r cx cy _ _ < <(xs_client_geometry "$ctl")
-press() { ctl_click "$1"; sleep 0.15; }
+press() { ctl_click "$1"; xs_quiet "$app"; }
 
 # The keypad: "系統" 1 0, "区間" 1, then reset.
 keypad_reset 10 1
@@ -48,7 +48,7 @@ zero1=$(lit_in_slot "$reset_shot" 1)
 
 # The tape: "送り" four times; speech takes its time, so wait for the
 # fourth stop's fares rather than for the clicks.
-for _ in 1 2 3 4; do press tape_next; sleep 0.3; done
+for _ in 1 2 3 4; do press tape_next; done
 row4() { (($(lit_in_slot "$1" 3) > zero1 + 50 && $(lit_in_slot "$1" 4) == zero1)); }
 xs_shot_until "$tape_shot" 20 row4 || {
     echo "program output:" >&2; cat "$work/out.log" >&2

@@ -82,10 +82,12 @@ key_in() {
     for ((i = 0; i < ${#section}; i++)); do "$press" "${section:i:1}"; done
 }
 
-_pn_press_apart() { ctl_click "$1"; sleep 0.15; }
+# Each press is handled before the next is sent: input that piles up while
+# the program is busy is dropped at the end of a command.
+_pn_press_apart() { ctl_click "$1"; xs_quiet ${app:+"$app"}; }
 keypad_reset() {
     ctl_click lists 2
-    sleep 0.3
+    xs_quiet ${app:+"$app"}
     key_in _pn_press_apart "$1" "$2"
     ctl_click reset
 }
