@@ -183,47 +183,38 @@ AppSettings variedSettings(bool withTexts)
 {
     AppSettings s;
     const auto t = [withTexts](const char* utf8) { return withTexts ? QString::fromUtf8(utf8) : QString(); };
-    s.Folder.Text2 = {t("C:\\運賃データ"), t("D:/放送")};
-    s.Panel.Check1 = 0;
-    s.Panel.Command5 = {0x123456, 0x000001, 0xABCDEF};
-    s.Panel.Combo2 = 11;
-    s.Panel.Check2 = 1;
-    s.Panel.Option3[0] = 0;
-    s.Panel.Option3[1] = -1;
-    s.Panel.Option3[7] = 0;
-    s.Panel.Option3[6] = -1;
-    s.Panel.Option3[3] = 0;
-    s.Panel.Option3[2] = -1;
-    s.Panel.Option3[4] = 0;
-    s.Panel.Option3[5] = -1;
-    s.Panel.txtSelectPanel = {t("パネルOFF.bmp"), t("on1.gif"), t("ｵﾝ2.jpg")};
-    s.Degit.Command8 = {0x010203, 0x040506, 0x070809};
-    s.Degit.Check3 = {1, 1, 1, 1, 1};
-    s.Degit.Combo4 = {39, 5, 6, 7, 149};
-    s.Chimei.Command9 = {0x0A0B0C, 0x0D0E0F, 0x101112};
-    s.Chimei.Combo3 = 4;
-    s.Chimei.Check4 = 1;
-    s.Chimei.Combo6 = 2;
-    s.Chimei.Combo5 = 3;
-    s.Chimei.Check5 = 1;
-    s.Sound.txtSelectSound[0] = t("系統.wav");
-    s.Sound.txtSelectSound[1] = t("reset.wav");
-    s.Sound.Option2 = {0, -1, 0, -1};
-    s.Sound.Option6 = {-1, 0};
-    s.Sound.txtSelectSound[7] = t("step.mid");
-    s.Sound.Combo1 = 149;
-    s.Sound.txtSelectSound[8] = t("1.wav");
-    s.Sound.txtSelectSound[9] = t("2.wav");
-    s.Sound.txtSelectSound[10] = t("3.wav");
-    s.Sound.Option7 = {0, -1};
-    s.Sound.txtSelectSound[3] = t("pre.wav");
-    s.Sound.txtSelectSound[4] = t("f1.wav");
-    s.Sound.txtSelectSound[5] = t("f2.wav");
-    s.Sound.txtSelectSound[6] = t("f3.wav");
-    s.Preview.chkUseSeiriPrev = 1;
-    s.Preview.txtSeiriPlgDir = t("plug\\券.4SP");
-    s.Preview.Option4 = {0, 0, -1};
-    s.Preview.Label10 = t("2031/12/31");
+    Options& o = s.options;
+    o.folders = {t("C:\\運賃データ"), t("D:/放送")};
+    o.ticketLabels.shown = 0;
+    o.ticketLabels.colourByBacklight = {0x123456, 0x000001, 0xABCDEF};
+    o.ticketLabels.scheme = 11;
+    o.ticketLabels.leadingZero = 1;
+    o.panelPictures.mode = {0, -1};
+    o.panelPictures.byBacklight = {OptionPair{0, -1}, OptionPair{0, -1}, OptionPair{0, -1}};
+    o.panelPictures.userFiles = {t("パネルOFF.bmp"), t("on1.gif"), t("ｵﾝ2.jpg")};
+    o.digitColours = {0x010203, 0x040506, 0x070809};
+    o.infoDigits.stopPosition = {1, 39};
+    o.infoDigits.ticketNumber = {1, 5};
+    o.infoDigits.routeNumber = {1, 6};
+    o.infoDigits.dataColumn = {1, 7};
+    o.infoDigits.countFromZero = 1;
+    o.infoDigits.column = 149;
+    o.stopName = {0x0A0B0C, 0x0D0E0F, 4, 1, 2, 0x101112, 3, 1};
+    o.sounds.routeSet = t("系統.wav");
+    o.sounds.reset = t("reset.wav");
+    o.sounds.stepChoice = {0, -1};
+    o.sounds.preChoice = {0, -1};
+    o.sounds.stepPlay = {-1, 0};
+    o.sounds.step = t("step.mid");
+    o.sounds.stepColumn = 149;
+    o.sounds.stepByColumnValue = {t("1.wav"), t("2.wav"), t("3.wav")};
+    o.sounds.prePlay = {0, -1};
+    o.sounds.preAnnouncement = t("pre.wav");
+    o.sounds.preByFlag = {t("f1.wav"), t("f2.wav"), t("f3.wav")};
+    o.preview.enabled = 1;
+    o.preview.plugin = t("plug\\券.4SP");
+    o.preview.date = {0, 0, -1};
+    o.preview.fixedDate = t("2031/12/31");
     s.Ctrl = {1, {2000, 3000}, 1, 1, -15, 14400};
     s.Form = {30, -450};
     for (int i = 0; i < 17; ++i)
@@ -302,13 +293,13 @@ private Q_SLOTS:
     void textCountIsBytes()
     {
         AppSettings s;
-        s.Folder.Text2[0] = QStringLiteral("運賃資料"); // four double-byte characters
+        s.options.folders.fares = QStringLiteral("運賃資料"); // four double-byte characters
         const QByteArray b = writeSettings(s);
         QCOMPARE(b.left(2), QByteArray("\x08\x00", 2));
-        QCOMPARE(sjis::decode(b.mid(2, 8)), s.Folder.Text2[0]);
+        QCOMPARE(sjis::decode(b.mid(2, 8)), s.options.folders.fares);
         QCOMPARE(b.size(), kIniMinimumSize + 8);
         // A character without a CP932 form is stored as "?".
-        s.Folder.Text2[0] = QStringLiteral("a😀");
+        s.options.folders.fares = QStringLiteral("a😀");
         QCOMPARE(writeSettings(s).left(4), QByteArray("\x02\x00"
                                                       "a?",
                                                       4));
@@ -317,12 +308,14 @@ private Q_SLOTS:
     void overlongTextIsCutAtACharacter()
     {
         AppSettings s;
-        s.Folder.Text2[1] = QStringLiteral("A") + QString(40000, QChar(0x6771)); // 1 + 80000 bytes
+        s.options.folders.announcements =
+            QStringLiteral("A") + QString(40000, QChar(0x6771)); // 1 + 80000 bytes
         const QByteArray b = writeSettings(s);
         QCOMPARE(qFromLittleEndian<quint16>(b.constData() + 2), quint16(0xFFFF));
         const IniReadResult r = readSettings(b, AppSettings{});
         QCOMPARE(r.stop, IniReadStop::Complete);
-        QCOMPARE(r.settings.Folder.Text2[1], QStringLiteral("A") + QString(32767, QChar(0x6771)));
+        QCOMPARE(r.settings.options.folders.announcements,
+                 QStringLiteral("A") + QString(32767, QChar(0x6771)));
         QCOMPARE(writeSettings(r.settings), b);
     }
 
