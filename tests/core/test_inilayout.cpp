@@ -4,6 +4,7 @@
 #include "platform/core/ShiftJis.h"
 #include "settings/core/IniFile.h"
 #include "settings/core/IniLayout.h"
+#include "settings/core/OptionsLoad.h"
 
 #include <QDir>
 #include <QFile>
@@ -178,6 +179,17 @@ QByteArray fileOf(const QList<Value>& vs)
     return out;
 }
 
+// Whether item n holds the same value in a and b.
+bool sameItem(const AppSettings& a, const AppSettings& b, int n)
+{
+    return std::visit(
+        [&b, n](const auto* fa) {
+            using T = std::remove_pointer_t<decltype(fa)>;
+            return *fa == *std::get<T*>(iniField(b, n));
+        },
+        iniField(a, n));
+}
+
 // The settings of Pick::Varied, set field by field after the controls.
 AppSettings variedSettings(bool withTexts)
 {
@@ -261,6 +273,8 @@ bool writeAll(const QString& path, const QByteArray& bytes)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(q58::OptionPair)
 
 class TestIniLayout : public QObject
 {
@@ -493,6 +507,87 @@ private Q_SLOTS:
         if (refused)
             QCOMPARE(iniErrorMessage(*e),
                      QStringLiteral("エラー Code:380\r\n内容:プロパティの値が不正です。"));
+    }
+
+    // A load refused at an item keeps every option item before it and none
+    // after; the backlight picture is chosen again once items 1..19 are in.
+    void loadStopsAtTheFirstRefusal_data()
+    {
+        QTest::addColumn<int>("refused");
+        QTest::addColumn<qint32>("value");
+        QTest::newRow("Check1") << 3 << qint32(2);
+        QTest::newRow("Combo2") << 7 << qint32(12);
+        QTest::newRow("Combo4(0)") << 24 << qint32(40);
+        QTest::newRow("Combo3") << 35 << qint32(5);
+        QTest::newRow("Combo1") << 48 << qint32(150);
+        QTest::newRow("chkUseSeiriPrev") << 60 << qint32(2);
+        QTest::newRow("none") << 0 << qint32(0);
+    }
+    void loadStopsAtTheFirstRefusal()
+    {
+        QFETCH(int, refused);
+        QFETCH(qint32, value);
+        AppSettings read = variedSettings(true);
+        if (refused != 0)
+            std::visit(
+                [value](auto* f) {
+                    if constexpr (std::is_same_v<decltype(f), qint16*>) *f = qint16(value);
+                },
+                iniField(read, refused));
+        const OptionsLoad load = loadOptions(Options{}, read);
+        QCOMPARE(load.refusal.has_value(), refused != 0);
+        if (load.refusal) QCOMPARE(load.refusal->number, iniErr::InvalidPropertyValue);
+        QCOMPARE(load.panelPicturesTaken, refused == 0 || refused > 19);
+
+        AppSettings got;
+        got.options = load.options;
+        const AppSettings first;
+        for (int n = 1; n <= 65; ++n) {
+            const bool taken = refused == 0 || n < refused;
+            const AppSettings& source = taken ? read : first;
+            QVERIFY2(sameItem(got, source, n), qPrintable(QStringLiteral("item %1").arg(n)));
+        }
+    }
+
+    // Option buttons load as the dialog's buttons take them: the last
+    // selection of a set wins, a clear clears only its own button.
+    void loadTakesOptionButtonRules_data()
+    {
+        QTest::addColumn<OptionPair>("current");
+        QTest::addColumn<OptionPair>("stored");
+        QTest::addColumn<OptionPair>("taken");
+        const OptionPair first{-1, 0}, second{0, -1}, none{0, 0};
+        QTest::newRow("both selected") << first << OptionPair{-1, -1} << second;
+        QTest::newRow("any non-zero selects") << second << OptionPair{5, 0} << first;
+        QTest::newRow("both cleared over the first") << first << none << none;
+        QTest::newRow("both cleared over the second") << second << none << none;
+        QTest::newRow("a selection clears the other") << second << first << first;
+    }
+    void loadTakesOptionButtonRules()
+    {
+        QFETCH(OptionPair, current);
+        QFETCH(OptionPair, stored);
+        QFETCH(OptionPair, taken);
+        Options base;
+        base.panelPictures.mode = current;
+        base.sounds.prePlay = current;
+        AppSettings read;
+        read.options.panelPictures.mode = stored;
+        read.options.sounds.prePlay = stored;
+        const OptionsLoad load = loadOptions(base, read);
+        QVERIFY(!load.refusal);
+        QCOMPARE(load.options.panelPictures.mode, taken);
+        QCOMPARE(load.options.sounds.prePlay, taken);
+    }
+
+    // The three date buttons are one set.
+    void loadTakesTheDateButtons()
+    {
+        AppSettings read;
+        read.options.preview.date = {-1, -1, -1};
+        QCOMPARE(loadOptions(Options{}, read).options.preview.date, (Options::TicketDate{0, 0, -1}));
+        read.options.preview.date = {0, 0, 0};
+        QCOMPARE(loadOptions(Options{}, read).options.preview.date, (Options::TicketDate{0, 0, 0}));
     }
 
     void errorMessage()

@@ -10,6 +10,7 @@
 #include "panel/PanelPicture.h"
 #include "platform/AppPaths.h"
 #include "platform/Fonts.h"
+#include "settings/OptionsStore.h"
 #include "settings/frmOption.h"
 #include "sound/mdlM_Tape.h"
 
@@ -246,6 +247,32 @@ private Q_SLOTS:
         QCOMPARE(coloursOf(*panel().TimeDegit[0]), chosen);
         QCOMPARE(coloursOf(*panel().TimeDegit[1]), chosen);
         QCOMPARE(coloursOf(zero), spare);
+    }
+
+    // Closed, the dialog follows the store; opening shows the options in
+    // force, whatever it last held; OK writes the edits to the store once
+    // and has the display take them.
+    void openLoadsAndOkWrites()
+    {
+        test::FakeModal modal;
+        frmOption& o = option();
+        OptionsStore& store = win::options();
+        test::editOptions([](Options& x) { x.folders.fares = QStringLiteral("/運賃"); });
+        QCOMPARE(o.Text2[0]->text(), QStringLiteral("/運賃"));
+        o.Text2[0]->setText(QStringLiteral("stale"));
+        o.show();
+        QCOMPARE(o.Text2[0]->text(), QStringLiteral("/運賃"));
+
+        const QSignalSpy changed(&store, &OptionsStore::changed);
+        const QSignalSpy applied(&store, &OptionsStore::applied);
+        o.Text2[1]->setText(QStringLiteral("/放送"));
+        QCOMPARE(store.options().folders.announcements, QString());
+        o.Command4->click();
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(applied.size(), 1);
+        QCOMPARE(store.options().folders.announcements, QStringLiteral("/放送"));
+        QCOMPARE(store.options().folders.fares, QStringLiteral("/運賃"));
+        QVERIFY(modal.messages.isEmpty());
     }
 
     // OK applies the selected backlight again, so a picture file edited

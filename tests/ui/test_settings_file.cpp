@@ -447,7 +447,9 @@ private Q_SLOTS:
         QTest::newRow("late-night 2") << 69 << 2 << 65 << 70;
     }
     // The message names the error; what was applied stays applied, the
-    // rest (the panel's position last of all) keeps its state.
+    // rest (the panel's position last of all) keeps its state. The options
+    // taken are in force, but the display has not taken them: the labels
+    // the varied file hides still show.
     void refusedValueEndsTheLoad()
     {
         QFETCH(int, item);
@@ -473,6 +475,7 @@ private Q_SLOTS:
         QCOMPARE(m.icon, MsgIcon::None);
         QVERIFY(win::Form1().isVisible());
         QCOMPARE(win::Form1().pos(), QPoint(0, 0));
+        QVERIFY(!win::Form1().lblSeiriNum[1]->isHidden());
 
         m_modal->messages.clear();
         const AppSettings back = savedNow();
