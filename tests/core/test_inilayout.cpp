@@ -1,6 +1,7 @@
 // The settings file layout: the bytes of every item, reading cut or odd
 // files, the values the controls refuse, and saving without losing the old
 // file.
+#include "SampleOptions.h"
 #include "platform/core/ShiftJis.h"
 #include "settings/core/IniFile.h"
 #include "settings/core/IniLayout.h"
@@ -196,36 +197,16 @@ AppSettings variedSettings(bool withTexts)
     AppSettings s;
     const auto t = [withTexts](const char* utf8) { return withTexts ? QString::fromUtf8(utf8) : QString(); };
     Options& o = s.options;
+    o = test::variedOptions();
     o.folders = {t("C:\\運賃データ"), t("D:/放送")};
-    o.ticketLabels.shown = 0;
-    o.ticketLabels.colourByBacklight = {0x123456, 0x000001, 0xABCDEF};
-    o.ticketLabels.scheme = 11;
-    o.ticketLabels.leadingZero = 1;
-    o.panelPictures.mode = {0, -1};
-    o.panelPictures.byBacklight = {OptionPair{0, -1}, OptionPair{0, -1}, OptionPair{0, -1}};
     o.panelPictures.userFiles = {t("パネルOFF.bmp"), t("on1.gif"), t("ｵﾝ2.jpg")};
-    o.digitColours = {0x010203, 0x040506, 0x070809};
-    o.infoDigits.stopPosition = {1, 39};
-    o.infoDigits.ticketNumber = {1, 5};
-    o.infoDigits.routeNumber = {1, 6};
-    o.infoDigits.dataColumn = {1, 7};
-    o.infoDigits.countFromZero = 1;
-    o.infoDigits.column = 149;
-    o.stopName = {0x0A0B0C, 0x0D0E0F, 4, 1, 2, 0x101112, 3, 1};
     o.sounds.routeSet = t("系統.wav");
     o.sounds.reset = t("reset.wav");
-    o.sounds.stepChoice = {0, -1};
-    o.sounds.preChoice = {0, -1};
-    o.sounds.stepPlay = {-1, 0};
     o.sounds.step = t("step.mid");
-    o.sounds.stepColumn = 149;
     o.sounds.stepByColumnValue = {t("1.wav"), t("2.wav"), t("3.wav")};
-    o.sounds.prePlay = {0, -1};
     o.sounds.preAnnouncement = t("pre.wav");
     o.sounds.preByFlag = {t("f1.wav"), t("f2.wav"), t("f3.wav")};
-    o.preview.enabled = 1;
     o.preview.plugin = t("plug\\券.4SP");
-    o.preview.date = {0, 0, -1};
     o.preview.fixedDate = t("2031/12/31");
     s.Ctrl = {1, {2000, 3000}, 1, 1, -15, 14400};
     s.Form = {30, -450};

@@ -3,6 +3,7 @@
 #include "EditOptions.h"
 #include "FakeModal.h"
 #include "FakeWaits.h"
+#include "SampleOptions.h"
 #include "app/HScrollBar.h"
 #include "app/RouteState.h"
 #include "app/Startup.h"
@@ -57,17 +58,11 @@ AppSettings variedSettings()
 {
     AppSettings s;
     Options& o = s.options;
+    o = test::variedOptions();
     o.folders = {QStringLiteral("/data/運賃"), QStringLiteral("/data/放送")};
-    o.ticketLabels = {0, {0x123456, 0x000001, 0xABCDEF}, 11, 1};
-    // One by one, the user picture for every state.
-    o.panelPictures.mode = {0, -1};
-    o.panelPictures.byBacklight = {OptionPair{0, -1}, OptionPair{0, -1}, OptionPair{0, -1}};
     const QString picture = sourceFile(QStringLiteral("samples/panels/panel_on1.gif"));
     o.panelPictures.userFiles = {picture, picture,
                                  sourceFile(QStringLiteral("samples/panels/panel_on2.gif"))};
-    o.digitColours = {0x010203, 0x040506, 0x070809};
-    o.infoDigits = {{1, 39}, {1, 5}, {1, 6}, {1, 7}, 149, 1};
-    o.stopName = {0x0A0B0C, 0x0D0E0F, 4, 1, 2, 0x101112, 3, 1};
     const auto sound = [](int i) { return QStringLiteral("/音/%1.wav").arg(i); };
     o.sounds.routeSet = sound(0);
     o.sounds.reset = sound(1);
@@ -75,14 +70,7 @@ AppSettings variedSettings()
     o.sounds.preByFlag = {sound(4), sound(5), sound(6)};
     o.sounds.step = sound(7);
     o.sounds.stepByColumnValue = {sound(8), sound(9), sound(10)};
-    o.sounds.stepChoice = {0, -1};
-    o.sounds.preChoice = {0, -1};
-    o.sounds.stepPlay = {-1, 0};
-    o.sounds.prePlay = {0, -1};
-    o.sounds.stepColumn = 149;
-    o.preview.enabled = 1;
     o.preview.plugin = sourceFile(QStringLiteral("samples/plain.4SP"));
-    o.preview.date = {0, 0, -1};
     o.preview.fixedDate = QStringLiteral("2031/12/31");
     s.Ctrl.EntryPanel = 1;
     s.Ctrl.HScroll1 = {250, 1500};
