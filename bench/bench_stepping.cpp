@@ -7,13 +7,12 @@
 #include "platform/AppPaths.h"
 #include "platform/Fonts.h"
 #include "platform/Waits.h"
-#include "settings/frmOption.h"
+#include "settings/OptionsStore.h"
 #include "sound/mdlM_Tape.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -49,7 +48,9 @@ void BM_StepForwardAndBack(benchmark::State& state)
     q58::win::Form1();
     q58::Form1_Load();
     q58::frmCtl& ctl = q58::win::frmCtl();
-    q58::win::frmOption().Text2[0]->setText(dir.path());
+    q58::Options options = q58::win::options().options();
+    options.folders.fares = dir.path();
+    q58::win::options().set(options);
     ctl.Label2[0]->setText(QStringLiteral("12"));
     ctl.Label2[2]->setText(QStringLiteral("1"));
     ctl.Command1_Click(1);

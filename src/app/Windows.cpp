@@ -1,8 +1,12 @@
 #include "app/Windows.h"
 
+#include "app/OptionsApplier.h"
 #include "app/frmCtl.h"
 #include "panel/Form1.h"
+#include "settings/OptionsStore.h"
 #include "settings/frmOption.h"
+
+#include <QDate>
 
 namespace q58::win {
 namespace {
@@ -13,6 +17,7 @@ namespace {
 q58::Form1* g_form1 = nullptr;
 q58::frmCtl* g_ctl = nullptr;
 q58::frmOption* g_option = nullptr;
+q58::OptionsStore* g_options = nullptr;
 
 template <typename T> void destroy(T*& window)
 {
@@ -38,9 +43,19 @@ q58::frmCtl& frmCtl()
     return *g_ctl;
 }
 
+q58::OptionsStore& options()
+{
+    if (!g_options) {
+        g_options = new q58::OptionsStore(q58::Options::firstStart(QDate::currentDate()));
+        QObject::connect(g_options, &q58::OptionsStore::applied, g_options,
+                         [](const q58::Options& now) { q58::applyOptions(now); });
+    }
+    return *g_options;
+}
+
 q58::frmOption& frmOption()
 {
-    if (!g_option) g_option = new q58::frmOption();
+    if (!g_option) g_option = new q58::frmOption(options());
     return *g_option;
 }
 
@@ -62,6 +77,7 @@ void destroyAll()
     destroy(g_option);
     destroy(g_ctl);
     destroy(g_form1);
+    destroy(g_options);
 }
 
 } // namespace q58::win

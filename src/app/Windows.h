@@ -6,6 +6,7 @@ namespace q58 {
 class Form1;
 class frmCtl;
 class frmOption;
+class OptionsStore;
 } // namespace q58
 
 namespace q58::win {
@@ -13,13 +14,16 @@ namespace q58::win {
 Form1& Form1();
 frmCtl& frmCtl();
 frmOption& frmOption();
+// The options in force, created with the first-start options of the day;
+// the display takes them on each apply.
+OptionsStore& options();
 
 // True once the window has been created.
 bool hasForm1();
 bool hasFrmCtl();
 bool hasFrmOption();
 
-// Destroys all three; the next access creates them anew. For tests and quit.
+// Destroys all three and the options; the next access creates them anew. For tests and quit.
 void destroyAll();
 
 } // namespace q58::win

@@ -1,30 +1,29 @@
 // The backlight buttons: each applies its state's panel picture and label
-// colour, read from the options dialog at the moment of the press.
+// colour, read from the options in force at the moment of the press.
 #include "app/ControlColours.h"
 #include "app/Windows.h"
 #include "app/frmCtl.h"
 #include "panel/Form1.h"
 #include "panel/PanelPicture.h"
 #include "panel/core/Backlight.h"
-#include "settings/frmOption.h"
+#include "settings/OptionsStore.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 
 namespace q58 {
 namespace {
 
-backlight::Options readBacklightOptions(const frmOption& option)
+backlight::Options backlightOptions(const Options& options)
 {
+    const Options::PanelPictures& pictures = options.panelPictures;
     backlight::Options o;
-    o.individual = option.Option3[backlight::kIndividualOption]->isChecked();
+    o.individual = pictures.mode.secondSelected();
     for (int s = 0; s < backlight::kStateCount; ++s) {
         const auto i = size_t(s);
-        o.userPanel[i] = option.Option3[size_t(backlight::kUserPanelOption[i])]->isChecked();
-        o.paths[i] = option.txtSelectPanel[i]->text();
-        o.labelColour[i] = option.Command5[i]->BackColor();
+        o.userPanel[i] = pictures.byBacklight[i].secondSelected();
+        o.paths[i] = pictures.userFiles[i];
+        o.labelColour[i] = options.ticketLabels.colourByBacklight[i];
     }
     return o;
 }
@@ -39,7 +38,7 @@ void frmCtl::connectBacklightHandlers()
 
 void frmCtl::Option4_Click(int16_t Index)
 {
-    const backlight::Decision decision = backlight::decide(Index, readBacklightOptions(win::frmOption()));
+    const backlight::Decision decision = backlight::decide(Index, backlightOptions(win::options().options()));
     Form1& panel = win::Form1();
     // A missing user file or a failed load (reported inside) keeps the
     // picture the panel has.

@@ -12,7 +12,7 @@
 #include "platform/Modal.h"
 #include "platform/StoredPlace.h"
 #include "platform/Waits.h"
-#include "settings/frmOption.h"
+#include "settings/OptionsStore.h"
 #include "settings/mdlIniIoEx.h"
 #include "sound/mdlM_Tape.h"
 #include "sound/mdlSndAPI.h"
@@ -21,11 +21,9 @@
 #include <QDate>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QRadioButton>
 
 #include <cmath>
 #include <functional>
@@ -86,7 +84,7 @@ QString selectedDigit(const QListWidget* list)
 
 void playSelectSound(int index)
 {
-    PlaySoundFile(win::frmOption().txtSelectSound[size_t(index)]->text(), QStringLiteral("S1"), 0, 0);
+    PlaySoundFile(soundFileOf(win::options().options().sounds, index), QStringLiteral("S1"), 0, 0);
 }
 
 } // namespace
@@ -121,12 +119,12 @@ void frmCtl::Command1_Click(int Index)
 {
     if ((Index != 0 && Index != 1) || m_commands.running()) return;
     const CommandGate::Scope command(m_commands);
-    frmOption& option = win::frmOption();
+    const Options& options = win::options().options();
     Form1& panel = win::Form1();
 
-    const QString fareFolder = withSeparator(option.Text2[0]->text());
-    const QString announcementFolder = withSeparator(option.Text2[1]->text());
-    PlaySoundFile(option.txtSelectSound[0]->text(), QStringLiteral("S1"), 0, 0);
+    const QString fareFolder = withSeparator(options.folders.fares);
+    const QString announcementFolder = withSeparator(options.folders.announcements);
+    PlaySoundFile(options.sounds.routeSet, QStringLiteral("S1"), 0, 0);
 
     QString routeDigits;
     QString sectionDigits;
@@ -183,9 +181,10 @@ void frmCtl::Command1_Click(int Index)
     Command2[1]->setEnabled(true);
     Check1->setEnabled(true);
 
-    const bool today = option.Option4[0]->isChecked() || option.Option4[1]->isChecked();
+    const Options::TicketDate& date = win::options().options().preview.date;
+    const bool today = isSelected(date.eachDrawing) || isSelected(date.atRouteSet);
     route::setRouteSetDate(today ? QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy"))
-                                 : option.Label10->text());
+                                 : win::options().options().preview.fixedDate);
     name.setTsugiwaMode(route::SavedTsugiwaMode());
     DispData(route::CurrentRow());
 }

@@ -10,18 +10,16 @@
 #include "panel/Form1.h"
 #include "platform/Colour.h"
 #include "platform/SupportLibrary.h"
-#include "settings/frmOption.h"
+#include "settings/OptionsStore.h"
 #include "sound/mdlSndAPI.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTime>
 
 #include <algorithm>
@@ -31,29 +29,30 @@ namespace {
 
 constexpr int kFareSlots = 40;
 
-// The item chosen in a list of numbers "1".."count", or 0 when none is.
-int chosenNumber(const QComboBox* list, int count)
+// The number chosen at list position index of a list "1".."count", or 0
+// when none is.
+int chosenNumber(qint16 index, int count)
 {
-    const int index = list->currentIndex();
     return index >= 0 && index < count ? index + 1 : 0;
 }
 
 // The sound of arriving at row: the one step sound, or the one the row's
 // chosen data column asks for (none for other values).
-QString stepSoundFile(const frmOption& option, const FareRow& row)
+QString stepSoundFile(const Options::Sounds& sounds, const FareRow& row)
 {
-    if (option.Option2[0]->isChecked()) return option.txtSelectSound[7]->text();
-    const int column = chosenNumber(option.Combo1, kFareCellCount);
+    if (sounds.stepChoice.firstSelected()) return sounds.step;
+    const int column = chosenNumber(sounds.stepColumn, kFareCellCount);
     if (column == 0) return QString();
     const auto index = columnSoundIndex(row.cell(column));
-    return index ? option.txtSelectSound[size_t(*index)]->text() : QString();
+    return index ? soundFileOf(sounds, *index) : QString();
 }
 
-QString dateText(const frmOption& option)
+QString dateText(const Options::TicketPreview& preview)
 {
-    if (option.Option4[0]->isChecked()) return QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy"));
-    if (option.Option4[1]->isChecked()) return route::RouteSetDate();
-    return option.Label10->text();
+    if (isSelected(preview.date.eachDrawing))
+        return QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy"));
+    if (isSelected(preview.date.atRouteSet)) return route::RouteSetDate();
+    return preview.fixedDate;
 }
 
 } // namespace
@@ -79,10 +78,10 @@ void frmCtl::stepData(int Index)
     if (!arrived) return;
     route::setCurrentRow(*arrived);
 
-    const frmOption& option = win::frmOption();
-    const QString sound = stepSoundFile(option, DataIo::fareRow(*arrived));
+    const Options::Sounds& sounds = win::options().options().sounds;
+    const QString sound = stepSoundFile(sounds, DataIo::fareRow(*arrived));
     if (!sound.isEmpty())
-        PlaySoundFile(sound, QStringLiteral("S2"), option.Option6[0]->isChecked() ? 1 : 0, 0);
+        PlaySoundFile(sound, QStringLiteral("S2"), sounds.stepPlay.firstSelected() ? 1 : 0, 0);
     DispData(route::CurrentRow());
 }
 
@@ -90,7 +89,7 @@ void frmCtl::DispData(int16_t n)
 {
     if (n < 1 || n > kFareTableRows) return;
     Form1& panel = win::Form1();
-    const frmOption& option = win::frmOption();
+    const Options& options = win::options().options();
     const FareRow& row = DataIo::fareRow(n);
 
     const bool lateNight = Check2->isChecked();
@@ -98,21 +97,22 @@ void frmCtl::DispData(int16_t n)
         panel.Degit[size_t(s)]->setValue(shownFare(row.cell(s), lateNight));
 
     // Information digits, later ones over earlier ones and over the fares.
-    const auto info = [&](int box, const QVariant& value) {
-        if (!option.Check3[size_t(box)]->isChecked()) return;
-        if (const int slot = chosenNumber(option.Combo4[size_t(box)], kFareSlots))
-            panel.Degit[size_t(slot)]->setValue(value);
+    const Options::InfoDigits& digits = options.infoDigits;
+    const auto info = [&](const Options::InfoDigit& digit, const QVariant& value) {
+        if (digit.shown == 0) return;
+        if (const int slot = chosenNumber(digit.slot, kFareSlots)) panel.Degit[size_t(slot)]->setValue(value);
     };
-    info(0, option.Check3[4]->isChecked() ? n - 1 : n);
-    info(1, row.TicketNumber);
-    info(2, route::CurrentRoute());
-    if (const int column = chosenNumber(option.Combo4[4], kFareCellCount)) info(3, row.cell(column));
+    info(digits.stopPosition, digits.countFromZero != 0 ? n - 1 : n);
+    info(digits.ticketNumber, row.TicketNumber);
+    info(digits.routeNumber, route::CurrentRoute());
+    if (const int column = chosenNumber(digits.column, kFareCellCount))
+        info(digits.dataColumn, row.cell(column));
 
     QImage ticket(picSeirikenPrev->size(), QImage::Format_RGB32);
     ticket.fill(toQColor(backColor(picSeirikenPrev)));
-    if (option.chkUseSeiriPrev->isChecked()) {
+    if (options.preview.enabled != 0) {
         QPainter dc(&ticket);
-        Tolva4_DrawSeiriken(option.txtSeiriPlgDir->text(), dc, row.StopName, dateText(option),
+        Tolva4_DrawSeiriken(options.preview.plugin, dc, row.StopName, dateText(options.preview),
                             QTime::currentTime().toString(QStringLiteral("hh:mm:ss")),
                             routeNumberText(route::CurrentRoute()).toInt(), row.TicketNumber, n,
                             int16_t(Combo1->currentIndex()));
@@ -124,7 +124,7 @@ void frmCtl::DispData(int16_t n)
     // The first row's name shows without "次は"; the chosen mode applies from
     // the next name on.
     ChimeiCtl_DX& name = *panel.ChimeiCtl;
-    const int16_t mode = int16_t(option.Combo6->currentIndex());
+    const int16_t mode = options.stopName.prefixMode;
     if (n < 2) {
         route::setSavedTsugiwaMode(mode);
         name.setTsugiwaMode(0);

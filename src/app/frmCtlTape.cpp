@@ -5,13 +5,11 @@
 #include "app/Windows.h"
 #include "app/frmCtl.h"
 #include "platform/Modal.h"
-#include "settings/frmOption.h"
+#include "settings/OptionsStore.h"
 #include "sound/mdlM_Tape.h"
 
 #include <QDialog>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 
 namespace q58 {
 
@@ -73,25 +71,22 @@ void frmCtl::setTapeButtonsEnabled(bool enabled)
 
 QString frmCtl::soundFile(int index)
 {
-    const auto& boxes = win::frmOption().txtSelectSound;
-    if (index < 0 || index >= int(boxes.size())) return {};
-    const QLineEdit* box = boxes[std::size_t(index)];
-    return box ? box->text() : QString();
+    return soundFileOf(win::options().options().sounds, index);
 }
 
 bool frmCtl::alwaysPreAnnouncementSound()
 {
-    return win::frmOption().Option2[2]->isChecked();
+    return win::options().options().sounds.preChoice.firstSelected();
 }
 
 bool frmCtl::syncPreAnnouncementSound()
 {
-    return win::frmOption().Option7[0]->isChecked();
+    return win::options().options().sounds.prePlay.firstSelected();
 }
 
 QString frmCtl::announcementFolder()
 {
-    return win::frmOption().Text2[1]->text();
+    return win::options().options().folders.announcements;
 }
 
 // The tape steps inside its own command.

@@ -4,10 +4,8 @@
 #include "controls/M_Degit.h"
 #include "panel/Form1.h"
 #include "panel/SeirikenNumSet.h"
+#include "settings/OptionsStore.h"
 #include "settings/frmOption.h"
-#include "settings/frmOptionWidgets.h"
-
-#include <QCheckBox>
 
 namespace q58 {
 
@@ -20,19 +18,21 @@ void ClearFareDigits()
 
 void ApplyModelDefaults()
 {
-    frmOption& option = win::frmOption();
-    option.Check1->setChecked(true);
+    // The dialog exists from here on, following the store.
+    win::frmOption();
+    OptionsStore& store = win::options();
+    Options options = store.options();
+    options.ticketLabels.shown = 1;
     // Ticket-number colours for backlight OFF, ON1, ON2.
-    option.Command5[0]->setBackColor(0xFFFFFF);
-    option.Command5[1]->setBackColor(0xC0FFC0);
-    option.Command5[2]->setBackColor(0xC0FFC0);
+    options.ticketLabels.colourByBacklight = {0xFFFFFF, 0xC0FFC0, 0xC0FFC0};
+    store.set(options);
 
     Form1& panel = win::Form1();
     panel.setPicture(panel.imgRes[0]);
     panel.imgRes[1] = panel.imgRes[0];
     panel.imgRes[2] = panel.imgRes[0];
 
-    option.SetProp();
+    store.apply();
     // Applying the options reads the backlight buttons, so the control panel
     // exists, hidden and loaded, from here on.
     win::frmCtl();

@@ -3,14 +3,15 @@
 
 #include "platform/Colour.h"
 #include "platform/Fonts.h"
+#include "settings/OptionsStore.h"
 #include "settings/core/frmOptionLayout.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDate>
 #include <QGroupBox>
 #include <QLabel>
+#include <QShowEvent>
 
 namespace q58 {
 namespace {
@@ -62,7 +63,7 @@ void frmOption::groupOptionButtons()
     group({Option4[0], Option4[1], Option4[2]});
 }
 
-frmOption::frmOption()
+frmOption::frmOption(OptionsStore& store) : m_store(store)
 {
     setWindowTitle(QStringLiteral("オプション"));
     // A title only: no close, minimise or maximise button.
@@ -86,6 +87,11 @@ frmOption::frmOption()
     groupOptionButtons();
     connectHandlers();
     Form_Load();
+    // Closed, the dialog follows the store; open, it holds the edits until
+    // OK. Opening loads the options in force.
+    connect(&m_store, &OptionsStore::changed, this, [this](const Options& now) {
+        if (!isVisible()) loadWidgets(now);
+    });
 }
 
 frmOption::~frmOption() = default;
@@ -98,7 +104,6 @@ void frmOption::Form_Load()
     fillNumbers(*Combo1, kColumnCount);
     fillNumbers(*Combo4[4], kColumnCount);
     AddComboItem();
-    Label10->setText(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
 }
 
 void frmOption::AddComboItem()
@@ -198,6 +203,12 @@ void frmOption::reject() {}
 void frmOption::closeEvent(QCloseEvent* event)
 {
     event->ignore();
+}
+
+void frmOption::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous()) loadWidgets(m_store.options());
+    QDialog::showEvent(event);
 }
 
 } // namespace q58

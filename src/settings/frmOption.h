@@ -1,9 +1,8 @@
 #pragma once
-// The options dialog. Its controls are the live store of the user's options:
-// other windows read them when they need an option, the settings file saves
-// and restores their states, SetProp pushes the display options to the fare
-// panel. Seven pages lie on top of each other; the page buttons down the left
-// edge choose the one in front.
+// The options dialog: an editor of the options store. Its controls show the
+// store's options when it opens (and follow the store while it is closed);
+// OK writes them back and has the display take them. Seven pages lie on top
+// of each other; the page buttons down the left edge choose the one in front.
 //
 // Controls keep their names; arrays are indexed by the control's index, and
 // an index the dialog doesn't have (there is no txtSelectSound(2)) holds
@@ -15,7 +14,6 @@
 #include <QDialog>
 #include <array>
 #include <cstdint>
-#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -26,14 +24,15 @@ class QPlainTextEdit;
 
 namespace q58 {
 
-struct IniError;  // settings/core/IniLayout.h
-class HotkeyPage; // settings/HotkeyPage.h
+struct Options;     // settings/core/Options.h
+class OptionsStore; // settings/OptionsStore.h
+class HotkeyPage;   // settings/HotkeyPage.h
 
 class frmOption : public QDialog
 {
     Q_OBJECT
 public:
-    frmOption();
+    explicit frmOption(OptionsStore& store);
     ~frmOption() override;
 
     // Window level: the page buttons and pages, OK.
@@ -130,9 +129,6 @@ public:
     // in the settings file; OK applies them.
     HotkeyPage* hotkeyPage = nullptr;
 
-    // Applies the options to the display.
-    void SetProp();
-
     // Fills Combo2 with the twelve numbering schemes and selects the first.
     void AddComboItem();
 
@@ -158,14 +154,11 @@ public:
     void Command4_Click(); // OK: applies the options and hides the dialog
     void GetBtnColor(ColourButton* button);
 
-    // The settings records (frmOptionIni.cpp). GetOptionInfo copies the
-    // stored controls into AppSettingsRecord() and changes none of them.
-    // SetOptionInfo sets them from it in a fixed order, running a control's
-    // click handling only where its state changes, and stops at the first
-    // stored value a control refuses: that refusal is returned, and the
-    // controls set before it keep their new states.
-    void GetOptionInfo();
-    std::optional<IniError> SetOptionInfo();
+    // Between the controls and the options (frmOptionIni.cpp). readWidgets
+    // changes no control. loadWidgets sets them in a fixed order, running a
+    // control's click handling only where its state changes.
+    Options readWidgets() const;
+    void loadWidgets(const Options& options);
 
     // The ticket preview page (frmOptionPreview.cpp).
     int32_t SetPlgin(const QString& path);
@@ -178,6 +171,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildControls(); // creates every control from the layout rows
@@ -186,6 +180,8 @@ private:
     void connectPickerHandlers();
     void connectPreviewHandlers();
     void Form_Load();
+
+    OptionsStore& m_store;
 };
 
 } // namespace q58

@@ -1,16 +1,12 @@
-// Copies between the options dialog's controls and the settings records.
-#include "app/Windows.h"
-#include "app/frmCtl.h"
-#include "settings/core/IniLayout.h"
+// Copies between the options dialog's controls and the options.
+#include "settings/core/Options.h"
 #include "settings/frmOption.h"
-#include "settings/mdlIniIoEx.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <functional>
 
 namespace q58 {
 namespace {
@@ -50,206 +46,167 @@ void setOption(QRadioButton& button, qint16 stored)
     button.setAutoExclusive(exclusive);
 }
 
-// A position past the list's items is refused like one outside the range.
-bool setList(QComboBox& list, qint16 stored)
+void setList(QComboBox& list, qint16 stored)
 {
-    if (stored >= list.count()) return false;
     list.setCurrentIndex(stored);
-    return true;
 }
 
-// One control set from one item: the item's value is checked first, and a
-// refusal stops the whole sequence before the control changes. Steps that
-// set no stored control have item 0.
-struct Step
+qint16 checkOf(const QCheckBox* box)
 {
-    int item;
-    std::function<bool()> apply; // false: the control refused the value
-};
+    return checkValue(box->isChecked());
+}
+
+qint16 optionOf(const QRadioButton* button)
+{
+    return optionValue(button->isChecked());
+}
+
+OptionPair pairOf(const QRadioButton* first, const QRadioButton* second)
+{
+    return OptionPair{optionOf(first), optionOf(second)};
+}
 
 } // namespace
 
-void frmOption::GetOptionInfo()
+Options frmOption::readWidgets() const
 {
-    AppSettings& s = AppSettingsRecord();
+    Options o;
+    o.folders = {Text2[0]->text(), Text2[1]->text()};
 
-    for (std::size_t i = 0; i < Text2.size(); ++i)
-        s.Folder.Text2[i] = Text2[i]->text();
-
-    s.Panel.Check1 = checkValue(Check1->isChecked());
+    Options::TicketLabels& labels = o.ticketLabels;
+    labels.shown = checkOf(Check1);
     for (std::size_t i = 0; i < Command5.size(); ++i)
-        s.Panel.Command5[i] = Command5[i]->BackColor();
-    s.Panel.Combo2 = listValue(*Combo2);
-    s.Panel.Check2 = checkValue(Check2->isChecked());
-    for (std::size_t i = 0; i < Option3.size(); ++i)
-        s.Panel.Option3[i] = optionValue(Option3[i]->isChecked());
+        labels.colourByBacklight[i] = Command5[i]->BackColor();
+    labels.scheme = listValue(*Combo2);
+    labels.leadingZero = checkOf(Check2);
+
+    Options::PanelPictures& pictures = o.panelPictures;
+    pictures.mode = pairOf(Option3[0], Option3[1]);
+    pictures.byBacklight = {pairOf(Option3[7], Option3[6]), pairOf(Option3[3], Option3[2]),
+                            pairOf(Option3[4], Option3[5])};
     for (std::size_t i = 0; i < txtSelectPanel.size(); ++i)
-        s.Panel.txtSelectPanel[i] = txtSelectPanel[i]->text();
+        pictures.userFiles[i] = txtSelectPanel[i]->text();
 
-    for (std::size_t i = 0; i < Command8.size(); ++i)
-        s.Degit.Command8[i] = Command8[i]->BackColor();
-    for (std::size_t i = 0; i < Check3.size(); ++i)
-        s.Degit.Check3[i] = checkValue(Check3[i]->isChecked());
-    for (std::size_t i = 0; i < Combo4.size(); ++i)
-        s.Degit.Combo4[i] = listValue(*Combo4[i]);
+    o.digitColours = {Command8[0]->BackColor(), Command8[1]->BackColor(), Command8[2]->BackColor()};
 
-    for (std::size_t i = 0; i < Command9.size(); ++i)
-        s.Chimei.Command9[i] = Command9[i]->BackColor();
-    s.Chimei.Combo3 = listValue(*Combo3);
-    s.Chimei.Check4 = checkValue(Check4->isChecked());
-    s.Chimei.Combo6 = listValue(*Combo6);
-    s.Chimei.Combo5 = listValue(*Combo5);
-    s.Chimei.Check5 = checkValue(Check5->isChecked());
+    Options::InfoDigits& info = o.infoDigits;
+    info.stopPosition = {checkOf(Check3[0]), listValue(*Combo4[0])};
+    info.ticketNumber = {checkOf(Check3[1]), listValue(*Combo4[1])};
+    info.routeNumber = {checkOf(Check3[2]), listValue(*Combo4[2])};
+    info.dataColumn = {checkOf(Check3[3]), listValue(*Combo4[3])};
+    info.column = listValue(*Combo4[4]);
+    info.countFromZero = checkOf(Check3[4]);
 
-    for (std::size_t i = 0; i < txtSelectSound.size(); ++i)
-        if (txtSelectSound[i]) s.Sound.txtSelectSound[i] = txtSelectSound[i]->text();
-    for (std::size_t i = 0; i < Option2.size(); ++i)
-        s.Sound.Option2[i] = optionValue(Option2[i]->isChecked());
-    for (std::size_t i = 0; i < Option6.size(); ++i)
-        s.Sound.Option6[i] = optionValue(Option6[i]->isChecked());
-    for (std::size_t i = 0; i < Option7.size(); ++i)
-        s.Sound.Option7[i] = optionValue(Option7[i]->isChecked());
-    s.Sound.Combo1 = listValue(*Combo1);
+    Options::StopNameLook& name = o.stopName;
+    name.back = Command9[0]->BackColor();
+    name.dots = Command9[1]->BackColor();
+    name.font = listValue(*Combo3);
+    name.bold = checkOf(Check4);
+    name.prefixMode = listValue(*Combo6);
+    name.prefixColour = Command9[2]->BackColor();
+    name.prefixFont = listValue(*Combo5);
+    name.prefixBold = checkOf(Check5);
 
-    s.Preview.chkUseSeiriPrev = checkValue(chkUseSeiriPrev->isChecked());
-    s.Preview.txtSeiriPlgDir = txtSeiriPlgDir->text();
-    for (std::size_t i = 0; i < Option4.size(); ++i)
-        s.Preview.Option4[i] = optionValue(Option4[i]->isChecked());
-    s.Preview.Label10 = Label10->text();
+    Options::Sounds& sounds = o.sounds;
+    sounds.routeSet = txtSelectSound[0]->text();
+    sounds.reset = txtSelectSound[1]->text();
+    sounds.stepChoice = pairOf(Option2[0], Option2[1]);
+    sounds.stepPlay = pairOf(Option6[0], Option6[1]);
+    sounds.step = txtSelectSound[7]->text();
+    sounds.stepColumn = listValue(*Combo1);
+    for (std::size_t i = 0; i < 3; ++i) {
+        sounds.stepByColumnValue[i] = txtSelectSound[8 + i]->text();
+        sounds.preByFlag[i] = txtSelectSound[4 + i]->text();
+    }
+    sounds.prePlay = pairOf(Option7[0], Option7[1]);
+    sounds.preChoice = pairOf(Option2[2], Option2[3]);
+    sounds.preAnnouncement = txtSelectSound[3]->text();
+
+    Options::TicketPreview& preview = o.preview;
+    preview.enabled = checkOf(chkUseSeiriPrev);
+    preview.plugin = txtSeiriPlgDir->text();
+    preview.date = {optionOf(Option4[0]), optionOf(Option4[1]), optionOf(Option4[2])};
+    preview.fixedDate = Label10->text();
+    return o;
 }
 
-std::optional<IniError> frmOption::SetOptionInfo()
+// In the order the settings file's load always set them, so that the click
+// handling runs in the same order too.
+void frmOption::loadWidgets(const Options& o)
 {
-    const AppSettings& s = AppSettingsRecord();
-    const auto text = [](QLineEdit* box, const QString& value) {
-        return [box, &value] {
-            box->setText(value);
-            return true;
-        };
+    Text2[0]->setText(o.folders.fares);
+    Text2[1]->setText(o.folders.announcements);
+
+    const Options::TicketLabels& labels = o.ticketLabels;
+    setCheck(*Check1, labels.shown);
+    for (std::size_t i = 0; i < Command5.size(); ++i)
+        Command5[i]->setBackColor(labels.colourByBacklight[i]);
+    setList(*Combo2, labels.scheme);
+    setCheck(*Check2, labels.leadingZero);
+
+    const Options::PanelPictures& pictures = o.panelPictures;
+    const auto setPair = [](QRadioButton* first, QRadioButton* second, const OptionPair& pair) {
+        setOption(*first, pair.first);
+        setOption(*second, pair.second);
     };
-    const auto check = [](QCheckBox* box, const qint16& value) {
-        return [box, &value] {
-            setCheck(*box, value);
-            return true;
-        };
-    };
-    const auto option = [](QRadioButton* button, const qint16& value) {
-        return [button, &value] {
-            setOption(*button, value);
-            return true;
-        };
-    };
-    const auto list = [](QComboBox* box, const qint16& value) {
-        return [box, &value] { return setList(*box, value); };
-    };
-    const auto colour = [](ColourButton* button, const qint32& value) {
-        return [button, &value] {
-            button->setBackColor(value);
-            return true;
-        };
-    };
-    const auto run = [](std::function<void()> f) {
-        return [f = std::move(f)] {
-            f();
-            return true;
-        };
-    };
+    setPair(Option3[0], Option3[1], pictures.mode);
+    setPair(Option3[7], Option3[6], pictures.byBacklight[0]);
+    setPair(Option3[3], Option3[2], pictures.byBacklight[1]);
+    setPair(Option3[4], Option3[5], pictures.byBacklight[2]);
+    for (std::size_t i = 0; i < txtSelectPanel.size(); ++i)
+        txtSelectPanel[i]->setText(pictures.userFiles[i]);
 
-    const Step steps[] = {
-        {1, text(Text2[0], s.Folder.Text2[0])},
-        {2, text(Text2[1], s.Folder.Text2[1])},
+    const Options::DigitColours& digits = o.digitColours;
+    Command8[0]->setBackColor(digits.back);
+    Command8[1]->setBackColor(digits.unlit);
+    Command8[2]->setBackColor(digits.lit);
+    const Options::InfoDigits& info = o.infoDigits;
+    setCheck(*Check3[0], info.stopPosition.shown);
+    setList(*Combo4[0], info.stopPosition.slot);
+    setCheck(*Check3[4], info.countFromZero);
+    setCheck(*Check3[1], info.ticketNumber.shown);
+    setList(*Combo4[1], info.ticketNumber.slot);
+    setCheck(*Check3[2], info.routeNumber.shown);
+    setList(*Combo4[2], info.routeNumber.slot);
+    setCheck(*Check3[3], info.dataColumn.shown);
+    setList(*Combo4[4], info.column);
+    setList(*Combo4[3], info.dataColumn.slot);
+    M_Degit1->setBackColor(digits.back);
+    M_Degit1->setBaseForeColor(digits.unlit);
+    M_Degit1->setDegitForeColor(digits.lit);
 
-        {3, check(Check1, s.Panel.Check1)},
-        {4, colour(Command5[0], s.Panel.Command5[0])},
-        {5, colour(Command5[1], s.Panel.Command5[1])},
-        {6, colour(Command5[2], s.Panel.Command5[2])},
-        {7, list(Combo2, s.Panel.Combo2)},
-        {8, check(Check2, s.Panel.Check2)},
-        {9, option(Option3[0], s.Panel.Option3[0])},
-        {10, option(Option3[1], s.Panel.Option3[1])},
-        {11, option(Option3[7], s.Panel.Option3[7])},
-        {12, option(Option3[6], s.Panel.Option3[6])},
-        {13, option(Option3[3], s.Panel.Option3[3])},
-        {14, option(Option3[2], s.Panel.Option3[2])},
-        {15, option(Option3[4], s.Panel.Option3[4])},
-        {16, option(Option3[5], s.Panel.Option3[5])},
-        {17, text(txtSelectPanel[0], s.Panel.txtSelectPanel[0])},
-        {18, text(txtSelectPanel[1], s.Panel.txtSelectPanel[1])},
-        {19, text(txtSelectPanel[2], s.Panel.txtSelectPanel[2])},
+    const Options::StopNameLook& name = o.stopName;
+    Command9[0]->setBackColor(name.back);
+    Command9[1]->setBackColor(name.dots);
+    setList(*Combo3, name.font);
+    setCheck(*Check4, name.bold);
+    setList(*Combo6, name.prefixMode);
+    Command9[2]->setBackColor(name.prefixColour);
+    setList(*Combo5, name.prefixFont);
+    setCheck(*Check5, name.prefixBold);
 
-        // The panel picture choice just restored takes effect through the
-        // control panel's backlight button that is down.
-        {0, run([] {
-             frmCtl& ctl = win::frmCtl();
-             const int16_t index = ctl.Option4[0]->isChecked() ? 0 : ctl.Option4[1]->isChecked() ? 1 : 2;
-             ctl.Option4_Click(index);
-         })},
+    const Options::Sounds& sounds = o.sounds;
+    txtSelectSound[0]->setText(sounds.routeSet);
+    txtSelectSound[1]->setText(sounds.reset);
+    setPair(Option6[0], Option6[1], sounds.stepPlay);
+    setPair(Option2[0], Option2[1], sounds.stepChoice);
+    txtSelectSound[7]->setText(sounds.step);
+    setList(*Combo1, sounds.stepColumn);
+    for (std::size_t i = 0; i < 3; ++i)
+        txtSelectSound[8 + i]->setText(sounds.stepByColumnValue[i]);
+    setPair(Option7[0], Option7[1], sounds.prePlay);
+    setPair(Option2[2], Option2[3], sounds.preChoice);
+    txtSelectSound[3]->setText(sounds.preAnnouncement);
+    for (std::size_t i = 0; i < 3; ++i)
+        txtSelectSound[4 + i]->setText(sounds.preByFlag[i]);
 
-        {20, colour(Command8[0], s.Degit.Command8[0])},
-        {21, colour(Command8[1], s.Degit.Command8[1])},
-        {22, colour(Command8[2], s.Degit.Command8[2])},
-        {23, check(Check3[0], s.Degit.Check3[0])},
-        {24, list(Combo4[0], s.Degit.Combo4[0])},
-        {25, check(Check3[4], s.Degit.Check3[4])},
-        {26, check(Check3[1], s.Degit.Check3[1])},
-        {27, list(Combo4[1], s.Degit.Combo4[1])},
-        {28, check(Check3[2], s.Degit.Check3[2])},
-        {29, list(Combo4[2], s.Degit.Combo4[2])},
-        {30, check(Check3[3], s.Degit.Check3[3])},
-        {31, list(Combo4[4], s.Degit.Combo4[4])},
-        {32, list(Combo4[3], s.Degit.Combo4[3])},
-
-        {0, run([this] {
-             M_Degit1->setBackColor(Command8[0]->BackColor());
-             M_Degit1->setBaseForeColor(Command8[1]->BackColor());
-             M_Degit1->setDegitForeColor(Command8[2]->BackColor());
-         })},
-
-        {33, colour(Command9[0], s.Chimei.Command9[0])},
-        {34, colour(Command9[1], s.Chimei.Command9[1])},
-        {35, list(Combo3, s.Chimei.Combo3)},
-        {36, check(Check4, s.Chimei.Check4)},
-        {37, list(Combo6, s.Chimei.Combo6)},
-        {38, colour(Command9[2], s.Chimei.Command9[2])},
-        {39, list(Combo5, s.Chimei.Combo5)},
-        {40, check(Check5, s.Chimei.Check5)},
-
-        {41, text(txtSelectSound[0], s.Sound.txtSelectSound[0])},
-        {42, text(txtSelectSound[1], s.Sound.txtSelectSound[1])},
-        {45, option(Option6[0], s.Sound.Option6[0])},
-        {46, option(Option6[1], s.Sound.Option6[1])},
-        {43, option(Option2[0], s.Sound.Option2[0])},
-        {44, option(Option2[1], s.Sound.Option2[1])},
-        {47, text(txtSelectSound[7], s.Sound.txtSelectSound[7])},
-        {48, list(Combo1, s.Sound.Combo1)},
-        {49, text(txtSelectSound[8], s.Sound.txtSelectSound[8])},
-        {50, text(txtSelectSound[9], s.Sound.txtSelectSound[9])},
-        {51, text(txtSelectSound[10], s.Sound.txtSelectSound[10])},
-        {54, option(Option7[0], s.Sound.Option7[0])},
-        {55, option(Option7[1], s.Sound.Option7[1])},
-        {52, option(Option2[2], s.Sound.Option2[2])},
-        {53, option(Option2[3], s.Sound.Option2[3])},
-        {56, text(txtSelectSound[3], s.Sound.txtSelectSound[3])},
-        {57, text(txtSelectSound[4], s.Sound.txtSelectSound[4])},
-        {58, text(txtSelectSound[5], s.Sound.txtSelectSound[5])},
-        {59, text(txtSelectSound[6], s.Sound.txtSelectSound[6])},
-
-        {60, check(chkUseSeiriPrev, s.Preview.chkUseSeiriPrev)},
-        {61, text(txtSeiriPlgDir, s.Preview.txtSeiriPlgDir)},
-        {62, option(Option4[0], s.Preview.Option4[0])},
-        {63, option(Option4[1], s.Preview.Option4[1])},
-        {64, option(Option4[2], s.Preview.Option4[2])},
-        {65, run([this, &s] { Label10->setText(s.Preview.Label10); })},
-
-        {0, run([this] { SetPlgin(txtSeiriPlgDir->text()); })},
-    };
-
-    for (const Step& step : steps) {
-        if (step.item != 0)
-            if (std::optional<IniError> refused = checkItem(s, step.item)) return refused;
-        if (!step.apply()) return makeIniError(iniErr::InvalidPropertyValue);
-    }
-    return std::nullopt;
+    const Options::TicketPreview& preview = o.preview;
+    setCheck(*chkUseSeiriPrev, preview.enabled);
+    txtSeiriPlgDir->setText(preview.plugin);
+    setOption(*Option4[0], preview.date.eachDrawing);
+    setOption(*Option4[1], preview.date.atRouteSet);
+    setOption(*Option4[2], preview.date.fixed);
+    Label10->setText(preview.fixedDate);
 }
 
 } // namespace q58

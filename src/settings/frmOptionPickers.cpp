@@ -4,6 +4,7 @@
 #include "platform/SupportLibrary.h"
 #include "settings/FolderOpener.h"
 #include "settings/HotkeyPage.h"
+#include "settings/OptionsStore.h"
 #include "settings/PathCheck.h"
 #include "settings/frmOption.h"
 #include "settings/mdlIniIoEx.h"
@@ -116,7 +117,8 @@ void frmOption::Command4_Click()
     // A typed path the settings file could not keep: nothing is applied and
     // the dialog stays, so that the path is mended before it is saved.
     if (!allPathsKeepableOrWarn(*this)) return;
-    SetProp();
+    m_store.set(readWidgets());
+    m_store.apply();
     hotkeyPage->apply();
     // Hiding ends the modal show.
     hide();

@@ -7,9 +7,12 @@
 #include "panel/Form1.h"
 #include "platform/Modal.h"
 #include "settings/IniPath.h"
+#include "settings/OptionsStore.h"
 #include "settings/core/IniFile.h"
+#include "settings/core/OptionsLoad.h"
 #include "settings/frmOption.h"
 
+#include <QPushButton>
 #include <initializer_list>
 
 namespace q58 {
@@ -42,7 +45,7 @@ void collectSettings(AppSettings& s)
         const M_Degit& d = *panel.Degit[std::size_t(i)];
         s.SlotFormats[std::size_t(i - 1)] = SlotFormat{d.Shift(), d.ZeroMode(), d.FillZero()};
     }
-    win::frmOption().GetOptionInfo();
+    s.options = win::options().options();
     win::frmCtl().GetCtrlDataInfo();
     panel.GetFormInfo();
 }
@@ -57,9 +60,9 @@ std::optional<IniError> applySettings(const AppSettings& s)
     // shows nothing until the next reset.
     if (auto e = refusal(s, {20, 21, 22})) return e;
     const auto colourDigit = [&s](M_Degit& d) {
-        d.setBackColor(s.Degit.Command8[0]);
-        d.setBaseForeColor(s.Degit.Command8[1]);
-        d.setDegitForeColor(s.Degit.Command8[2]);
+        d.setBackColor(s.options.digitColours.back);
+        d.setBaseForeColor(s.options.digitColours.unlit);
+        d.setDegitForeColor(s.options.digitColours.lit);
     };
     for (int i = 1; i <= kSlotCount; ++i) {
         M_Degit& d = *panel.Degit[std::size_t(i)];
@@ -75,21 +78,33 @@ std::optional<IniError> applySettings(const AppSettings& s)
 
     if (auto e = refusal(s, {33, 34, 37, 38, 39, 40})) return e;
     ChimeiCtl_DX& name = *panel.ChimeiCtl;
-    name.setBackColor(s.Chimei.Command9[0]);
-    name.setForeColor(s.Chimei.Command9[1]);
-    name.setTsugiwaMode(s.Chimei.Combo6);
-    name.setTsugiwaColor(s.Chimei.Command9[2]);
-    name.setTsugiwaBold(s.Chimei.Check5 != 0);
-    name.setTsugiwaFontMode(s.Chimei.Combo5);
+    const Options::StopNameLook& look = s.options.stopName;
+    name.setBackColor(look.back);
+    name.setForeColor(look.dots);
+    name.setTsugiwaMode(look.prefixMode);
+    name.setTsugiwaColor(look.prefixColour);
+    name.setTsugiwaBold(look.prefixBold != 0);
+    name.setTsugiwaFontMode(look.prefixFont);
 
-    frmOption& option = win::frmOption();
-    if (auto e = option.SetOptionInfo()) return e;
+    // The options taken before a refusal stay in force for every reader,
+    // though the display does not take them.
+    OptionsStore& store = win::options();
+    const OptionsLoad options = loadOptions(store.options(), s);
+    store.set(options.options);
+    // The panel picture choice just taken takes effect through the control
+    // panel's backlight button that is down.
+    if (options.panelPicturesTaken) {
+        frmCtl& ctl = win::frmCtl();
+        ctl.Option4_Click(ctl.Option4[0]->isChecked() ? 0 : ctl.Option4[1]->isChecked() ? 1 : 2);
+    }
+    if (options.refusal) return options.refusal;
+    win::frmOption().SetPlgin(store.options().preview.plugin);
 
     if (auto e = refusal(s, {66, 67, 68, 69, 70, 71, 72})) return e;
     win::frmCtl().SetCtrlDataInfo();
 
     panel.SetFormInfo();
-    option.SetProp();
+    store.apply();
     return std::nullopt;
 }
 

@@ -1,9 +1,11 @@
 // The settings file layout: the bytes of every item, reading cut or odd
 // files, the values the controls refuse, and saving without losing the old
 // file.
+#include "SampleOptions.h"
 #include "platform/core/ShiftJis.h"
 #include "settings/core/IniFile.h"
 #include "settings/core/IniLayout.h"
+#include "settings/core/OptionsLoad.h"
 
 #include <QDir>
 #include <QFile>
@@ -178,52 +180,34 @@ QByteArray fileOf(const QList<Value>& vs)
     return out;
 }
 
+// Whether item n holds the same value in a and b.
+bool sameItem(const AppSettings& a, const AppSettings& b, int n)
+{
+    return std::visit(
+        [&b, n](const auto* fa) {
+            using T = std::remove_pointer_t<decltype(fa)>;
+            return *fa == *std::get<T*>(iniField(b, n));
+        },
+        iniField(a, n));
+}
+
 // The settings of Pick::Varied, set field by field after the controls.
 AppSettings variedSettings(bool withTexts)
 {
     AppSettings s;
     const auto t = [withTexts](const char* utf8) { return withTexts ? QString::fromUtf8(utf8) : QString(); };
-    s.Folder.Text2 = {t("C:\\運賃データ"), t("D:/放送")};
-    s.Panel.Check1 = 0;
-    s.Panel.Command5 = {0x123456, 0x000001, 0xABCDEF};
-    s.Panel.Combo2 = 11;
-    s.Panel.Check2 = 1;
-    s.Panel.Option3[0] = 0;
-    s.Panel.Option3[1] = -1;
-    s.Panel.Option3[7] = 0;
-    s.Panel.Option3[6] = -1;
-    s.Panel.Option3[3] = 0;
-    s.Panel.Option3[2] = -1;
-    s.Panel.Option3[4] = 0;
-    s.Panel.Option3[5] = -1;
-    s.Panel.txtSelectPanel = {t("パネルOFF.bmp"), t("on1.gif"), t("ｵﾝ2.jpg")};
-    s.Degit.Command8 = {0x010203, 0x040506, 0x070809};
-    s.Degit.Check3 = {1, 1, 1, 1, 1};
-    s.Degit.Combo4 = {39, 5, 6, 7, 149};
-    s.Chimei.Command9 = {0x0A0B0C, 0x0D0E0F, 0x101112};
-    s.Chimei.Combo3 = 4;
-    s.Chimei.Check4 = 1;
-    s.Chimei.Combo6 = 2;
-    s.Chimei.Combo5 = 3;
-    s.Chimei.Check5 = 1;
-    s.Sound.txtSelectSound[0] = t("系統.wav");
-    s.Sound.txtSelectSound[1] = t("reset.wav");
-    s.Sound.Option2 = {0, -1, 0, -1};
-    s.Sound.Option6 = {-1, 0};
-    s.Sound.txtSelectSound[7] = t("step.mid");
-    s.Sound.Combo1 = 149;
-    s.Sound.txtSelectSound[8] = t("1.wav");
-    s.Sound.txtSelectSound[9] = t("2.wav");
-    s.Sound.txtSelectSound[10] = t("3.wav");
-    s.Sound.Option7 = {0, -1};
-    s.Sound.txtSelectSound[3] = t("pre.wav");
-    s.Sound.txtSelectSound[4] = t("f1.wav");
-    s.Sound.txtSelectSound[5] = t("f2.wav");
-    s.Sound.txtSelectSound[6] = t("f3.wav");
-    s.Preview.chkUseSeiriPrev = 1;
-    s.Preview.txtSeiriPlgDir = t("plug\\券.4SP");
-    s.Preview.Option4 = {0, 0, -1};
-    s.Preview.Label10 = t("2031/12/31");
+    Options& o = s.options;
+    o = test::variedOptions();
+    o.folders = {t("C:\\運賃データ"), t("D:/放送")};
+    o.panelPictures.userFiles = {t("パネルOFF.bmp"), t("on1.gif"), t("ｵﾝ2.jpg")};
+    o.sounds.routeSet = t("系統.wav");
+    o.sounds.reset = t("reset.wav");
+    o.sounds.step = t("step.mid");
+    o.sounds.stepByColumnValue = {t("1.wav"), t("2.wav"), t("3.wav")};
+    o.sounds.preAnnouncement = t("pre.wav");
+    o.sounds.preByFlag = {t("f1.wav"), t("f2.wav"), t("f3.wav")};
+    o.preview.plugin = t("plug\\券.4SP");
+    o.preview.fixedDate = t("2031/12/31");
     s.Ctrl = {1, {2000, 3000}, 1, 1, -15, 14400};
     s.Form = {30, -450};
     for (int i = 0; i < 17; ++i)
@@ -271,6 +255,8 @@ bool writeAll(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
+Q_DECLARE_METATYPE(q58::OptionPair)
+
 class TestIniLayout : public QObject
 {
     Q_OBJECT
@@ -302,13 +288,13 @@ private Q_SLOTS:
     void textCountIsBytes()
     {
         AppSettings s;
-        s.Folder.Text2[0] = QStringLiteral("運賃資料"); // four double-byte characters
+        s.options.folders.fares = QStringLiteral("運賃資料"); // four double-byte characters
         const QByteArray b = writeSettings(s);
         QCOMPARE(b.left(2), QByteArray("\x08\x00", 2));
-        QCOMPARE(sjis::decode(b.mid(2, 8)), s.Folder.Text2[0]);
+        QCOMPARE(sjis::decode(b.mid(2, 8)), s.options.folders.fares);
         QCOMPARE(b.size(), kIniMinimumSize + 8);
         // A character without a CP932 form is stored as "?".
-        s.Folder.Text2[0] = QStringLiteral("a😀");
+        s.options.folders.fares = QStringLiteral("a😀");
         QCOMPARE(writeSettings(s).left(4), QByteArray("\x02\x00"
                                                       "a?",
                                                       4));
@@ -317,12 +303,14 @@ private Q_SLOTS:
     void overlongTextIsCutAtACharacter()
     {
         AppSettings s;
-        s.Folder.Text2[1] = QStringLiteral("A") + QString(40000, QChar(0x6771)); // 1 + 80000 bytes
+        s.options.folders.announcements =
+            QStringLiteral("A") + QString(40000, QChar(0x6771)); // 1 + 80000 bytes
         const QByteArray b = writeSettings(s);
         QCOMPARE(qFromLittleEndian<quint16>(b.constData() + 2), quint16(0xFFFF));
         const IniReadResult r = readSettings(b, AppSettings{});
         QCOMPARE(r.stop, IniReadStop::Complete);
-        QCOMPARE(r.settings.Folder.Text2[1], QStringLiteral("A") + QString(32767, QChar(0x6771)));
+        QCOMPARE(r.settings.options.folders.announcements,
+                 QStringLiteral("A") + QString(32767, QChar(0x6771)));
         QCOMPARE(writeSettings(r.settings), b);
     }
 
@@ -500,6 +488,87 @@ private Q_SLOTS:
         if (refused)
             QCOMPARE(iniErrorMessage(*e),
                      QStringLiteral("エラー Code:380\r\n内容:プロパティの値が不正です。"));
+    }
+
+    // A load refused at an item keeps every option item before it and none
+    // after; the backlight picture is chosen again once items 1..19 are in.
+    void loadStopsAtTheFirstRefusal_data()
+    {
+        QTest::addColumn<int>("refused");
+        QTest::addColumn<qint32>("value");
+        QTest::newRow("Check1") << 3 << qint32(2);
+        QTest::newRow("Combo2") << 7 << qint32(12);
+        QTest::newRow("Combo4(0)") << 24 << qint32(40);
+        QTest::newRow("Combo3") << 35 << qint32(5);
+        QTest::newRow("Combo1") << 48 << qint32(150);
+        QTest::newRow("chkUseSeiriPrev") << 60 << qint32(2);
+        QTest::newRow("none") << 0 << qint32(0);
+    }
+    void loadStopsAtTheFirstRefusal()
+    {
+        QFETCH(int, refused);
+        QFETCH(qint32, value);
+        AppSettings read = variedSettings(true);
+        if (refused != 0)
+            std::visit(
+                [value](auto* f) {
+                    if constexpr (std::is_same_v<decltype(f), qint16*>) *f = qint16(value);
+                },
+                iniField(read, refused));
+        const OptionsLoad load = loadOptions(Options{}, read);
+        QCOMPARE(load.refusal.has_value(), refused != 0);
+        if (load.refusal) QCOMPARE(load.refusal->number, iniErr::InvalidPropertyValue);
+        QCOMPARE(load.panelPicturesTaken, refused == 0 || refused > 19);
+
+        AppSettings got;
+        got.options = load.options;
+        const AppSettings first;
+        for (int n = 1; n <= 65; ++n) {
+            const bool taken = refused == 0 || n < refused;
+            const AppSettings& source = taken ? read : first;
+            QVERIFY2(sameItem(got, source, n), qPrintable(QStringLiteral("item %1").arg(n)));
+        }
+    }
+
+    // Option buttons load as the dialog's buttons take them: the last
+    // selection of a set wins, a clear clears only its own button.
+    void loadTakesOptionButtonRules_data()
+    {
+        QTest::addColumn<OptionPair>("current");
+        QTest::addColumn<OptionPair>("stored");
+        QTest::addColumn<OptionPair>("taken");
+        const OptionPair first{-1, 0}, second{0, -1}, none{0, 0};
+        QTest::newRow("both selected") << first << OptionPair{-1, -1} << second;
+        QTest::newRow("any non-zero selects") << second << OptionPair{5, 0} << first;
+        QTest::newRow("both cleared over the first") << first << none << none;
+        QTest::newRow("both cleared over the second") << second << none << none;
+        QTest::newRow("a selection clears the other") << second << first << first;
+    }
+    void loadTakesOptionButtonRules()
+    {
+        QFETCH(OptionPair, current);
+        QFETCH(OptionPair, stored);
+        QFETCH(OptionPair, taken);
+        Options base;
+        base.panelPictures.mode = current;
+        base.sounds.prePlay = current;
+        AppSettings read;
+        read.options.panelPictures.mode = stored;
+        read.options.sounds.prePlay = stored;
+        const OptionsLoad load = loadOptions(base, read);
+        QVERIFY(!load.refusal);
+        QCOMPARE(load.options.panelPictures.mode, taken);
+        QCOMPARE(load.options.sounds.prePlay, taken);
+    }
+
+    // The three date buttons are one set.
+    void loadTakesTheDateButtons()
+    {
+        AppSettings read;
+        read.options.preview.date = {-1, -1, -1};
+        QCOMPARE(loadOptions(Options{}, read).options.preview.date, (Options::TicketDate{0, 0, -1}));
+        read.options.preview.date = {0, 0, 0};
+        QCOMPARE(loadOptions(Options{}, read).options.preview.date, (Options::TicketDate{0, 0, 0}));
     }
 
     void errorMessage()

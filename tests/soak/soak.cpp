@@ -8,6 +8,7 @@
 // Run by hand (build target bench_soak) or by bench/run.sh, which passes
 // --benchmark_format=json: the figures then go to stdout in the benchmark
 // table's format and the test log to stderr.
+#include "EditOptions.h"
 #include "FakeModal.h"
 #include "FakeWaits.h"
 #include "app/RouteState.h"
@@ -21,7 +22,6 @@
 #include "platform/AppPaths.h"
 #include "platform/Fonts.h"
 #include "platform/core/ShiftJis.h"
-#include "settings/frmOption.h"
 #include "sound/mdlM_Tape.h"
 
 #include <QAbstractEventDispatcher>
@@ -29,7 +29,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -225,18 +224,20 @@ private:
 
     void configure()
     {
-        frmOption& option = win::frmOption();
-        option.Text2[0]->setText(m_dir.path());
-        option.Text2[1]->setText(m_dir.path());
-        const QString tone = m_dir.filePath(QStringLiteral("tone.wav"));
-        for (QLineEdit* box : option.txtSelectSound)
-            if (box) box->setText(tone);
-        // Every sound plays along with what it accompanies, so the trip
-        // runs at the handlers' own pace.
-        option.Option6[1]->setChecked(true);
-        option.Option7[1]->setChecked(true);
-        option.Option2[0]->setChecked(true);
-        option.Option2[2]->setChecked(true);
+        test::editOptions([this](Options& o) {
+            o.folders = {m_dir.path(), m_dir.path()};
+            const QString tone = m_dir.filePath(QStringLiteral("tone.wav"));
+            Options::Sounds& s = o.sounds;
+            s.routeSet = s.reset = s.step = s.preAnnouncement = tone;
+            s.stepByColumnValue = {tone, tone, tone};
+            s.preByFlag = {tone, tone, tone};
+            // Every sound plays along with what it accompanies, so the trip
+            // runs at the handlers' own pace.
+            s.stepPlay = {kOptionCleared, kOptionSelected};
+            s.prePlay = {kOptionCleared, kOptionSelected};
+            s.stepChoice = {kOptionSelected, kOptionCleared};
+            s.preChoice = {kOptionSelected, kOptionCleared};
+        });
         // Route 00007, section 001 on the digit lists.
         const int routeRows[] = {0, 0, 0, 0, 7};
         for (int i = 0; i < 5; ++i)

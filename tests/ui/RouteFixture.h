@@ -3,6 +3,7 @@
 // byte, sound files to be recorded, waits that can look at the panel while
 // the lamp test sleeps, and a started program pointed at a scratch folder.
 #include "../sound/RecordingPlayer.h"
+#include "EditOptions.h"
 #include "FakeModal.h"
 #include "app/RouteState.h"
 #include "app/Startup.h"
@@ -108,16 +109,28 @@ public:
         setSpeechEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
         win::Form1();
         Form1_Load();
-        frmOption& option = win::frmOption();
-        option.Text2[0]->setText(dir.path());
-        option.Text2[1]->setText(dir.path());
-        for (std::size_t i = 0; i < option.txtSelectSound.size(); ++i) {
-            if (!option.txtSelectSound[i]) continue;
-            const QString file = soundFile(int(i));
-            QFile f(file);
-            if (f.open(QIODevice::WriteOnly)) f.write("RIFF");
-            option.txtSelectSound[i]->setText(file);
-        }
+        test::editOptions([this](Options& o) {
+            o.folders = {dir.path(), dir.path()};
+            Options::Sounds& sounds = o.sounds;
+            QString* const boxes[] = {&sounds.routeSet,
+                                      &sounds.reset,
+                                      nullptr,
+                                      &sounds.preAnnouncement,
+                                      &sounds.preByFlag[0],
+                                      &sounds.preByFlag[1],
+                                      &sounds.preByFlag[2],
+                                      &sounds.step,
+                                      &sounds.stepByColumnValue[0],
+                                      &sounds.stepByColumnValue[1],
+                                      &sounds.stepByColumnValue[2]};
+            for (int i = 0; i < int(std::size(boxes)); ++i) {
+                if (!boxes[i]) continue;
+                const QString file = soundFile(i);
+                QFile f(file);
+                if (f.open(QIODevice::WriteOnly)) f.write("RIFF");
+                *boxes[i] = file;
+            }
+        });
         player.log.clear();
     }
     ~Trip()
@@ -162,6 +175,10 @@ public:
     static frmCtl& ctl() { return win::frmCtl(); }
     static Form1& panel() { return win::Form1(); }
     static frmOption& option() { return win::frmOption(); }
+    template <typename Edit> static void editOptions(Edit&& edit)
+    {
+        test::editOptions(std::forward<Edit>(edit));
+    }
     static QVariant slot(int s) { return panel().Degit[size_t(s)]->Value(); }
 
     QTemporaryDir dir;
@@ -169,14 +186,6 @@ public:
     WatchingWaits waits;
     RecordingPlayer player;
 };
-
-// An option button set exactly, whatever else shares its parent.
-inline void setOption(QRadioButton& button, bool on)
-{
-    button.setAutoExclusive(false);
-    button.setChecked(on);
-    button.setAutoExclusive(true);
-}
 
 // What a stop-name display with the same properties shows for text.
 inline QImage nameAsShown(const ChimeiCtl_DX& shown, const QString& text, int16_t tsugiwaMode)

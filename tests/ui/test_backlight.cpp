@@ -1,6 +1,7 @@
 // The backlight buttons on the control panel: which picture each state puts
 // on the fare panel in either picture mode, user pictures read afresh from
 // their files, the failures and their messages, and the label colours.
+#include "EditOptions.h"
 #include "FakeModal.h"
 #include "app/ControlColours.h"
 #include "app/Windows.h"
@@ -9,12 +10,12 @@
 #include "panel/PanelPicture.h"
 #include "platform/AppPaths.h"
 #include "platform/Fonts.h"
-#include "settings/frmOption.h"
 #include "sound/mdlM_Tape.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,9 +35,6 @@ constexpr int32_t kLabelColour[3] = {0x0000AA, 0x00BB00, 0xCC0000};
 // The three built-in pictures, told apart by colour.
 const QColor kBuiltIn[3] = {QColor(0x20, 0x20, 0x20), QColor(0x40, 0x60, 0x80), QColor(0x90, 0x30, 0x10)};
 const QColor kStartPicture(0x11, 0x22, 0x33);
-// Option3 index of each state's user-panel and built-in buttons.
-constexpr int kUserOption[3] = {6, 2, 5};
-constexpr int kBuiltInOption[3] = {7, 3, 4};
 
 QImage filled(int w, int h, const QColor& c)
 {
@@ -69,16 +67,17 @@ class TestBacklight : public QObject
 
     QString file(const QString& name) const { return m_files.filePath(name); }
     static Form1& panel() { return win::Form1(); }
-    static frmOption& option() { return win::frmOption(); }
     static frmCtl& ctl() { return win::frmCtl(); }
     static QColor shown(int x, int y) { return panel().picture().pixelColor(x, y); }
 
     // Mode one by one, with state s on its user picture at path.
     static void useUserPicture(int s, const QString& path)
     {
-        option().Option3[1]->setChecked(true);
-        option().Option3[size_t(kUserOption[s])]->setChecked(true);
-        option().txtSelectPanel[size_t(s)]->setText(path);
+        test::editOptions([s, &path](Options& o) {
+            o.panelPictures.mode = {kOptionCleared, kOptionSelected};
+            o.panelPictures.byBacklight[size_t(s)] = {kOptionCleared, kOptionSelected};
+            o.panelPictures.userFiles[size_t(s)] = path;
+        });
     }
 
 private Q_SLOTS:
@@ -96,10 +95,12 @@ private Q_SLOTS:
     void init()
     {
         Form1& p = panel();
-        for (int s = 0; s < 3; ++s) {
+        for (int s = 0; s < 3; ++s)
             p.imgRes[size_t(s)] = filled(711, 344, kBuiltIn[s]);
-            option().Command5[size_t(s)]->setBackColor(kLabelColour[s]);
-        }
+        test::editOptions([](Options& o) {
+            for (std::size_t s = 0; s < 3; ++s)
+                o.ticketLabels.colourByBacklight[s] = kLabelColour[s];
+        });
         p.setPicture(filled(711, 344, kStartPicture));
         ctl();
     }
@@ -122,14 +123,13 @@ private Q_SLOTS:
         QFETCH(int, state);
         QFETCH(bool, individual);
         test::FakeModal modal;
-        for (int s = 0; s < 3; ++s) {
-            option().Option3[size_t(kUserOption[s])]->setChecked(!individual);
-            option().txtSelectPanel[size_t(s)]->setText(file("rows.gif"));
-        }
-        if (individual) {
-            option().Option3[1]->setChecked(true);
-            option().Option3[size_t(kBuiltInOption[state])]->setChecked(true);
-        }
+        test::editOptions([this, individual](Options& o) {
+            for (std::size_t s = 0; s < 3; ++s) {
+                if (!individual) o.panelPictures.byBacklight[s] = {kOptionCleared, kOptionSelected};
+                o.panelPictures.userFiles[s] = file("rows.gif");
+            }
+            if (individual) o.panelPictures.mode = {kOptionCleared, kOptionSelected};
+        });
         // Pressed as the operator does.
         ctl().Option4[size_t(state)]->click();
         QCOMPARE(shown(0, 0), kBuiltIn[state]);

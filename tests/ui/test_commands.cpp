@@ -131,8 +131,7 @@ class TestCommands : public QObject
         QFile tape(trip.dir.filePath(QStringLiteral("12tp.csv")));
         if (!tape.open(QIODevice::WriteOnly) || tape.write("a,0,0\r\n") < 0) return false;
         tape.close();
-        trip.option().Check3[1]->setChecked(true);
-        trip.option().Combo4[1]->setCurrentIndex(4);
+        trip.editOptions([](Options& o) { o.infoDigits.ticketNumber = {1, 4}; });
         trip.resetTo(QStringLiteral("12"), QStringLiteral("2"));
         trip.ctl().Command2_Click(1);
         return route::CurrentRow() == 3 && trip.modal.messages.isEmpty();
@@ -350,8 +349,10 @@ private Q_SLOTS:
         const QString plugin = QFINDTESTDATA("../../samples/plain.4SP");
         QVERIFY(!plugin.isEmpty());
         frmOption& option = trip.option();
-        option.chkUseSeiriPrev->setChecked(true);
-        option.txtSeiriPlgDir->setText(plugin);
+        trip.editOptions([&plugin](Options& o) {
+            o.preview.enabled = 1;
+            o.preview.plugin = plugin;
+        });
         QCOMPARE(option.SetPlgin(plugin), 2);
         QVERIFY(showRow3(trip));
         const QImage ticket = ctl.picSeirikenPrev->pixmap().toImage().convertToFormat(QImage::Format_RGB32);

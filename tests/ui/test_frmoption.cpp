@@ -2,6 +2,7 @@
 // selection, the enabling rules and the ways out it must not offer.
 #include "platform/Colour.h"
 #include "platform/Fonts.h"
+#include "settings/OptionsStore.h"
 #include "settings/frmOption.h"
 #include "settings/frmOptionCaption.h"
 
@@ -89,17 +90,23 @@ class TestFrmOption : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<OptionsStore> store;
     std::unique_ptr<frmOption> dlg;
 
 private Q_SLOTS:
     void initTestCase() { installFontSubstitutes(); }
     void init()
     {
-        dlg = std::make_unique<frmOption>();
+        store = std::make_unique<OptionsStore>(Options::firstStart(QDate::currentDate()));
+        dlg = std::make_unique<frmOption>(*store);
         dlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
     }
-    void cleanup() { dlg.reset(); }
+    void cleanup()
+    {
+        dlg.reset();
+        store.reset();
+    }
 
     // Each pair of option buttons is its own group, even where a frame of
     // another pair lies inside its frame.
@@ -128,7 +135,7 @@ private Q_SLOTS:
 
     void window()
     {
-        frmOption fresh;
+        frmOption fresh(*store);
         QVERIFY(!fresh.isVisible());
         QCOMPARE(fresh.windowTitle(), QStringLiteral("オプション"));
         QCOMPARE(fresh.size(), QSize(638, 374));
@@ -224,7 +231,7 @@ private Q_SLOTS:
         QFETCH(int, checked);
         QFETCH(bool, enabled);
         QFETCH(bool, hidden);
-        frmOption fresh;
+        frmOption fresh(*store);
         const QWidget* w = control(fresh, QString::fromUtf8(QTest::currentDataTag()));
         QVERIFY(w);
         QCOMPARE(w->parentWidget() == &fresh ? QString() : w->parentWidget()->objectName(), host);
@@ -351,8 +358,10 @@ private Q_SLOTS:
     void fixedDateIsTheDayOfCreation()
     {
         const QDate before = QDate::currentDate();
-        frmOption fresh;
+        OptionsStore created(Options::firstStart(QDate::currentDate()));
         const QDate after = QDate::currentDate();
+        frmOption fresh(created);
+        fresh.show();
         const QString shown = fresh.Label10->text();
         QVERIFY2(shown == before.toString("yyyy/MM/dd") || shown == after.toString("yyyy/MM/dd"),
                  qPrintable(shown));
@@ -499,7 +508,8 @@ private Q_SLOTS:
             const QImage img = b->grab().toImage();
             return toBgr(QColor(img.pixel(img.width() / 2, img.height() / 2)));
         };
-        QCOMPARE(centre(dlg->Command5[0]), 0x008000);
+        // Opened on the options in force.
+        QCOMPARE(centre(dlg->Command5[0]), store->options().ticketLabels.colourByBacklight[0]);
         dlg->Command5[0]->setBackColor(0x123456);
         QCOMPARE(centre(dlg->Command5[0]), 0x123456);
         // Still the setting while its frame is disabled.

@@ -6,6 +6,7 @@
 #include "panel/Form1.h"
 #include "platform/Fonts.h"
 #include "settings/FolderOpener.h"
+#include "settings/OptionsStore.h"
 #include "settings/frmOption.h"
 #include "settings/mdlIniIoEx.h"
 
@@ -181,11 +182,13 @@ private Q_SLOTS:
     }
 
     // Typed paths meet the same check at OK: one warning names every field
-    // that cannot be kept, and nothing is applied until they are mended.
+    // that cannot be kept, and nothing is applied or stored until they are
+    // mended.
     void okRefusesUnkeepableTypedPaths()
     {
         test::FakeModal modal;
         frmOption& o = option();
+        const Options before = win::options().options();
         o.show();
         o.txtSelectPanel[2]->setText(QStringLiteral("/x/josé.gif"));
         o.Text2[0]->setText(QStringLiteral("/x/〜"));
@@ -196,12 +199,15 @@ private Q_SLOTS:
         const qsizetype folder = text.indexOf(QStringLiteral("「運賃データ(*.hy3)のあるフォルダー」: /x/〜"));
         const qsizetype picture = text.indexOf(QStringLiteral("「ON2の画像」: /x/josé.gif"));
         QVERIFY2(folder >= 0 && picture > folder, qPrintable(text));
+        QVERIFY(win::options().options() == before);
 
         o.txtSelectPanel[2]->setText(QStringLiteral("/x/jose.gif"));
         o.Text2[0]->setText(QStringLiteral("/x/～"));
         o.Command4->click();
         QVERIFY(!o.isVisible());
         QCOMPARE(modal.messages.size(), 1);
+        QCOMPARE(win::options().options().panelPictures.userFiles[2], QStringLiteral("/x/jose.gif"));
+        QCOMPARE(win::options().options().folders.fares, QStringLiteral("/x/～"));
     }
 
     // Each colour button starts the picker at its own colour with the run's
@@ -257,6 +263,7 @@ private Q_SLOTS:
         o.Command8[0]->setBackColor(0x050505);
         o.Command8[0]->click(); // cancelled
         QCOMPARE(o.M_Degit1->BackColor(), 0x050505);
+        QCOMPARE(win::options().options().digitColours, Options::DigitColours{});
     }
 
     // Only an existing folder is handed to the desktop, as an absolute

@@ -74,10 +74,12 @@ class TestPreviewPage : public QObject
                                 QStringLiteral("前の整理券")));
     }
 
-    // The options dialog with the preview in use, so that its frames take clicks.
+    // The options dialog opened, with the preview in use, so that its frames
+    // take clicks.
     static frmOption& page()
     {
         frmOption& option = win::frmOption();
+        option.show();
         option.chkUseSeiriPrev->setChecked(true);
         return option;
     }

@@ -232,8 +232,9 @@ private Q_SLOTS:
         QCOMPARE(trip.slot(1).toInt(), 77);
         QVERIFY(ctl.Command2[1]->isEnabled());
 
-        trip.option().Check3[2]->setChecked(true); // the route number in slot 40
-        trip.option().Combo4[2]->setCurrentIndex(39);
+        trip.editOptions([](Options& o) {
+            o.infoDigits.routeNumber = {1, 39};
+        }); // the route number in slot 40
         ctl.Command2_Click(1);
         QCOMPARE(route::CurrentRow(), int16_t(3));
         QCOMPARE(trip.slot(1).toInt(), 77);
@@ -277,7 +278,8 @@ private Q_SLOTS:
     void missingFolder()
     {
         Trip trip;
-        trip.option().Text2[0]->setText(trip.dir.filePath(QStringLiteral("nowhere")));
+        trip.editOptions(
+            [&trip](Options& o) { o.folders.fares = trip.dir.filePath(QStringLiteral("nowhere")); });
         trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
         QCOMPARE(trip.modal.messages.size(), 1);
         QVERIFY(trip.modal.messages.front().text.contains(QStringLiteral("nowhere")));
@@ -293,9 +295,11 @@ private Q_SLOTS:
         QVERIFY(trip.writeRoute(QStringLiteral("12"), 10, rows));
         Form1& panel = trip.panel();
         panel.ChimeiCtl->setTsugiwaMode(2);
-        trip.option().Combo6->setCurrentIndex(1);
-        trip.option().Option4[2]->setChecked(true);
-        trip.option().Label10->setText(QStringLiteral("2024/05/06"));
+        trip.editOptions([](Options& o) {
+            o.stopName.prefixMode = 1;
+            o.preview.date = {kOptionCleared, kOptionCleared, kOptionSelected};
+            o.preview.fixedDate = QStringLiteral("2024/05/06");
+        });
 
         int checked = 0;
         trip.waits.onSleep = [&](int ms) {
@@ -341,7 +345,9 @@ private Q_SLOTS:
         QFETCH(int, option);
         Trip trip;
         QVERIFY(trip.writeRoute(QStringLiteral("12"), 3, test::numberedRows(3)));
-        trip.option().Option4[size_t(option)]->setChecked(true);
+        trip.editOptions([option](Options& o) {
+            o.preview.date = {optionValue(option == 0), optionValue(option == 1), kOptionCleared};
+        });
         const QString before = QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy"));
         trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
         const QString after = QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy"));

@@ -1,5 +1,6 @@
 // Applying the options to the fare panel: the label steps and the backlight
 // that follows them, the stop-name properties in their order, and OK.
+#include "EditOptions.h"
 #include "FakeModal.h"
 #include "app/ControlColours.h"
 #include "app/Windows.h"
@@ -9,6 +10,7 @@
 #include "panel/PanelPicture.h"
 #include "platform/AppPaths.h"
 #include "platform/Fonts.h"
+#include "settings/OptionsStore.h"
 #include "settings/frmOption.h"
 #include "sound/mdlM_Tape.h"
 
@@ -107,10 +109,12 @@ private Q_SLOTS:
     }
     void init()
     {
-        for (int s = 0; s < 3; ++s) {
+        for (int s = 0; s < 3; ++s)
             panel().imgRes[size_t(s)] = filled(711, 344, kBuiltIn[s]);
-            option().Command5[size_t(s)]->setBackColor(kLabelColour[s]);
-        }
+        test::editOptions([](Options& o) {
+            for (std::size_t s = 0; s < 3; ++s)
+                o.ticketLabels.colourByBacklight[s] = kLabelColour[s];
+        });
         ctl();
     }
     void cleanup() { win::destroyAll(); }
@@ -137,7 +141,7 @@ private Q_SLOTS:
         releaseBacklight(ctl());
         if (selected >= 0) ctl().Option4[size_t(selected)]->setChecked(true);
         const ColourRecorder recorder(panel().lblSeiriNum[1]);
-        option().SetProp();
+        win::options().apply();
         QCOMPARE(recorder.colours, colours);
         QCOMPARE(panel().picture().pixelColor(0, 0), kBuiltIn[state]);
         for (int k = 1; k <= 40; ++k)
@@ -155,12 +159,14 @@ private Q_SLOTS:
     {
         QFETCH(bool, use);
         test::FakeModal modal;
-        option().Check1->setChecked(use);
-        option().Combo2->setCurrentIndex(3); // the word "な し", then 2..40
-        option().Check2->setChecked(true);
+        test::editOptions([use](Options& o) {
+            o.ticketLabels.shown = use ? 1 : 0;
+            o.ticketLabels.scheme = 3; // the word "な し", then 2..40
+            o.ticketLabels.leadingZero = 1;
+        });
         ctl().Option4[1]->setChecked(true);
         panel().lblSeiriNum[0]->setText(QStringLiteral("spare"));
-        option().SetProp();
+        win::options().apply();
 
         for (int k = 1; k <= 40; ++k) {
             QLabel* l = panel().lblSeiriNum[size_t(k)];
@@ -187,29 +193,20 @@ private Q_SLOTS:
     {
         QFETCH(bool, chosen);
         test::FakeModal modal;
-        frmOption& o = option();
-        if (chosen) {
-            o.Command9[0]->setBackColor(0x102030);
-            o.Command9[1]->setBackColor(0x405060);
-            o.Command9[2]->setBackColor(0x708090);
-            o.Combo3->setCurrentIndex(4);
-            o.Combo6->setCurrentIndex(2);
-            o.Combo5->setCurrentIndex(3);
-            o.Check4->setChecked(true);
-            o.Check5->setChecked(true);
-        }
+        if (chosen)
+            test::editOptions([](Options& o) { o.stopName = {0x102030, 0x405060, 4, 1, 2, 0x708090, 3, 1}; });
         ChimeiCtl_DX& name = *panel().ChimeiCtl;
         QSignalSpy spy(&name, &ChimeiCtl_DX::propertyChanged);
-        o.SetProp();
+        win::options().apply();
 
         QStringList order;
         for (const auto& args : spy)
             order << args.at(0).toString();
         QCOMPARE(order, (QStringList{"BackColor", "ForeColor", "FontMode", "FontBold", "TsugiwaMode",
                                      "TsugiwaColor", "TsugiwaFontMode", "TsugiwaBold"}));
-        QCOMPARE(name.BackColor(), o.Command9[0]->BackColor());
-        QCOMPARE(name.ForeColor(), o.Command9[1]->BackColor());
-        QCOMPARE(name.TsugiwaColor(), o.Command9[2]->BackColor());
+        QCOMPARE(name.BackColor(), chosen ? 0x102030 : 0x808080);
+        QCOMPARE(name.ForeColor(), chosen ? 0x405060 : 0x00FFFF);
+        QCOMPARE(name.TsugiwaColor(), chosen ? 0x708090 : 0x00FFFF);
         QCOMPARE(name.FontMode(), int16_t(chosen ? 4 : -1));
         QCOMPARE(name.TsugiwaFontMode(), int16_t(chosen ? 3 : -1));
         // The display itself turns an unknown prefix mode into none.
@@ -218,8 +215,9 @@ private Q_SLOTS:
         QCOMPARE(name.TsugiwaBold(), chosen);
     }
 
-    // Colour buttons change nothing on the panel until OK; OK paints every
-    // fare slot and both clock digits, never the spare, and hides the dialog.
+    // Colour buttons of the open dialog change nothing on the panel until
+    // OK; OK paints every fare slot and both clock digits, never the spare,
+    // and hides the dialog.
     void okAppliesDigitColours()
     {
         test::FakeModal modal;
@@ -234,13 +232,14 @@ private Q_SLOTS:
         modal.colourAnswers.push_back(choose(chosen.back));
         modal.colourAnswers.push_back(choose(chosen.unlit));
         modal.colourAnswers.push_back(choose(chosen.lit));
+        option().show();
+        QVERIFY(option().isVisible());
         for (ColourButton* b : option().Command8)
             b->click();
         QCOMPARE(coloursOf(*option().M_Degit1), chosen);
         QCOMPARE(coloursOf(*panel().Degit[40]), before);
+        QCOMPARE(win::options().options().digitColours.back, 0x808080);
 
-        option().show();
-        QVERIFY(option().isVisible());
         option().Command4->click();
         QVERIFY(!option().isVisible());
         for (int i = 1; i <= 40; ++i)
@@ -248,6 +247,32 @@ private Q_SLOTS:
         QCOMPARE(coloursOf(*panel().TimeDegit[0]), chosen);
         QCOMPARE(coloursOf(*panel().TimeDegit[1]), chosen);
         QCOMPARE(coloursOf(zero), spare);
+    }
+
+    // Closed, the dialog follows the store; opening shows the options in
+    // force, whatever it last held; OK writes the edits to the store once
+    // and has the display take them.
+    void openLoadsAndOkWrites()
+    {
+        test::FakeModal modal;
+        frmOption& o = option();
+        OptionsStore& store = win::options();
+        test::editOptions([](Options& x) { x.folders.fares = QStringLiteral("/運賃"); });
+        QCOMPARE(o.Text2[0]->text(), QStringLiteral("/運賃"));
+        o.Text2[0]->setText(QStringLiteral("stale"));
+        o.show();
+        QCOMPARE(o.Text2[0]->text(), QStringLiteral("/運賃"));
+
+        const QSignalSpy changed(&store, &OptionsStore::changed);
+        const QSignalSpy applied(&store, &OptionsStore::applied);
+        o.Text2[1]->setText(QStringLiteral("/放送"));
+        QCOMPARE(store.options().folders.announcements, QString());
+        o.Command4->click();
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(applied.size(), 1);
+        QCOMPARE(store.options().folders.announcements, QStringLiteral("/放送"));
+        QCOMPARE(store.options().folders.fares, QStringLiteral("/運賃"));
+        QVERIFY(modal.messages.isEmpty());
     }
 
     // OK applies the selected backlight again, so a picture file edited

@@ -1,7 +1,9 @@
 // The settings file at work: what a quit writes, what a start restores, and
 // the files that are cut short, hold refused values or cannot be written.
+#include "EditOptions.h"
 #include "FakeModal.h"
 #include "FakeWaits.h"
+#include "SampleOptions.h"
 #include "app/HScrollBar.h"
 #include "app/RouteState.h"
 #include "app/Startup.h"
@@ -44,8 +46,8 @@ constexpr int kTwips = 15; // 1/1440 inch per pixel
 
 QString sourceFile(const QString& relative)
 {
-    const QString data = QString::fromLocal8Bit(qgetenv("Q58_TEST_DATA"));
-    const QString path = QDir::cleanPath(data + QStringLiteral("/../../") + relative);
+    const QString root = QString::fromLocal8Bit(qgetenv("Q58_SOURCE_DIR"));
+    const QString path = QDir::cleanPath(root + u'/' + relative);
     return QFileInfo::exists(path) ? path : QString();
 }
 
@@ -55,34 +57,21 @@ QString sourceFile(const QString& relative)
 AppSettings variedSettings()
 {
     AppSettings s;
-    s.Folder.Text2 = {QStringLiteral("/data/運賃"), QStringLiteral("/data/放送")};
-    s.Panel.Check1 = 0;
-    s.Panel.Command5 = {0x123456, 0x000001, 0xABCDEF};
-    s.Panel.Combo2 = 11;
-    s.Panel.Check2 = 1;
-    // One by one, the user picture for every state.
-    s.Panel.Option3 = {0, -1, -1, 0, 0, -1, -1, 0};
+    Options& o = s.options;
+    o = test::variedOptions();
+    o.folders = {QStringLiteral("/data/運賃"), QStringLiteral("/data/放送")};
     const QString picture = sourceFile(QStringLiteral("samples/panels/panel_on1.gif"));
-    s.Panel.txtSelectPanel = {picture, picture, sourceFile(QStringLiteral("samples/panels/panel_on2.gif"))};
-    s.Degit.Command8 = {0x010203, 0x040506, 0x070809};
-    s.Degit.Check3 = {1, 1, 1, 1, 1};
-    s.Degit.Combo4 = {39, 5, 6, 7, 149};
-    s.Chimei.Command9 = {0x0A0B0C, 0x0D0E0F, 0x101112};
-    s.Chimei.Combo3 = 4;
-    s.Chimei.Check4 = 1;
-    s.Chimei.Combo6 = 2;
-    s.Chimei.Combo5 = 3;
-    s.Chimei.Check5 = 1;
-    for (int i : {0, 1, 3, 4, 5, 6, 7, 8, 9, 10})
-        s.Sound.txtSelectSound[std::size_t(i)] = QStringLiteral("/音/%1.wav").arg(i);
-    s.Sound.Option2 = {0, -1, 0, -1};
-    s.Sound.Option6 = {-1, 0};
-    s.Sound.Option7 = {0, -1};
-    s.Sound.Combo1 = 149;
-    s.Preview.chkUseSeiriPrev = 1;
-    s.Preview.txtSeiriPlgDir = sourceFile(QStringLiteral("samples/plain.4SP"));
-    s.Preview.Option4 = {0, 0, -1};
-    s.Preview.Label10 = QStringLiteral("2031/12/31");
+    o.panelPictures.userFiles = {picture, picture,
+                                 sourceFile(QStringLiteral("samples/panels/panel_on2.gif"))};
+    const auto sound = [](int i) { return QStringLiteral("/音/%1.wav").arg(i); };
+    o.sounds.routeSet = sound(0);
+    o.sounds.reset = sound(1);
+    o.sounds.preAnnouncement = sound(3);
+    o.sounds.preByFlag = {sound(4), sound(5), sound(6)};
+    o.sounds.step = sound(7);
+    o.sounds.stepByColumnValue = {sound(8), sound(9), sound(10)};
+    o.preview.plugin = sourceFile(QStringLiteral("samples/plain.4SP"));
+    o.preview.fixedDate = QStringLiteral("2031/12/31");
     s.Ctrl.EntryPanel = 1;
     s.Ctrl.HScroll1 = {250, 1500};
     s.Ctrl.Check2 = 1;
@@ -260,12 +249,13 @@ private Q_SLOTS:
     void textCountIsBytes()
     {
         start();
-        win::frmOption().Text2[0]->setText(QStringLiteral("運賃資料"));
+        test::editOptions([](Options& o) { o.folders.fares = QStringLiteral("運賃資料"); });
         quit();
         const QByteArray bytes = fileBytes(iniPath());
         QCOMPARE(qFromLittleEndian<quint16>(bytes.constData()), quint16(8));
         QCOMPARE(bytes.size(), qsizetype(498 + 8));
-        QCOMPARE(readSettings(bytes, AppSettings{}).settings.Folder.Text2[0], QStringLiteral("運賃資料"));
+        QCOMPARE(readSettings(bytes, AppSettings{}).settings.options.folders.fares,
+                 QStringLiteral("運賃資料"));
     }
 
     void loadThenSaveKeepsBytes_data()
@@ -445,7 +435,9 @@ private Q_SLOTS:
         QTest::newRow("late-night 2") << 69 << 2 << 65 << 70;
     }
     // The message names the error; what was applied stays applied, the
-    // rest (the panel's position last of all) keeps its state.
+    // rest (the panel's position last of all) keeps its state. The options
+    // taken are in force, but the display has not taken them: the labels
+    // the varied file hides still show.
     void refusedValueEndsTheLoad()
     {
         QFETCH(int, item);
@@ -471,6 +463,7 @@ private Q_SLOTS:
         QCOMPARE(m.icon, MsgIcon::None);
         QVERIFY(win::Form1().isVisible());
         QCOMPARE(win::Form1().pos(), QPoint(0, 0));
+        QVERIFY(!win::Form1().lblSeiriNum[1]->isHidden());
 
         m_modal->messages.clear();
         const AppSettings back = savedNow();
@@ -552,6 +545,7 @@ private Q_SLOTS:
         Form1& panel = win::Form1();
         frmCtl& ctl = win::frmCtl();
         frmOption& option = win::frmOption();
+        option.show();
         option.Text2[0]->setText(QStringLiteral("/運賃/データ"));
         option.Check1->setChecked(false);
         option.Command5[2]->setBackColor(0x2468AC);
@@ -565,6 +559,7 @@ private Q_SLOTS:
         option.Option2[3]->setChecked(true);
         option.txtSelectSound[9]->setText(QStringLiteral("/音/2.mid"));
         option.Option4[1]->setChecked(true);
+        option.Command4_Click();
         AppSettingsRecord().CustColors[3] = 0x445566;
         panel.Degit[9]->setShift(1);
         panel.Degit[40]->setFillZero(3);
@@ -677,8 +672,7 @@ private Q_SLOTS:
     void clearedPairStaysCleared()
     {
         AppSettings s = firstStart();
-        s.Panel.Option3[0] = 0;
-        s.Panel.Option3[1] = 0;
+        s.options.panelPictures.mode = {0, 0};
         QVERIFY(writeFile(writeSettings(s)));
         start();
         frmOption& option = win::frmOption();
@@ -687,8 +681,8 @@ private Q_SLOTS:
         // stay as the last selection left them.
         QVERIFY(!option.Frame6[0]->isVisibleTo(option.Frame4));
         const AppSettings back = savedNow();
-        QCOMPARE(back.Panel.Option3[0], qint16(0));
-        QCOMPARE(back.Panel.Option3[1], qint16(0));
+        QCOMPARE(back.options.panelPictures.mode.first, qint16(0));
+        QCOMPARE(back.options.panelPictures.mode.second, qint16(0));
     }
 };
 

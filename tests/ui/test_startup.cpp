@@ -7,6 +7,7 @@
 #include "panel/Form1.h"
 #include "platform/AppPaths.h"
 #include "platform/Fonts.h"
+#include "settings/OptionsStore.h"
 #include "settings/frmOption.h"
 #include "settings/frmOptionWidgets.h"
 #include "sound/mdlM_Tape.h"
@@ -73,12 +74,12 @@ private Q_SLOTS:
         QCOMPARE(panel.imgRes[1], panel.imgRes[0]);
         QCOMPARE(panel.imgRes[2], panel.imgRes[0]);
         QVERIFY(win::hasFrmOption());
-        frmOption& option = win::frmOption();
-        QVERIFY(!option.isVisible());
-        QVERIFY(option.Check1->isChecked());
-        QCOMPARE(option.Command5[0]->BackColor(), 0xFFFFFF);
-        QCOMPARE(option.Command5[1]->BackColor(), 0xC0FFC0);
-        QCOMPARE(option.Command5[2]->BackColor(), 0xC0FFC0);
+        QVERIFY(!win::frmOption().isVisible());
+        const Options::TicketLabels& labels = win::options().options().ticketLabels;
+        QCOMPARE(labels.shown, qint16(1));
+        QCOMPARE(labels.colourByBacklight[0], 0xFFFFFF);
+        QCOMPARE(labels.colourByBacklight[1], 0xC0FFC0);
+        QCOMPARE(labels.colourByBacklight[2], 0xC0FFC0);
         QCOMPARE(m_ends, 0);
     }
 

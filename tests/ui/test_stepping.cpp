@@ -84,9 +84,7 @@ private Q_SLOTS:
         rows[0].cells[3] = -20000;
         rows[0].ticket = 7;
         QVERIFY(trip.writeRoute(QStringLiteral("12"), 4, rows));
-        frmOption& option = trip.option();
-        option.Check3[1]->setChecked(true);
-        option.Combo4[1]->setCurrentIndex(4); // slot 5
+        trip.editOptions([](Options& o) { o.infoDigits.ticketNumber = {1, 4}; }); // slot 5
         trip.ctl().Check2->setChecked(true);
         trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
 
@@ -132,14 +130,16 @@ private Q_SLOTS:
         std::vector<test::Hy3Row> rows = test::numberedRows(10);
         rows[6].ticket = 70;
         QVERIFY(trip.writeRoute(QStringLiteral("12"), 10, rows));
-        frmOption& option = trip.option();
-        for (int k = 0; k < 4; ++k) {
-            option.Check3[size_t(k)]->setChecked(true);
-            option.Combo4[size_t(k)]->setCurrentIndex(slots[k] - 1);
-        }
-        option.Check3[4]->setChecked(fromZero);
-        option.Combo4[4]->setCurrentIndex(44); // column 45
-        trip.ctl().Check2->setChecked(true);   // information digits are not doubled
+        trip.editOptions([&slots, fromZero](Options& o) {
+            Options::InfoDigits& d = o.infoDigits;
+            Options::InfoDigit* const digits[] = {&d.stopPosition, &d.ticketNumber, &d.routeNumber,
+                                                  &d.dataColumn};
+            for (int k = 0; k < 4; ++k)
+                *digits[k] = {1, qint16(slots[k] - 1)};
+            d.countFromZero = fromZero ? 1 : 0;
+            d.column = 44; // column 45
+        });
+        trip.ctl().Check2->setChecked(true); // information digits are not doubled
         trip.resetTo(QStringLiteral("00012"), QStringLiteral("7"));
         QCOMPARE(trip.modal.messages.size(), 0);
         for (int k = 0; k < 4; ++k)
@@ -174,12 +174,11 @@ private Q_SLOTS:
         rows[2].cells[44] = int16_t(cell45);
         rows[3].cells[44] = 9; // no sound of its own
         QVERIFY(trip.writeRoute(QStringLiteral("12"), 5, rows));
-        frmOption& option = trip.option();
-        test::setOption(*option.Option2[0], always);
-        test::setOption(*option.Option2[1], !always);
-        option.Combo1->setCurrentIndex(44);
-        test::setOption(*option.Option6[0], sync);
-        test::setOption(*option.Option6[1], !sync);
+        trip.editOptions([always, sync](Options& o) {
+            o.sounds.stepChoice = {optionValue(always), optionValue(!always)};
+            o.sounds.stepColumn = 44;
+            o.sounds.stepPlay = {optionValue(sync), optionValue(!sync)};
+        });
         trip.resetTo(QStringLiteral("12"), QStringLiteral("2"));
 
         // Forward onto row 3, on to row 4, back onto row 3: the sound is the
@@ -242,7 +241,7 @@ private Q_SLOTS:
         Trip trip;
         const std::vector<test::Hy3Row> rows = test::numberedRows(4);
         QVERIFY(trip.writeRoute(QStringLiteral("12"), 4, rows));
-        trip.option().Combo6->setCurrentIndex(mode);
+        trip.editOptions([mode](Options& o) { o.stopName.prefixMode = qint16(mode); });
         ChimeiCtl_DX& name = *trip.panel().ChimeiCtl;
         trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
         QCOMPARE(name.canvasImage(), test::nameAsShown(name, rows[0].name, 0));
@@ -274,8 +273,10 @@ private Q_SLOTS:
 
         const QString plugin = QFINDTESTDATA("../../samples/plain.4SP");
         QVERIFY(!plugin.isEmpty());
-        trip.option().txtSeiriPlgDir->setText(plugin);
-        trip.option().chkUseSeiriPrev->setChecked(true);
+        trip.editOptions([&plugin](Options& o) {
+            o.preview.plugin = plugin;
+            o.preview.enabled = 1;
+        });
         ctl.Command2_Click(1);
         shown = ctl.picSeirikenPrev->pixmap().toImage();
         QCOMPARE(shown.size(), ctl.picSeirikenPrev->size());
@@ -310,15 +311,13 @@ private Q_SLOTS:
         tape.write("a,1,1\r\nb,1,1\r\nc,1,1\r\nd,1,1\r\n"); // each steps the data, after sound 1
         tape.close();
         frmCtl& ctl = trip.ctl();
-        frmOption& option = trip.option();
-        option.Check3[0]->setChecked(true); // the stop order in slot 40
-        option.Combo4[0]->setCurrentIndex(39);
-        option.Combo6->setCurrentIndex(1);
-        test::setOption(*option.Option2[0], true);
-        test::setOption(*option.Option6[0], during == StepSound);
-        test::setOption(*option.Option6[1], during != StepSound);
-        test::setOption(*option.Option7[0], during == TapeSound);
-        test::setOption(*option.Option7[1], during != TapeSound);
+        trip.editOptions([during](Options& o) {
+            o.infoDigits.stopPosition = {1, 39}; // the stop order in slot 40
+            o.stopName.prefixMode = 1;
+            o.sounds.stepChoice = {kOptionSelected, kOptionCleared};
+            o.sounds.stepPlay = {optionValue(during == StepSound), optionValue(during != StepSound)};
+            o.sounds.prePlay = {optionValue(during == TapeSound), optionValue(during != TapeSound)};
+        });
         trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
         QCOMPARE(AnnouncementCount(), 4);
 

@@ -1,6 +1,7 @@
 // The announcement tape on the real control panel: the group's state with
 // and without speech, the options it reads from the options dialog at the
 // moment of use, and the four buttons calling through.
+#include "EditOptions.h"
 #include "FakeWaits.h"
 #include "RouteFixture.h"
 #include "app/FrameBox.h"
@@ -9,13 +10,11 @@
 #include "app/frmCtl.h"
 #include "platform/AppPaths.h"
 #include "platform/Fonts.h"
-#include "settings/frmOption.h"
 #include "sound/mdlM_Tape.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,18 +71,6 @@ private:
     FakeVoice* m_voice;
 };
 
-// Selects one button of a pair and clears the other. The pair's own
-// exclusivity is not relied on: Option2(2)/(3) share their frame with the
-// nested frame of Option7, and Qt counts those buttons into the same group.
-void select(QRadioButton* on, QRadioButton* off)
-{
-    on->setChecked(true);
-    if (!off->isChecked()) return;
-    off->setAutoExclusive(false);
-    off->setChecked(false);
-    off->setAutoExclusive(true);
-}
-
 } // namespace
 
 class TestTapePanel : public QObject
@@ -108,7 +95,7 @@ class TestTapePanel : public QObject
     void loadTape()
     {
         writeFile(QStringLiteral("12tp.csv"), "e1,0,1\r\ne2,0,2\r\ne3,0,3\r\n");
-        win::frmOption().Text2[1]->setText(m_dir.path());
+        test::editOptions([this](Options& o) { o.folders.announcements = m_dir.path(); });
         LoadRouteAnnouncements(QStringLiteral("12"));
     }
 
@@ -213,18 +200,18 @@ private Q_SLOTS:
         QFETCH(QString, spoken);
         const test::FakeWaits waits;
         frmCtl& ctl = win::frmCtl();
-        frmOption& option = win::frmOption();
         loadTape();
         // Entry 1 reached (and for back entry 2) before any sound is chosen.
         for (int i = back ? 2 : 1; i > 0; --i)
             ctl.cmdTapeNext->click();
 
-        option.txtSelectSound[3]->setText(m_dir.filePath(QStringLiteral("always.wav")));
-        for (int i = 1; i <= 3; ++i)
-            option.txtSelectSound[std::size_t(3 + i)]->setText(
-                m_dir.filePath(QStringLiteral("f%1.wav").arg(i)));
-        select(option.Option2[always ? 2 : 3], option.Option2[always ? 3 : 2]);
-        select(option.Option7[sync ? 0 : 1], option.Option7[sync ? 1 : 0]);
+        test::editOptions([this, always, sync](Options& o) {
+            o.sounds.preAnnouncement = m_dir.filePath(QStringLiteral("always.wav"));
+            for (int i = 1; i <= 3; ++i)
+                o.sounds.preByFlag[std::size_t(i - 1)] = m_dir.filePath(QStringLiteral("f%1.wav").arg(i));
+            o.sounds.preChoice = {optionValue(always), optionValue(!always)};
+            o.sounds.prePlay = {optionValue(sync), optionValue(!sync)};
+        });
         const test::RecordingPlayer player;
         m_speech.clear();
         (back ? ctl.cmdTapeBack : ctl.cmdTapeNext)->click();

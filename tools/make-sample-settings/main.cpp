@@ -31,44 +31,43 @@ AppSettings sampleSettings(const QDir& samples)
         return samples.absoluteFilePath(QString::fromUtf8(name));
     };
 
-    s.Folder.Text2 = {samples.absolutePath(), samples.absolutePath()};
+    Options& o = s.options;
+    o.folders = {samples.absolutePath(), samples.absolutePath()};
 
     // Route setting, reset, the one step sound, the one pre-announcement
     // sound, and the sounds chosen by column value or flag 1..3.
-    s.Sound.txtSelectSound[0] = at("sounds/route_chime.wav");
-    s.Sound.txtSelectSound[1] = at("sounds/beep.wav");
-    s.Sound.txtSelectSound[7] = at("sounds/beep.wav");
-    s.Sound.txtSelectSound[3] = at("sounds/chime_dingdong.wav");
+    o.sounds.routeSet = at("sounds/route_chime.wav");
+    o.sounds.reset = at("sounds/beep.wav");
+    o.sounds.step = at("sounds/beep.wav");
+    o.sounds.preAnnouncement = at("sounds/chime_dingdong.wav");
     const char* const byValue[3] = {"sounds/beep.wav", "sounds/chime_dingdong.wav", "sounds/jingle.mid"};
-    for (int v = 0; v < 3; ++v) {
-        s.Sound.txtSelectSound[size_t(8 + v)] = at(byValue[v]);
-        s.Sound.txtSelectSound[size_t(4 + v)] = at(byValue[v]);
+    for (std::size_t v = 0; v < 3; ++v) {
+        o.sounds.stepByColumnValue[v] = at(byValue[v]);
+        o.sounds.preByFlag[v] = at(byValue[v]);
     }
 
     // Pictures one by one: OFF on the built-in face, ON1 and ON2 on the lit
-    // sample faces. Option3 pairs are (7)/(6) OFF, (3)/(2) ON1, (4)/(5) ON2.
-    auto& o = s.Panel.Option3;
-    o[0] = kOptionCleared;
-    o[1] = kOptionSelected;
-    o[7] = kOptionSelected;
-    o[6] = kOptionCleared;
-    o[3] = kOptionCleared;
-    o[2] = kOptionSelected;
-    o[4] = kOptionCleared;
-    o[5] = kOptionSelected;
-    s.Panel.txtSelectPanel = {QString(), at("panels/panel_on1.gif"), at("panels/panel_on2.gif")};
+    // sample faces.
+    Options::PanelPictures& pictures = o.panelPictures;
+    pictures.mode = {kOptionCleared, kOptionSelected};
+    pictures.byBacklight = {OptionPair{kOptionSelected, kOptionCleared},
+                            OptionPair{kOptionCleared, kOptionSelected},
+                            OptionPair{kOptionCleared, kOptionSelected}};
+    pictures.userFiles = {QString(), at("panels/panel_on1.gif"), at("panels/panel_on2.gif")};
 
     // Stop names in gothic, with the "次は" prefix (small "は") in gothic.
-    s.Chimei.Combo3 = 0;
-    s.Chimei.Combo6 = 1;
-    s.Chimei.Combo5 = 0;
+    o.stopName.font = 0;
+    o.stopName.prefixMode = 1;
+    o.stopName.prefixFont = 0;
     // Amber dots on a dark window, the prefix in light green, as the sample
     // unit is fitted.
-    s.Chimei.Command9 = {0x404040, 0x80C0FF, 0x80FF80};
+    o.stopName.back = 0x404040;
+    o.stopName.dots = 0x80C0FF;
+    o.stopName.prefixColour = 0x80FF80;
 
     // The ticket preview (">>") draws the barcode design for every stop.
-    s.Preview.chkUseSeiriPrev = 1;
-    s.Preview.txtSeiriPlgDir = at("barcode.4SP");
+    o.preview.enabled = 1;
+    o.preview.plugin = at("barcode.4SP");
     return s;
 }
 

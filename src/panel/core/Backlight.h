@@ -9,18 +9,10 @@ namespace q58::backlight {
 
 inline constexpr int kStateCount = 3;
 
-// The options dialog's "ユーザーパネル" and "内蔵" buttons (Option3 indices)
-// of each state, OFF, ON1, ON2.
-inline constexpr std::array<int, kStateCount> kUserPanelOption = {6, 2, 5};
-inline constexpr std::array<int, kStateCount> kBuiltInOption = {7, 3, 4};
-// Option3 indices of the mode: automatic built-in panels, or one by one.
-inline constexpr int kAutoOption = 0;
-inline constexpr int kIndividualOption = 1;
-
 struct Options
 {
-    bool individual = false;                        // Option3(1) selected
-    std::array<bool, kStateCount> userPanel{};      // kUserPanelOption of each state selected
+    bool individual = false;                        // pictures chosen one by one
+    std::array<bool, kStateCount> userPanel{};      // each state on the user's picture
     std::array<QString, kStateCount> paths;         // txtSelectPanel(0..2)
     std::array<int32_t, kStateCount> labelColour{}; // Command5(0..2) background, 0xBBGGRR
 };

@@ -93,9 +93,6 @@ std::optional<IniError> checkItem(const AppSettings& settings, int number);
 // The first item in file order whose value a control refuses, or 0.
 int firstRefusedItem(const AppSettings& settings);
 
-// "yyyy/MM/dd", the form of the fixed ticket date.
-QString fixedDateText(const QDate& date);
-
 // The settings a first start without a settings file would save at quit:
 // the record defaults, the fixed date of the day the options dialog was
 // created and the control panel's start-up position (1/1440 inch).

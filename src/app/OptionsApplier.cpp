@@ -1,0 +1,72 @@
+// Pushes the display options to the fare panel in one pass.
+#include "app/OptionsApplier.h"
+
+#include "app/ControlColours.h"
+#include "app/Windows.h"
+#include "app/frmCtl.h"
+#include "app/mdlQ58_000.h"
+#include "controls/ChimeiCtl_DX.h"
+#include "controls/M_Degit.h"
+#include "panel/Form1.h"
+#include "settings/core/Options.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace q58 {
+namespace {
+
+constexpr int kSlots = 40;
+
+void paintDigit(M_Degit& digit, const Options::DigitColours& colours)
+{
+    digit.setBackColor(colours.back);
+    digit.setBaseForeColor(colours.unlit);
+    digit.setDegitForeColor(colours.lit);
+}
+
+} // namespace
+
+void applyOptions(const Options& options)
+{
+    Form1& panel = win::Form1();
+
+    // Labels shown or hidden; hidden ones still get texts and colours below.
+    const Options::TicketLabels& labels = options.ticketLabels;
+    for (int i = 1; i <= kSlots; ++i)
+        panel.lblSeiriNum[size_t(i)]->setVisible(labels.shown != 0);
+
+    SeirikenNumSet(labels.scheme, labels.leadingZero != 0 ? 1 : 0);
+
+    // Black unless a backlight button is down; each test stands on its own.
+    frmCtl& ctl = win::frmCtl();
+    int32_t labelColour = 0x000000;
+    for (int s = 0; s < 3; ++s)
+        if (ctl.Option4[size_t(s)]->isChecked()) labelColour = labels.colourByBacklight[size_t(s)];
+    for (int i = 1; i <= kSlots; ++i)
+        setForeColor(panel.lblSeiriNum[size_t(i)], labelColour);
+
+    // Fare slots 1..40 and the clock; the spare Degit(0) keeps its own.
+    for (int i = 1; i <= kSlots; ++i)
+        paintDigit(*panel.Degit[size_t(i)], options.digitColours);
+    for (M_Degit* clock : panel.TimeDegit)
+        paintDigit(*clock, options.digitColours);
+
+    // List positions go as they are, -1 for no selection; the display
+    // control copes with values outside its ranges.
+    const Options::StopNameLook& look = options.stopName;
+    ChimeiCtl_DX& name = *panel.ChimeiCtl;
+    name.setBackColor(look.back);
+    name.setForeColor(look.dots);
+    name.setFontMode(look.font);
+    name.setFontBold(look.bold != 0);
+    name.setTsugiwaMode(look.prefixMode);
+    name.setTsugiwaColor(look.prefixColour);
+    name.setTsugiwaFontMode(look.prefixFont);
+    name.setTsugiwaBold(look.prefixBold != 0);
+
+    const int16_t state = ctl.Option4[0]->isChecked() ? 0 : ctl.Option4[1]->isChecked() ? 1 : 2;
+    ctl.Option4_Click(state);
+}
+
+} // namespace q58
