@@ -97,9 +97,10 @@ xs_shot_until "$shot" 10 stop_name || fail "no stop name after the lamp test ($(
 [[ -z $(xs_find_window "^カルノアDez4\$") ]] || fail "the reset on the sample route was refused"
 echo "screenshot: $shot"
 
-xdotool windowactivate --sync "$ctl" key --clearmodifiers alt+F4
-box=$(xs_wait_window "^カルノアの終了確認\$") || fail "no quit question"
-xdotool windowactivate --sync "$box" key Return
+# A close request lost while the program was busy is sent again once it is idle.
+close_keys() { xdotool windowactivate --sync "$ctl" key --clearmodifiers alt+F4; }
+box=$(xs_ask "$app" "^カルノアの終了確認\$" close_keys) || fail "no quit question"
+xs_answer "$app" "$box" Return || fail "the quit question stays after Return"
 xs_wait_exit "$app" 10 || fail "answering Yes left the program running"
 wait "$app"
 status=$?
