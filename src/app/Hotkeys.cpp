@@ -102,6 +102,8 @@ void Hotkeys::setBindings(const KeyBindings& bindings)
 
 bool Hotkeys::trigger(HotkeyAction action) const
 {
+    // Qt gives no window shortcut to a window a dialog or pop-up covers; this
+    // holds too while the window manager has yet to move the focus to it.
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
     const HotkeyCommand& command = m_commands[index(action)];
     QAbstractButton* control = command.control ? command.control() : nullptr;

@@ -355,10 +355,10 @@ private Q_SLOTS:
     void heldKeyPressesOnce()
     {
         QTest::keyPress(m_panel.get(), Qt::Key_PageDown);
-        for (int i = 0; i < 3; ++i) {
-            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier, QString(), true);
-            QApplication::sendEvent(m_panel.get(), &repeat);
-        }
+        // Repeats as the window system sends them, past the shortcuts.
+        for (int i = 0; i < 3; ++i)
+            qt_handleKeyEvent(m_panel->windowHandle(), QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier,
+                              QString(), true);
         QTest::keyRelease(m_panel.get(), Qt::Key_PageDown);
         QCOMPARE(m_panel->clicks(QStringLiteral("Command2(1)")), 1);
     }
@@ -390,6 +390,13 @@ private Q_SLOTS:
         QCOMPARE(m_panel->clicks(QStringLiteral("Command2(1)")), 1);
         strike(Qt::Key_PageDown);
         QCOMPARE(m_panel->clicks(QStringLiteral("Command2(0)")), 1);
+        // A symbol typed with Shift is the symbol.
+        QVERIFY(bindings.bind(HotkeyAction::TapeBack, QStringLiteral("!")));
+        m_keys->setBindings(bindings);
+        strike(Qt::Key_Exclam, Qt::ShiftModifier);
+        QCOMPARE(m_panel->clicks(QStringLiteral("cmdTapeBack")), 1);
+        strike(Qt::Key_Exclam);
+        QCOMPARE(m_panel->clicks(QStringLiteral("cmdTapeBack")), 2);
         // A keypad key is its main-keyboard twin.
         strike(Qt::Key_3, Qt::KeypadModifier);
         QCOMPARE(m_panel->clicks(QStringLiteral("Option4(2)")), 1);
