@@ -11,7 +11,8 @@ namespace q58 {
 
 std::unique_ptr<Hotkeys> startHotkeys()
 {
-    auto keys = std::make_unique<Hotkeys>(&win::frmCtl(), &win::Form1());
+    frmCtl& controlPanel = win::frmCtl();
+    auto keys = std::make_unique<Hotkeys>(&controlPanel, &win::Form1(), controlPanel.hotkeyCommands());
     keys->setBindings(loadHotkeys());
     Hotkeys* const dispatcher = keys.get();
     QObject::connect(win::frmOption().hotkeyPage, &HotkeyPage::applied, dispatcher,

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -34,27 +35,22 @@ bool takesText(const QWidget* w)
     return false;
 }
 
-// The chain from w up to (not including) its window's parent.
-QList<const QWidget*> ancestry(const QWidget* w)
+// The sequences a bound key answers to. A symbol typed with Shift ("!")
+// arrives as Shift plus the symbol where the keyboard map does not drop the
+// Shift, so it answers to both.
+QList<QKeySequence> sequencesOf(const QString& key)
 {
-    QList<const QWidget*> chain;
-    for (; w; w = w->parentWidget())
-        chain.prepend(w);
-    return chain;
-}
-
-// Whether a is stacked above b: the first widgets where their ancestries part
-// are siblings, and a raised sibling comes later in its parent's children.
-bool stackedAbove(const QWidget* a, const QWidget* b)
-{
-    const QList<const QWidget*> up = ancestry(a);
-    const QList<const QWidget*> other = ancestry(b);
-    qsizetype i = 0;
-    while (i < up.size() && i < other.size() && up[i] == other[i])
-        ++i;
-    if (i == 0 || i == up.size() || i == other.size()) return false;
-    const QObjectList& siblings = up[i - 1]->children();
-    return siblings.indexOf(up[i]) > siblings.indexOf(other[i]);
+    if (key.isEmpty()) return {};
+    const QKeySequence sequence = QKeySequence::fromString(key, QKeySequence::PortableText);
+    if (sequence.count() != 1) return {};
+    QList<QKeySequence> sequences{sequence};
+    const QKeyCombination combination = sequence[0];
+    const int code = int(combination.key());
+    const bool symbol = code > 0x20 && code < 0x7f && !QChar(code).isLetterOrNumber();
+    if (symbol && !(combination.keyboardModifiers() & Qt::ShiftModifier))
+        sequences << QKeySequence(
+            QKeyCombination(combination.keyboardModifiers() | Qt::ShiftModifier, combination.key()));
+    return sequences;
 }
 
 } // namespace
@@ -72,68 +68,60 @@ QString keyTextOf(const QKeyEvent& key)
     return QKeySequence(QKeyCombination(mods, Qt::Key(code))).toString(QKeySequence::PortableText);
 }
 
-Hotkeys::Hotkeys(QWidget* controlPanel, QWidget* farePanel, QObject* parent)
-    : QObject(parent), m_controlPanel(controlPanel), m_farePanel(farePanel)
+Hotkeys::Hotkeys(QWidget* controlPanel, QWidget* farePanel, HotkeyCommands commands, QObject* parent)
+    : QObject(parent), m_controlPanel(controlPanel), m_farePanel(farePanel), m_commands(std::move(commands))
 {
-    qApp->installEventFilter(this);
+    for (const HotkeyActionSpec& item : hotkeyActions()) {
+        auto* action = new QAction(QString::fromUtf16(item.label), this);
+        action->setObjectName(QLatin1String(item.id));
+        action->setShortcutContext(Qt::WindowShortcut);
+        // A held key presses once: its repeats are eaten by the shortcut.
+        action->setAutoRepeat(false);
+        connect(action, &QAction::triggered, this, [this, id = item.action] { trigger(id); });
+        for (QWidget* window : {controlPanel, farePanel})
+            if (window) window->addAction(action);
+        m_actions[index(item.action)] = action;
+    }
+    for (QWidget* window : {controlPanel, farePanel})
+        if (window) window->installEventFilter(this);
+    setBindings(m_bindings);
 }
 
 Hotkeys::~Hotkeys()
 {
-    if (qApp) qApp->removeEventFilter(this);
+    for (QWidget* window : {m_controlPanel.data(), m_farePanel.data()})
+        if (window) window->removeEventFilter(this);
 }
 
-QAbstractButton* Hotkeys::controlFor(HotkeyAction action) const
+void Hotkeys::setBindings(const KeyBindings& bindings)
 {
-    if (!m_controlPanel) return nullptr;
-    QAbstractButton* front = nullptr;
-    for (const QString& name : controlsOf(action)) {
-        QAbstractButton* b = m_controlPanel->findChild<QAbstractButton*>(name);
-        if (!b || !b->isVisible()) continue;
-        if (!front || stackedAbove(b, front)) front = b;
-    }
-    return front;
+    m_bindings = bindings;
+    for (const HotkeyActionSpec& item : hotkeyActions())
+        m_actions[index(item.action)]->setShortcuts(sequencesOf(bindings.key(item.action)));
 }
 
 bool Hotkeys::trigger(HotkeyAction action) const
 {
-    QAbstractButton* control = controlFor(action);
+    // Qt gives no window shortcut to a window a dialog or pop-up covers; this
+    // holds too while the window manager has yet to move the focus to it.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
+    const HotkeyCommand& command = m_commands[index(action)];
+    QAbstractButton* control = command.control ? command.control() : nullptr;
     // isEnabled() is false inside a disabled frame too, as a mouse finds it.
-    if (!control || !control->isEnabled()) return false;
-    control->click();
+    if (!control || !control->isVisible() || !control->isEnabled() || !command.run) return false;
+    command.run();
     return true;
-}
-
-std::optional<HotkeyAction> Hotkeys::actionToTake(QObject* receiver, const QKeyEvent& key) const
-{
-    // Window-system objects see the key before the widget it goes to.
-    const auto* target = qobject_cast<const QWidget*>(receiver);
-    if (!target) return std::nullopt;
-    const QWidget* window = target->window();
-    if (!window || (window != m_controlPanel && window != m_farePanel)) return std::nullopt;
-    if (QApplication::activeWindow() != window) return std::nullopt;
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return std::nullopt;
-
-    const QWidget* focus = QApplication::focusWidget();
-    if (takesText(focus) || takesText(target)) return std::nullopt;
-
-    return m_bindings.actionFor(keyTextOf(key));
 }
 
 bool Hotkeys::eventFilter(QObject* watched, QEvent* event)
 {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
-    const auto& key = static_cast<const QKeyEvent&>(*event);
-    const std::optional<HotkeyAction> action = actionToTake(watched, key);
-    if (!action) return false;
-
-    // Claimed before any shortcut of the window can take it.
-    event->accept();
-    if (type == QEvent::ShortcutOverride) return true;
-    // A held key presses once; its repeats are swallowed, not passed on.
-    if (!key.isAutoRepeat()) trigger(*action);
-    return true;
+    // A text field that did not claim the key itself (a line edit lets
+    // PgDown pass) still keeps it from the shortcuts: it is being typed in.
+    if (event->type() == QEvent::ShortcutOverride && takesText(QApplication::focusWidget())) {
+        event->accept();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace q58

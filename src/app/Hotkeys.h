@@ -1,50 +1,63 @@
 #pragma once
-// Presses a control panel control when its hotkey is struck while the fare
-// panel or the control panel is the active window: the same click() a
-// mouse gives, so the control's own handler runs, and nothing happens when
-// the control is disabled (or inside a disabled frame) or hidden.
+// The operator's hotkeys: one QAction per action, on the fare panel and on
+// the control panel, whose shortcut is the bound key. Triggering one runs
+// the control panel command its control runs, unless a mouse could not
+// press that control now (disabled, inside a disabled frame, or hidden).
 //
-// Keys are left alone while a modal dialog or a pop-up is open, while a
-// text field has the focus, and when they repeat from being held down.
+// Keys are left to a text field that has the focus; Qt gives no window
+// shortcut to an inactive window, so a modal dialog or a pop-up keeps its
+// keys; a held key presses once.
 #include "app/core/KeyBindings.h"
 
 #include <QObject>
 #include <QPointer>
-#include <optional>
+#include <array>
+#include <functional>
 
 class QAbstractButton;
+class QAction;
 class QKeyEvent;
 class QWidget;
 
 namespace q58 {
 
+// What a hotkey runs: the control a mouse would press for it (it decides
+// whether the key does anything now) and the command that control runs.
+struct HotkeyCommand
+{
+    std::function<QAbstractButton*()> control;
+    std::function<void()> run;
+};
+using HotkeyCommands = std::array<HotkeyCommand, kHotkeyActionCount>;
+
 class Hotkeys final : public QObject
 {
 public:
-    // controlPanel holds the controls (found by object name); keys are taken
-    // while it or farePanel is active. Installs itself on the application
-    // for its lifetime. Starts with the default keys.
-    Hotkeys(QWidget* controlPanel, QWidget* farePanel, QObject* parent = nullptr);
+    // Adds every action to both windows (either may be null). Starts with
+    // the default keys.
+    Hotkeys(QWidget* controlPanel, QWidget* farePanel, HotkeyCommands commands, QObject* parent = nullptr);
     ~Hotkeys() override;
 
-    void setBindings(const KeyBindings& bindings) { m_bindings = bindings; }
+    // Moves the shortcuts at once.
+    void setBindings(const KeyBindings& bindings);
     const KeyBindings& bindings() const { return m_bindings; }
 
-    // Presses the action's control as a click would. False when there was
-    // nothing to press (no such control, disabled or hidden).
-    bool trigger(HotkeyAction action) const;
+    QAction* action(HotkeyAction action) const { return m_actions[index(action)]; }
 
-    // The control the action would press now: of several, the one in front.
-    QAbstractButton* controlFor(HotkeyAction action) const;
+    // Runs the action's command as its control's click would. False when
+    // there was nothing to press (no control, disabled or hidden).
+    bool trigger(HotkeyAction action) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::optional<HotkeyAction> actionToTake(QObject* receiver, const QKeyEvent& key) const;
+    static std::size_t index(HotkeyAction action) { return static_cast<std::size_t>(action); }
 
     QPointer<QWidget> m_controlPanel;
     QPointer<QWidget> m_farePanel;
+    HotkeyCommands m_commands;
+    std::array<QAction*, kHotkeyActionCount> m_actions{};
     KeyBindings m_bindings;
 };
 

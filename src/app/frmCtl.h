@@ -4,6 +4,7 @@
 // and the ticket preview. Its controls are built from a layout table and
 // named as their arrays ("Command2(1)"); their handlers live beside it.
 #include "app/CommandGate.h"
+#include "app/Hotkeys.h"
 #include "sound/TapeHost.h"
 
 #include <QRegion>
@@ -123,6 +124,14 @@ public:
     void cmdTapeStop_Click();
     void cmdTapeSet_Click();
 
+    // What the hotkeys run, each command as its control's click runs it
+    // (frmCtlHotkeys.cpp).
+    HotkeyCommands hotkeyCommands();
+    void resetFromFrontEntry();
+    void selectBacklight(int16_t Index);
+    void toggleDisplayClear();
+    void toggleLateNight();
+
     // TapeHost (frmCtlTape.cpp).
     void setTapeGroupEnabled(bool enabled) override;
     void setTapeGroupCaption(const QString& caption) override;
@@ -143,6 +152,8 @@ private:
     void buildLayout();
     // One step of the data, inside a command already running.
     void stepData(int Index);
+    // The route entry frame in front, whose reset button a click reaches.
+    int m_frontEntry = 0;
     // Steps, resets, display clear and the tape: one at a time.
     CommandGate m_commands;
     // Each handler file connects its own controls.

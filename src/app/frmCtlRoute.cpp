@@ -222,6 +222,7 @@ void frmCtl::Frame1_DblClick(int Index)
     route::setEntryPanel(int16_t(Index));
     Frame1[size_t(Index)]->lower();
     Frame1[size_t(1 - Index)]->raise();
+    m_frontEntry = 1 - Index;
 }
 
 void frmCtl::GetCtrlDataInfo()

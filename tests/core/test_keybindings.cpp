@@ -17,40 +17,37 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("key");
-        QTest::addColumn<QStringList>("controls");
         QTest::newRow("data forward") << "dataForward"
-                                      << "PgDown" << QStringList{"Command2(1)"};
+                                      << "PgDown";
         QTest::newRow("data back") << "dataBack"
-                                   << "PgUp" << QStringList{"Command2(0)"};
+                                   << "PgUp";
         QTest::newRow("tape next") << "tapeNext"
-                                   << "Space" << QStringList{"cmdTapeNext"};
+                                   << "Space";
         QTest::newRow("tape back") << "tapeBack"
-                                   << "Backspace" << QStringList{"cmdTapeBack"};
+                                   << "Backspace";
         QTest::newRow("tape stop") << "tapeStop"
-                                   << "Esc" << QStringList{"cmdTapeStop"};
+                                   << "Esc";
         QTest::newRow("reset") << "reset"
-                               << "F5" << QStringList{"Command1(0)", "Command1(1)"};
+                               << "F5";
         QTest::newRow("backlight off") << "backlightOff"
-                                       << "1" << QStringList{"Option4(0)"};
+                                       << "1";
         QTest::newRow("backlight on1") << "backlightOn1"
-                                       << "2" << QStringList{"Option4(1)"};
+                                       << "2";
         QTest::newRow("backlight on2") << "backlightOn2"
-                                       << "3" << QStringList{"Option4(2)"};
+                                       << "3";
         QTest::newRow("display clear") << "displayClear"
-                                       << "Del" << QStringList{"Check1"};
+                                       << "Del";
         QTest::newRow("late night") << "lateNight"
-                                    << "" << QStringList{"Check2"};
+                                    << "";
     }
     void defaults()
     {
         QFETCH(QString, id);
         QFETCH(QString, key);
-        QFETCH(QStringList, controls);
         const std::optional<HotkeyAction> action = actionById(id);
         QVERIFY(action);
         QCOMPARE(specOf(*action).action, *action);
         QCOMPARE(KeyBindings().key(*action), key);
-        QCOMPARE(controlsOf(*action), controls);
         QCOMPARE(KeyBindings().actionFor(key), key.isEmpty() ? std::nullopt : action);
     }
 

@@ -1,4 +1,4 @@
-// Operator hotkeys: a key presses the bound control just as a click does,
+// Operator hotkeys: a key runs the bound control's command just as a click does,
 // never a disabled, hidden or covered one, and never while the operator
 // types into a field or a dialog is up; the keys survive in their own file,
 // and the settings page refuses a key another action holds.
@@ -32,8 +32,8 @@ using namespace q58;
 
 namespace {
 
-// A stand-in control panel: frames and buttons named as the real ones,
-// each button counting its clicks.
+// A stand-in control panel: frames and buttons named as the real ones, and
+// commands that count their runs under the name of the button they belong to.
 class FakePanel : public QWidget
 {
 public:
@@ -45,7 +45,7 @@ public:
         entry[1] = frame(QStringLiteral("Frame1(1)"), this, {2, 0, 133, 175});
         button<QPushButton>(QStringLiteral("Command1(0)"), entry[0]);
         button<QPushButton>(QStringLiteral("Command1(1)"), entry[1]);
-        entry[0]->raise();
+        bringToFront(0);
         button<QPushButton>(QStringLiteral("Command2(0)"), this);
         button<QPushButton>(QStringLiteral("Command2(1)"), this);
         button<QPushButton>(QStringLiteral("Check1"), this)->setCheckable(true);
@@ -68,6 +68,44 @@ public:
     }
 
     QAbstractButton* control(const QString& name) const { return findChild<QAbstractButton*>(name); }
+
+    void bringToFront(int index)
+    {
+        entry[std::size_t(index)]->raise();
+        m_front = index;
+    }
+
+    // As the real panel's: a checkable control changes as its click changes it.
+    HotkeyCommands commands()
+    {
+        using A = HotkeyAction;
+        HotkeyCommands table;
+        const auto set = [this, &table](A action, const QString& name,
+                                        std::function<void(QAbstractButton*)> act) {
+            QAbstractButton* b = control(name);
+            table[std::size_t(action)] = {[b] { return b; },
+                                          [this, b, name, act] {
+                                              if (act) act(b);
+                                              ++m_clicks[name];
+                                          }};
+        };
+        const auto toggle = [](QAbstractButton* b) { b->toggle(); };
+        const auto choose = [](QAbstractButton* b) { b->setChecked(true); };
+        set(A::DataForward, QStringLiteral("Command2(1)"), {});
+        set(A::DataBack, QStringLiteral("Command2(0)"), {});
+        set(A::TapeNext, QStringLiteral("cmdTapeNext"), {});
+        set(A::TapeBack, QStringLiteral("cmdTapeBack"), {});
+        set(A::TapeStop, QStringLiteral("cmdTapeStop"), {});
+        set(A::BacklightOff, QStringLiteral("Option4(0)"), choose);
+        set(A::BacklightOn1, QStringLiteral("Option4(1)"), choose);
+        set(A::BacklightOn2, QStringLiteral("Option4(2)"), choose);
+        set(A::DisplayClear, QStringLiteral("Check1"), toggle);
+        set(A::LateNight, QStringLiteral("Check2"), toggle);
+        table[std::size_t(A::Reset)] = {
+            [this] { return control(QStringLiteral("Command1(%1)").arg(m_front)); },
+            [this] { ++m_clicks[QStringLiteral("Command1(%1)").arg(m_front)]; }};
+        return table;
+    }
     int clicks(const QString& name) const { return m_clicks.value(name); }
     int totalClicks() const
     {
@@ -96,10 +134,10 @@ private:
         b->setObjectName(name);
         b->setText(name);
         b->setFocusPolicy(Qt::NoFocus); // keys go to the window, as on the real panel's face
-        connect(b, &QAbstractButton::clicked, this, [this, name] { ++m_clicks[name]; });
         return b;
     }
     QHash<QString, int> m_clicks;
+    int m_front = 0;
 };
 
 void activate(QWidget& w)
@@ -155,7 +193,7 @@ private Q_SLOTS:
         m_fare = std::make_unique<QWidget>();
         m_fare->setObjectName(QStringLiteral("Form1"));
         m_fare->resize(200, 100);
-        m_keys = std::make_unique<Hotkeys>(m_panel.get(), m_fare.get());
+        m_keys = std::make_unique<Hotkeys>(m_panel.get(), m_fare.get(), m_panel->commands());
         m_panel->show();
         activate(*m_panel);
     }
@@ -194,7 +232,7 @@ private Q_SLOTS:
         QCOMPARE(sequence[0], QKeyCombination(key));
     }
 
-    // A hotkey runs the control's click handler, from either window.
+    // A hotkey runs the control's command, from either window.
     void keyPressesItsControl_data()
     {
         QTest::addColumn<bool>("fromFarePanel");
@@ -276,7 +314,7 @@ private Q_SLOTS:
     {
         strike(Qt::Key_F5);
         QCOMPARE(m_panel->clicks(QStringLiteral("Command1(0)")), 1);
-        m_panel->entry[1]->raise();
+        m_panel->bringToFront(1);
         strike(Qt::Key_F5);
         QCOMPARE(m_panel->clicks(QStringLiteral("Command1(1)")), 1);
         QCOMPARE(m_panel->clicks(QStringLiteral("Command1(0)")), 1);
@@ -317,22 +355,27 @@ private Q_SLOTS:
     void heldKeyPressesOnce()
     {
         QTest::keyPress(m_panel.get(), Qt::Key_PageDown);
-        for (int i = 0; i < 3; ++i) {
-            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier, QString(), true);
-            QApplication::sendEvent(m_panel.get(), &repeat);
-        }
+        // Repeats as the window system sends them, past the shortcuts.
+        for (int i = 0; i < 3; ++i)
+            qt_handleKeyEvent(m_panel->windowHandle(), QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier,
+                              QString(), true);
         QTest::keyRelease(m_panel.get(), Qt::Key_PageDown);
         QCOMPARE(m_panel->clicks(QStringLiteral("Command2(1)")), 1);
     }
 
-    // A window's own shortcut on the same key does not steal the hotkey.
-    void hotkeyWinsOverWindowShortcut()
+    // A button with the focus does not take Space for its own press: the
+    // key is the tape's, as it is with the focus anywhere but in a text field.
+    void focusedButtonGivesWay()
     {
-        QShortcut shortcut(QKeySequence(Qt::Key_PageDown), m_panel.get());
-        QSignalSpy fired(&shortcut, &QShortcut::activated);
-        strike(Qt::Key_PageDown);
-        QCOMPARE(m_panel->clicks(QStringLiteral("Command2(1)")), 1);
-        QCOMPARE(fired.count(), 0);
+        QPushButton other(QStringLiteral("other"), m_panel.get());
+        other.setGeometry(240, 150, 40, 24);
+        other.show();
+        QSignalSpy pressed(&other, &QAbstractButton::clicked);
+        other.setFocus();
+        QTRY_VERIFY(other.hasFocus());
+        QTest::keyClick(&other, Qt::Key_Space);
+        QCOMPARE(m_panel->clicks(QStringLiteral("cmdTapeNext")), 1);
+        QCOMPARE(pressed.count(), 0);
     }
 
     void rebindingMovesTheKey()
@@ -347,6 +390,13 @@ private Q_SLOTS:
         QCOMPARE(m_panel->clicks(QStringLiteral("Command2(1)")), 1);
         strike(Qt::Key_PageDown);
         QCOMPARE(m_panel->clicks(QStringLiteral("Command2(0)")), 1);
+        // A symbol typed with Shift is the symbol.
+        QVERIFY(bindings.bind(HotkeyAction::TapeBack, QStringLiteral("!")));
+        m_keys->setBindings(bindings);
+        strike(Qt::Key_Exclam, Qt::ShiftModifier);
+        QCOMPARE(m_panel->clicks(QStringLiteral("cmdTapeBack")), 1);
+        strike(Qt::Key_Exclam);
+        QCOMPARE(m_panel->clicks(QStringLiteral("cmdTapeBack")), 2);
         // A keypad key is its main-keyboard twin.
         strike(Qt::Key_3, Qt::KeypadModifier);
         QCOMPARE(m_panel->clicks(QStringLiteral("Option4(2)")), 1);
@@ -391,19 +441,78 @@ private Q_SLOTS:
         if (!expected.isEmpty()) QCOMPARE(normalizeKeyText(expected), std::optional<QString>(expected));
     }
 
-    // The names the actions press are the real control panel's buttons.
+    // The real control panel's commands belong to its buttons, and act as
+    // their clicks do.
+    void realControlPanelCarriesEveryControl_data()
+    {
+        QTest::addColumn<HotkeyAction>("action");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("data forward") << HotkeyAction::DataForward << "Command2(1)";
+        QTest::newRow("data back") << HotkeyAction::DataBack << "Command2(0)";
+        QTest::newRow("tape next") << HotkeyAction::TapeNext << "cmdTapeNext";
+        QTest::newRow("tape back") << HotkeyAction::TapeBack << "cmdTapeBack";
+        QTest::newRow("tape stop") << HotkeyAction::TapeStop << "cmdTapeStop";
+        QTest::newRow("reset") << HotkeyAction::Reset << "Command1(0)";
+        QTest::newRow("backlight off") << HotkeyAction::BacklightOff << "Option4(0)";
+        QTest::newRow("backlight on1") << HotkeyAction::BacklightOn1 << "Option4(1)";
+        QTest::newRow("backlight on2") << HotkeyAction::BacklightOn2 << "Option4(2)";
+        QTest::newRow("display clear") << HotkeyAction::DisplayClear << "Check1";
+        QTest::newRow("late night") << HotkeyAction::LateNight << "Check2";
+    }
     void realControlPanelCarriesEveryControl()
+    {
+        QFETCH(HotkeyAction, action);
+        QFETCH(QString, control);
+        setSpeechEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
+        frmCtl& ctl = win::frmCtl();
+        const HotkeyCommands commands = ctl.hotkeyCommands();
+        const HotkeyCommand& command = commands[std::size_t(action)];
+        QVERIFY(command.control && command.run);
+        QCOMPARE(command.control(), ctl.findChild<QAbstractButton*>(control));
+        win::destroyAll();
+        setSpeechEngineFactory({});
+    }
+
+    void realControlPanelResetsFromTheFrontEntry()
     {
         setSpeechEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
         frmCtl& ctl = win::frmCtl();
-        for (const HotkeyActionSpec& item : hotkeyActions())
-            for (const QString& name : controlsOf(item.action))
-                QVERIFY2(ctl.findChild<QAbstractButton*>(name), qPrintable(name));
+        const HotkeyCommands commands = ctl.hotkeyCommands();
+        const HotkeyCommand& reset = commands[std::size_t(HotkeyAction::Reset)];
+        QCOMPARE(reset.control(), ctl.Command1[0]); // the digit lists start in front
+        ctl.Frame1_DblClick(0);
+        QCOMPARE(reset.control(), ctl.Command1[1]);
+        ctl.Frame1_DblClick(1);
+        QCOMPARE(reset.control(), ctl.Command1[0]);
+        win::destroyAll();
+        setSpeechEngineFactory({});
+    }
+
+    // The toggles and the backlight buttons change as a click changes them.
+    void realControlPanelTogglesAsAClick()
+    {
+        setSpeechEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
+        frmCtl& ctl = win::frmCtl();
         ctl.show();
-        const Hotkeys keys(&ctl, nullptr);
-        QCOMPARE(keys.controlFor(HotkeyAction::Reset), ctl.Command1[0]); // the digit lists start in front
-        ctl.Frame1[1]->raise();
-        QCOMPARE(keys.controlFor(HotkeyAction::Reset), ctl.Command1[1]);
+        {
+            const Hotkeys keys(&ctl, nullptr, ctl.hotkeyCommands());
+            // Display clear waits for the first reset, as its button does.
+            QVERIFY(!keys.trigger(HotkeyAction::DisplayClear));
+            QVERIFY(!ctl.Check1->isChecked());
+            ctl.Check1->setEnabled(true);
+            QVERIFY(keys.trigger(HotkeyAction::DisplayClear));
+            QVERIFY(ctl.Check1->isChecked());
+            QVERIFY(keys.trigger(HotkeyAction::DisplayClear));
+            QVERIFY(!ctl.Check1->isChecked());
+            QVERIFY(keys.trigger(HotkeyAction::BacklightOn2));
+            QVERIFY(ctl.Option4[2]->isChecked());
+            QVERIFY(keys.trigger(HotkeyAction::BacklightOff));
+            QVERIFY(ctl.Option4[0]->isChecked());
+            QVERIFY(!ctl.Option4[2]->isChecked());
+            const bool lateNight = ctl.Check2->isChecked();
+            QVERIFY(keys.trigger(HotkeyAction::LateNight));
+            QCOMPARE(ctl.Check2->isChecked(), !lateNight);
+        }
         win::destroyAll();
         setSpeechEngineFactory({});
     }

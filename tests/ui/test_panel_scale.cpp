@@ -362,8 +362,7 @@ private Q_SLOTS:
         ctl.show();
         ctl.grpM_Tape->setEnabled(true);
         ctl.cmdTapeStop->setEnabled(true);
-        QCOMPARE(keys->controlFor(HotkeyAction::TapeStop), ctl.cmdTapeStop);
-        QSignalSpy tapeStop(ctl.cmdTapeStop, &QAbstractButton::clicked);
+        QSignalSpy tapeStop(keys->action(HotkeyAction::TapeStop), &QAction::triggered);
 
         QScreen* screen = QGuiApplication::primaryScreen();
         const QSize area = screen->geometry().size();

@@ -7,17 +7,17 @@ using A = HotkeyAction;
 
 // Listed in enum order: specOf() indexes by the action.
 const std::array<HotkeyActionSpec, kHotkeyActionCount> kActions{{
-    {A::DataForward, "dataForward", u"データ送り", {"Command2(1)", nullptr}, "PgDown"},
-    {A::DataBack, "dataBack", u"データ戻し", {"Command2(0)", nullptr}, "PgUp"},
-    {A::TapeNext, "tapeNext", u"放送送り", {"cmdTapeNext", nullptr}, "Space"},
-    {A::TapeBack, "tapeBack", u"放送戻し", {"cmdTapeBack", nullptr}, "Backspace"},
-    {A::TapeStop, "tapeStop", u"放送停止", {"cmdTapeStop", nullptr}, "Esc"},
-    {A::Reset, "reset", u"リセット", {"Command1(0)", "Command1(1)"}, "F5"},
-    {A::BacklightOff, "backlightOff", u"バックライト OFF", {"Option4(0)", nullptr}, "1"},
-    {A::BacklightOn1, "backlightOn1", u"バックライト ON1", {"Option4(1)", nullptr}, "2"},
-    {A::BacklightOn2, "backlightOn2", u"バックライト ON2", {"Option4(2)", nullptr}, "3"},
-    {A::DisplayClear, "displayClear", u"表示消去", {"Check1", nullptr}, "Del"},
-    {A::LateNight, "lateNight", u"深夜料金", {"Check2", nullptr}, ""},
+    {A::DataForward, "dataForward", u"データ送り", "PgDown"},
+    {A::DataBack, "dataBack", u"データ戻し", "PgUp"},
+    {A::TapeNext, "tapeNext", u"放送送り", "Space"},
+    {A::TapeBack, "tapeBack", u"放送戻し", "Backspace"},
+    {A::TapeStop, "tapeStop", u"放送停止", "Esc"},
+    {A::Reset, "reset", u"リセット", "F5"},
+    {A::BacklightOff, "backlightOff", u"バックライト OFF", "1"},
+    {A::BacklightOn1, "backlightOn1", u"バックライト ON1", "2"},
+    {A::BacklightOn2, "backlightOn2", u"バックライト ON2", "3"},
+    {A::DisplayClear, "displayClear", u"表示消去", "Del"},
+    {A::LateNight, "lateNight", u"深夜料金", ""},
 }};
 
 bool sameKey(const QString& a, const QString& b)
@@ -42,14 +42,6 @@ std::optional<HotkeyAction> actionById(const QString& id)
     for (const HotkeyActionSpec& item : kActions)
         if (id == QLatin1String(item.id)) return item.action;
     return std::nullopt;
-}
-
-QStringList controlsOf(HotkeyAction action)
-{
-    QStringList names;
-    for (const char* name : specOf(action).controls)
-        if (name) names << QLatin1String(name);
-    return names;
 }
 
 QString keyTakenMessage(HotkeyAction holder)

@@ -1,5 +1,5 @@
 #pragma once
-// The operator's hotkeys: which key presses which control panel control.
+// The operator's hotkeys: which key runs which control panel command.
 // Keys are kept as portable key texts ("PgDown", "Ctrl+F5"); an empty text
 // means the action has no key. No two actions share a key.
 #include <QString>
@@ -29,11 +29,8 @@ inline constexpr std::size_t kHotkeyActionCount = 11;
 struct HotkeyActionSpec
 {
     HotkeyAction action;
-    const char* id;        // key in the hotkey file; never changes
-    const char16_t* label; // shown on the settings page
-    // The controls the action presses, by object name. Reset has one per
-    // entry panel; the one in front is meant.
-    std::array<const char*, 2> controls;
+    const char* id;         // key in the hotkey file; never changes
+    const char16_t* label;  // shown on the settings page
     const char* defaultKey; // portable key text; "" for none
 };
 
@@ -41,8 +38,6 @@ struct HotkeyActionSpec
 const std::array<HotkeyActionSpec, kHotkeyActionCount>& hotkeyActions();
 const HotkeyActionSpec& specOf(HotkeyAction action);
 std::optional<HotkeyAction> actionById(const QString& id);
-// The control names of an action, without the unused slots.
-QStringList controlsOf(HotkeyAction action);
 
 struct BindResult
 {
