@@ -19,10 +19,12 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace q58 {
 namespace {
@@ -89,6 +91,33 @@ private:
     bool m_ended = false;
 };
 
+// Runs work once the fare panel's window has painted for the first time:
+// what the first frame does not need waits until it is on the screen.
+class AfterFirstPaint final : public QObject
+{
+public:
+    AfterFirstPaint(QWidget& panel, std::function<void()> work) : m_panel(panel), m_work(std::move(work))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_work || event->type() != QEvent::Paint) return false;
+        const auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || w->window() != &m_panel) return false;
+        qApp->removeEventFilter(this);
+        // After the paint, not inside it.
+        QTimer::singleShot(0, this, std::exchange(m_work, {}));
+        return false;
+    }
+
+private:
+    QWidget& m_panel;
+    std::function<void()> m_work;
+};
+
 // Q58_EXIT_AFTER_FIRST_PAINT: "1" ends the run at the first paint,
 // "after:N" N milliseconds after it; -1 for a normal run.
 int exitAfterFirstPaintMs()
@@ -113,8 +142,6 @@ void prepareEnvironment()
 int runApplication(QApplication& app)
 {
     installFontSubstitutes();
-    // Qt's own buttons and dialogs in Japanese.
-    installQtTranslations();
     // Only the control panel's close request ends the run.
     app.setQuitOnLastWindowClosed(false);
 
@@ -127,6 +154,9 @@ int runApplication(QApplication& app)
     });
 
     Form1& panel = win::Form1();
+    // Qt's own buttons and menus in Japanese; a message box or dialog before
+    // then installs them itself.
+    const AfterFirstPaint deferred(panel, [] { installQtTranslations(); });
     std::unique_ptr<FirstPaintExit> measuring;
     if (const int linger = exitAfterFirstPaintMs(); linger >= 0)
         measuring = std::make_unique<FirstPaintExit>(panel, linger);
