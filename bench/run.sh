@@ -40,6 +40,10 @@ fi
 rm -rf "$results" && mkdir -p "$results"
 
 export QT_QPA_PLATFORM=offscreen
+# The start-up pair runs with the audio driver a user would have: opening
+# a real device is part of what start-up may cost.
+startup_audio=(env -u SDL_AUDIODRIVER)
+[ -n "${SDL_AUDIODRIVER:-}" ] && startup_audio=(env SDL_AUDIODRIVER="$SDL_AUDIODRIVER")
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 crashed=0
 extra=()
@@ -74,7 +78,7 @@ if wanted startup; then
       if [ $who = bare ]; then prog=$build/bench/bench_bare_window; else prog=$build/Q58; fi
       exit_after=1
       [ $who = q58-settled ] && exit_after=after:2000
-      launch=(env Q58_EXIT_AFTER_FIRST_PAINT=$exit_after python3 "$here/startup/launch.py" --runs $runs -- "$prog")
+      launch=("${startup_audio[@]}" Q58_EXIT_AFTER_FIRST_PAINT=$exit_after python3 "$here/startup/launch.py" --runs $runs -- "$prog")
       if [ "$platform" = xvfb ]; then
         (cd "$scratch" && env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24" "${launch[@]}")
       else
