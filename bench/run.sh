@@ -78,7 +78,7 @@ if wanted startup; then
       if [ $who = bare ]; then prog=$build/bench/bench_bare_window; else prog=$build/Q58; fi
       exit_after=1
       [ $who = q58-settled ] && exit_after=after:2000
-      launch=("${startup_audio[@]}" Q58_EXIT_AFTER_FIRST_PAINT=$exit_after python3 "$here/startup/launch.py" --runs $runs -- "$prog")
+      launch=("${startup_audio[@]}" "Q58_EXIT_AFTER_FIRST_PAINT=$exit_after" python3 "$here/startup/launch.py" --runs "$runs" -- "$prog")
       if [ "$platform" = xvfb ]; then
         (cd "$scratch" && env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24" "${launch[@]}")
       else
