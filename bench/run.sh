@@ -40,6 +40,10 @@ fi
 rm -rf "$results" && mkdir -p "$results"
 
 export QT_QPA_PLATFORM=offscreen
+# The start-up pair runs with the audio driver a user would have: opening
+# a real device is part of what start-up may cost.
+startup_audio=(env -u SDL_AUDIODRIVER)
+[ -n "${SDL_AUDIODRIVER:-}" ] && startup_audio=(env SDL_AUDIODRIVER="$SDL_AUDIODRIVER")
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 crashed=0
 extra=()
@@ -67,10 +71,14 @@ if wanted startup; then
   command -v xvfb-run >/dev/null && platforms+=(xvfb)
   scratch=$(mktemp -d)
   for platform in "${platforms[@]}"; do
-    for who in bare q58; do
+    # q58-settled runs on 2 s past the first paint, so that its peak memory
+    # includes what start-up leaves for after the first paint.
+    for who in bare q58 q58-settled; do
       echo "== start-up: $who, $platform" >&2
       if [ $who = bare ]; then prog=$build/bench/bench_bare_window; else prog=$build/Q58; fi
-      launch=(env Q58_EXIT_AFTER_FIRST_PAINT=1 python3 "$here/startup/launch.py" --runs $runs -- "$prog")
+      exit_after=1
+      [ $who = q58-settled ] && exit_after=after:2000
+      launch=("${startup_audio[@]}" "Q58_EXIT_AFTER_FIRST_PAINT=$exit_after" python3 "$here/startup/launch.py" --runs "$runs" -- "$prog")
       if [ "$platform" = xvfb ]; then
         (cd "$scratch" && env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24" "${launch[@]}")
       else
@@ -86,7 +94,9 @@ python3 - "$here/goals.json" "$results" "$build/bench" "$only" <<'PY'
 import glob, json, os, re, sys
 
 goals_file, results, bench_dir, only = sys.argv[1:5]
-goals = {k: v for k, v in json.load(open(goals_file)).items() if isinstance(v, list)}
+all_goals = json.load(open(goals_file))
+goals = {k: v for k, v in all_goals.items() if isinstance(v, list)}
+startup_goal = all_goals.get("startup", {})
 rows = []  # figure, value, unit, goal, met
 
 TO_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
@@ -206,14 +216,26 @@ if wanted("startup"):
             except (OSError, ValueError):
                 return {"error": "no result"}
 
-        bare, q58 = load("bare"), load("q58")
+        def ratio_row(what, q, b, goal):
+            if not (q and b):
+                return (what, "not available", "x", goal_text(goal) if goal else "-", "-")
+            ok = met(goal, q / b) if goal else None
+            return (what, fmt(q / b), "x", goal_text(goal) if goal else "-", "-" if ok is None else "yes" if ok else "NO")
+
+        bare, q58, settled = load("bare"), load("q58"), load("q58-settled")
+        ratio_goal = {"max": startup_goal["max_ratio"]} if "max_ratio" in startup_goal else None
         for what, key, unit, scale in (("start-up to first paint", "wall_ms", "ms", 1.0),
                                        ("peak RSS", "maxrss_kb", "MiB", 1 / 1024)):
             b = bare.get(key)
             q = q58.get(key)
             rows.append((f"{what}, bare Qt window ({platform})", fmt(b * scale) if b else bare.get("error"), unit, "-", "-"))
             rows.append((f"{what}, Q58 ({platform})", fmt(q * scale) if q else q58.get("error"), unit, "-", "-"))
-            rows.append((f"{what}, Q58 / bare ({platform})", fmt(q / b) if q and b else "not available", "x", "-", "-"))
+            rows.append(ratio_row(f"{what}, Q58 / bare ({platform})", q, b, ratio_goal))
+        # Informational: work moved past the first paint still counts here.
+        s = settled.get("maxrss_kb")
+        b = bare.get("maxrss_kb")
+        rows.append((f"peak RSS 2 s after first paint, Q58 ({platform})", fmt(s / 1024) if s else settled.get("error"), "MiB", "-", "-"))
+        rows.append(ratio_row(f"peak RSS 2 s after first paint, Q58 / bare ({platform})", s, b, None))
 
 head = ("figure", "value", "unit", "goal", "met")
 rows = [tuple(str(c) for c in r) for r in rows]

@@ -19,10 +19,12 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace q58 {
 namespace {
@@ -51,12 +53,17 @@ double msSinceProcessStart()
 
 // For the start-up measurement: at the first paint of anything in the fare
 // panel's window, reports the time taken on stderr and ends the run, with
-// nothing saved and nothing asked.
+// nothing saved and nothing asked: at once, or lingerMs later so that the
+// peak memory includes the work started after the first paint.
 class FirstPaintExit final : public QObject
 {
 public:
-    explicit FirstPaintExit(QWidget& panel) : m_panel(panel) { qApp->installEventFilter(this); }
-    bool painted() const { return m_painted; }
+    FirstPaintExit(QWidget& panel, int lingerMs) : m_panel(panel), m_lingerMs(lingerMs)
+    {
+        qApp->installEventFilter(this);
+    }
+    // The exit already ran: it came before the event loop did.
+    bool ended() const { return m_ended; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -70,14 +77,58 @@ protected:
         qApp->removeEventFilter(this);
         // Leaves the event loop once it runs; a paint during start-up itself
         // is caught after it.
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QTimer::singleShot(m_lingerMs, qApp, [this] {
+            m_ended = true;
+            QCoreApplication::exit(0);
+        });
         return false;
     }
 
 private:
     QWidget& m_panel;
+    const int m_lingerMs;
     bool m_painted = false;
+    bool m_ended = false;
 };
+
+// Runs work once the fare panel's window has painted for the first time:
+// what the first frame does not need waits until it is on the screen.
+class AfterFirstPaint final : public QObject
+{
+public:
+    AfterFirstPaint(QWidget& panel, std::function<void()> work) : m_panel(panel), m_work(std::move(work))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_work || event->type() != QEvent::Paint) return false;
+        const auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || w->window() != &m_panel) return false;
+        qApp->removeEventFilter(this);
+        // After the paint, not inside it.
+        QTimer::singleShot(0, this, std::exchange(m_work, {}));
+        return false;
+    }
+
+private:
+    QWidget& m_panel;
+    std::function<void()> m_work;
+};
+
+// Q58_EXIT_AFTER_FIRST_PAINT: "1" ends the run at the first paint,
+// "after:N" N milliseconds after it; -1 for a normal run.
+int exitAfterFirstPaintMs()
+{
+    const QString value = qEnvironmentVariable("Q58_EXIT_AFTER_FIRST_PAINT");
+    if (value == QLatin1String("1")) return 0;
+    if (!value.startsWith(QLatin1String("after:"))) return -1;
+    bool ok = false;
+    const int ms = value.mid(6).toInt(&ok);
+    return ok && ms >= 0 ? ms : -1;
+}
 
 } // namespace
 
@@ -91,8 +142,6 @@ void prepareEnvironment()
 int runApplication(QApplication& app)
 {
     installFontSubstitutes();
-    // Qt's own buttons and dialogs in Japanese.
-    installQtTranslations();
     // Only the control panel's close request ends the run.
     app.setQuitOnLastWindowClosed(false);
 
@@ -105,9 +154,12 @@ int runApplication(QApplication& app)
     });
 
     Form1& panel = win::Form1();
+    // Qt's own buttons and menus in Japanese; a message box or dialog before
+    // then installs them itself.
+    const AfterFirstPaint deferred(panel, [] { installQtTranslations(); });
     std::unique_ptr<FirstPaintExit> measuring;
-    if (qEnvironmentVariable("Q58_EXIT_AFTER_FIRST_PAINT") == QLatin1String("1"))
-        measuring = std::make_unique<FirstPaintExit>(panel);
+    if (const int linger = exitAfterFirstPaintMs(); linger >= 0)
+        measuring = std::make_unique<FirstPaintExit>(panel, linger);
 
     Form1_Load();
     attachPanelZoom(panel, hotkeyFilePath());
@@ -123,7 +175,7 @@ int runApplication(QApplication& app)
         SaveIniInfo();
     });
 
-    const int code = measuring && measuring->painted() ? 0 : app.exec();
+    const int code = measuring && measuring->ended() ? 0 : app.exec();
     setEndProcess([] {}); // the event loop is over already
     if (!operatorQuit && !measuring) {
         const UnattendedModal unattended;

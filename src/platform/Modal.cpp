@@ -30,6 +30,7 @@ class RealModal final : public ModalHandler
 public:
     MsgResult message(QWidget* owner, const MessageRequest& r) override
     {
+        installQtTranslations();
         QMessageBox box(toQt(r.icon), r.title, r.text, QMessageBox::NoButton, owner);
         if (!r.details.isEmpty()) box.setDetailedText(r.details);
         switch (r.buttons) {
@@ -75,7 +76,11 @@ public:
     {
         return runChooseFolder(owner, prompt);
     }
-    int exec(QDialog& dialog) override { return dialog.exec(); }
+    int exec(QDialog& dialog) override
+    {
+        installQtTranslations();
+        return dialog.exec();
+    }
 };
 
 RealModal g_real;

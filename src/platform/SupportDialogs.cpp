@@ -72,6 +72,7 @@ void installQtTranslations()
 
 int32_t runDigitDialog(QWidget* owner, int16_t digitCount, DigitDialogValues& values)
 {
+    installQtTranslations();
     QDialog dlg(owner);
     plainDialog(dlg, QStringLiteral("数字表示の設定"));
     auto* zeroMode = new QComboBox(&dlg);
@@ -113,6 +114,7 @@ int32_t runDigitDialog(QWidget* owner, int16_t digitCount, DigitDialogValues& va
 
 void runTextBox(QWidget* owner, const QString& text)
 {
+    installQtTranslations();
     QDialog dlg(owner);
     plainDialog(dlg, kAppTitle);
     auto* label = new QLabel(text, &dlg);
@@ -128,6 +130,7 @@ void runTextBox(QWidget* owner, const QString& text)
 
 int32_t runDateDialog(QWidget* owner, SystemTime& date)
 {
+    installQtTranslations();
     QDialog dlg(owner);
     plainDialog(dlg, QStringLiteral("日付の選択"));
     auto* calendar = new QCalendarWidget(&dlg);

@@ -121,9 +121,12 @@ private:
     int m_next = 0;
 };
 
+std::atomic<bool> g_needed{false};
+
 Device* device()
 {
     if (g_shutDown.load()) return nullptr;
+    g_needed.store(true);
     static Device d;
     return &d;
 }
@@ -299,6 +302,11 @@ double Chunk::seconds() const
     const std::optional<Format> f = deviceFormat();
     if (!m_chunk || !f) return 0.0;
     return double(m_chunk->alen) / (double(f->frameBytes()) * f->rate);
+}
+
+bool needed()
+{
+    return g_needed.load();
 }
 
 bool available()

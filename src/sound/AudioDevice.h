@@ -73,6 +73,9 @@ private:
     std::shared_ptr<const void> m_data; // what m_chunk points into
 };
 
+// True once anything has needed the device, which opens on first need;
+// the device is not opened by asking. For tests.
+bool needed();
 // Opens the device when not yet open; false when it cannot be opened.
 bool available();
 // The format the device granted; nullopt without device.

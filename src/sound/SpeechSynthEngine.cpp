@@ -20,8 +20,6 @@ QString speakableText(const QString& text)
 SpeechSynthEngine::SpeechSynthEngine(std::unique_ptr<Synthesiser> synth) : m_synth(std::move(synth))
 {
     m_settings.voice = m_synth->defaultVoice();
-    m_channel = audio::reserveChannel();
-    audio::setVolume(m_channel, kMixerFull);
     m_worker = std::thread([this] { run(); });
 }
 
@@ -42,7 +40,7 @@ void SpeechSynthEngine::speak(const QString& text)
     {
         const std::lock_guard lock(m_mutex);
         const Key key{speakableText(text), m_settings};
-        audio::halt(m_channel);
+        audio::halt(channelLocked());
         m_playing.reset();
         if (const Ready* r = findLocked(key)) {
             m_want.reset();
@@ -199,8 +197,19 @@ void SpeechSynthEngine::startLocked(std::shared_ptr<audio::Chunk> chunk)
         return;
     }
     m_playing = std::move(chunk);
-    audio::play(m_channel, *m_playing);
+    audio::play(channelLocked(), *m_playing);
     m_status = kSpeaking;
+}
+
+int SpeechSynthEngine::channelLocked()
+{
+    // The audio device opens on the first announcement, not at start-up.
+    if (!m_reserved) {
+        m_reserved = true;
+        m_channel = audio::reserveChannel();
+        audio::setVolume(m_channel, kMixerFull * m_settings.volume / 100);
+    }
+    return m_channel;
 }
 
 std::unique_ptr<SpeechEngine> createSpeechEngine(SynthChoice choice)

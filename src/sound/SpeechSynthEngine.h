@@ -60,9 +60,12 @@ private:
     std::optional<Key> nextJobLocked() const;
     const Ready* findLocked(const Key& key) const;
     void startLocked(std::shared_ptr<audio::Chunk> chunk);
+    // The mixer channel, reserved on first use; -1 without a device.
+    int channelLocked();
 
     std::unique_ptr<Synthesiser> m_synth;
     int m_channel = -1;
+    bool m_reserved = false;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;

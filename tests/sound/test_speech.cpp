@@ -105,6 +105,22 @@ class TestSpeech : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // First, while nothing in this run has opened the device yet.
+    void theDeviceOpensOnTheFirstSpeak()
+    {
+        QVERIFY(!audio::needed());
+        SpeechSynthEngine engine(std::make_unique<FakeSynth>(
+            [](const QString&, const std::function<bool()>&) { return shortTone(); },
+            std::make_shared<FakeSynth::Log>()));
+        VoiceSettings quieter = engine.settings();
+        quieter.volume = 50;
+        engine.setSettings(quieter);
+        QCOMPARE(engine.status(), SpeechEngine::kIdle);
+        QVERIFY(!audio::needed());
+        engine.speak(kSentence);
+        QVERIFY(audio::needed());
+    }
+
     void mecabGivesPronunciations_data()
     {
         QTest::addColumn<QString>("text");
