@@ -11,11 +11,13 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTest>
 #include <QThread>
 #include <atomic>
 #include <mutex>
+#include <semaphore>
 
 using namespace q58;
 
@@ -91,6 +93,32 @@ public:
 private:
     Behaviour m_behaviour;
     std::shared_ptr<Log> m_log;
+};
+
+// A real synthesiser that holds back one text until the test lets it go, so
+// what the engine says between asking and speaking can be seen on any machine.
+class HeldSynth final : public Synthesiser
+{
+public:
+    HeldSynth(std::unique_ptr<Synthesiser> real, QString held)
+        : m_real(std::move(real)), m_held(std::move(held))
+    {
+    }
+
+    QStringList voices() const override { return m_real->voices(); }
+    QString defaultVoice() const override { return m_real->defaultVoice(); }
+    QByteArray synthesise(const QString& text, const VoiceSettings& settings,
+                          const std::function<bool()>& cancelled) override
+    {
+        if (text == m_held) m_gate.acquire();
+        return m_real->synthesise(text, settings, cancelled);
+    }
+    void letGo() { m_gate.release(); }
+
+private:
+    std::unique_ptr<Synthesiser> m_real;
+    const QString m_held;
+    std::counting_semaphore<4> m_gate{0};
 };
 
 QByteArray shortTone()
@@ -186,10 +214,15 @@ private Q_SLOTS:
 
     void presynthesisIsUsedAndStaleOnesDiscarded()
     {
-        auto synth = makeEspeak();
-        if (!synth) QSKIP("MeCab or espeak-ng is not installed");
+        auto real = makeEspeak();
+        if (!real) QSKIP("MeCab or espeak-ng is not installed");
         if (!audio::available()) QSKIP("no audio device");
-        SpeechSynthEngine engine(std::move(synth));
+        const QString unprepared = QStringLiteral("終点です。");
+        auto held = std::make_unique<HeldSynth>(std::move(real), unprepared);
+        HeldSynth* const gate = held.get();
+        SpeechSynthEngine engine(std::move(held));
+        // Never leave the worker waiting when a check fails.
+        const auto letGo = qScopeGuard([gate] { gate->letGo(); });
         engine.presynthesise(kSentence);
         QTRY_VERIFY_WITH_TIMEOUT(engine.prepared(kSentence), 5000);
         engine.speak(kSentence);
@@ -211,8 +244,9 @@ private Q_SLOTS:
         QVERIFY(engine.prepared(kSentence));
 
         // Unprepared text is synthesised first, then spoken.
-        engine.speak(QStringLiteral("終点です。"));
+        engine.speak(unprepared);
         QCOMPARE(engine.status(), SpeechEngine::kPreparing);
+        gate->letGo();
         QTRY_COMPARE_WITH_TIMEOUT(engine.status(), SpeechEngine::kSpeaking, 5000);
     }
 
