@@ -250,13 +250,13 @@ Chunk Chunk::fromWave(QIODevice& in)
     file.resize(head + qsizetype(dataBytes));
     if (in.read(file.data() + head, dataBytes) != dataBytes) return {};
 
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec decodedAs{};
     Uint8* decoded = nullptr;
     Uint32 decodedBytes = 0;
     SDL_RWops* rw = SDL_RWFromConstMem(file.constData(), int(file.size()));
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &decoded, &decodedBytes)) return {};
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &decodedAs, &decoded, &decodedBytes)) return {};
     file = QByteArray();
-    const Format from{spec.freq, spec.format, spec.channels};
+    const Format from{decodedAs.freq, decodedAs.format, decodedAs.channels};
     std::shared_ptr<std::vector<uint8_t>> samples;
     if (from.frameBytes() > 0) samples = convert(decoded, decodedBytes, from, *device);
     SDL_FreeWAV(decoded);
