@@ -1,7 +1,7 @@
 // Stop-name display: drawing a name (goal under 30 us per cell), drawing a
 // huge one (bounded time and memory) and scrolling it (goal within 3 % of
 // 2 px per ms at Speed 200, under 10 % of one core).
-#include "controls/ChimeiCtl_DX.h"
+#include "controls/StopNameDisplay.h"
 #include "platform/Fonts.h"
 
 #include <QApplication>
@@ -26,7 +26,7 @@ QString repeated(int chars)
 
 void drawName(benchmark::State& state, const QString& name, int tsugiwaMode)
 {
-    ChimeiCtl_DX c;
+    StopNameDisplay c;
     c.setBackColor(4210752);
     c.setForeColor(8438015);
     c.setTsugiwaMode(int16_t(tsugiwaMode));
@@ -67,7 +67,7 @@ double peakRssMb()
 void BM_HugeName_SetChimei(benchmark::State& state)
 {
     const QString name = repeated(32767);
-    ChimeiCtl_DX c;
+    StopNameDisplay c;
     c.setBackColor(4210752);
     c.setForeColor(8438015);
     for (auto _ : state)
@@ -92,7 +92,7 @@ void BM_Scroll_Speed200(benchmark::State& state)
 {
     const int runMs = int(state.range(0));
     for (auto _ : state) {
-        ChimeiCtl_DX c;
+        StopNameDisplay c;
         c.setSpeed(200);
         c.show();
         QCoreApplication::processEvents();

@@ -1,5 +1,5 @@
 // One display update rewrites the 40 fare digits: how long the redraw takes.
-#include "controls/M_Degit.h"
+#include "controls/SegmentDisplay.h"
 #include "platform/Fonts.h"
 
 #include <QApplication>
@@ -11,9 +11,9 @@ namespace {
 
 void BM_Redraw40FareDigits(benchmark::State& state)
 {
-    std::array<std::unique_ptr<q58::M_Degit>, 40> digits;
+    std::array<std::unique_ptr<q58::SegmentDisplay>, 40> digits;
     for (auto& d : digits) {
-        d = std::make_unique<q58::M_Degit>();
+        d = std::make_unique<q58::SegmentDisplay>();
         d->setKeta(3);
         d->setDegitSize(2);
         d->setDegitStyle(1);

@@ -2,10 +2,10 @@
 // screen and copying the changed pixels in blocks: how long one such
 // refresh takes after one slot changed, and after a scroll step of a long
 // stop name.
-#include "controls/ChimeiCtl_DX.h"
-#include "controls/M_Degit.h"
-#include "panel/Form1.h"
-#include "panel/PanelScaler.h"
+#include "controls/SegmentDisplay.h"
+#include "controls/StopNameDisplay.h"
+#include "panel/FarePanel.h"
+#include "panel/FarePanelZoom.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -14,9 +14,9 @@ namespace {
 
 void BM_RefreshAfterOneSlot(benchmark::State& state)
 {
-    q58::Form1 panel;
+    q58::FarePanel panel;
     panel.show();
-    q58::PanelScaler scaler(panel);
+    q58::FarePanelZoom scaler(panel);
     scaler.setScale(int(state.range(0)));
     int fare = 100;
     for (auto _ : state) {
@@ -29,9 +29,9 @@ BENCHMARK(BM_RefreshAfterOneSlot)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond)
 
 void BM_RefreshAfterScrollStep(benchmark::State& state)
 {
-    q58::Form1 panel;
+    q58::FarePanel panel;
     panel.show();
-    q58::PanelScaler scaler(panel);
+    q58::FarePanelZoom scaler(panel);
     scaler.setScale(int(state.range(0)));
     int64_t now = 0;
     panel.ChimeiCtl->setScrollClock([&now] { return now; });

@@ -3,11 +3,11 @@
 // Runs on SDL's dummy driver unless SDL_AUDIODRIVER says otherwise.
 #include "platform/AppPaths.h"
 #include "platform/core/ShiftJis.h"
+#include "sound/AnnouncementTape.h"
 #include "sound/AudioDevice.h"
 #include "sound/MidiRenderer.h"
+#include "sound/SoundCues.h"
 #include "sound/SpeechSynth.h"
-#include "sound/mdlM_Tape.h"
-#include "sound/mdlSndAPI.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,14 +1,14 @@
 // A data step on the real windows: the row's 40 fares, the stop name and the
 // cleared ticket preview, forward and back over a loaded route.
+#include "app/ControlPanel.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
 #include "app/core/FareFile.h"
-#include "app/frmCtl.h"
 #include "platform/AppPaths.h"
 #include "platform/Fonts.h"
 #include "platform/Waits.h"
 #include "settings/OptionsStore.h"
-#include "sound/mdlM_Tape.h"
+#include "sound/AnnouncementTape.h"
 
 #include <QApplication>
 #include <QFile>
@@ -45,9 +45,9 @@ void BM_StepForwardAndBack(benchmark::State& state)
     q58::setWaits(&waits);
     q58::setExeOverride(dir.path(), QStringLiteral("Q58"));
     q58::setSpeechEngineFactory([] { return std::unique_ptr<q58::SpeechEngine>(); });
-    q58::win::Form1();
+    q58::win::farePanel();
     q58::Form1_Load();
-    q58::frmCtl& ctl = q58::win::frmCtl();
+    q58::ControlPanel& ctl = q58::win::controlPanel();
     q58::Options options = q58::win::options().options();
     options.folders.fares = dir.path();
     q58::win::options().set(options);

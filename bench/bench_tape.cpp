@@ -2,7 +2,7 @@
 // for hostile files up to 20 MB: time on the window thread and the peak
 // memory it adds (goals: under 1 s and 200 MB). The files are made here.
 #include "platform/core/ShiftJis.h"
-#include "sound/mdlM_Tape.h"
+#include "sound/AnnouncementTape.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,8 +13,8 @@
 #include "platform/AppPaths.h"
 #include "sound/AudioDevice.h"
 #include "sound/MixerPlayer.h"
+#include "sound/SoundCues.h"
 #include "sound/SpeechEngine.h"
-#include "sound/mdlSndAPI.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,14 +4,14 @@
 #include "app/HotkeyWiring.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
-#include "panel/Form1.h"
-#include "panel/PanelMenu.h"
+#include "panel/FarePanel.h"
+#include "panel/FarePanelMenu.h"
 #include "platform/Allocator.h"
 #include "platform/EndRequests.h"
 #include "platform/Fonts.h"
 #include "platform/SupportDialogs.h"
 #include "platform/UnattendedModal.h"
-#include "settings/mdlIniIoEx.h"
+#include "settings/SettingsFile.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -153,7 +153,7 @@ int runApplication(QApplication& app)
         QCoreApplication::exit(0);
     });
 
-    Form1& panel = win::Form1();
+    FarePanel& panel = win::farePanel();
     // Qt's own buttons and menus in Japanese; a message box or dialog before
     // then installs them itself.
     const AfterFirstPaint deferred(panel, [] { installQtTranslations(); });

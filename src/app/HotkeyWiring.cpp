@@ -1,21 +1,21 @@
 #include "app/HotkeyWiring.h"
 
+#include "app/ControlPanel.h"
 #include "app/HotkeyStore.h"
 #include "app/Windows.h"
-#include "app/frmCtl.h"
-#include "panel/Form1.h"
+#include "panel/FarePanel.h"
 #include "settings/HotkeyPage.h"
-#include "settings/frmOption.h"
+#include "settings/OptionsDialog.h"
 
 namespace q58 {
 
 std::unique_ptr<Hotkeys> startHotkeys()
 {
-    frmCtl& controlPanel = win::frmCtl();
-    auto keys = std::make_unique<Hotkeys>(&controlPanel, &win::Form1(), controlPanel.hotkeyCommands());
+    ControlPanel& controlPanel = win::controlPanel();
+    auto keys = std::make_unique<Hotkeys>(&controlPanel, &win::farePanel(), controlPanel.hotkeyCommands());
     keys->setBindings(loadHotkeys());
     Hotkeys* const dispatcher = keys.get();
-    QObject::connect(win::frmOption().hotkeyPage, &HotkeyPage::applied, dispatcher,
+    QObject::connect(win::optionsDialog().hotkeyPage, &HotkeyPage::applied, dispatcher,
                      [dispatcher](const KeyBindings& bindings) { dispatcher->setBindings(bindings); });
     return keys;
 }

@@ -2,12 +2,12 @@
 #include "app/OptionsApplier.h"
 
 #include "app/ControlColours.h"
+#include "app/ControlPanel.h"
+#include "app/ModelDefaults.h"
 #include "app/Windows.h"
-#include "app/frmCtl.h"
-#include "app/mdlQ58_000.h"
-#include "controls/ChimeiCtl_DX.h"
-#include "controls/M_Degit.h"
-#include "panel/Form1.h"
+#include "controls/SegmentDisplay.h"
+#include "controls/StopNameDisplay.h"
+#include "panel/FarePanel.h"
 #include "settings/core/Options.h"
 
 #include <QLabel>
@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kSlots = 40;
 
-void paintDigit(M_Degit& digit, const Options::DigitColours& colours)
+void paintDigit(SegmentDisplay& digit, const Options::DigitColours& colours)
 {
     digit.setBackColor(colours.back);
     digit.setBaseForeColor(colours.unlit);
@@ -29,7 +29,7 @@ void paintDigit(M_Degit& digit, const Options::DigitColours& colours)
 
 void applyOptions(const Options& options)
 {
-    Form1& panel = win::Form1();
+    FarePanel& panel = win::farePanel();
 
     // Labels shown or hidden; hidden ones still get texts and colours below.
     const Options::TicketLabels& labels = options.ticketLabels;
@@ -39,7 +39,7 @@ void applyOptions(const Options& options)
     SeirikenNumSet(labels.scheme, labels.leadingZero != 0 ? 1 : 0);
 
     // Black unless a backlight button is down; each test stands on its own.
-    frmCtl& ctl = win::frmCtl();
+    ControlPanel& ctl = win::controlPanel();
     int32_t labelColour = 0x000000;
     for (int s = 0; s < 3; ++s)
         if (ctl.Option4[size_t(s)]->isChecked()) labelColour = labels.colourByBacklight[size_t(s)];
@@ -49,13 +49,13 @@ void applyOptions(const Options& options)
     // Fare slots 1..40 and the clock; the spare Degit(0) keeps its own.
     for (int i = 1; i <= kSlots; ++i)
         paintDigit(*panel.Degit[size_t(i)], options.digitColours);
-    for (M_Degit* clock : panel.TimeDegit)
+    for (SegmentDisplay* clock : panel.TimeDegit)
         paintDigit(*clock, options.digitColours);
 
     // List positions go as they are, -1 for no selection; the display
     // control copes with values outside its ranges.
     const Options::StopNameLook& look = options.stopName;
-    ChimeiCtl_DX& name = *panel.ChimeiCtl;
+    StopNameDisplay& name = *panel.ChimeiCtl;
     name.setBackColor(look.back);
     name.setForeColor(look.dots);
     name.setFontMode(look.font);

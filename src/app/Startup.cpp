@@ -1,13 +1,13 @@
 #include "app/Startup.h"
 
+#include "app/ControlPanel.h"
+#include "app/ModelDefaults.h"
 #include "app/Windows.h"
-#include "app/frmCtl.h"
-#include "app/mdlQ58_000.h"
-#include "controls/ChimeiCtl_DX.h"
-#include "panel/Form1.h"
-#include "settings/mdlIniIoEx.h"
-#include "sound/mdlM_Tape.h"
-#include "sound/mdlSndAPI.h"
+#include "controls/StopNameDisplay.h"
+#include "panel/FarePanel.h"
+#include "settings/SettingsFile.h"
+#include "sound/AnnouncementTape.h"
+#include "sound/SoundCues.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -47,11 +47,11 @@ void Form1_Load()
     ClearFareDigits();
     ApplyModelDefaults();
 
-    frmCtl& ctl = win::frmCtl();
+    ControlPanel& ctl = win::controlPanel();
     ctl.show();
     ctl.raise();
 
-    Form1& panel = win::Form1();
+    FarePanel& panel = win::farePanel();
     panel.move(0, 0);
 
     // Outer bottom-right corner on the screen's bottom-right corner; move()
@@ -73,7 +73,7 @@ void Form1_Load()
 
 void QuitApplication()
 {
-    win::Form1().ChimeiCtl->SetChimei(QString());
+    win::farePanel().ChimeiCtl->SetChimei(QString());
     CloseAllSounds();
     ReleaseSpeech();
     SaveIniInfo();

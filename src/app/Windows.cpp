@@ -1,10 +1,10 @@
 #include "app/Windows.h"
 
+#include "app/ControlPanel.h"
 #include "app/OptionsApplier.h"
-#include "app/frmCtl.h"
-#include "panel/Form1.h"
+#include "panel/FarePanel.h"
+#include "settings/OptionsDialog.h"
 #include "settings/OptionsStore.h"
-#include "settings/frmOption.h"
 
 #include <QDate>
 
@@ -14,9 +14,9 @@ namespace {
 // pointers on purpose: windows must never be destroyed by static destruction
 // at exit, when the application object may be gone or the display lost
 // (the process ending is their end); destroyAll() deletes them explicitly.
-q58::Form1* g_form1 = nullptr;
-q58::frmCtl* g_ctl = nullptr;
-q58::frmOption* g_option = nullptr;
+q58::FarePanel* g_panel = nullptr;
+q58::ControlPanel* g_ctl = nullptr;
+q58::OptionsDialog* g_option = nullptr;
 q58::OptionsStore* g_options = nullptr;
 
 template <typename T> void destroy(T*& window)
@@ -26,18 +26,18 @@ template <typename T> void destroy(T*& window)
 }
 } // namespace
 
-q58::Form1& Form1()
+q58::FarePanel& farePanel()
 {
-    if (!g_form1) g_form1 = new q58::Form1();
-    return *g_form1;
+    if (!g_panel) g_panel = new q58::FarePanel();
+    return *g_panel;
 }
 
-q58::frmCtl& frmCtl()
+q58::ControlPanel& controlPanel()
 {
     // Its load runs on first access, once the window is reachable here (the
     // load may itself reach the control panel again).
     if (!g_ctl) {
-        g_ctl = new q58::frmCtl();
+        g_ctl = new q58::ControlPanel();
         g_ctl->Form_Load();
     }
     return *g_ctl;
@@ -53,21 +53,21 @@ q58::OptionsStore& options()
     return *g_options;
 }
 
-q58::frmOption& frmOption()
+q58::OptionsDialog& optionsDialog()
 {
-    if (!g_option) g_option = new q58::frmOption(options());
+    if (!g_option) g_option = new q58::OptionsDialog(options());
     return *g_option;
 }
 
-bool hasForm1()
+bool hasFarePanel()
 {
-    return g_form1 != nullptr;
+    return g_panel != nullptr;
 }
-bool hasFrmCtl()
+bool hasControlPanel()
 {
     return g_ctl != nullptr;
 }
-bool hasFrmOption()
+bool hasOptionsDialog()
 {
     return g_option != nullptr;
 }
@@ -76,7 +76,7 @@ void destroyAll()
 {
     destroy(g_option);
     destroy(g_ctl);
-    destroy(g_form1);
+    destroy(g_panel);
     destroy(g_options);
 }
 

@@ -3,25 +3,25 @@
 // created by its first access, as the start-up sequence relies on (the options
 // dialog and the control panel come into being, hidden, when first touched).
 namespace q58 {
-class Form1;
-class frmCtl;
-class frmOption;
+class FarePanel;
+class ControlPanel;
+class OptionsDialog;
 class OptionsStore;
 } // namespace q58
 
 namespace q58::win {
 
-Form1& Form1();
-frmCtl& frmCtl();
-frmOption& frmOption();
+FarePanel& farePanel();
+ControlPanel& controlPanel();
+OptionsDialog& optionsDialog();
 // The options in force, created with the first-start options of the day;
 // the display takes them on each apply.
 OptionsStore& options();
 
 // True once the window has been created.
-bool hasForm1();
-bool hasFrmCtl();
-bool hasFrmOption();
+bool hasFarePanel();
+bool hasControlPanel();
+bool hasOptionsDialog();
 
 // Destroys all three and the options; the next access creates them anew. For tests and quit.
 void destroyAll();

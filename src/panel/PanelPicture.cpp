@@ -1,6 +1,6 @@
 #include "panel/PanelPicture.h"
 
-#include "panel/PanelFace.h"
+#include "panel/FarePanelFace.h"
 #include "platform/Modal.h"
 
 #include <QBuffer>

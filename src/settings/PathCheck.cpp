@@ -1,8 +1,8 @@
 #include "settings/PathCheck.h"
 
 #include "platform/Modal.h"
+#include "settings/OptionsDialog.h"
 #include "settings/core/StorableText.h"
-#include "settings/frmOption.h"
 
 #include <QLineEdit>
 #include <utility>
@@ -15,7 +15,7 @@ const QString kSteps = QStringLiteral("送り・戻し時のサウンド");
 const QString kPre = QStringLiteral("放送前のサウンド");
 
 // Each path box with the name its page shows it by, in page order.
-std::vector<std::pair<const QLineEdit*, QString>> pathFields(const frmOption& o)
+std::vector<std::pair<const QLineEdit*, QString>> pathFields(const OptionsDialog& o)
 {
     std::vector<std::pair<const QLineEdit*, QString>> fields{
         {o.Text2[0], QStringLiteral("運賃データ(*.hy3)のあるフォルダー")},
@@ -38,7 +38,7 @@ std::vector<std::pair<const QLineEdit*, QString>> pathFields(const frmOption& o)
     return fields;
 }
 
-void warn(frmOption& dialog, const QString& lines)
+void warn(OptionsDialog& dialog, const QString& lines)
 {
     MsgBox(QStringLiteral("次のパスには設定ファイルに保存できない文字が含まれているため、"
                           "次回の起動時に正しく読み込めません。\n\n%1\n\n"
@@ -54,21 +54,21 @@ QString line(const QString& field, const QString& path)
 
 } // namespace
 
-QString pathFieldName(const frmOption& dialog, const QLineEdit* box)
+QString pathFieldName(const OptionsDialog& dialog, const QLineEdit* box)
 {
     for (const auto& [field, name] : pathFields(dialog))
         if (field == box) return name;
     return QString();
 }
 
-bool keepablePathOrWarn(frmOption& dialog, const QLineEdit* box, const QString& path)
+bool keepablePathOrWarn(OptionsDialog& dialog, const QLineEdit* box, const QString& path)
 {
     if (storableInSettings(path)) return true;
     warn(dialog, line(pathFieldName(dialog, box), path));
     return false;
 }
 
-bool allPathsKeepableOrWarn(frmOption& dialog)
+bool allPathsKeepableOrWarn(OptionsDialog& dialog)
 {
     QStringList refused;
     for (const auto& [box, name] : pathFields(dialog))

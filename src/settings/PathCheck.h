@@ -8,16 +8,16 @@ class QLineEdit;
 
 namespace q58 {
 
-class frmOption;
+class OptionsDialog;
 
 // The name the dialog gives box, one of its path boxes ("" for another box).
-QString pathFieldName(const frmOption& dialog, const QLineEdit* box);
+QString pathFieldName(const OptionsDialog& dialog, const QLineEdit* box);
 
 // True when path can be kept; otherwise warns, naming the field, and false.
-bool keepablePathOrWarn(frmOption& dialog, const QLineEdit* box, const QString& path);
+bool keepablePathOrWarn(OptionsDialog& dialog, const QLineEdit* box, const QString& path);
 
 // True when every path box holds a text that can be kept; otherwise one
 // warning lists the fields that cannot, and false.
-bool allPathsKeepableOrWarn(frmOption& dialog);
+bool allPathsKeepableOrWarn(OptionsDialog& dialog);
 
 } // namespace q58

@@ -1,5 +1,5 @@
 #pragma once
-// The sound player behind mdlSndAPI: one independent player per alias with
+// The sound player behind SoundCues: one independent player per alias with
 // open, play, stop and close steps. Typed operations instead of command
 // strings, so a file name holding quotes or spaces needs no escaping.
 #include <QString>

@@ -11,18 +11,18 @@
 #include "EditOptions.h"
 #include "FakeModal.h"
 #include "FakeWaits.h"
+#include "app/ControlPanel.h"
 #include "app/RouteState.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
 #include "app/core/FareFile.h"
-#include "app/frmCtl.h"
-#include "controls/ChimeiCtl_DX.h"
-#include "panel/Form1.h"
+#include "controls/StopNameDisplay.h"
+#include "panel/FarePanel.h"
 #include "platform/Allocator.h"
 #include "platform/AppPaths.h"
 #include "platform/Fonts.h"
 #include "platform/core/ShiftJis.h"
-#include "sound/mdlM_Tape.h"
+#include "sound/AnnouncementTape.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -197,7 +197,7 @@ private:
     bool m_speaking = false;
     int m_steps = 0;
 
-    static frmCtl& ctl() { return win::frmCtl(); }
+    static ControlPanel& ctl() { return win::controlPanel(); }
 
     void writeFixture()
     {
@@ -275,7 +275,7 @@ private:
             for (int i = 1; i < kRows; ++i)
                 step(1);
         }
-        QVERIFY2(win::Form1().ChimeiCtl->isScrolling(), "a long stop name is not scrolling");
+        QVERIFY2(win::farePanel().ChimeiCtl->isScrolling(), "a long stop name is not scrolling");
         for (int i = 1; i < kRows; ++i)
             step(0);
         for (int i = 1; i < kRows; ++i)
@@ -316,7 +316,7 @@ private Q_SLOTS:
         setExeOverride(m_dir.path(), QStringLiteral("Q58"));
         if (qEnvironmentVariable("Q58_SOAK_SPEECH") == QStringLiteral("0"))
             setSpeechEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
-        win::Form1();
+        win::farePanel();
         Form1_Load();
         configure();
         m_speaking = SpeechAvailable();

@@ -8,8 +8,8 @@
 #include "sound/AudioDevice.h"
 #include "sound/MidiRenderer.h"
 #include "sound/MixerPlayer.h"
+#include "sound/SoundCues.h"
 #include "sound/SpeechSynth.h"
-#include "sound/mdlSndAPI.h"
 
 #include <QElapsedTimer>
 #include <QFile>

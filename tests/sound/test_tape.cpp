@@ -6,7 +6,7 @@
 #include "RecordingPlayer.h"
 #include "platform/AppPaths.h"
 #include "platform/core/ShiftJis.h"
-#include "sound/mdlM_Tape.h"
+#include "sound/AnnouncementTape.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,19 +5,19 @@
 #include "../sound/RecordingPlayer.h"
 #include "EditOptions.h"
 #include "FakeModal.h"
+#include "app/ControlPanel.h"
 #include "app/RouteState.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
-#include "app/frmCtl.h"
-#include "controls/ChimeiCtl_DX.h"
-#include "controls/M_Degit.h"
-#include "panel/Form1.h"
+#include "controls/SegmentDisplay.h"
+#include "controls/StopNameDisplay.h"
+#include "panel/FarePanel.h"
 #include "platform/AppPaths.h"
 #include "platform/Fonts.h"
 #include "platform/Waits.h"
 #include "platform/core/ShiftJis.h"
-#include "settings/frmOption.h"
-#include "sound/mdlM_Tape.h"
+#include "settings/OptionsDialog.h"
+#include "sound/AnnouncementTape.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -107,7 +107,7 @@ public:
     {
         setExeOverride(dir.path(), QStringLiteral("Q58"));
         setSpeechEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
-        win::Form1();
+        win::farePanel();
         Form1_Load();
         test::editOptions([this](Options& o) {
             o.folders = {dir.path(), dir.path()};
@@ -166,15 +166,15 @@ public:
     // Route and section by keypad, then the keypad's reset.
     void resetTo(const QString& routeDigits, const QString& sectionDigits)
     {
-        frmCtl& c = ctl();
+        ControlPanel& c = ctl();
         c.Label2[0]->setText(routeDigits);
         c.Label2[2]->setText(sectionDigits);
         c.Command1_Click(1);
     }
 
-    static frmCtl& ctl() { return win::frmCtl(); }
-    static Form1& panel() { return win::Form1(); }
-    static frmOption& option() { return win::frmOption(); }
+    static ControlPanel& ctl() { return win::controlPanel(); }
+    static FarePanel& panel() { return win::farePanel(); }
+    static OptionsDialog& option() { return win::optionsDialog(); }
     template <typename Edit> static void editOptions(Edit&& edit)
     {
         test::editOptions(std::forward<Edit>(edit));
@@ -188,11 +188,11 @@ public:
 };
 
 // What a stop-name display with the same properties shows for text.
-inline QImage nameAsShown(const ChimeiCtl_DX& shown, const QString& text, int16_t tsugiwaMode)
+inline QImage nameAsShown(const StopNameDisplay& shown, const QString& text, int16_t tsugiwaMode)
 {
     PropertyBag bag;
     shown.writeProperties(bag);
-    ChimeiCtl_DX reference;
+    StopNameDisplay reference;
     reference.readProperties(bag);
     reference.setTsugiwaMode(tsugiwaMode);
     reference.SetChimei(text);
@@ -200,11 +200,11 @@ inline QImage nameAsShown(const ChimeiCtl_DX& shown, const QString& text, int16_
 }
 
 // What a fare slot with every segment lit looks like.
-inline QImage litSlot(const M_Degit& shown)
+inline QImage litSlot(const SegmentDisplay& shown)
 {
     PropertyBag bag;
     shown.writeProperties(bag);
-    M_Degit reference;
+    SegmentDisplay reference;
     reference.readProperties(bag);
     reference.resize(shown.size());
     reference.ResetDegit(true);

@@ -4,13 +4,13 @@
 #include "EditOptions.h"
 #include "FakeModal.h"
 #include "app/ControlColours.h"
+#include "app/ControlPanel.h"
 #include "app/Windows.h"
-#include "app/frmCtl.h"
-#include "panel/Form1.h"
+#include "panel/FarePanel.h"
 #include "panel/PanelPicture.h"
 #include "platform/AppPaths.h"
 #include "platform/Fonts.h"
-#include "sound/mdlM_Tape.h"
+#include "sound/AnnouncementTape.h"
 
 #include <QFile>
 #include <QLabel>
@@ -49,7 +49,7 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-QSet<int32_t> labelColours(const Form1& panel)
+QSet<int32_t> labelColours(const FarePanel& panel)
 {
     QSet<int32_t> colours;
     for (int k = 1; k <= 40; ++k)
@@ -66,8 +66,8 @@ class TestBacklight : public QObject
     QTemporaryDir m_files;
 
     QString file(const QString& name) const { return m_files.filePath(name); }
-    static Form1& panel() { return win::Form1(); }
-    static frmCtl& ctl() { return win::frmCtl(); }
+    static FarePanel& panel() { return win::farePanel(); }
+    static ControlPanel& ctl() { return win::controlPanel(); }
     static QColor shown(int x, int y) { return panel().picture().pixelColor(x, y); }
 
     // Mode one by one, with state s on its user picture at path.
@@ -94,7 +94,7 @@ private Q_SLOTS:
     }
     void init()
     {
-        Form1& p = panel();
+        FarePanel& p = panel();
         for (int s = 0; s < 3; ++s)
             p.imgRes[size_t(s)] = filled(711, 344, kBuiltIn[s]);
         test::editOptions([](Options& o) {

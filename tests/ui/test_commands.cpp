@@ -23,11 +23,11 @@ using test::Trip;
 namespace {
 
 // What a fare slot with every segment dark looks like.
-QImage blankSlot(const M_Degit& shown)
+QImage blankSlot(const SegmentDisplay& shown)
 {
     PropertyBag bag;
     shown.writeProperties(bag);
-    M_Degit reference;
+    SegmentDisplay reference;
     reference.readProperties(bag);
     reference.resize(shown.size());
     reference.ResetDegit(false);
@@ -43,7 +43,7 @@ bool isPlain(const QImage& image)
 }
 
 // The stop-name display showing nothing: its back colour throughout.
-bool isDark(const ChimeiCtl_DX& name)
+bool isDark(const StopNameDisplay& name)
 {
     const QImage& canvas = name.canvasImage();
     return isPlain(canvas) && QColor(canvas.pixel(0, 0)) == toQColor(name.BackColor());
@@ -55,7 +55,7 @@ struct PanelShot
     QList<QImage> slots;
     QImage name;
 
-    static PanelShot of(const Form1& panel)
+    static PanelShot of(const FarePanel& panel)
     {
         PanelShot s;
         for (int i = 1; i <= 40; ++i) {
@@ -82,8 +82,8 @@ public:
     }
     void textBox(QWidget* owner, const QString& text) override
     {
-        panelEnabled = win::Form1().isEnabled();
-        controlEnabled = win::frmCtl().isEnabled();
+        panelEnabled = win::farePanel().isEnabled();
+        controlEnabled = win::controlPanel().isEnabled();
         this->owner = owner;
         m_inner.textBox(owner, text);
     }
@@ -153,13 +153,13 @@ private Q_SLOTS:
         QFETCH(bool, speech);
         QFETCH(bool, clock);
         Trip trip;
-        frmCtl& ctl = trip.ctl();
-        Form1& panel = trip.panel();
+        ControlPanel& ctl = trip.ctl();
+        FarePanel& panel = trip.panel();
         if (speech) {
             setSpeechEngineFactory([] { return std::make_unique<QuietSpeech>(); });
             InitSpeech();
         }
-        for (M_Degit* d : panel.TimeDegit)
+        for (SegmentDisplay* d : panel.TimeDegit)
             d->setVisible(clock);
         QVERIFY(showRow3(trip));
         QCOMPARE(ctl.grpM_Tape->isEnabled(), speech);
@@ -174,7 +174,7 @@ private Q_SLOTS:
         const QImage dark = blankSlot(*panel.Degit[1]);
         for (int i = 1; i <= 40; ++i)
             QCOMPARE(panel.Degit[size_t(i)]->image(), dark);
-        for (M_Degit* d : panel.TimeDegit)
+        for (SegmentDisplay* d : panel.TimeDegit)
             QCOMPARE(d->Value(), QVariant(QString()));
         QVERIFY(!panel.Timer1->isActive());
         QVERIFY(isDark(*panel.ChimeiCtl));
@@ -211,8 +211,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, reset);
         Trip trip;
-        frmCtl& ctl = trip.ctl();
-        Form1& panel = trip.panel();
+        ControlPanel& ctl = trip.ctl();
+        FarePanel& panel = trip.panel();
         if (reset) {
             QVERIFY(showRow3(trip));
             ctl.Check1->click();
@@ -249,7 +249,7 @@ private Q_SLOTS:
     void previewToggle()
     {
         Trip trip;
-        frmCtl& ctl = trip.ctl();
+        ControlPanel& ctl = trip.ctl();
         ctl.move(40, 30);
         const int left = ctl.x();
         ctl.Check4->click();
@@ -297,8 +297,8 @@ private Q_SLOTS:
         QFETCH(int, wait);
         QFETCH(int, from);
         Trip trip;
-        frmCtl& ctl = trip.ctl();
-        ChimeiCtl_DX& name = *trip.panel().ChimeiCtl;
+        ControlPanel& ctl = trip.ctl();
+        StopNameDisplay& name = *trip.panel().ChimeiCtl;
         if (from >= 0) ctl.HScroll1[size_t(bar)]->setValue(from);
         name.setSpeed(777);
         name.setScrollStartWait(4444);
@@ -311,7 +311,7 @@ private Q_SLOTS:
     void versionBox()
     {
         Trip trip;
-        frmCtl& ctl = trip.ctl();
+        ControlPanel& ctl = trip.ctl();
         {
             EnabledWatch watch(trip.modal);
             ctl.Command8->click();
@@ -345,10 +345,10 @@ private Q_SLOTS:
         QFETCH(Qt::MouseButton, button);
         QFETCH(bool, menu);
         Trip trip;
-        frmCtl& ctl = trip.ctl();
+        ControlPanel& ctl = trip.ctl();
         const QString plugin = QFINDTESTDATA("../../samples/plain.4SP");
         QVERIFY(!plugin.isEmpty());
-        frmOption& option = trip.option();
+        OptionsDialog& option = trip.option();
         trip.editOptions([&plugin](Options& o) {
             o.preview.enabled = 1;
             o.preview.plugin = plugin;

@@ -3,15 +3,15 @@
 // types into a field or a dialog is up; the keys survive in their own file,
 // and the settings page refuses a key another action holds.
 #include "FakeModal.h"
+#include "app/ControlPanel.h"
 #include "app/FrameBox.h"
 #include "app/HotkeyStore.h"
 #include "app/Hotkeys.h"
 #include "app/Windows.h"
-#include "app/frmCtl.h"
 #include "platform/AppPaths.h"
 #include "settings/HotkeyPage.h"
+#include "sound/AnnouncementTape.h"
 #include "sound/SpeechEngine.h"
-#include "sound/mdlM_Tape.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -464,7 +464,7 @@ private Q_SLOTS:
         QFETCH(HotkeyAction, action);
         QFETCH(QString, control);
         setSpeechEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
-        frmCtl& ctl = win::frmCtl();
+        ControlPanel& ctl = win::controlPanel();
         const HotkeyCommands commands = ctl.hotkeyCommands();
         const HotkeyCommand& command = commands[std::size_t(action)];
         QVERIFY(command.control && command.run);
@@ -476,7 +476,7 @@ private Q_SLOTS:
     void realControlPanelResetsFromTheFrontEntry()
     {
         setSpeechEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
-        frmCtl& ctl = win::frmCtl();
+        ControlPanel& ctl = win::controlPanel();
         const HotkeyCommands commands = ctl.hotkeyCommands();
         const HotkeyCommand& reset = commands[std::size_t(HotkeyAction::Reset)];
         QCOMPARE(reset.control(), ctl.Command1[0]); // the digit lists start in front
@@ -492,7 +492,7 @@ private Q_SLOTS:
     void realControlPanelTogglesAsAClick()
     {
         setSpeechEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
-        frmCtl& ctl = win::frmCtl();
+        ControlPanel& ctl = win::controlPanel();
         ctl.show();
         {
             const Hotkeys keys(&ctl, nullptr, ctl.hotkeyCommands());

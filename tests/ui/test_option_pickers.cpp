@@ -3,12 +3,12 @@
 // digit preview, and opening a data folder in the file manager.
 #include "FakeModal.h"
 #include "app/Windows.h"
-#include "panel/Form1.h"
+#include "panel/FarePanel.h"
 #include "platform/Fonts.h"
 #include "settings/FolderOpener.h"
+#include "settings/OptionsDialog.h"
 #include "settings/OptionsStore.h"
-#include "settings/frmOption.h"
-#include "settings/mdlIniIoEx.h"
+#include "settings/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,7 +42,7 @@ struct Target
     QLineEdit* box;
 };
 
-Target targetOf(frmOption& o, Picker kind, int index)
+Target targetOf(OptionsDialog& o, Picker kind, int index)
 {
     switch (kind) {
     case Picker::Sound:
@@ -74,7 +74,7 @@ Q_DECLARE_METATYPE(Picker)
 class TestOptionPickers : public QObject
 {
     Q_OBJECT
-    static frmOption& option() { return win::frmOption(); }
+    static OptionsDialog& option() { return win::optionsDialog(); }
 
 private Q_SLOTS:
     void initTestCase() { installFontSubstitutes(); }
@@ -187,7 +187,7 @@ private Q_SLOTS:
     void okRefusesUnkeepableTypedPaths()
     {
         test::FakeModal modal;
-        frmOption& o = option();
+        OptionsDialog& o = option();
         const Options before = win::options().options();
         o.show();
         o.txtSelectPanel[2]->setText(QStringLiteral("/x/josé.gif"));
@@ -248,17 +248,17 @@ private Q_SLOTS:
     void previewFollowsDigitColours()
     {
         test::FakeModal modal;
-        frmOption& o = option();
+        OptionsDialog& o = option();
         o.Command8[0]->setBackColor(0x010101);
         o.Command8[2]->setBackColor(0x030303);
-        const int32_t panelBack = win::Form1().Degit[1]->BackColor();
+        const int32_t panelBack = win::farePanel().Degit[1]->BackColor();
         int32_t seen = 0;
         modal.colourAnswers.push_back(choose(0x224466, &seen));
         o.Command8[1]->click();
         QCOMPARE(o.M_Degit1->BackColor(), 0x010101);
         QCOMPARE(o.M_Degit1->BaseForeColor(), 0x224466);
         QCOMPARE(o.M_Degit1->DegitForeColor(), 0x030303);
-        QCOMPARE(win::Form1().Degit[1]->BackColor(), panelBack);
+        QCOMPARE(win::farePanel().Degit[1]->BackColor(), panelBack);
 
         o.Command8[0]->setBackColor(0x050505);
         o.Command8[0]->click(); // cancelled

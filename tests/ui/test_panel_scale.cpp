@@ -3,23 +3,23 @@
 // magnified view, the panel's menu and the kept scale; the hotkey page of
 // the options dialog with its keys put to work on OK.
 #include "FakeModal.h"
+#include "app/ControlPanel.h"
 #include "app/FrameBox.h"
 #include "app/HotkeyStore.h"
 #include "app/HotkeyWiring.h"
 #include "app/Windows.h"
-#include "app/frmCtl.h"
-#include "controls/ChimeiCtl_DX.h"
-#include "controls/M_Degit.h"
-#include "panel/Form1.h"
-#include "panel/PanelMenu.h"
-#include "panel/PanelScaler.h"
+#include "controls/SegmentDisplay.h"
+#include "controls/StopNameDisplay.h"
+#include "panel/FarePanel.h"
+#include "panel/FarePanelMenu.h"
+#include "panel/FarePanelZoom.h"
 #include "panel/core/PanelScale.h"
 #include "platform/AppPaths.h"
 #include "platform/Fonts.h"
 #include "settings/HotkeyPage.h"
-#include "settings/frmOption.h"
-#include "settings/mdlIniIoEx.h"
-#include "sound/mdlM_Tape.h"
+#include "settings/OptionsDialog.h"
+#include "settings/SettingsFile.h"
+#include "sound/AnnouncementTape.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -42,7 +42,7 @@ namespace {
 constexpr QSize kPanel{711, 344};
 
 // The panel with the hand-over to the window manager counted instead.
-class CountingForm1 final : public Form1
+class CountingFarePanel final : public FarePanel
 {
 public:
     int drags = 0;
@@ -67,7 +67,7 @@ QString blockDifference(const QImage& one, const QImage& big, int n, QPoint orig
 }
 
 // A shown panel with something on it.
-void fill(Form1& panel)
+void fill(FarePanel& panel)
 {
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -142,14 +142,14 @@ private Q_SLOTS:
     void magnifiedIsTheSamePictureInBlocks()
     {
         QFETCH(int, scale);
-        Form1& panel = win::Form1();
+        FarePanel& panel = win::farePanel();
         panel.applyRoundShape();
         fill(panel);
         const QImage one = grabOf(panel);
         const QRegion oneMask = panel.mask();
         const QPoint place = panel.pos();
 
-        PanelScaler scaler(panel);
+        FarePanelZoom scaler(panel);
         scaler.setScale(scale);
         QCoreApplication::processEvents();
         QCOMPARE(panel.size(), kPanel * scale);
@@ -183,9 +183,9 @@ private Q_SLOTS:
     // each step.
     void scrollingNameFollows()
     {
-        Form1& panel = win::Form1();
+        FarePanel& panel = win::farePanel();
         fill(panel);
-        PanelScaler scaler(panel);
+        FarePanelZoom scaler(panel);
         scaler.setScale(2);
         int64_t now = 0;
         panel.ChimeiCtl->setScrollClock([&now] { return now; });
@@ -210,10 +210,10 @@ private Q_SLOTS:
 
     void doubleClickEditsTheSlotUnderIt()
     {
-        Form1& panel = win::Form1();
+        FarePanel& panel = win::farePanel();
         fill(panel);
         panel.Degit[7]->setShift(1); // tells slot 7's dialog from the others'
-        PanelScaler scaler(panel);
+        FarePanelZoom scaler(panel);
         scaler.setScale(2);
 
         test::FakeModal modal;
@@ -232,7 +232,7 @@ private Q_SLOTS:
         QCOMPARE(shownShift, int16_t(1));
         for (int s = 1; s <= 40; ++s)
             QCOMPARE(panel.Degit[size_t(s)]->FillZero(), int16_t(1));
-        QVERIFY(win::frmCtl().isEnabled());
+        QVERIFY(win::controlPanel().isEnabled());
 
         // The label above slot 7, in the 2x picture, is not slot 7.
         const QPoint label = centreOf(*panel.lblSeiriNum[7]) * 2;
@@ -251,10 +251,10 @@ private Q_SLOTS:
     void dragFromTheBackgroundOnly()
     {
         QFETCH(int, scale);
-        CountingForm1 panel;
+        CountingFarePanel panel;
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        PanelScaler scaler(panel);
+        FarePanelZoom scaler(panel);
         scaler.setScale(scale);
         const auto press = [&](QPoint at1x, Qt::MouseButton button) {
             const QPoint at = at1x * scale;
@@ -282,12 +282,12 @@ private Q_SLOTS:
     void menuOnTheBackgroundOnly()
     {
         QFETCH(int, scale);
-        Form1& panel = win::Form1();
+        FarePanel& panel = win::farePanel();
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        PanelScaler scaler(panel);
+        FarePanelZoom scaler(panel);
         scaler.setScale(scale);
-        QSignalSpy asked(&scaler, &PanelScaler::backgroundMenuRequested);
+        QSignalSpy asked(&scaler, &FarePanelZoom::backgroundMenuRequested);
         const auto rightClick = [&](QPoint at1x) {
             const QPoint at = at1x * scale;
             QWidget* target = under(panel, at);
@@ -320,12 +320,12 @@ private Q_SLOTS:
         if (!stored.isEmpty()) QSettings(iniPath(), QSettings::IniFormat).setValue("Panel/Scale", stored);
         QCOMPARE(hotkeyFilePath(), iniPath());
         {
-            Form1 panel;
-            PanelScaler& scaler = attachPanelZoom(panel, hotkeyFilePath());
+            FarePanel panel;
+            FarePanelZoom& scaler = attachPanelZoom(panel, hotkeyFilePath());
             QCOMPARE(scaler.scale(), atStart);
             QCOMPARE(panel.size(), kPanel * atStart);
 
-            auto* menu = scaler.findChild<PanelMenu*>();
+            auto* menu = scaler.findChild<FarePanelMenu*>();
             QVERIFY(menu);
             QMenu* popup = menu->menu();
             QVERIFY(popup->findChild<QAction*>(QStringLiteral("panelScale%1").arg(atStart))->isChecked());
@@ -340,25 +340,25 @@ private Q_SLOTS:
         KeyBindings keys;
         QVERIFY(keys.bind(HotkeyAction::DataForward, QStringLiteral("F9")));
         QVERIFY(saveHotkeys(keys, iniPath()));
-        Form1 again;
-        PanelScaler& scaler = attachPanelZoom(again, hotkeyFilePath());
+        FarePanel again;
+        FarePanelZoom& scaler = attachPanelZoom(again, hotkeyFilePath());
         QCOMPARE(scaler.scale(), atStart == 3 ? 2 : 3);
         QCOMPARE(loadHotkeys(iniPath()), keys);
     }
 
     void fullScreenCentredOnBlackAndEscapeReturns()
     {
-        Form1& panel = win::Form1();
+        FarePanel& panel = win::farePanel();
         panel.applyRoundShape();
         fill(panel);
         panel.move(40, 30);
-        PanelScaler scaler(panel);
+        FarePanelZoom scaler(panel);
         scaler.setScale(2);
         QCoreApplication::processEvents();
         const QImage one = scaler.content();
         const QRegion windowedMask = panel.mask();
         const std::unique_ptr<Hotkeys> keys = startHotkeys();
-        frmCtl& ctl = win::frmCtl();
+        ControlPanel& ctl = win::controlPanel();
         ctl.show();
         ctl.grpM_Tape->setEnabled(true);
         ctl.cmdTapeStop->setEnabled(true);
@@ -411,7 +411,7 @@ private Q_SLOTS:
     void hotkeyPageIsTheSeventhPage()
     {
         test::FakeModal modal;
-        frmOption& option = win::frmOption();
+        OptionsDialog& option = win::optionsDialog();
         const std::unique_ptr<Hotkeys> keys = startHotkeys();
         QVERIFY(option.hotkeyPage);
         QCOMPARE(option.hotkeyPage->parentWidget(), option.Frame1[6]);

@@ -1,7 +1,7 @@
 // User panel pictures: loading with its error numbers and texts, the panel
 // background they make, and the picture each backlight state chooses.
 #include "FakeModal.h"
-#include "panel/PanelFace.h"
+#include "panel/FarePanelFace.h"
 #include "panel/PanelPicture.h"
 #include "panel/core/Backlight.h"
 

@@ -3,12 +3,12 @@
 // and the fixed-date button.
 #include "FakeModal.h"
 #include "FakeWaits.h"
+#include "app/ControlPanel.h"
 #include "app/Windows.h"
-#include "app/frmCtl.h"
 #include "platform/AppPaths.h"
 #include "platform/Fonts.h"
-#include "settings/frmOption.h"
-#include "sound/mdlM_Tape.h"
+#include "settings/OptionsDialog.h"
+#include "sound/AnnouncementTape.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -76,9 +76,9 @@ class TestPreviewPage : public QObject
 
     // The options dialog opened, with the preview in use, so that its frames
     // take clicks.
-    static frmOption& page()
+    static OptionsDialog& page()
     {
-        frmOption& option = win::frmOption();
+        OptionsDialog& option = win::optionsDialog();
         option.show();
         option.chkUseSeiriPrev->setChecked(true);
         return option;
@@ -150,8 +150,8 @@ private Q_SLOTS:
             writeFile(design(properties, barcodes, companies, QStringLiteral("特記\n二行目")));
         QVERIFY(!path.isEmpty());
 
-        frmOption& option = page();
-        frmCtl& ctl = win::frmCtl();
+        OptionsDialog& option = page();
+        ControlPanel& ctl = win::controlPanel();
         // Names from an earlier plug-in go whatever the new one has.
         ctl.Combo1->addItem(QStringLiteral("前の社名"));
         test::FakeModal modal;
@@ -181,7 +181,7 @@ private Q_SLOTS:
 
     void setPlginEmptyPathChangesNothing()
     {
-        frmOption& option = page();
+        OptionsDialog& option = page();
         option.List1->addItem(QStringLiteral("残る"));
         QCOMPARE(option.SetPlgin(QString()), 0);
         QCOMPARE(listLines(*option.List1), QStringList{QStringLiteral("残る")});
@@ -201,8 +201,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, cancelled);
         QFETCH(QString, details);
-        frmOption& option = page();
-        frmCtl& ctl = win::frmCtl();
+        OptionsDialog& option = page();
+        ControlPanel& ctl = win::controlPanel();
         const QString first = twoCompanyDesign();
         test::FakeModal modal;
         modal.fileAnswers.push_back(first);
@@ -233,8 +233,8 @@ private Q_SLOTS:
 
     void clearButton()
     {
-        frmOption& option = page();
-        frmCtl& ctl = win::frmCtl();
+        OptionsDialog& option = page();
+        ControlPanel& ctl = win::controlPanel();
         test::FakeModal modal;
         modal.fileAnswers.push_back(twoCompanyDesign());
         option.Command1_Click();
@@ -260,7 +260,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, chosen);
         QFETCH(QString, label);
-        frmOption& option = page();
+        OptionsDialog& option = page();
         test::FakeModal modal;
         bool zeroed = false;
         modal.dateAnswers.push_back([&](SystemTime& d) {

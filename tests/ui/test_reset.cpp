@@ -5,7 +5,7 @@
 #include "app/DataIo.h"
 #include "app/FrameBox.h"
 #include "app/HScrollBar.h"
-#include "settings/mdlIniIoEx.h"
+#include "settings/SettingsFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +20,7 @@ using test::Trip;
 namespace {
 
 // Which entry frame shows at a point of the shared place.
-int frontFrame(frmCtl& ctl)
+int frontFrame(ControlPanel& ctl)
 {
     QWidget* w = ctl.childAt(QPoint(70, 150));
     for (; w; w = w->parentWidget()) {
@@ -116,7 +116,7 @@ private Q_SLOTS:
         QFETCH(int, section);
         Trip trip;
         QVERIFY(trip.writeRoute(file, 10, test::numberedRows(10)));
-        frmCtl& ctl = trip.ctl();
+        ControlPanel& ctl = trip.ctl();
         for (int i = 0; i < 5; ++i)
             if (routeRows[i] >= 0) ctl.List2[size_t(i)]->setCurrentRow(routeRows[i]);
         for (int i = 0; i < 3; ++i)
@@ -206,7 +206,7 @@ private Q_SLOTS:
         trip.panel().Degit[1]->setValue(77);
 
         trip.resetTo(QStringLiteral("99"), section);
-        frmCtl& ctl = trip.ctl();
+        ControlPanel& ctl = trip.ctl();
         const bool accepted = count > 1 && count <= 301 && records >= count && message.isEmpty();
         QCOMPARE(trip.waits.sleeps.count(3000), accepted ? 2 : 1);
         if (accepted) {
@@ -293,7 +293,7 @@ private Q_SLOTS:
         Trip trip;
         std::vector<test::Hy3Row> rows = test::numberedRows(10);
         QVERIFY(trip.writeRoute(QStringLiteral("12"), 10, rows));
-        Form1& panel = trip.panel();
+        FarePanel& panel = trip.panel();
         panel.ChimeiCtl->setTsugiwaMode(2);
         trip.editOptions([](Options& o) {
             o.stopName.prefixMode = 1;
@@ -360,7 +360,7 @@ private Q_SLOTS:
     void panelSwitch()
     {
         Trip trip;
-        frmCtl& ctl = trip.ctl();
+        ControlPanel& ctl = trip.ctl();
         QCOMPARE(frontFrame(ctl), 0);
         QTest::mouseDClick(ctl.Label5, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(frontFrame(ctl), 0);
@@ -387,7 +387,7 @@ private Q_SLOTS:
         QFETCH(int, entryPanel);
         QFETCH(int, front);
         Trip trip;
-        frmCtl& ctl = trip.ctl();
+        ControlPanel& ctl = trip.ctl();
         CtrlInfo& stored = AppSettingsRecord().Ctrl;
         stored = CtrlInfo{};
         stored.EntryPanel = qint16(entryPanel);

@@ -4,20 +4,20 @@
 #include "FakeModal.h"
 #include "FakeWaits.h"
 #include "SampleOptions.h"
+#include "app/ControlPanel.h"
 #include "app/HScrollBar.h"
 #include "app/RouteState.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
-#include "app/frmCtl.h"
-#include "controls/ChimeiCtl_DX.h"
-#include "controls/M_Degit.h"
-#include "panel/Form1.h"
+#include "controls/SegmentDisplay.h"
+#include "controls/StopNameDisplay.h"
+#include "panel/FarePanel.h"
 #include "platform/AppPaths.h"
 #include "platform/Fonts.h"
+#include "settings/OptionsDialog.h"
+#include "settings/SettingsFile.h"
 #include "settings/core/IniLayout.h"
-#include "settings/frmOption.h"
-#include "settings/mdlIniIoEx.h"
-#include "sound/mdlM_Tape.h"
+#include "sound/AnnouncementTape.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -145,7 +145,7 @@ class TestSettingsFile : public QObject
         win::destroyAll();
         AppSettingsRecord() = AppSettings{};
         route::resetRouteState();
-        win::Form1();
+        win::farePanel();
         Form1_Load();
     }
     void quit() { QuitApplication(); }
@@ -184,7 +184,7 @@ private Q_SLOTS:
         setExeOverride(m_exeDir->path(), QStringLiteral("Q58"));
         m_modal = std::make_unique<test::FakeModal>();
         start();
-        m_placedCtl = win::frmCtl().pos();
+        m_placedCtl = win::controlPanel().pos();
         win::destroyAll();
     }
     void init()
@@ -219,7 +219,7 @@ private Q_SLOTS:
     {
         start();
         QVERIFY(m_modal->messages.isEmpty());
-        QCOMPARE(win::frmCtl().pos(), m_placedCtl);
+        QCOMPARE(win::controlPanel().pos(), m_placedCtl);
         QVERIFY(!QFileInfo::exists(iniPath()));
 
         AppSettings stale = variedSettings();
@@ -279,9 +279,9 @@ private Q_SLOTS:
 
         start();
         QCOMPARE(messageTexts(), QList<QString>());
-        Form1& panel = win::Form1();
-        frmCtl& ctl = win::frmCtl();
-        frmOption& option = win::frmOption();
+        FarePanel& panel = win::farePanel();
+        ControlPanel& ctl = win::controlPanel();
+        OptionsDialog& option = win::optionsDialog();
 
         // A few controls by name, and the windows where they were stored.
         QCOMPARE(option.Text2[1]->text(), QStringLiteral("/data/放送"));
@@ -301,7 +301,7 @@ private Q_SLOTS:
         QCOMPARE(route::EntryPanel(), qint16(1));
         // Every slot blank, with its own digit options.
         for (int i = 1; i <= kSlotCount; ++i) {
-            const M_Degit& d = *panel.Degit[std::size_t(i)];
+            const SegmentDisplay& d = *panel.Degit[std::size_t(i)];
             QCOMPARE(d.Value(), QVariant(QStringLiteral(" ")));
             QCOMPARE(d.ZeroMode(), qint16((i - 1) % 4));
             QCOMPARE(d.BaseForeColor(), 0x040506);
@@ -334,7 +334,7 @@ private Q_SLOTS:
         QVERIFY(writeFile(writeSettings(s)));
         start();
         QVERIFY(m_modal->messages.isEmpty());
-        const M_Degit& d = *win::Form1().Degit[17];
+        const SegmentDisplay& d = *win::farePanel().Degit[17];
         QCOMPARE(SlotFormat({d.Shift(), d.ZeroMode(), d.FillZero()}), corrected);
         const AppSettings back = savedNow();
         QCOMPARE(back.SlotFormats[16], corrected);
@@ -351,8 +351,8 @@ private Q_SLOTS:
         s.Ctrl.Top = 2999;
         QVERIFY(writeFile(writeSettings(s)));
         start();
-        QCOMPARE(win::Form1().pos(), QPoint(30, 1));
-        QCOMPARE(win::frmCtl().pos(), QPoint(99, 200));
+        QCOMPARE(win::farePanel().pos(), QPoint(30, 1));
+        QCOMPARE(win::controlPanel().pos(), QPoint(99, 200));
         const AppSettings back = savedNow();
         QCOMPARE(back.Form.Left, 450);
         QCOMPARE(back.Ctrl.Top, 3000);
@@ -379,14 +379,15 @@ private Q_SLOTS:
         QVERIFY(writeFile(writeSettings(s)));
         start();
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        for (QWidget* w : {static_cast<QWidget*>(&win::Form1()), static_cast<QWidget*>(&win::frmCtl())}) {
+        for (QWidget* w :
+             {static_cast<QWidget*>(&win::farePanel()), static_cast<QWidget*>(&win::controlPanel())}) {
             const QRect frame = w->frameGeometry();
             QVERIFY2(
                 screen.contains(frame.topLeft()) && screen.contains(frame.bottomRight()),
                 qPrintable(QStringLiteral("%1 at %2,%3").arg(w->objectName()).arg(frame.x()).arg(frame.y())));
         }
-        const QPoint panelAt = win::Form1().pos();
-        const QPoint ctlAt = win::frmCtl().pos();
+        const QPoint panelAt = win::farePanel().pos();
+        const QPoint ctlAt = win::controlPanel().pos();
         const AppSettings back = savedNow();
         QCOMPARE(QPoint(back.Form.Left, back.Form.Top), panelAt * kTwips);
         QCOMPARE(QPoint(back.Ctrl.Left, back.Ctrl.Top), ctlAt * kTwips);
@@ -461,9 +462,9 @@ private Q_SLOTS:
         QCOMPARE(m.title, kAppTitle);
         QCOMPARE(m.buttons, MsgButtons::Ok);
         QCOMPARE(m.icon, MsgIcon::None);
-        QVERIFY(win::Form1().isVisible());
-        QCOMPARE(win::Form1().pos(), QPoint(0, 0));
-        QVERIFY(!win::Form1().lblSeiriNum[1]->isHidden());
+        QVERIFY(win::farePanel().isVisible());
+        QCOMPARE(win::farePanel().pos(), QPoint(0, 0));
+        QVERIFY(!win::farePanel().lblSeiriNum[1]->isHidden());
 
         m_modal->messages.clear();
         const AppSettings back = savedNow();
@@ -481,9 +482,9 @@ private Q_SLOTS:
         start();
         QCOMPARE(messageTexts(), QList<QString>{QStringLiteral(
                                      "エラー Code:75\r\n内容:パスまたはファイルにアクセスできません。")});
-        QVERIFY(win::Form1().isVisible());
-        QVERIFY(win::frmOption().Option3[0]->isChecked());
-        QCOMPARE(win::frmCtl().pos(), m_placedCtl);
+        QVERIFY(win::farePanel().isVisible());
+        QVERIFY(win::optionsDialog().Option3[0]->isChecked());
+        QCOMPARE(win::controlPanel().pos(), m_placedCtl);
     }
 
     void failedSaveKeepsOldFile_data()
@@ -518,7 +519,7 @@ private Q_SLOTS:
 
         start();
         QCOMPARE(messageTexts(), QList<QString>());
-        win::frmOption().Text2[0]->setText(QStringLiteral("/elsewhere"));
+        win::optionsDialog().Text2[0]->setText(QStringLiteral("/elsewhere"));
         if (readOnly) {
             quit();
         } else {
@@ -542,9 +543,9 @@ private Q_SLOTS:
     void restartRestoresEverything()
     {
         start();
-        Form1& panel = win::Form1();
-        frmCtl& ctl = win::frmCtl();
-        frmOption& option = win::frmOption();
+        FarePanel& panel = win::farePanel();
+        ControlPanel& ctl = win::controlPanel();
+        OptionsDialog& option = win::optionsDialog();
         option.show();
         option.Text2[0]->setText(QStringLiteral("/運賃/データ"));
         option.Check1->setChecked(false);
@@ -575,9 +576,9 @@ private Q_SLOTS:
 
         start();
         QVERIFY(m_modal->messages.isEmpty());
-        Form1& panel2 = win::Form1();
-        frmCtl& ctl2 = win::frmCtl();
-        frmOption& option2 = win::frmOption();
+        FarePanel& panel2 = win::farePanel();
+        ControlPanel& ctl2 = win::controlPanel();
+        OptionsDialog& option2 = win::optionsDialog();
         QCOMPARE(option2.Text2[0]->text(), QStringLiteral("/運賃/データ"));
         QVERIFY(!option2.Check1->isChecked());
         QVERIFY(!option2.Frame3->isEnabled());
@@ -630,8 +631,8 @@ private Q_SLOTS:
             QVERIFY(writeFile(writeSettings(s)));
         }
         const auto agree = [&] {
-            const frmCtl& ctl = win::frmCtl();
-            const ChimeiCtl_DX& name = *win::Form1().ChimeiCtl;
+            const ControlPanel& ctl = win::controlPanel();
+            const StopNameDisplay& name = *win::farePanel().ChimeiCtl;
             QCOMPARE(ctl.HScroll1[0]->Value(), speed);
             QCOMPARE(ctl.HScroll1[1]->Value(), wait);
             QCOMPARE(ctl.Label1[0]->text(), QString::number(speed));
@@ -644,8 +645,8 @@ private Q_SLOTS:
         agree();
         if (!withFile) return;
         // The display moved away from the bars, then the same file again.
-        win::Form1().ChimeiCtl->setSpeed(77);
-        win::Form1().ChimeiCtl->setScrollStartWait(4321);
+        win::farePanel().ChimeiCtl->setSpeed(77);
+        win::farePanel().ChimeiCtl->setScrollStartWait(4321);
         LoadIniInfo();
         agree();
     }
@@ -655,7 +656,7 @@ private Q_SLOTS:
     {
         start();
         SaveIniInfo();
-        frmOption& option = win::frmOption();
+        OptionsDialog& option = win::optionsDialog();
         QList<std::pair<QString, std::shared_ptr<QSignalSpy>>> spies;
         for (QAbstractButton* b : option.findChildren<QAbstractButton*>())
             if (b->isCheckable())
@@ -675,7 +676,7 @@ private Q_SLOTS:
         s.options.panelPictures.mode = {0, 0};
         QVERIFY(writeFile(writeSettings(s)));
         start();
-        frmOption& option = win::frmOption();
+        OptionsDialog& option = win::optionsDialog();
         QVERIFY(!option.Option3[0]->isChecked() && !option.Option3[1]->isChecked());
         // Option3(0) was selected and is only cleared: the picture frames
         // stay as the last selection left them.

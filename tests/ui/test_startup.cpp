@@ -1,16 +1,16 @@
 // Start-up and quit as a whole: the model defaults, where the two windows
 // end, and the quit question with both answers.
 #include "FakeModal.h"
+#include "app/ControlPanel.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
-#include "app/frmCtl.h"
-#include "panel/Form1.h"
+#include "panel/FarePanel.h"
 #include "platform/AppPaths.h"
 #include "platform/Fonts.h"
+#include "settings/OptionsDialog.h"
+#include "settings/OptionsDialogWidgets.h"
 #include "settings/OptionsStore.h"
-#include "settings/frmOption.h"
-#include "settings/frmOptionWidgets.h"
-#include "sound/mdlM_Tape.h"
+#include "sound/AnnouncementTape.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -50,12 +50,12 @@ private Q_SLOTS:
 
     void firstStart()
     {
-        QVERIFY(!win::hasFrmCtl() && !win::hasFrmOption());
-        win::Form1();
+        QVERIFY(!win::hasControlPanel() && !win::hasOptionsDialog());
+        win::farePanel();
         Form1_Load();
 
-        Form1& panel = win::Form1();
-        frmCtl& ctl = win::frmCtl();
+        FarePanel& panel = win::farePanel();
+        ControlPanel& ctl = win::controlPanel();
         QVERIFY(panel.isVisible());
         QVERIFY(ctl.isVisible());
         QCOMPARE(panel.pos(), QPoint(0, 0));
@@ -73,8 +73,8 @@ private Q_SLOTS:
         QCOMPARE(panel.picture(), panel.imgRes[0]);
         QCOMPARE(panel.imgRes[1], panel.imgRes[0]);
         QCOMPARE(panel.imgRes[2], panel.imgRes[0]);
-        QVERIFY(win::hasFrmOption());
-        QVERIFY(!win::frmOption().isVisible());
+        QVERIFY(win::hasOptionsDialog());
+        QVERIFY(!win::optionsDialog().isVisible());
         const Options::TicketLabels& labels = win::options().options().ticketLabels;
         QCOMPARE(labels.shown, qint16(1));
         QCOMPARE(labels.colourByBacklight[0], 0xFFFFFF);
@@ -94,9 +94,9 @@ private Q_SLOTS:
     {
         QFETCH(MsgResult, answer);
         QFETCH(bool, ends);
-        win::Form1();
+        win::farePanel();
         Form1_Load();
-        frmCtl& ctl = win::frmCtl();
+        ControlPanel& ctl = win::controlPanel();
         const QPoint placed = ctl.pos();
 
         test::FakeModal modal;
@@ -113,7 +113,7 @@ private Q_SLOTS:
         QCOMPARE(closed, ends);
         QCOMPARE(m_ends, ends ? 1 : 0);
         QCOMPARE(ctl.isVisible(), !ends);
-        QVERIFY(win::Form1().isVisible());
+        QVERIFY(win::farePanel().isVisible());
         if (!ends) {
             // Cancelled: nothing moved, nothing written beside the program.
             QCOMPARE(ctl.pos(), placed);
@@ -124,13 +124,13 @@ private Q_SLOTS:
     // Creating the control panel runs its load once, whoever reaches it first.
     void controlPanelLoadsOnFirstAccess()
     {
-        QVERIFY(!win::hasFrmCtl());
+        QVERIFY(!win::hasControlPanel());
         setExeOverride(m_exeDir.path(), QStringLiteral("Q58X"));
-        frmCtl& ctl = win::frmCtl();
-        QCOMPARE(win::Form1().windowTitle(), QStringLiteral("カルノアプログラム - 型番:Q58X"));
+        ControlPanel& ctl = win::controlPanel();
+        QCOMPARE(win::farePanel().windowTitle(), QStringLiteral("カルノアプログラム - 型番:Q58X"));
         QVERIFY(!ctl.isVisible());
         QCOMPARE(ctl.CommandButton1[0]->mask(), ctl.KeyRegions[0]);
-        QCOMPARE(&win::frmCtl(), &ctl);
+        QCOMPARE(&win::controlPanel(), &ctl);
     }
 };
 

@@ -242,7 +242,7 @@ private Q_SLOTS:
         const std::vector<test::Hy3Row> rows = test::numberedRows(4);
         QVERIFY(trip.writeRoute(QStringLiteral("12"), 4, rows));
         trip.editOptions([mode](Options& o) { o.stopName.prefixMode = qint16(mode); });
-        ChimeiCtl_DX& name = *trip.panel().ChimeiCtl;
+        StopNameDisplay& name = *trip.panel().ChimeiCtl;
         trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
         QCOMPARE(name.canvasImage(), test::nameAsShown(name, rows[0].name, 0));
         QCOMPARE(name.TsugiwaMode(), int16_t(mode));
@@ -260,7 +260,7 @@ private Q_SLOTS:
     {
         Trip trip;
         QVERIFY(trip.writeRoute(QStringLiteral("12"), 3, test::numberedRows(3)));
-        frmCtl& ctl = trip.ctl();
+        ControlPanel& ctl = trip.ctl();
         trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
         QImage dirty(ctl.picSeirikenPrev->size(), QImage::Format_RGB32);
         dirty.fill(Qt::black);
@@ -310,7 +310,7 @@ private Q_SLOTS:
         QVERIFY(tape.open(QIODevice::WriteOnly));
         tape.write("a,1,1\r\nb,1,1\r\nc,1,1\r\nd,1,1\r\n"); // each steps the data, after sound 1
         tape.close();
-        frmCtl& ctl = trip.ctl();
+        ControlPanel& ctl = trip.ctl();
         trip.editOptions([during](Options& o) {
             o.infoDigits.stopPosition = {1, 39}; // the stop order in slot 40
             o.stopName.prefixMode = 1;

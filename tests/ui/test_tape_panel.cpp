@@ -4,13 +4,13 @@
 #include "EditOptions.h"
 #include "FakeWaits.h"
 #include "RouteFixture.h"
+#include "app/ControlPanel.h"
 #include "app/FrameBox.h"
 #include "app/SpeechSettingsStore.h"
 #include "app/Windows.h"
-#include "app/frmCtl.h"
 #include "platform/AppPaths.h"
 #include "platform/Fonts.h"
-#include "sound/mdlM_Tape.h"
+#include "sound/AnnouncementTape.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -145,7 +145,7 @@ private Q_SLOTS:
         QFETCH(bool, speech);
         m_speechAvailable = speech;
         const test::FakeWaits waits;
-        frmCtl& ctl = win::frmCtl();
+        ControlPanel& ctl = win::controlPanel();
         QCOMPARE(ctl.grpM_Tape->title(),
                  speech ? QStringLiteral("音合使用可") : QStringLiteral("音合使用不可"));
         QCOMPARE(ctl.grpM_Tape->isEnabled(), speech);
@@ -199,7 +199,7 @@ private Q_SLOTS:
         QFETCH(QString, play);
         QFETCH(QString, spoken);
         const test::FakeWaits waits;
-        frmCtl& ctl = win::frmCtl();
+        ControlPanel& ctl = win::controlPanel();
         loadTape();
         // Entry 1 reached (and for back entry 2) before any sound is chosen.
         for (int i = back ? 2 : 1; i > 0; --i)
@@ -226,7 +226,7 @@ private Q_SLOTS:
     void stopAndSettingsButtons()
     {
         const test::FakeWaits waits;
-        frmCtl& ctl = win::frmCtl();
+        ControlPanel& ctl = win::controlPanel();
         loadTape();
         ctl.cmdTapeStop->click();
         QCOMPARE(m_speech, QStringList{QStringLiteral("stop")});
@@ -242,14 +242,14 @@ private Q_SLOTS:
         const test::FakeWaits waits;
         const QString ini = m_dir.filePath(QStringLiteral("Q58.ini"));
         writeFile(QStringLiteral("Q58.ini"), "[Hotkeys]\ndataForward=F6\n");
-        win::frmCtl();
+        win::controlPanel();
         loadTape();
         m_voice.choice = VoiceSettings{QStringLiteral("mei_happy"), 150, -3, 40};
-        win::frmCtl().cmdTapeSet->click();
+        win::controlPanel().cmdTapeSet->click();
 
         win::destroyAll();
         m_voice.current = kDefaultVoice;
-        win::frmCtl();
+        win::controlPanel();
         QCOMPARE(describe(m_voice.current), describe(*m_voice.choice));
         QCOMPARE(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("Hotkeys/dataForward")).toString(),
                  QStringLiteral("F6"));
@@ -257,7 +257,7 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(ini));
         m_voice.choice.reset();
         loadTape();
-        win::frmCtl().cmdTapeSet->click();
+        win::controlPanel().cmdTapeSet->click();
         QVERIFY(!QFile::exists(ini));
     }
 
@@ -298,7 +298,7 @@ private Q_SLOTS:
         tape.close();
         trip.resetTo(QStringLiteral("12"), QStringLiteral("2"));
         QCOMPARE(route::CurrentRow(), int16_t(2));
-        frmCtl& ctl = trip.ctl();
+        ControlPanel& ctl = trip.ctl();
         QVERIFY(ctl.cmdTapeNext->isEnabled());
 
         const QList<std::pair<QPushButton*, int>> presses{

@@ -1,18 +1,18 @@
 // The two main windows as built: the control panel's controls at their
 // places with their captions, colours and states, the key and panel shapes,
 // the panel picture under the slot grid, and dragging the panel.
+#include "app/ControlPanel.h"
 #include "app/FrameBox.h"
 #include "app/HScrollBar.h"
 #include "app/WindowShape.h"
 #include "app/Windows.h"
-#include "app/frmCtl.h"
-#include "panel/Form1.h"
-#include "panel/PanelFace.h"
+#include "panel/FarePanel.h"
+#include "panel/FarePanelFace.h"
 #include "panel/core/SlotGrid.h"
 #include "platform/AppPaths.h"
 #include "platform/Colour.h"
 #include "platform/Fonts.h"
-#include "sound/mdlM_Tape.h"
+#include "sound/AnnouncementTape.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -55,7 +55,7 @@ int32_t textOf(const QWidget* w)
     return toBgr(w->palette().color(QPalette::Active, role));
 }
 
-class DragProbe : public Form1
+class DragProbe : public FarePanel
 {
 public:
     int drags = 0;
@@ -162,7 +162,7 @@ private Q_SLOTS:
         QFETCH(int, face);
         QFETCH(int, text);
         QFETCH(bool, enabled);
-        const QWidget* w = win::frmCtl().findChild<QWidget*>(name);
+        const QWidget* w = win::controlPanel().findChild<QWidget*>(name);
         QVERIFY2(w, qPrintable(name));
         QCOMPARE(w->geometry(), place);
         QCOMPARE(captionOf(w), caption);
@@ -174,7 +174,7 @@ private Q_SLOTS:
     // The members reach the controls of their own names, in index order.
     void controlArrays()
     {
-        const frmCtl& ctl = win::frmCtl();
+        const ControlPanel& ctl = win::controlPanel();
         for (std::size_t k = 0; k < ctl.CommandButton1.size(); ++k)
             QCOMPARE(ctl.CommandButton1[k]->objectName(), QStringLiteral("CommandButton1(%1)").arg(k));
         for (std::size_t i = 0; i < ctl.List2.size(); ++i) {
@@ -200,7 +200,7 @@ private Q_SLOTS:
     // Backlight buttons: one of three, OFF at start.
     void backlightButtonsExclusive()
     {
-        frmCtl& ctl = win::frmCtl();
+        ControlPanel& ctl = win::controlPanel();
         QVERIFY(ctl.Option4[0]->isChecked());
         QTest::mouseClick(ctl.Option4[2], Qt::LeftButton);
         QVERIFY(ctl.Option4[2]->isChecked());
@@ -212,7 +212,7 @@ private Q_SLOTS:
 
     void window()
     {
-        frmCtl& ctl = win::frmCtl();
+        ControlPanel& ctl = win::controlPanel();
         QCOMPARE(ctl.windowTitle(), QStringLiteral("集中操作盤"));
         QCOMPARE(ctl.size(), QSize(353, 173));
         QCOMPARE(ctl.minimumSize(), ctl.maximumSize());
@@ -222,7 +222,7 @@ private Q_SLOTS:
         QVERIFY(!(f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QCOMPARE(toBgr(ctl.palette().color(QPalette::Window)), 0x000000);
 
-        Form1& panel = win::Form1();
+        FarePanel& panel = win::farePanel();
         QCOMPARE(panel.size(), QSize(711, 344));
         QCOMPARE(panel.windowFlags() & Qt::WindowType_Mask, Qt::Window);
         QVERIFY(panel.windowFlags() & Qt::FramelessWindowHint);
@@ -244,7 +244,7 @@ private Q_SLOTS:
         QFETCH(int, left);
         QFETCH(int, right);
         QFETCH(int, start);
-        HScrollBar* bar = win::frmCtl().HScroll1[std::size_t(index)];
+        HScrollBar* bar = win::controlPanel().HScroll1[std::size_t(index)];
         QCOMPARE(bar->Min(), left);
         QCOMPARE(bar->Max(), right);
         QCOMPARE(bar->Value(), start);
@@ -282,7 +282,7 @@ private Q_SLOTS:
 
     void keyRegions()
     {
-        frmCtl& ctl = win::frmCtl(); // its load shapes the keys
+        ControlPanel& ctl = win::controlPanel(); // its load shapes the keys
         for (std::size_t k = 0; k < ctl.CommandButton1.size(); ++k) {
             const QRegion mask = ctl.CommandButton1[k]->mask();
             QCOMPARE(mask, ctl.KeyRegions[k]);
@@ -302,7 +302,7 @@ private Q_SLOTS:
 
     void panelShape()
     {
-        Form1& panel = win::Form1();
+        FarePanel& panel = win::farePanel();
         QVERIFY(panel.mask().isEmpty());
         panel.applyRoundShape();
         const QRegion mask = panel.mask();
@@ -342,8 +342,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, baseName);
         setExeOverride(QString(), baseName);
-        win::frmCtl();
-        QCOMPARE(win::Form1().windowTitle(), QStringLiteral("カルノアプログラム - 型番:") + baseName);
+        win::controlPanel();
+        QCOMPARE(win::farePanel().windowTitle(), QStringLiteral("カルノアプログラム - 型番:") + baseName);
     }
 
     // The picture's windows sit exactly under the slots and the name display.
@@ -351,7 +351,7 @@ private Q_SLOTS:
     {
         const QImage face = renderPanelFace();
         QCOMPARE(face.size(), QSize(711, 344));
-        QCOMPARE(win::Form1().imgRes[0], face);
+        QCOMPARE(win::farePanel().imgRes[0], face);
         const auto brightness = [&](QPoint p) { return qGray(face.pixel(p)); };
         for (int s = 1; s <= slotgrid::kSlotCount; ++s) {
             const QRect slot = slotgrid::slotRect(s);
@@ -383,7 +383,7 @@ private Q_SLOTS:
 
     void panelRefusesClose()
     {
-        Form1& panel = win::Form1();
+        FarePanel& panel = win::farePanel();
         panel.show();
         QVERIFY(!panel.close());
         QVERIFY(panel.isVisible());

@@ -2,7 +2,7 @@
 // user can choose: the built-in face under a backlight glow, same geometry.
 //   make-panels OUTPUT-FOLDER
 #include "GifWriter.h"
-#include "panel/PanelFace.h"
+#include "panel/FarePanelFace.h"
 #include "panel/PanelPicture.h"
 #include "panel/core/SlotGrid.h"
 #include "platform/Fonts.h"

@@ -1,0 +1,79 @@
+#include "app/ControlPanel.h"
+
+#include "app/SpeechSettingsStore.h"
+#include "app/Startup.h"
+#include "app/WindowShape.h"
+#include "app/Windows.h"
+#include "panel/FarePanel.h"
+#include "platform/AppPaths.h"
+#include "platform/Colour.h"
+#include "platform/Fonts.h"
+#include "platform/Modal.h"
+#include "sound/AnnouncementTape.h"
+
+#include <QCloseEvent>
+#include <QPushButton>
+
+namespace q58 {
+
+ControlPanel::ControlPanel()
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmCtl"));
+    setWindowTitle(QStringLiteral("集中操作盤"));
+    QFont form(kPGothic);
+    form.setPointSizeF(9);
+    setFont(form);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, toQColor(0x000000));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    buildLayout();
+    setFixedSize(kClientWidth, kClientHeight);
+    connectRouteHandlers();
+    connectSteppingHandlers();
+    connectBacklightHandlers();
+    connectCommandHandlers();
+    connectTapeHandlers();
+}
+
+ControlPanel::~ControlPanel() = default;
+
+void ControlPanel::Form_Load()
+{
+    // The panel has no title bar: this caption shows on its taskbar button.
+    win::farePanel().setWindowTitle(QStringLiteral("カルノアプログラム - 型番:") + exeBaseName());
+    // Keys clipped inside their 3-D border show as flat rounded keys.
+    for (std::size_t k = 0; k < CommandButton1.size(); ++k) {
+        KeyRegions[k] = roundRectRegion(2, 2, 28, 25, 2, 2);
+        CommandButton1[k]->setMask(KeyRegions[k]);
+    }
+    setTapeHost(this);
+    InitSpeech();
+    if (const std::optional<VoiceSettings> voice = CurrentVoiceSettings())
+        ApplyVoiceSettings(loadSpeechSettings(*voice));
+    // The bars hold the scroll in force from the start, not the control's own
+    // defaults.
+    HScroll1_Change(0);
+    HScroll1_Change(1);
+}
+
+bool ControlPanel::Form_QueryUnload()
+{
+    const MsgResult answer = MsgBox(QStringLiteral("カルノアを終了しますか？"), MsgButtons::YesNo,
+                                    MsgIcon::Question, QStringLiteral("カルノアの終了確認"), this);
+    if (answer != MsgResult::Yes) return true;
+    QuitApplication();
+    return false;
+}
+
+void ControlPanel::closeEvent(QCloseEvent* event)
+{
+    if (Form_QueryUnload())
+        event->ignore();
+    else
+        event->accept();
+}
+
+} // namespace q58

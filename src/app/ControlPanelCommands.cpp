@@ -1,0 +1,211 @@
+// Display clear, the preview pane, settings, version, scroll bars and the
+// preview's copy menu.
+#include "app/ControlPanel.h"
+#include "app/DataIo.h"
+#include "app/FrameBox.h"
+#include "app/HScrollBar.h"
+#include "app/HotkeyStore.h"
+#include "app/RouteState.h"
+#include "app/Windows.h"
+#include "controls/SegmentDisplay.h"
+#include "controls/StopNameDisplay.h"
+#include "panel/FarePanel.h"
+#include "platform/AppPaths.h"
+#include "platform/Modal.h"
+#include "platform/SupportLibrary.h"
+#include "settings/HotkeyPage.h"
+#include "settings/OptionsDialog.h"
+#include "sound/AnnouncementTape.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <functional>
+
+namespace q58 {
+namespace {
+
+constexpr int kVersionMajor = 4;
+constexpr int kVersionMinor = 0;
+constexpr int kVersionRevision = 0;
+
+// Outer widths of the panel with the preview hidden and shown, as designed
+// for a 3-pixel window border; the client area keeps that difference, so the
+// pane opens by the same amount under any window frame.
+constexpr int kOuterNarrow = 359;
+constexpr int kOuterWide = 600;
+constexpr int kDesignBorder = kOuterNarrow - ControlPanel::kClientWidth;
+
+// Reports mouse presses on the preview picture, which has no signal of its own.
+class PressWatcher final : public QObject
+{
+public:
+    PressWatcher(QWidget* watched, std::function<void(Qt::MouseButton, const QPoint&)> onPress)
+        : QObject(watched), m_onPress(std::move(onPress))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto* press = static_cast<QMouseEvent*>(event);
+            m_onPress(press->button(), press->position().toPoint());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(Qt::MouseButton, const QPoint&)> m_onPress;
+};
+
+// Disables a window for the lifetime of the guard, whatever way the scope ends.
+class DisabledWhile
+{
+public:
+    explicit DisabledWhile(QWidget& window) : m_window(window) { m_window.setEnabled(false); }
+    ~DisabledWhile() { m_window.setEnabled(true); }
+    DisabledWhile(const DisabledWhile&) = delete;
+    DisabledWhile& operator=(const DisabledWhile&) = delete;
+
+private:
+    QWidget& m_window;
+};
+
+QString currentStopName()
+{
+    const int row = route::CurrentRow();
+    return row >= 1 && row <= kFareTableRows ? DataIo::fareRow(row).StopName : QString();
+}
+
+} // namespace
+
+void ControlPanel::connectCommandHandlers()
+{
+    // Toggled rather than clicked: setting the state from the settings file
+    // acts as a click does.
+    connect(Check1, &QPushButton::toggled, this, [this] { Check1_Click(); });
+    connect(Check4, &QPushButton::toggled, this, [this] { Check4_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    for (int i = 0; i < int(HScroll1.size()); ++i)
+        connect(HScroll1[std::size_t(i)], &HScrollBar::Change, this, [this, i] { HScroll1_Change(i); });
+    new PressWatcher(picSeirikenPrev, [this](Qt::MouseButton button, const QPoint& at) {
+        picSeirikenPrev_MouseDown(button, at);
+    });
+    connect(MnuHideCopy, &QAction::triggered, this, [this] { MnuHideCopy_Click(); });
+}
+
+void ControlPanel::Check1_Click()
+{
+    if (m_commands.running()) {
+        // Dropped: the button goes back to what the panel shows.
+        const QSignalBlocker quiet(Check1);
+        Check1->setChecked(!Check1->isChecked());
+        return;
+    }
+    const CommandGate::Scope command(m_commands);
+    FarePanel& panel = win::farePanel();
+    const bool clear = Check1->isChecked();
+    if (clear) {
+        panel.ChimeiCtl->SetChimei(QString());
+        for (int i = 1; i <= 40; ++i)
+            panel.Degit[std::size_t(i)]->ResetDegit(false);
+        panel.Timer1->stop();
+        for (SegmentDisplay* d : panel.TimeDegit)
+            d->setValue(QString());
+        grpM_Tape->setEnabled(false);
+    }
+    for (QWidget* w : {static_cast<QWidget*>(Frame1[0]), static_cast<QWidget*>(Frame1[1]),
+                       static_cast<QWidget*>(Command2[0]), static_cast<QWidget*>(Command2[1]),
+                       static_cast<QWidget*>(Frame6)})
+        w->setEnabled(!clear);
+    if (clear) return;
+    // The clock runs only on panels that show it.
+    if (panel.TimeDegit[0]->isVisibleTo(&panel)) panel.Timer1->start();
+    grpM_Tape->setEnabled(SpeechAvailable());
+    // The row's display writes from the section's slot on; the slots before
+    // it get back the 0 the reset left them with, so the panel returns as it
+    // was rather than with those slots still blank.
+    for (int i = 1; i < std::min<int>(route::StartSection(), 41); ++i)
+        panel.Degit[std::size_t(i)]->setValue(0);
+    DispData(route::CurrentRow());
+}
+
+void ControlPanel::Check4_Click()
+{
+    const bool shown = Check4->isChecked();
+    const int outer = shown ? kOuterWide : kOuterNarrow;
+    // A fixed-size window keeps its top-left corner: it grows to the right.
+    setFixedSize(outer - kDesignBorder, kClientHeight);
+    Check4->setText(shown ? QStringLiteral("<<") : QStringLiteral(">>"));
+    Check4->setToolTip(shown ? QStringLiteral("整理券プレビューを隠します")
+                             : QStringLiteral("整理券プレビューを開きます"));
+}
+
+void ControlPanel::Command4_Click()
+{
+    {
+        const DisabledWhile panelOff(win::farePanel());
+        const DisabledWhile selfOff(*this);
+        OptionsDialog& dialog = win::optionsDialog();
+        // A dialog of the control panel: no taskbar entry of its own.
+        dialog.winId();
+        if (QWindow* w = dialog.windowHandle()) w->setTransientParent(windowHandle());
+        modal().exec(dialog);
+    }
+    // Drawn again so that the options now in force show.
+    StopNameDisplay& name = *win::farePanel().ChimeiCtl;
+    name.SetChimei(QString());
+    name.SetChimei(currentStopName());
+    // Next time the hotkey page shows the keys in force, not unapplied edits.
+    win::optionsDialog().hotkeyPage->setBindings(loadHotkeys());
+}
+
+void ControlPanel::Command8_Click()
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const QString text =
+        QStringLiteral("機種：") + exeBaseName() + crlf + QStringLiteral("バージョン：") +
+        QString::number(kVersionMajor) + u'.' + QString::number(kVersionMinor) + u'.' +
+        QString::number(kVersionRevision) + QStringLiteral("  ServiceRelease 1") + crlf + crlf +
+        QStringLiteral("音声：HTS Voice \"Mei\" / \"NIT ATR503 M001\"（名古屋工業大学, CC-BY 3.0）") + crlf +
+        QStringLiteral("書体：IPAフォント（IPAフォントライセンスv1.0）, DSEG（SIL OFL 1.1）") + crlf;
+    const DisabledWhile panelOff(win::farePanel());
+    Call_dlg110(this, 1, text);
+}
+
+void ControlPanel::HScroll1_Change(int Index)
+{
+    Label1.at(std::size_t(Index))->setText(QString::number(HScroll1.at(std::size_t(Index))->Value()));
+    StopNameDisplay& name = *win::farePanel().ChimeiCtl;
+    name.setSpeed(int16_t(HScroll1[0]->Value()));
+    name.setScrollStartWait(HScroll1[1]->Value());
+}
+
+void ControlPanel::picSeirikenPrev_MouseDown(Qt::MouseButton button, const QPoint& at)
+{
+    if (button != Qt::RightButton) return;
+    MnuHide->popup(picSeirikenPrev->mapToGlobal(at));
+}
+
+void ControlPanel::MnuHideCopy_Click()
+{
+    // The picture as shown: its white ground with the ticket drawn on it.
+    const QImage shown = picSeirikenPrev->grab().toImage();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setImage(shown);
+}
+
+} // namespace q58

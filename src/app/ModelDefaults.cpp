@@ -1,0 +1,48 @@
+#include "app/ModelDefaults.h"
+
+#include "app/Windows.h"
+#include "controls/SegmentDisplay.h"
+#include "panel/FarePanel.h"
+#include "panel/TicketNumberLabels.h"
+#include "settings/OptionsDialog.h"
+#include "settings/OptionsStore.h"
+
+namespace q58 {
+
+void ClearFareDigits()
+{
+    FarePanel& panel = win::farePanel();
+    for (int s = 1; s <= 40; ++s)
+        panel.Degit[size_t(s)]->setValue(0);
+}
+
+void ApplyModelDefaults()
+{
+    // The dialog exists from here on, following the store.
+    win::optionsDialog();
+    OptionsStore& store = win::options();
+    Options options = store.options();
+    options.ticketLabels.shown = 1;
+    // Ticket-number colours for backlight OFF, ON1, ON2.
+    options.ticketLabels.colourByBacklight = {0xFFFFFF, 0xC0FFC0, 0xC0FFC0};
+    store.set(options);
+
+    FarePanel& panel = win::farePanel();
+    panel.setPicture(panel.imgRes[0]);
+    panel.imgRes[1] = panel.imgRes[0];
+    panel.imgRes[2] = panel.imgRes[0];
+
+    store.apply();
+    // Applying the options reads the backlight buttons, so the control panel
+    // exists, hidden and loaded, from here on.
+    win::controlPanel();
+}
+
+// Ticket-number labels.
+void SeirikenNumSet(int16_t scheme, int16_t zeroFill)
+{
+    FarePanel& panel = win::farePanel();
+    SeirikenNumSet(panel.lblSeiriNum, scheme, zeroFill, &panel);
+}
+
+} // namespace q58

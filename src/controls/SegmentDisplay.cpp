@@ -1,0 +1,252 @@
+#include "controls/SegmentDisplay.h"
+
+#include "controls/SegmentGlyphs.h"
+#include "controls/core/PropertyBag.h"
+#include "controls/core/SegmentRules.h"
+#include "platform/SupportLibrary.h"
+
+#include <QMouseEvent>
+#include <QOperatingSystemVersion>
+#include <QPainter>
+
+namespace q58 {
+namespace {
+
+// The lighter, spaced look was made for the old Windows family; anything
+// else, this system included, gets the bold one.
+degit::DegitLook systemLook()
+{
+    const QOperatingSystemVersion os = QOperatingSystemVersion::current();
+    if (os.type() != QOperatingSystemVersion::Windows) return degit::lookForVersion(0, 0);
+    constexpr uint32_t kWin32Nt = 2;
+    return degit::lookForVersion(kWin32Nt, uint32_t(std::max(0, os.majorVersion())));
+}
+
+QVariant int16Variant(int16_t v)
+{
+    return QVariant::fromValue<short>(v);
+}
+
+} // namespace
+
+SegmentDisplay::SegmentDisplay(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    const degit::DegitLook look = systemLook();
+    m_degitBold = look.bold;
+    m_charExtra = look.charExtra;
+    resizeToPlaces();
+    clearSurface();
+}
+
+void SegmentDisplay::setBaseForeColor(int32_t colour)
+{
+    m_baseForeColor = colour;
+    Q_EMIT propertyChanged(QStringLiteral("BaseForeColor"));
+    redraw();
+}
+
+void SegmentDisplay::setDegitForeColor(int32_t colour)
+{
+    m_degitForeColor = colour;
+    Q_EMIT propertyChanged(QStringLiteral("DegitForeColor"));
+    redraw();
+}
+
+void SegmentDisplay::setBackColor(int32_t colour)
+{
+    m_backColor = colour;
+    Q_EMIT propertyChanged(QStringLiteral("BackColor"));
+    redraw();
+}
+
+void SegmentDisplay::setFillZero(int16_t fillZero)
+{
+    m_fillZero = degit::limitFillZero(fillZero, m_keta);
+    Q_EMIT propertyChanged(QStringLiteral("FillZero"));
+}
+
+void SegmentDisplay::setZeroMode(int16_t zeroMode)
+{
+    m_zeroMode = degit::limitZeroMode(zeroMode);
+    Q_EMIT propertyChanged(QStringLiteral("ZeroMode"));
+}
+
+void SegmentDisplay::setShift(int16_t shift)
+{
+    m_shift = degit::limitShift(shift, m_keta);
+    Q_EMIT propertyChanged(QStringLiteral("Shift"));
+}
+
+void SegmentDisplay::setKeta(int16_t keta)
+{
+    // The requested count is what the host is told about; the limit follows.
+    m_keta = keta;
+    Q_EMIT propertyChanged(QStringLiteral("Keta"));
+    m_keta = degit::limitKeta(keta);
+    resizeToPlaces();
+    redraw();
+}
+
+void SegmentDisplay::setDegitSize(int16_t size)
+{
+    m_degitSize = degit::limitDegitSize(size);
+    Q_EMIT propertyChanged(QStringLiteral("DegitSize"));
+    resizeToPlaces();
+    redraw();
+}
+
+void SegmentDisplay::setDegitStyle(int16_t style)
+{
+    m_degitStyle = style;
+    Q_EMIT propertyChanged(QStringLiteral("DegitStyle"));
+    redraw();
+}
+
+void SegmentDisplay::setValue(const QVariant& value)
+{
+    m_value = value;
+    Q_EMIT propertyChanged(QStringLiteral("Value"));
+    redraw();
+}
+
+void SegmentDisplay::setUserSet(bool userSet)
+{
+    m_userSet = userSet;
+    Q_EMIT propertyChanged(QStringLiteral("UserSet"));
+}
+
+void SegmentDisplay::ResetDegit(bool nMode)
+{
+    const int16_t shift = m_shift;
+    const int16_t zeroMode = m_zeroMode;
+    const int16_t fillZero = m_fillZero;
+    setShift(0);
+    setZeroMode(0);
+    setFillZero(0);
+    setValue(nMode ? QVariant(QString(std::max<int>(0, m_keta), QLatin1Char('8'))) : QVariant(QString()));
+    setShift(shift);
+    setZeroMode(zeroMode);
+    setFillZero(fillZero);
+}
+
+int32_t SegmentDisplay::ShowSetDlg()
+{
+    int16_t zeroMode = m_zeroMode;
+    int16_t shift = m_shift;
+    int16_t fillZero = m_fillZero;
+    const int32_t result = Call_dlg100(this, m_keta, zeroMode, shift, fillZero);
+    // The dialog keeps its values within the digit's range; they are taken as given.
+    m_zeroMode = zeroMode;
+    m_shift = shift;
+    m_fillZero = fillZero;
+    redraw();
+    return result;
+}
+
+void SegmentDisplay::writeProperties(PropertyBag& bag) const
+{
+    bag.write(QStringLiteral("BaseForeColor"), m_baseForeColor, 0x969696);
+    bag.write(QStringLiteral("DegitForeColor"), m_degitForeColor, 0x72D2F8);
+    bag.write(QStringLiteral("FillZero"), int16Variant(m_fillZero), int16Variant(0));
+    bag.write(QStringLiteral("ZeroMode"), int16Variant(m_zeroMode), int16Variant(0));
+    bag.write(QStringLiteral("Shift"), int16Variant(m_shift), int16Variant(0));
+    bag.write(QStringLiteral("Keta"), int16Variant(m_keta), int16Variant(4));
+    bag.write(QStringLiteral("DegitSize"), int16Variant(m_degitSize), int16Variant(0));
+    bag.write(QStringLiteral("DegitStyle"), int16Variant(m_degitStyle), int16Variant(0));
+    // Only the number 0 is the default: a text such as "0" keeps its own type,
+    // which the bag's loose comparison would otherwise drop.
+    if (degit::isNumber(m_value))
+        bag.write(QStringLiteral("Value"), m_value, 0);
+    else
+        bag.write(QStringLiteral("Value"), m_value, QVariant());
+    bag.write(QStringLiteral("UserSet"), m_userSet, true);
+    bag.write(QStringLiteral("BackColor"), m_backColor, 0x808080);
+}
+
+void SegmentDisplay::readProperties(const PropertyBag& bag)
+{
+    const auto i16 = [&](const char* name, int16_t def) {
+        return int16_t(bag.read(QLatin1String(name), int16Variant(def)).toInt());
+    };
+    m_baseForeColor = bag.read(QStringLiteral("BaseForeColor"), 0x969696).toInt();
+    m_degitForeColor = bag.read(QStringLiteral("DegitForeColor"), 0x72D2F8).toInt();
+    m_fillZero = i16("FillZero", 0);
+    m_zeroMode = i16("ZeroMode", 0);
+    m_shift = i16("Shift", 0);
+    m_keta = i16("Keta", 4);
+    m_degitSize = i16("DegitSize", 0);
+    m_degitStyle = i16("DegitStyle", 0);
+    m_value = bag.read(QStringLiteral("Value"), 0);
+    m_userSet = bag.read(QStringLiteral("UserSet"), true).toBool();
+    m_backColor = bag.read(QStringLiteral("BackColor"), 0x808080).toInt();
+    clearSurface();
+}
+
+void SegmentDisplay::resizeToPlaces()
+{
+    const degit::SizeClass size = degit::sizeClass(m_degitSize);
+    resize(std::max<int>(0, m_keta) * size.placeWidth, size.height);
+}
+
+void SegmentDisplay::clearSurface()
+{
+    if (m_image.size() != size()) m_image = QImage(size(), QImage::Format_RGB32);
+    m_image.fill(toQColor(m_backColor));
+    update();
+}
+
+void SegmentDisplay::DrawDegit(const QVariant& value, int32_t unlit, int32_t lit)
+{
+    const degit::SizeClass size = degit::sizeClass(m_degitSize);
+    const QString t = degit::displayText(value, m_zeroMode, m_fillZero, m_shift, m_keta);
+
+    clearSurface();
+    if (m_image.isNull()) return;
+    // Characters go one per place at a fixed pitch: the faces' space is
+    // narrower than a digit, so laying the text out whole would drift.
+    const int pitch = size.placeWidth + m_charExtra;
+    const QRgb unlitRgb = toQColor(unlit).rgb();
+    for (int i = 0; i < m_keta; ++i)
+        drawDegitChar(m_image, i * pitch, m_degitStyle, m_degitSize, m_degitBold, u'8', unlitRgb);
+    // The value is right-aligned on the surface; a space leaves its place unlit.
+    const QRgb litRgb = toQColor(lit).rgb();
+    const int x0 = m_image.width() - int(t.size()) * pitch;
+    for (qsizetype j = 0; j < t.size(); ++j)
+        drawDegitChar(m_image, x0 + int(j) * pitch, m_degitStyle, m_degitSize, m_degitBold, t[j].unicode(),
+                      litRgb);
+}
+
+void SegmentDisplay::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawImage(0, 0, m_image);
+}
+
+void SegmentDisplay::resizeEvent(QResizeEvent*)
+{
+    // The surface keeps what is drawn; new area shows the background.
+    if (m_image.size() == size()) return;
+    QImage grown(size(), QImage::Format_RGB32);
+    grown.fill(toQColor(m_backColor));
+    if (!m_image.isNull() && !grown.isNull()) {
+        QPainter p(&grown);
+        p.drawImage(0, 0, m_image);
+    }
+    m_image = grown;
+}
+
+void SegmentDisplay::mousePressEvent(QMouseEvent* event)
+{
+    // Presses stay with the digit: the panel behind it moves the window when
+    // its own background is dragged, never from a digit.
+    event->accept();
+}
+
+void SegmentDisplay::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton) Q_EMIT DblClick();
+}
+
+} // namespace q58

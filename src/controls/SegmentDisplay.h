@@ -1,0 +1,113 @@
+#pragma once
+// A row of seven-segment digit places, as on an LED fare display: every
+// place shows its unlit segments in one colour and the segments of the value
+// in another, over a background. The look comes from the digit faces (an
+// "8" layer under the value layer), drawn into a retained image that the
+// widget paints.
+#include "platform/Colour.h"
+
+#include <QImage>
+#include <QVariant>
+#include <QWidget>
+#include <cstdint>
+
+namespace q58 {
+
+class PropertyBag;
+
+class SegmentDisplay : public QWidget
+{
+    Q_OBJECT
+public:
+    // A new instance with the default properties, showing only its background.
+    explicit SegmentDisplay(QWidget* parent = nullptr);
+
+    // Colours are 0xBBGGRR. Every drawing property redraws.
+    int32_t BaseForeColor() const { return m_baseForeColor; }
+    void setBaseForeColor(int32_t colour);
+    int32_t DegitForeColor() const { return m_degitForeColor; }
+    void setDegitForeColor(int32_t colour);
+    int32_t BackColor() const { return m_backColor; }
+    void setBackColor(int32_t colour);
+
+    // Take effect at the next redraw; limited as written.
+    int16_t FillZero() const { return m_fillZero; }
+    void setFillZero(int16_t fillZero); // above Keta → Keta
+    int16_t ZeroMode() const { return m_zeroMode; }
+    void setZeroMode(int16_t zeroMode); // ≥ 4 → 0
+    int16_t Shift() const { return m_shift; }
+    void setShift(int16_t shift); // 0 .. Keta − 1
+
+    // Resize the control to Keta × place width by the place height; redraw.
+    int16_t Keta() const { return m_keta; }
+    void setKeta(int16_t keta); // ≤ 0 or ≥ 16 → 4
+    int16_t DegitSize() const { return m_degitSize; }
+    void setDegitSize(int16_t size); // not 1..3 → 0
+
+    int16_t DegitStyle() const { return m_degitStyle; }
+    void setDegitStyle(int16_t style);
+
+    // A number or a text; redraws.
+    QVariant Value() const { return m_value; }
+    void setValue(const QVariant& value);
+
+    // For the host: whether double-clicking may open this digit's settings.
+    bool UserSet() const { return m_userSet; }
+    void setUserSet(bool userSet);
+
+    // Lights every segment of every place (nMode true) or blanks them all,
+    // ignoring zero rule, fill and shift, which survive for the next value.
+    void ResetDegit(bool nMode);
+
+    // Lets the user edit ZeroMode, Shift and FillZero in the digit dialog,
+    // stores what comes back as it is, redraws and returns the dialog's
+    // result (1 = confirmed).
+    int32_t ShowSetDlg();
+
+    // Fixed at creation from the operating system (see SegmentRules).
+    bool DegitBold() const { return m_degitBold; }
+    int CharExtra() const { return m_charExtra; }
+
+    // The persisted properties. Reading stores them as they are: no limits,
+    // no resizing and no redraw; the surface is cleared to BackColor.
+    void writeProperties(PropertyBag& bag) const;
+    void readProperties(const PropertyBag& bag);
+
+    // The retained surface, as painted.
+    const QImage& image() const { return m_image; }
+
+Q_SIGNALS:
+    void DblClick();
+    // A property was written (name as persisted).
+    void propertyChanged(const QString& name);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void DrawDegit(const QVariant& value, int32_t unlit, int32_t lit);
+    void redraw() { DrawDegit(m_value, m_baseForeColor, m_degitForeColor); }
+    void clearSurface();
+    void resizeToPlaces();
+
+    int32_t m_baseForeColor = 0x969696;
+    int32_t m_degitForeColor = 0x72D2F8;
+    int32_t m_backColor = 0x808080;
+    int16_t m_fillZero = 0;
+    int16_t m_zeroMode = 0;
+    int16_t m_shift = 0;
+    int16_t m_keta = 4;
+    int16_t m_degitSize = 0;
+    int16_t m_degitStyle = 0;
+    QVariant m_value = 0;
+    bool m_userSet = true;
+
+    bool m_degitBold = true;
+    int m_charExtra = 0;
+    QImage m_image;
+};
+
+} // namespace q58

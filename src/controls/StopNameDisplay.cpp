@@ -1,0 +1,233 @@
+#include "controls/StopNameDisplay.h"
+
+#include "platform/Colour.h"
+#include "platform/Fonts.h"
+
+#include <chrono>
+
+namespace q58 {
+
+using chimei::Face;
+
+int64_t StopNameDisplay::steadyNowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+namespace {
+
+QRgb bgrRgb(int32_t bgr)
+{
+    return toQColor(bgr).rgb();
+}
+
+} // namespace
+
+StopNameDisplay::StopNameDisplay(QWidget* parent)
+    : QWidget(parent), m_frame(new chimei::FramePicture(this)), m_canvas(new chimei::CanvasPicture(m_frame)),
+      m_clock(steadyNowNs)
+{
+    setFixedSize(chimei::kWindowWidth, chimei::kWindowHeight);
+    m_frame->setObjectName(QStringLiteral("Picture2"));
+    m_frame->setGeometry(0, 0, chimei::kWindowWidth, chimei::kFrameHeight);
+    m_canvas->setObjectName(QStringLiteral("Picture1"));
+    m_canvas->move(0, chimei::kCanvasTop);
+    m_canvas->reset(chimei::kWindowWidth, backRgb());
+    m_frame->setBack(backRgb());
+
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setInterval(1);
+    connect(&m_timer, &QTimer::timeout, this, &StopNameDisplay::runDuePasses);
+}
+
+StopNameDisplay::~StopNameDisplay() = default;
+
+void StopNameDisplay::changed(const char* name)
+{
+    Q_EMIT propertyChanged(QString::fromLatin1(name));
+}
+
+QRgb StopNameDisplay::backRgb() const
+{
+    return bgrRgb(m_backColor);
+}
+
+void StopNameDisplay::setBackColor(int32_t v)
+{
+    m_backColor = v;
+    m_canvas->clear(backRgb());
+    m_frame->setBack(backRgb());
+    changed("BackColor");
+}
+
+void StopNameDisplay::setForeColor(int32_t v)
+{
+    m_foreColor = v;
+    changed("ForeColor");
+}
+
+void StopNameDisplay::setSpeed(int16_t v)
+{
+    m_speed = v;
+    changed("Speed");
+}
+
+void StopNameDisplay::setScrollStartWait(int32_t v)
+{
+    m_scrollStartWait = v;
+    changed("ScrollStartWait");
+}
+
+void StopNameDisplay::setMode(int16_t v)
+{
+    m_mode = v;
+    changed("Mode");
+}
+
+void StopNameDisplay::setAppearance(int16_t v)
+{
+    // The frame has no border, so the look does not change what is shown.
+    m_appearance = v;
+    changed("Appearance");
+}
+
+void StopNameDisplay::setFontMode(int16_t v)
+{
+    m_fontMode = v;
+    changed("FontMode");
+}
+
+void StopNameDisplay::setFontBold(bool v)
+{
+    m_fontBold = v;
+    m_sampler.setBold(v);
+    changed("FontBold");
+}
+
+void StopNameDisplay::setTsugiwaMode(int16_t v)
+{
+    m_tsugiwaMode = (v < 0 || v > 2) ? int16_t(0) : v;
+    changed("TsugiwaMode");
+}
+
+void StopNameDisplay::setTsugiwaColor(int32_t v)
+{
+    m_tsugiwaColor = v;
+    changed("TsugiwaColor");
+}
+
+void StopNameDisplay::setTsugiwaFontMode(int16_t v)
+{
+    m_tsugiwaFontMode = v;
+    changed("TsugiwaFontMode");
+}
+
+void StopNameDisplay::setTsugiwaBold(bool v)
+{
+    m_tsugiwaBold = v;
+    changed("TsugiwaBold");
+}
+
+void StopNameDisplay::SetChimei(const QString& text)
+{
+    m_canvas->clear(backRgb());
+    m_frame->setBack(backRgb());
+    if (text.isEmpty()) return;
+
+    // Only the newest name is shown: a scroll in progress ends here, which
+    // puts the canvas back at 0 before the new layout places it.
+    if (m_scrolling) endScroll();
+
+    // The layout is by bytes, as two-byte cells; each character is drawn
+    // whole at its own byte offset, a half-width one in half a cell.
+    const chimei::NameBytes name = chimei::nameCharacters(text, chimei::shownByteLimit(m_tsugiwaMode != 0));
+    const chimei::Layout layout = chimei::layoutFor(name.byteCount, m_tsugiwaMode != 0);
+    m_canvas->move(layout.canvasLeft, chimei::kCanvasTop);
+    m_canvas->reset(layout.canvasWidth, backRgb());
+
+    if (m_tsugiwaMode != 0) DrawTsugiwa();
+    for (const chimei::NameChar& c : name.chars)
+        drawNameChar(chimei::charLeft(layout, c.offset), text.mid(c.index, c.length), c);
+    m_canvas->update();
+
+    if (layout.scrolls) ScrollChimei();
+}
+
+void StopNameDisplay::Refresh()
+{
+    m_canvas->update();
+    m_frame->update();
+}
+
+void StopNameDisplay::applyFace(Face face)
+{
+    if (face == Face::Gothic)
+        m_sampler.setFace(kGothic);
+    else if (face == Face::Mincho)
+        m_sampler.setFace(kMincho);
+}
+
+void StopNameDisplay::drawCell(int x, int y, const QString& cell, QRgb rgb)
+{
+    m_sampler.print(cell);
+    m_sampler.sampleInto(m_canvas->image(), x, y, rgb);
+    m_canvas->update();
+}
+
+void StopNameDisplay::DrawDot54(int32_t& x, int32_t& y, QString& cell)
+{
+    m_sampler.clear();
+    if (cell.isEmpty()) return;
+    cell = chimei::substituteCell(cell);
+    // Only the mixed rules look at the character code.
+    const bool byCode = m_fontMode >= 2 && m_fontMode <= 4;
+    applyFace(chimei::nameFace(m_fontMode, byCode ? chimei::cellCode(cell) : 0));
+    // The size is left as the surface holds it: 14.25 points until the
+    // prefix is first drawn, 14 afterwards (both 19 pixels).
+    m_sampler.setBold(m_fontBold);
+    drawCell(x, y, cell, bgrRgb(m_foreColor));
+}
+
+void StopNameDisplay::drawNameChar(int x, const QString& text, const chimei::NameChar& c)
+{
+    m_sampler.clear();
+    const bool half = c.bytes == 1;
+    const QString drawn = half ? text : chimei::substituteCell(text);
+    const uint32_t code = drawn == text ? c.code : chimei::cellCode(drawn);
+    applyFace(chimei::nameFace(m_fontMode, code));
+    m_sampler.setBold(m_fontBold);
+    m_sampler.print(drawn);
+    m_sampler.sampleInto(m_canvas->image(), x, 0, bgrRgb(m_foreColor),
+                         half ? chimei::kSamplePixels / 2 : chimei::kSamplePixels);
+}
+
+void StopNameDisplay::DrawTsugiwa()
+{
+    const QRgb rgb = bgrRgb(m_tsugiwaColor);
+
+    m_sampler.clear();
+    m_sampler.setPointSize(14);
+    m_sampler.setBold(m_tsugiwaBold);
+    applyFace(chimei::prefixFaceTsugi(m_tsugiwaFontMode));
+    drawCell(0, 0, QStringLiteral("次"), rgb);
+
+    m_sampler.clear();
+    if (m_tsugiwaMode == 1) {
+        // The small "は" is 16 pixels high and sits 4 pixels lower.
+        m_sampler.setPointSize(12);
+        m_sampler.setPrintPosition(0, 4);
+    } else {
+        m_sampler.setPointSize(14);
+    }
+    applyFace(chimei::prefixFaceWa(m_tsugiwaFontMode));
+    m_sampler.setBold(m_tsugiwaBold);
+    drawCell(chimei::kCellPixels, 0, QStringLiteral("は"), rgb);
+
+    m_sampler.setPointSize(14);
+    m_sampler.setPrintPosition(0, 0);
+    m_sampler.setBold(false);
+}
+
+} // namespace q58

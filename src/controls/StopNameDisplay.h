@@ -1,0 +1,136 @@
+#pragma once
+// The stop-name dot display: the name of the next stop in 18 x 18 dot cells
+// of 54 pixels, spread and centred when it fits the eight-cell window,
+// scrolled right to left with a pause between passes when it does not, and
+// optionally preceded by the prefix "次" "は".
+//
+// The control is 432 x 56 pixels. Picture2 is the frame (the visible
+// window), Picture1 the canvas inside it that carries the dots and moves
+// sideways to scroll, Picture3 the hidden 18 x 18 sampling surface.
+// Colours are 0xBBGGRR values (red in the low byte).
+#include "controls/DotSampler.h"
+#include "controls/StopNameDisplayPictures.h"
+#include "controls/core/PropertyBag.h"
+#include "controls/core/StopNameLayout.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+namespace q58 {
+
+class StopNameDisplay : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit StopNameDisplay(QWidget* parent = nullptr);
+    ~StopNameDisplay() override;
+
+    // Properties. Writes store the value and report it through
+    // propertyChanged; none of them redraws the name.
+    int32_t BackColor() const { return m_backColor; }
+    void setBackColor(int32_t v); // erases the canvas until the next SetChimei
+    int32_t ForeColor() const { return m_foreColor; }
+    void setForeColor(int32_t v); // dots drawn later take it
+    int16_t Speed() const { return m_speed; }
+    void setSpeed(int16_t v);
+    int32_t ScrollStartWait() const { return m_scrollStartWait; }
+    void setScrollStartWait(int32_t v);
+    int16_t Mode() const { return m_mode; }
+    void setMode(int16_t v);
+    int16_t Appearance() const { return m_appearance; }
+    void setAppearance(int16_t v);
+    int16_t FontMode() const { return m_fontMode; }
+    void setFontMode(int16_t v);
+    bool FontBold() const { return m_fontBold; }
+    void setFontBold(bool v); // also the sampling surface's weight at once
+    int16_t TsugiwaMode() const { return m_tsugiwaMode; }
+    void setTsugiwaMode(int16_t v); // outside 0..2 becomes 0
+    int32_t TsugiwaColor() const { return m_tsugiwaColor; }
+    void setTsugiwaColor(int32_t v);
+    int16_t TsugiwaFontMode() const { return m_tsugiwaFontMode; }
+    void setTsugiwaFontMode(int16_t v);
+    bool TsugiwaBold() const { return m_tsugiwaBold; }
+    void setTsugiwaBold(bool v);
+
+    // Shows text as the current name. A non-empty name is drawn at once and
+    // ends a running scroll; a long one then starts its own. An empty one
+    // blanks the window and leaves a running scroll moving the blank canvas.
+    // Returns once the name is drawn; the scroll runs from the event loop.
+    void SetChimei(const QString& text);
+    // Repaints the canvas.
+    void Refresh();
+    // Adds the dots of one cell with its top-left dot at (x, y) on the
+    // canvas; a substituted character is written back into cell.
+    void DrawDot54(int32_t& x, int32_t& y, QString& cell);
+    // Adds the prefix: "次" at (0, 0) and "は" at (54, 0).
+    void DrawTsugiwa();
+
+    // The persisted set the host stores with its layout.
+    void writeProperties(PropertyBag& bag) const;
+    void readProperties(const PropertyBag& bag);
+
+    // What the display shows, for the host and for checks.
+    const QImage& canvasImage() const { return m_canvas->image(); }
+    int canvasLeft() const { return m_canvas->x(); }
+    int canvasWidth() const { return m_canvas->width(); }
+    bool isScrolling() const { return m_scrolling; }
+    const DotSampler& sampler() const { return m_sampler; }
+
+    // Scroll timing. Passes come every millisecond of the clock and the
+    // pause after a pass lasts ScrollStartWait milliseconds of it. The clock
+    // gives monotonic nanoseconds; tests install their own and call
+    // runDuePasses() after advancing it.
+    using Clock = std::function<int64_t()>;
+    // An empty clock restores the steady clock.
+    void setScrollClock(Clock clock);
+    static int64_t steadyNowNs();
+    // Performs every pass due by the clock (what the timer does).
+    void runDuePasses();
+
+Q_SIGNALS:
+    // A property was written (the host marks its layout changed).
+    void propertyChanged(const QString& name);
+
+private:
+    void changed(const char* name);
+    QRgb backRgb() const;
+    void drawCell(int x, int y, const QString& cell, QRgb rgb);
+    // One character of a name, as the text holds it, at canvas x.
+    void drawNameChar(int x, const QString& text, const chimei::NameChar& c);
+    void drawPrefixCell(const QString& text, int ox, chimei::Face face);
+    void applyFace(chimei::Face face);
+
+    // Scrolling (StopNameDisplayScroll.cpp).
+    void ScrollChimei();
+    void endScroll();
+    // One pass; returns how long until the next one, in nanoseconds.
+    int64_t scrollPass();
+    void scheduleTimer(int64_t now);
+
+    chimei::FramePicture* m_frame;   // Picture2
+    chimei::CanvasPicture* m_canvas; // Picture1
+    DotSampler m_sampler;            // Picture3
+
+    int32_t m_backColor = 0x404040;
+    int32_t m_foreColor = 0x80C0FF;
+    int16_t m_speed = 5;
+    int32_t m_scrollStartWait = 1500;
+    int16_t m_mode = 0;
+    int16_t m_appearance = 1;
+    int16_t m_fontMode = 0;
+    bool m_fontBold = false;
+    int16_t m_tsugiwaMode = 0;
+    int32_t m_tsugiwaColor = 0x79B9FF;
+    int16_t m_tsugiwaFontMode = 0;
+    bool m_tsugiwaBold = false;
+
+    bool m_scrolling = false;
+    chimei::ScrollMotion m_motion;
+    QTimer m_timer;
+    Clock m_clock;
+    int64_t m_nextDue = 0;
+};
+
+} // namespace q58

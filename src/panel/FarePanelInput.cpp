@@ -1,0 +1,58 @@
+// The fare panel's own handlers: slot style editing and the clock.
+#include "app/ControlPanel.h"
+#include "app/Windows.h"
+#include "controls/SegmentDisplay.h"
+#include "panel/FarePanel.h"
+#include "panel/core/SlotGrid.h"
+
+#include <QTimer>
+
+namespace q58 {
+
+void FarePanel::connectHandlers()
+{
+    for (int s = 1; s <= slotgrid::kSlotCount; ++s)
+        connect(Degit[size_t(s)], &SegmentDisplay::DblClick, this, [this, s] { Degit_DblClick(s); });
+    connect(Timer1, &QTimer::timeout, this, &FarePanel::Timer1_Timer);
+}
+
+void FarePanel::Degit_DblClick(int Index)
+{
+    if (Index < 1 || Index > slotgrid::kSlotCount) return;
+    SegmentDisplay* const chosen = Degit[size_t(Index)];
+    if (!chosen->UserSet()) return;
+
+    // No reset or step may write the slots while the dialog is open.
+    QWidget& ctl = win::controlPanel();
+    ctl.setEnabled(false);
+    if (chosen->ShowSetDlg() == 1) {
+        const int16_t zeroMode = chosen->ZeroMode();
+        const int16_t shift = chosen->Shift();
+        const int16_t fillZero = chosen->FillZero();
+        for (int s = 1; s <= slotgrid::kSlotCount; ++s) {
+            SegmentDisplay* const d = Degit[size_t(s)];
+            const QVariant value = d->Value();
+            d->setShift(shift);
+            d->setFillZero(fillZero);
+            d->setZeroMode(zeroMode);
+            // Assigning the value again draws it in the new style.
+            d->setValue(value);
+        }
+    }
+    ctl.setEnabled(true);
+}
+
+void FarePanel::Timer1_Timer()
+{
+    const QTime now = m_timeSource ? m_timeSource() : QTime::currentTime();
+    const QString text = now.toString(QStringLiteral("hh:mm:ss"));
+    TimeDegit[0]->setValue(text.left(2).toInt());
+    TimeDegit[1]->setValue(text.mid(3, 2).toInt());
+}
+
+void FarePanel::setTimeSource(TimeSource source)
+{
+    m_timeSource = std::move(source);
+}
+
+} // namespace q58

@@ -1,0 +1,103 @@
+#pragma once
+// Shows the fare panel magnified 2x or 3x, or full screen, without blur.
+//
+// The panel's controls stay where they are, at their own size; above them
+// lies a view that covers the window and shows the panel as drawn at 1x,
+// each pixel repeated as a block. Whenever anything in the panel asks to be
+// drawn again the panel is drawn off screen and the pixels that changed are
+// copied into the view. Mouse presses, moves, releases and double-clicks on
+// the view go to what lies under the matching 1x point, so slot editing and
+// dragging the background work at every size. The window stays the one
+// real panel window: its caption, its drag and its stored position.
+//
+// Full screen: the panel, at the largest whole scale that fits, centred on
+// black on the chosen screen; Escape returns to the scale and place before.
+// While full screen Escape does nothing else (the tape keeps playing).
+#include "app/HotkeyStore.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QRegion>
+
+class QMouseEvent;
+class QScreen;
+class QWidget;
+
+namespace q58 {
+
+class FarePanel;
+class ScaledPanelView;
+
+class FarePanelZoom final : public QObject
+{
+    Q_OBJECT
+public:
+    // Lives as long as the panel (it is the panel's child). Starts at 1x.
+    explicit FarePanelZoom(FarePanel& panel);
+    ~FarePanelZoom() override;
+
+    // The windowed scale, 1..3 (other values count as 1). Leaves full
+    // screen.
+    void setScale(int scale);
+    int scale() const { return m_scale; }
+
+    // Full screen on screen (nullptr: the panel's own screen).
+    void showFullScreenOn(QScreen* screen);
+    void leaveFullScreen();
+    bool isFullScreen() const { return m_fullScreen; }
+
+    // The magnification shown now: the windowed scale, or the full-screen one.
+    int shownScale() const;
+    // The window's place when not full screen: where it returns to, and
+    // what the settings file should keep.
+    QPoint restingPosition() const;
+
+    // The panel as last drawn at 1x (null while at 1x windowed).
+    const QImage& content() const { return m_content; }
+    // Draws the panel now and shows what changed.
+    void refresh();
+
+    // The panel's scaler, if one is attached.
+    static FarePanelZoom* of(const QWidget& panel);
+
+Q_SIGNALS:
+    // A right-click on the bare background (not on a slot or label), at
+    // any scale; at is the global position of the press.
+    void backgroundMenuRequested(const QPoint& at);
+    // The shown scale or full-screen state changed.
+    void scaleChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class ScaledPanelView;
+    void applyShownScale();
+    void forwardMouse(const QMouseEvent& event);
+    void contextMenuAt(const QPoint& shown, const QPoint& global);
+    bool takeEscape(QObject* watched, QEvent* event);
+    QImage renderPanel() const;
+    QPoint origin() const;
+    QRegion panelShape() const;
+
+    FarePanel& m_panel;
+    QPointer<ScaledPanelView> m_view;
+    int m_scale = 1;
+    bool m_fullScreen = false;
+    int m_fullScale = 1;
+    QPoint m_restingPos;
+    QImage m_content; // the panel at 1x
+    QImage m_scaled;  // the same, magnified
+    bool m_refreshing = false;
+    QPointer<QWidget> m_pressTarget; // the widget a held button went to
+    QObject* m_escape = nullptr;     // takes Escape while full screen
+};
+
+// The scale kept for the next start in the file beside the settings
+// (group [Panel], key Scale). 1 when missing or not 1..3.
+int loadPanelScale(const QString& path = hotkeyFilePath());
+bool savePanelScale(int scale, const QString& path = hotkeyFilePath());
+
+} // namespace q58

@@ -1,0 +1,214 @@
+// The options dialog: window, load step, page selection and enabling rules.
+#include "settings/OptionsDialog.h"
+
+#include "platform/Colour.h"
+#include "platform/Fonts.h"
+#include "settings/OptionsStore.h"
+#include "settings/core/OptionsDialogLayout.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QShowEvent>
+
+namespace q58 {
+namespace {
+
+constexpr int kSlotCount = 40;    // fare slots an information digit may take
+constexpr int kColumnCount = 150; // cells of a fare data row
+
+void fillNumbers(QComboBox& list, int last)
+{
+    for (int n = 1; n <= last; ++n)
+        list.addItem(QString::number(n));
+    list.setCurrentIndex(0);
+}
+
+// Brings one of a set of stacked frames to the front. The others are hidden
+// as well as covered, so that the keyboard cannot reach controls nobody sees.
+template <std::size_t N> void bringToFront(const std::array<QGroupBox*, N>& frames, std::size_t front)
+{
+    if (front >= N || !frames[front]) return;
+    frames[front]->setVisible(true);
+    frames[front]->raise();
+    for (std::size_t i = 0; i < N; ++i)
+        if (i != front && frames[i]) frames[i]->setVisible(false);
+}
+
+} // namespace
+
+// Qt makes buttons exclusive with every button below the same parent,
+// frames within frames included; each set of option buttons is its own group.
+void OptionsDialog::groupOptionButtons()
+{
+    const auto group = [this](std::initializer_list<QAbstractButton*> buttons) {
+        auto* g = new QButtonGroup(this);
+        for (QAbstractButton* b : buttons)
+            g->addButton(b);
+    };
+    auto* pages = new QButtonGroup(this);
+    for (QAbstractButton* b : Option1)
+        if (b) pages->addButton(b);
+    group({Option5[0], Option5[1]});
+    group({Option2[0], Option2[1]});
+    group({Option2[2], Option2[3]});
+    group({Option6[0], Option6[1]});
+    group({Option7[0], Option7[1]});
+    group({Option3[0], Option3[1]});
+    group({Option3[7], Option3[6]});
+    group({Option3[3], Option3[2]});
+    group({Option3[4], Option3[5]});
+    group({Option4[0], Option4[1], Option4[2]});
+}
+
+OptionsDialog::OptionsDialog(OptionsStore& store) : m_store(store)
+{
+    setWindowTitle(QStringLiteral("オプション"));
+    // A title only: no close, minimise or maximise button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(optlayout::kWidth, optlayout::kHeight);
+    QPalette pal = palette();
+    const QColor back = toQColor(int32_t(optlayout::kBackColour));
+    pal.setColor(QPalette::Window, back);
+    pal.setColor(QPalette::Button, back);
+    // Greyed text must stay readable on the grey face, and frame edges need
+    // the shadow and highlight of that face.
+    const QColor grey(0x80, 0x80, 0x80);
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        pal.setColor(QPalette::Disabled, role, grey);
+    pal.setColor(QPalette::Dark, grey);
+    pal.setColor(QPalette::Light, Qt::white);
+    setPalette(pal);
+    setFont(QFont(kPGothic, 9));
+
+    buildControls();
+    groupOptionButtons();
+    connectHandlers();
+    Form_Load();
+    // Closed, the dialog follows the store; open, it holds the edits until
+    // OK. Opening loads the options in force.
+    connect(&m_store, &OptionsStore::changed, this, [this](const Options& now) {
+        if (!isVisible()) loadWidgets(now);
+    });
+}
+
+OptionsDialog::~OptionsDialog() = default;
+
+void OptionsDialog::Form_Load()
+{
+    M_Degit1->setDegitSize(0);
+    for (int i = 0; i <= 3; ++i)
+        fillNumbers(*Combo4[i], kSlotCount);
+    fillNumbers(*Combo1, kColumnCount);
+    fillNumbers(*Combo4[4], kColumnCount);
+    AddComboItem();
+}
+
+void OptionsDialog::AddComboItem()
+{
+    // Refilled rather than appended to, should it ever run twice.
+    Combo2->clear();
+    bool first = true;
+    for (const auto& scheme : optlayout::kNumberingSchemes) {
+        QString text = QString::fromUtf8(scheme.first) + u' ' + QString::number(scheme.count);
+        if (first) text += QString::fromUtf8(optlayout::kDefaultSchemeMark);
+        first = false;
+        Combo2->addItem(text);
+    }
+    Combo2->setCurrentIndex(0);
+}
+
+void OptionsDialog::connectHandlers()
+{
+    connectPickerHandlers();
+    connectPreviewHandlers();
+    // Option buttons report only their selection, as a click does.
+    const auto onSelect = [this](QAbstractButton* b, auto handler) {
+        connect(b, &QAbstractButton::toggled, this, [handler](bool on) {
+            if (on) handler();
+        });
+    };
+    for (int i = 0; i < int(Option1.size()); ++i)
+        onSelect(Option1[i], [this, i] { Option1_Click(i); });
+    for (int i = 0; i < int(Option5.size()); ++i)
+        onSelect(Option5[i], [this, i] { Option5_Click(i); });
+    for (int i = 0; i < int(Option3.size()); ++i)
+        onSelect(Option3[i], [this, i] { Option3_Click(i); });
+
+    connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
+    for (int i = 0; i < int(Check3.size()); ++i)
+        connect(Check3[i], &QCheckBox::toggled, this, [this, i] { Check3_Click(i); });
+    connect(chkUseSeiriPrev, &QCheckBox::toggled, this, [this] { chkUseSeiriPrev_Click(); });
+}
+
+void OptionsDialog::Option1_Click(int Index)
+{
+    bringToFront(Frame1, std::size_t(Index));
+}
+
+void OptionsDialog::Option5_Click(int Index)
+{
+    bringToFront(Frame2, std::size_t(Index));
+}
+
+void OptionsDialog::Check1_Click()
+{
+    Frame3->setEnabled(Check1->isChecked());
+}
+
+void OptionsDialog::Check3_Click(int Index)
+{
+    // Which controls each box governs; Check3(4) governs none.
+    const bool on = Check3.at(std::size_t(Index))->isChecked();
+    switch (Index) {
+    case 0:
+        Combo4[0]->setEnabled(on);
+        Check3[4]->setEnabled(on);
+        break;
+    case 1:
+    case 2:
+        Combo4[std::size_t(Index)]->setEnabled(on);
+        break;
+    case 3:
+        Combo4[3]->setEnabled(on);
+        Combo4[4]->setEnabled(on);
+        break;
+    default:
+        break;
+    }
+}
+
+void OptionsDialog::Option3_Click(int)
+{
+    const bool oneByOne = !Option3[0]->isChecked();
+    for (QGroupBox* f : Frame6) {
+        f->setEnabled(oneByOne);
+        f->setVisible(oneByOne);
+    }
+}
+
+void OptionsDialog::chkUseSeiriPrev_Click()
+{
+    const bool on = chkUseSeiriPrev->isChecked();
+    for (QGroupBox* f : {Frame10, Frame7}) {
+        f->setEnabled(on);
+        f->setVisible(on);
+    }
+}
+
+void OptionsDialog::reject() {}
+
+void OptionsDialog::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+}
+
+void OptionsDialog::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous()) loadWidgets(m_store.options());
+    QDialog::showEvent(event);
+}
+
+} // namespace q58

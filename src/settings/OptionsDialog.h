@@ -1,0 +1,187 @@
+#pragma once
+// The options dialog: an editor of the options store. Its controls show the
+// store's options when it opens (and follow the store while it is closed);
+// OK writes them back and has the display take them. Seven pages lie on top
+// of each other; the page buttons down the left edge choose the one in front.
+//
+// Controls keep their names; arrays are indexed by the control's index, and
+// an index the dialog doesn't have (there is no txtSelectSound(2)) holds
+// nullptr. Each control's object name is its name with the index, e.g.
+// "txtSelectSound(8)".
+#include "controls/SegmentDisplay.h"
+#include "settings/OptionsDialogWidgets.h"
+
+#include <QDialog>
+#include <array>
+#include <cstdint>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+
+namespace q58 {
+
+struct Options;     // settings/core/Options.h
+class OptionsStore; // settings/OptionsStore.h
+class HotkeyPage;   // settings/HotkeyPage.h
+
+class OptionsDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit OptionsDialog(OptionsStore& store);
+    ~OptionsDialog() override;
+
+    // Window level: the page buttons and pages, OK.
+    std::array<QPushButton*, 7> Option1 = {}; // page buttons, stay down while selected
+    std::array<QGroupBox*, 7> Frame1 = {};    // the pages
+    QPushButton* Command4 = nullptr;          // OK
+
+    // Frame1(0): data folders.
+    std::array<QLabel*, 2> Label3 = {};
+    std::array<QLineEdit*, 2> Text2 = {};       // fare data folder, announcement folder
+    std::array<QPushButton*, 2> Command3 = {};  // folder pickers for Text2
+    std::array<QPushButton*, 2> Command10 = {}; // open Text2(i) in the file manager
+
+    // Frame1(1): panel and ticket-number labels.
+    QGroupBox* Frame3 = nullptr; // ticket-number options, enabled while Check1 is checked
+    QCheckBox* Check1 = nullptr; // use the automatic ticket-number display
+    QLabel* Label15 = nullptr;
+    std::array<QLabel*, 6> Label4 = {};         // indices 1..5
+    std::array<ColourButton*, 3> Command5 = {}; // ticket-number colour per backlight state OFF, ON1, ON2
+    QComboBox* Combo2 = nullptr;                // numbering scheme, positions 0..11
+    QCheckBox* Check2 = nullptr;                // leading 0 for one-digit numbers
+    QGroupBox* Frame4 = nullptr;                // panel pictures
+    // (0) built-in automatically, (1) one by one; pairs built-in/user picture:
+    // (7)/(6) OFF, (3)/(2) ON1, (4)/(5) ON2.
+    std::array<QRadioButton*, 8> Option3 = {};
+    std::array<QGroupBox*, 3> Frame6 = {};         // picture frames OFF, ON1, ON2
+    std::array<QLineEdit*, 3> txtSelectPanel = {}; // user picture files OFF, ON1, ON2
+    std::array<QPushButton*, 3> Command6 = {};     // picture pickers
+    QLabel* Label12 = nullptr;                     // yellow strip behind Label5(1)
+    std::array<QLabel*, 2> Label5 = {};            // index 1
+
+    // Frame1(2): digit colours and information digits.
+    std::array<QGroupBox*, 2> Frame5 = {};
+    std::array<QLabel*, 4> Label6 = {};
+    std::array<ColourButton*, 3> Command8 = {}; // digit background, unlit, lit
+    SegmentDisplay* M_Degit1 = nullptr;         // preview digit showing "123" in the three colours
+    // (0) stop position, (1) ticket number, (2) route number, (3) data column,
+    // (4) count the position from 0.
+    std::array<QCheckBox*, 5> Check3 = {};
+    // (0)..(3) the slot "1".."40" for Check3(0)..(3); (4) the column "1".."150".
+    std::array<QComboBox*, 5> Combo4 = {};
+    QLabel* Label7 = nullptr;
+
+    // Frame1(3): stop name.
+    QGroupBox* Frame11 = nullptr;
+    std::array<QLabel*, 3> Label8 = {};
+    std::array<ColourButton*, 3> Command9 = {}; // stop-name background, dots, "次は" colour
+    QLabel* Label9 = nullptr;
+    QComboBox* Combo3 = nullptr; // stop-name font option 0..4, none at first
+    QCheckBox* Check4 = nullptr; // stop name bold
+    QGroupBox* Frame12 = nullptr;
+    QLabel* Label17 = nullptr;
+    QComboBox* Combo6 = nullptr; // "次は" mode 0..2, none at first
+    QLabel* Label16 = nullptr;
+    QComboBox* Combo5 = nullptr; // "次は" font option 0..3, none at first
+    QCheckBox* Check5 = nullptr; // "次は" bold
+
+    // Frame1(4): sounds. Sound files 0 route setting, 1 reset, 7 the one step
+    // sound, 8..10 step sound by column value 1..3, 3 the one pre-announcement
+    // sound, 4..6 pre-announcement sound by flag 1..3.
+    std::array<QLabel*, 12> Label1 = {}; // 0..5, 7, 9..11
+    std::array<QLineEdit*, 11> txtSelectSound = {};
+    std::array<QPushButton*, 11> cmdSelectSound = {};
+    std::array<QPushButton*, 2> Option5 = {}; // sub-page buttons: (1) step sounds, (0) pre-announcement
+    std::array<QGroupBox*, 2> Frame2 = {};    // sub-pages: (1) step sounds, (0) pre-announcement
+    QGroupBox* Frame8 = nullptr;
+    std::array<QRadioButton*, 2> Option6 = {}; // step sound: (0) play to the end first, (1) play along
+    // (0) always the one step sound, (1) by fare data column; (2) always the
+    // one pre-announcement sound, (3) by the announcement's flag.
+    std::array<QRadioButton*, 4> Option2 = {};
+    QComboBox* Combo1 = nullptr; // column "1".."150" choosing the step sound
+    QGroupBox* Frame9 = nullptr;
+    std::array<QRadioButton*, 2> Option7 = {}; // pre-announcement: (0) play to the end first, (1) play along
+
+    // Frame1(5): ticket preview.
+    QCheckBox* chkUseSeiriPrev = nullptr; // use the ticket preview; shows Frame10 and Frame7
+    QGroupBox* Frame10 = nullptr;         // plug-in
+    QLabel* Label2 = nullptr;
+    QLineEdit* txtSeiriPlgDir = nullptr; // plug-in file
+    QPushButton* Command1 = nullptr;     // choose the plug-in
+    QPushButton* Command11 = nullptr;    // clear the plug-in (caption "r", drawn as a cross)
+    QLabel* Label11 = nullptr;
+    QListWidget* List1 = nullptr; // the plug-in's properties
+    QLabel* Label13 = nullptr;
+    QPlainTextEdit* txtPlginComment = nullptr; // the plug-in's notes, read-only
+    QGroupBox* Frame7 = nullptr;               // ticket date
+    std::array<QRadioButton*, 3> Option4 =
+        {}; // (0) today at each drawing, (1) kept from route setting, (2) fixed
+    QLabel* Label14 = nullptr;
+    QLabel* Label10 = nullptr;       // the fixed date, yyyy/mm/dd
+    QPushButton* Command7 = nullptr; // choose the fixed date
+
+    // Frame1(6): the operator's hotkeys. Kept in a file of their own, never
+    // in the settings file; OK applies them.
+    HotkeyPage* hotkeyPage = nullptr;
+
+    // Fills Combo2 with the twelve numbering schemes and selects the first.
+    void AddComboItem();
+
+    // Click handling. Setting a check box to a new state, or selecting an
+    // option button, runs its handler as a click does; the handlers set the
+    // dependent controls from the current states, so running one again is
+    // harmless.
+    void Option1_Click(int Index); // brings page Frame1(Index) to the front
+    void Option5_Click(int Index); // brings sound sub-page Frame2(Index) to the front
+    void Check1_Click();           // Frame3 enabled exactly while Check1 is checked
+    void Check3_Click(int Index);  // the lists (and Check3(4)) of box Index enabled while it is checked
+    void Option3_Click(int Index); // picture frames shown and enabled unless Option3(0) is selected
+    void chkUseSeiriPrev_Click();  // plug-in and date frames shown and enabled while checked
+
+    // Pickers, colour buttons and OK (OptionsDialogPickers.cpp).
+    void Command3_Click(int Index);       // choose the folder of Text2(Index)
+    void Command10_Click(int Index);      // open the folder of Text2(Index) in the file manager
+    void Command6_Click(int Index);       // choose the picture of txtSelectPanel(Index)
+    void cmdSelectSound_Click(int Index); // choose the sound of txtSelectSound(Index)
+    void Command5_Click(int Index);
+    void Command8_Click(int Index);
+    void Command9_Click(int Index);
+    void Command4_Click(); // OK: applies the options and hides the dialog
+    void GetBtnColor(ColourButton* button);
+
+    // Between the controls and the options (OptionsDialogLoad.cpp). readWidgets
+    // changes no control. loadWidgets sets them in a fixed order, running a
+    // control's click handling only where its state changes.
+    Options readWidgets() const;
+    void loadWidgets(const Options& options);
+
+    // The ticket preview page (OptionsDialogPreviewPage.cpp).
+    int32_t SetPlgin(const QString& path);
+    void Command1_Click();  // choose the plug-in
+    void Command11_Click(); // clear the plug-in
+    void Command7_Click();  // choose the fixed date
+
+    // The only way out is OK: Esc and close requests do nothing.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls(); // creates every control from the layout rows
+    void groupOptionButtons();
+    void connectHandlers();
+    void connectPickerHandlers();
+    void connectPreviewHandlers();
+    void Form_Load();
+
+    OptionsStore& m_store;
+};
+
+} // namespace q58

@@ -1,0 +1,300 @@
+// Creates the dialog's controls from the layout rows and binds them to the
+// named members.
+#include "settings/OptionsDialog.h"
+
+#include "app/HotkeyStore.h"
+#include "platform/Colour.h"
+#include "settings/HotkeyPage.h"
+#include "settings/core/OptionsDialogLayout.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+namespace q58 {
+namespace {
+
+using optlayout::Kind;
+using optlayout::Row;
+
+// Centred in its page, below the page's caption.
+constexpr QPoint kHotkeyPageAt{46, 22};
+
+QString objectNameOf(const Row& row)
+{
+    const QString name = QString::fromUtf8(row.name);
+    return row.index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(row.index);
+}
+
+QLabel* makeLabel(const Row& row, QWidget* host)
+{
+    const QString text = QString::fromUtf8(row.text);
+    // A one-line right-aligned label draws as it is; the others wrap.
+    QLabel* l = row.flags & optlayout::kRight ? new QLabel(text, host) : new CaptionLabel(text, host);
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setTextFormat(Qt::PlainText);
+    if (row.flags & optlayout::kFilled) {
+        l->setAutoFillBackground(true);
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::Window, toQColor(int32_t(row.colour)));
+        l->setPalette(pal);
+    }
+    if (row.flags & optlayout::kBordered) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    if (row.flags & optlayout::kRight) {
+        l->setWordWrap(false);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setIndent(3);
+    }
+    return l;
+}
+
+QWidget* makeControl(const Row& row, QWidget* host)
+{
+    const QString text = QString::fromUtf8(row.text);
+    const bool on = row.flags & optlayout::kOn;
+    switch (row.kind) {
+    case Kind::Frame:
+        return new OptionFrame(text, host);
+    case Kind::Label:
+        return makeLabel(row, host);
+    case Kind::TextBox:
+        return new QLineEdit(text, host);
+    case Kind::List: {
+        auto* c = new QComboBox(host);
+        if (!text.isEmpty()) c->addItems(text.split(u'\n'));
+        // Design items carry no selection.
+        c->setCurrentIndex(-1);
+        return c;
+    }
+    case Kind::CheckBox: {
+        auto* b = new WrapCheckBox(text, host);
+        b->setChecked(on);
+        return b;
+    }
+    case Kind::OptionButton: {
+        auto* b = new WrapOptionButton(text, host);
+        b->setChecked(on);
+        return b;
+    }
+    case Kind::PageButton: {
+        auto* b = new PageButton(host);
+        b->setText(text);
+        b->setChecked(on);
+        return b;
+    }
+    case Kind::ColourButton: {
+        auto* b = new ColourButton(host);
+        b->setBackColor(int32_t(row.colour));
+        return b;
+    }
+    case Kind::PushButton: {
+        auto* b = new QPushButton(text, host);
+        // Enter in a text box must not press a button.
+        b->setAutoDefault(false);
+        return b;
+    }
+    case Kind::CrossButton: {
+        auto* b = new CrossButton(text, host);
+        b->setAutoDefault(false);
+        return b;
+    }
+    case Kind::ListBox:
+        return new QListWidget(host);
+    case Kind::NotesBox: {
+        auto* e = new QPlainTextEdit(host);
+        e->setReadOnly(true);
+        e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        return e;
+    }
+    case Kind::DigitPreview: {
+        auto* d = new SegmentDisplay(host);
+        d->setValue(text);
+        return d;
+    }
+    }
+    return nullptr;
+}
+
+// Created controls by object name; binding takes them out, so whatever is
+// left over at the end was never bound to a member.
+class Registry
+{
+public:
+    explicit Registry(QWidget& window) : m_window(window) {}
+
+    void build(std::span<const Row> rows)
+    {
+        for (const Row& row : rows) {
+            const QString name = objectNameOf(row);
+            if (m_all.contains(name)) qFatal("frmOption: control %s laid out twice", qPrintable(name));
+            QWidget* host = row.host ? m_all.value(QString::fromUtf8(row.host)) : &m_window;
+            if (!host) qFatal("frmOption: %s placed in %s before it exists", qPrintable(name), row.host);
+            QWidget* w = makeControl(row, host);
+            w->setObjectName(name);
+            w->setGeometry(row.x, row.y, row.w, row.h);
+            if (row.flags & optlayout::kDisabled) w->setEnabled(false);
+            if (row.flags & optlayout::kHidden) w->setVisible(false);
+            m_all.insert(name, w);
+            m_unbound.insert(name, w);
+            if (row.kind != Kind::Label) m_windowed.push_back(w);
+            if (row.flags & optlayout::kGaps) m_gapped.push_back(w);
+        }
+    }
+
+    // A caption with gaps leaves them for the controls of its frame that lie
+    // over it.
+    void assignGaps()
+    {
+        for (QWidget* w : m_gapped) {
+            QList<QWidget*> over;
+            for (QWidget* other : m_windowed)
+                if (other != w && other->parentWidget() == w->parentWidget() &&
+                    other->geometry().intersects(w->geometry()))
+                    over << other;
+            if (auto* c = dynamic_cast<CaptionGaps*>(w)) c->setGapControls(over);
+        }
+    }
+
+    // Labels lie beneath every other control of their frame, whatever the
+    // order they were made in.
+    void raiseWindowed()
+    {
+        for (QWidget* w : m_windowed)
+            w->raise();
+    }
+
+    template <typename T> void bind(T*& member, const QString& name)
+    {
+        QWidget* w = m_unbound.take(name);
+        if (!w) qFatal("frmOption: no control %s", qPrintable(name));
+        member = qobject_cast<T*>(w);
+        if (!member) qFatal("frmOption: %s is of another kind", qPrintable(name));
+    }
+    template <typename T> void bind(T*& member, const char* name) { bind(member, QString::fromUtf8(name)); }
+
+    // Binds every "name(i)" laid out; indices without a control stay nullptr.
+    template <typename T, std::size_t N> void bind(std::array<T*, N>& members, const char* name)
+    {
+        bool any = false;
+        for (std::size_t i = 0; i < N; ++i) {
+            const QString key = QStringLiteral("%1(%2)").arg(QString::fromUtf8(name)).arg(i);
+            if (m_unbound.contains(key)) {
+                bind(members[i], key);
+                any = true;
+            }
+        }
+        if (!any) qFatal("frmOption: no control array %s", name);
+    }
+
+    void expectAllBound() const
+    {
+        if (!m_unbound.isEmpty())
+            qFatal("frmOption: control %s has no member", qPrintable(m_unbound.firstKey()));
+    }
+
+private:
+    QWidget& m_window;
+    QHash<QString, QWidget*> m_all;
+    QMap<QString, QWidget*> m_unbound;
+    std::vector<QWidget*> m_windowed;
+    std::vector<QWidget*> m_gapped;
+};
+
+} // namespace
+
+void OptionsDialog::buildControls()
+{
+    Registry r(*this);
+    for (const auto rows : {optlayout::windowRows(), optlayout::folderPageRows(), optlayout::panelPageRows(),
+                            optlayout::digitPageRows(), optlayout::namePageRows(), optlayout::soundPageRows(),
+                            optlayout::previewPageRows()})
+        r.build(rows);
+    r.raiseWindowed();
+    r.assignGaps();
+
+    r.bind(Option1, "Option1");
+    r.bind(Frame1, "Frame1");
+    r.bind(Command4, "Command4");
+
+    r.bind(Label3, "Label3");
+    r.bind(Text2, "Text2");
+    r.bind(Command3, "Command3");
+    r.bind(Command10, "Command10");
+
+    r.bind(Frame3, "Frame3");
+    r.bind(Check1, "Check1");
+    r.bind(Label15, "Label15");
+    r.bind(Label4, "Label4");
+    r.bind(Command5, "Command5");
+    r.bind(Combo2, "Combo2");
+    r.bind(Check2, "Check2");
+    r.bind(Frame4, "Frame4");
+    r.bind(Option3, "Option3");
+    r.bind(Frame6, "Frame6");
+    r.bind(txtSelectPanel, "txtSelectPanel");
+    r.bind(Command6, "Command6");
+    r.bind(Label12, "Label12");
+    r.bind(Label5, "Label5");
+
+    r.bind(Frame5, "Frame5");
+    r.bind(Label6, "Label6");
+    r.bind(Command8, "Command8");
+    r.bind(M_Degit1, "M_Degit1");
+    r.bind(Check3, "Check3");
+    r.bind(Combo4, "Combo4");
+    r.bind(Label7, "Label7");
+
+    r.bind(Frame11, "Frame11");
+    r.bind(Label8, "Label8");
+    r.bind(Command9, "Command9");
+    r.bind(Label9, "Label9");
+    r.bind(Combo3, "Combo3");
+    r.bind(Check4, "Check4");
+    r.bind(Frame12, "Frame12");
+    r.bind(Label17, "Label17");
+    r.bind(Combo6, "Combo6");
+    r.bind(Label16, "Label16");
+    r.bind(Combo5, "Combo5");
+    r.bind(Check5, "Check5");
+
+    r.bind(Label1, "Label1");
+    r.bind(txtSelectSound, "txtSelectSound");
+    r.bind(cmdSelectSound, "cmdSelectSound");
+    r.bind(Option5, "Option5");
+    r.bind(Frame2, "Frame2");
+    r.bind(Frame8, "Frame8");
+    r.bind(Option6, "Option6");
+    r.bind(Option2, "Option2");
+    r.bind(Combo1, "Combo1");
+    r.bind(Frame9, "Frame9");
+    r.bind(Option7, "Option7");
+
+    r.bind(chkUseSeiriPrev, "chkUseSeiriPrev");
+    r.bind(Frame10, "Frame10");
+    r.bind(Label2, "Label2");
+    r.bind(txtSeiriPlgDir, "txtSeiriPlgDir");
+    r.bind(Command1, "Command1");
+    r.bind(Command11, "Command11");
+    r.bind(Label11, "Label11");
+    r.bind(List1, "List1");
+    r.bind(Label13, "Label13");
+    r.bind(txtPlginComment, "txtPlginComment");
+    r.bind(Frame7, "Frame7");
+    r.bind(Option4, "Option4");
+    r.bind(Label14, "Label14");
+    r.bind(Label10, "Label10");
+    r.bind(Command7, "Command7");
+
+    r.expectAllBound();
+
+    // The hotkey page is a widget of its own, hosted by the last page.
+    hotkeyPage = new HotkeyPage(loadHotkeys(), Frame1[6]);
+    hotkeyPage->move(kHotkeyPageAt);
+}
+
+} // namespace q58

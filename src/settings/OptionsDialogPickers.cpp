@@ -1,0 +1,135 @@
+// The options dialog's pickers, colour buttons and OK. Pickers only ever
+// replace a text with a choice; a cancelled one changes nothing, nor does
+// one the settings file could not keep.
+#include "platform/SupportLibrary.h"
+#include "settings/FolderOpener.h"
+#include "settings/HotkeyPage.h"
+#include "settings/OptionsDialog.h"
+#include "settings/OptionsStore.h"
+#include "settings/PathCheck.h"
+#include "settings/SettingsFile.h"
+
+#include <QLineEdit>
+#include <initializer_list>
+
+namespace q58 {
+namespace {
+
+// Description/pattern pairs, each part ended by NUL, and a closing NUL.
+QByteArray filterList(std::initializer_list<const char*> parts)
+{
+    QByteArray list;
+    for (const char* part : parts) {
+        list.append(part);
+        list.append('\0');
+    }
+    list.append('\0');
+    return list;
+}
+
+const QByteArray& soundFilter()
+{
+    static const QByteArray f = filterList({"Waveサウンド(*.wav)", "*.wav", "MIDIサウンド(*.mid)", "*.mid"});
+    return f;
+}
+
+const QByteArray& pictureFilter()
+{
+    static const QByteArray f =
+        filterList({"ビットマップ(*.bmp)", "*.bmp", "GIF画像(*.gif)", "*.gif", "JPEG画像(*.jpg)", "*.jpg"});
+    return f;
+}
+
+const QString kSoundTitle = QStringLiteral("サウンドの選択");
+const QString kPictureTitle = QStringLiteral("パネル画像の選択");
+const QString kFolderPrompt = QStringLiteral("フォルダーを選択してください");
+
+// A choice the settings file could not keep is refused with a warning.
+void replaceIfChosen(OptionsDialog& dialog, QLineEdit* box, const QString& chosen)
+{
+    if (box && !chosen.isEmpty() && keepablePathOrWarn(dialog, box, chosen)) box->setText(chosen);
+}
+
+} // namespace
+
+void OptionsDialog::connectPickerHandlers()
+{
+    const auto each = [this](auto& buttons, auto handler) {
+        for (int i = 0; i < int(buttons.size()); ++i)
+            if (buttons[size_t(i)])
+                connect(buttons[size_t(i)], &QPushButton::clicked, this,
+                        [this, handler, i] { (this->*handler)(i); });
+    };
+    each(Command3, &OptionsDialog::Command3_Click);
+    each(Command10, &OptionsDialog::Command10_Click);
+    each(Command6, &OptionsDialog::Command6_Click);
+    each(cmdSelectSound, &OptionsDialog::cmdSelectSound_Click);
+    each(Command5, &OptionsDialog::Command5_Click);
+    each(Command8, &OptionsDialog::Command8_Click);
+    each(Command9, &OptionsDialog::Command9_Click);
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+}
+
+void OptionsDialog::Command3_Click(int Index)
+{
+    // The folder picker; an empty answer is a cancel.
+    replaceIfChosen(*this, Text2.at(size_t(Index)), Tolva3FolderDlg(this, kFolderPrompt));
+}
+
+void OptionsDialog::Command10_Click(int Index)
+{
+    openFolder(Text2.at(size_t(Index))->text());
+}
+
+void OptionsDialog::Command6_Click(int Index)
+{
+    replaceIfChosen(*this, txtSelectPanel.at(size_t(Index)),
+                    Tolva3FileDlg(this, 0, pictureFilter(), QString(), kPictureTitle));
+}
+
+void OptionsDialog::cmdSelectSound_Click(int Index)
+{
+    replaceIfChosen(*this, txtSelectSound.at(size_t(Index)),
+                    Tolva3FileDlg(this, 0, soundFilter(), QString(), kSoundTitle));
+}
+
+void OptionsDialog::Command5_Click(int Index)
+{
+    GetBtnColor(Command5.at(size_t(Index)));
+}
+
+void OptionsDialog::Command8_Click(int Index)
+{
+    GetBtnColor(Command8.at(size_t(Index)));
+    // The preview follows at once; the fare panel only on OK.
+    M_Degit1->setBackColor(Command8[0]->BackColor());
+    M_Degit1->setBaseForeColor(Command8[1]->BackColor());
+    M_Degit1->setDegitForeColor(Command8[2]->BackColor());
+}
+
+void OptionsDialog::Command9_Click(int Index)
+{
+    GetBtnColor(Command9.at(size_t(Index)));
+}
+
+void OptionsDialog::Command4_Click()
+{
+    // A typed path the settings file could not keep: nothing is applied and
+    // the dialog stays, so that the path is mended before it is saved.
+    if (!allPathsKeepableOrWarn(*this)) return;
+    m_store.set(readWidgets());
+    m_store.apply();
+    hotkeyPage->apply();
+    // Hiding ends the modal show.
+    hide();
+}
+
+void OptionsDialog::GetBtnColor(ColourButton* button)
+{
+    if (!button) return;
+    int32_t colour = button->BackColor();
+    // The custom colours live for the run and are saved with the settings.
+    if (Tolva3ChooseColor(this, colour, AppSettingsRecord().CustColors) != 0) button->setBackColor(colour);
+}
+
+} // namespace q58

@@ -1,0 +1,110 @@
+// The ticket preview page: the plug-in and the ticket date.
+#include "app/ControlPanel.h"
+#include "app/Windows.h"
+#include "platform/Modal.h"
+#include "platform/SupportLibrary.h"
+#include "preview/core/DesignFile.h"
+#include "settings/OptionsDialog.h"
+#include "settings/PathCheck.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace q58 {
+namespace {
+
+QString canOrNot(int32_t flag)
+{
+    return flag == 1 ? QStringLiteral("---> 可能") : QStringLiteral("---> 不可");
+}
+
+// The page's description of a plug-in, one list line each.
+QStringList propertyLines(const PluginInfo& info)
+{
+    QStringList lines{
+        QStringLiteral("日付の印字 ") + canOrNot(info.DatePrint),
+        QStringLiteral("時刻の印字 ") + canOrNot(info.TimePrint),
+        QStringLiteral("系統番号の印字 ") + canOrNot(info.RoutePrint),
+        QStringLiteral("停名の印字 ") + canOrNot(info.StopNamePrint),
+        QStringLiteral("バーコード印字 ") + canOrNot(info.BarcodePrint),
+    };
+    if (info.BarcodePrint == 1) {
+        lines << QStringLiteral("バーコード本数 ---> ") + QString::number(info.BarcodeCount)
+              << QStringLiteral("バーコード系統方式 ") + (info.BarcodeScheme == 1
+                                                              ? QStringLiteral("---> 連番式")
+                                                              : QStringLiteral("---> 系統番号＋往復フラグ"))
+              << QStringLiteral("設定可能な系統範囲 ---> 1 ～ ") + QString::number(info.RouteMax)
+              << QStringLiteral("停留所認識範囲 ---> ") + QString::number(info.StopRangeFirst) +
+                     QStringLiteral(" ～ ") + QString::number(info.StopRangeLast);
+    }
+    lines << QStringLiteral("社名切り替え:") +
+                 (info.CompanyCount > 0 ? QStringLiteral("---> 可能") : QStringLiteral("---> 不可"));
+    return lines;
+}
+
+} // namespace
+
+void OptionsDialog::connectPreviewHandlers()
+{
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+}
+
+int32_t OptionsDialog::SetPlgin(const QString& path)
+{
+    if (path.isEmpty()) return 0;
+    PluginInfo info;
+    if (Tolva4_GetPlgInfo(path, info) == 0) return 0;
+    Tolva4_SetPlgComment(path, txtPlginComment);
+    List1->clear();
+    List1->addItems(propertyLines(info));
+    ControlPanel& ctl = win::controlPanel();
+    ctl.picSeirikenPrev->resize(info.PreviewWidth, info.PreviewHeight);
+    if (info.CompanyCount > 0) Tolva4_SetCorpAddList(path, ctl.Combo1);
+    return 2;
+}
+
+void OptionsDialog::Command1_Click()
+{
+    static const QByteArray filter = QByteArrayLiteral("整理券プラグイン(*.4SP)\0*.4SP\0\0");
+    const QString path = Tolva3FileDlg(this, 0, filter, QString(), QStringLiteral("プラグインの選択"));
+    if (!path.isEmpty() && !keepablePathOrWarn(*this, txtSeiriPlgDir, path)) return;
+    win::controlPanel().Combo1->clear();
+    if (SetPlgin(path) != 0) {
+        txtSeiriPlgDir->setText(path);
+        return;
+    }
+    // Where and why, so that whoever writes the design can find the mistake.
+    QString details;
+    const DesignOrError read = readPluginDesign(path);
+    if (const auto* error = std::get_if<DesignError>(&read); error && !path.isEmpty())
+        details = describeDesignError(path, *error);
+    modal().message(this,
+                    MessageRequest{QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"),
+                                   QStringLiteral("プラグインロードエラー"), MsgButtons::Ok, MsgIcon::Stop,
+                                   details});
+}
+
+void OptionsDialog::Command11_Click()
+{
+    txtSeiriPlgDir->clear();
+    List1->clear();
+    txtPlginComment->clear();
+}
+
+void OptionsDialog::Command7_Click()
+{
+    SystemTime date;
+    if (Call_dlg111(this, date) == 0) return;
+    Label10->setText(QStringLiteral("%1/%2/%3")
+                         .arg(date.wYear)
+                         .arg(date.wMonth, 2, 10, QLatin1Char('0'))
+                         .arg(date.wDay, 2, 10, QLatin1Char('0')));
+}
+
+} // namespace q58

@@ -1,0 +1,49 @@
+#include "sound/SoundCues.h"
+
+#include "platform/AppPaths.h"
+#include "platform/Waits.h"
+#include "sound/SoundPlayer.h"
+
+#include <QFileInfo>
+#include <optional>
+
+namespace q58 {
+namespace {
+
+std::optional<SoundKind> kindOf(const QString& file)
+{
+    const QString ext = file.right(3).toUpper().trimmed();
+    if (ext == QLatin1String("WAV")) return SoundKind::WaveAudio;
+    if (ext == QLatin1String("MID")) return SoundKind::Sequencer;
+    return std::nullopt;
+}
+
+} // namespace
+
+void PlaySoundFile(const QString& file, const QString& suffix, int16_t Sync, int16_t WaitAfter)
+{
+    if (file.isEmpty() || !QFileInfo(file).isFile()) return;
+    const QString alias = exeBaseName() + suffix;
+    SoundPlayer& player = soundPlayer();
+    player.close(alias);
+    const std::optional<SoundKind> kind = kindOf(file);
+    if (!kind) return;
+    player.open(alias, file, *kind);
+    if (Sync != 0) {
+        player.play(alias, true);
+        SleepMs(WaitAfter);
+    } else {
+        player.stop(alias);
+        player.play(alias, false);
+        SleepMs(0);
+    }
+}
+
+void CloseAllSounds()
+{
+    const QString base = exeBaseName();
+    for (const char* suffix : {"S1", "S2", "S3", "S4"})
+        soundPlayer().close(base + QLatin1String(suffix));
+}
+
+} // namespace q58

@@ -1,0 +1,597 @@
+// Drawing of the stop-name dot display: where the dots of a name land on
+// the canvas, their geometry and colours, the prefix, the font rules and the
+// persisted properties.
+#include "controls/DotSampler.h"
+#include "controls/StopNameDisplay.h"
+#include "platform/Colour.h"
+#include "platform/Fonts.h"
+#include "platform/core/ByteString.h"
+
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+#include <climits>
+
+using namespace q58;
+
+namespace {
+
+constexpr int32_t kPanelBack = 4210752; // 0x404040
+constexpr int32_t kPanelFore = 8438015; // 0x80C0FF
+
+bool lit(const QImage& img, int x, int y, QRgb back)
+{
+    return img.pixel(x, y) != back;
+}
+
+struct Box
+{
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+    bool empty() const { return right < 0; }
+    int height() const { return bottom - top + 1; }
+};
+
+// The bounding box of the dots in columns [x0, x1).
+Box inkBox(const QImage& img, int x0, int x1, QRgb back)
+{
+    Box b;
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = std::max(x0, 0); x < std::min(x1, img.width()); ++x) {
+            if (!lit(img, x, y, back)) continue;
+            b.left = std::min(b.left, x);
+            b.right = std::max(b.right, x);
+            b.top = std::min(b.top, y);
+            b.bottom = std::max(b.bottom, y);
+        }
+    }
+    return b;
+}
+
+int litCount(const QImage& img, QRgb back)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += lit(img, x, y, back);
+    return n;
+}
+
+// Every lit pixel lies in one of the cells at the given origins and belongs
+// to a full 2 x 2 dot on that cell's 3-pixel grid; so the last column and
+// row of a 54-pixel cell stay dark and neighbouring cells never touch.
+bool dotsOnGrid(const QImage& img, const QList<int>& origins, QRgb back, QString* why)
+{
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            if (!lit(img, x, y, back)) continue;
+            bool placed = false;
+            for (const int o : origins) {
+                if (x < o || x >= o + 54) continue;
+                const int bx = o + 3 * ((x - o) / 3);
+                const int by = 3 * (y / 3);
+                if ((x - o) % 3 == 2 || y % 3 == 2 || by + 1 >= img.height()) continue;
+                if (lit(img, bx, by, back) && lit(img, bx + 1, by, back) && lit(img, bx, by + 1, back) &&
+                    lit(img, bx + 1, by + 1, back))
+                    placed = true;
+            }
+            if (!placed) {
+                *why = QStringLiteral("stray pixel at %1,%2").arg(x).arg(y);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+QRgb rgbOf(int32_t bgr)
+{
+    return toQColor(bgr).rgb();
+}
+
+struct Panel
+{
+    StopNameDisplay c;
+    Panel(int tsugiwaMode = 0)
+    {
+        c.setBackColor(kPanelBack);
+        c.setForeColor(kPanelFore);
+        c.setTsugiwaMode(int16_t(tsugiwaMode));
+    }
+    QRgb back() const { return rgbOf(kPanelBack); }
+};
+
+// The canvas after drawing one cell at the origin with a font rule.
+QImage oneCell(const QString& text, int fontMode)
+{
+    Panel p;
+    p.c.setFontMode(int16_t(fontMode));
+    int32_t x = 0, y = 0;
+    QString cell = text;
+    p.c.DrawDot54(x, y, cell);
+    return p.c.canvasImage();
+}
+
+} // namespace
+
+class TestChimei : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { installFontSubstitutes(); }
+
+    void newInstance()
+    {
+        const StopNameDisplay c;
+        QCOMPARE(c.size(), QSize(432, 56));
+        QCOMPARE(c.BackColor(), 0x404040);
+        QCOMPARE(c.ForeColor(), 0x80C0FF);
+        QCOMPARE(c.Speed(), int16_t(5));
+        QCOMPARE(c.ScrollStartWait(), 1500);
+        QCOMPARE(c.Appearance(), int16_t(1));
+        QCOMPARE(c.TsugiwaColor(), 0x79B9FF);
+        QCOMPARE(c.canvasLeft(), 0);
+        QCOMPARE(c.canvasWidth(), 432);
+        QCOMPARE(c.sampler().pointSize(), 14.25);
+        QCOMPARE(c.sampler().face(), kGothic);
+        const auto* frame = c.findChild<QWidget*>(QStringLiteral("Picture2"));
+        const auto* canvas = c.findChild<QWidget*>(QStringLiteral("Picture1"));
+        QVERIFY(frame && canvas);
+        QCOMPARE(frame->geometry(), QRect(0, 0, 432, 58));
+        QCOMPARE(canvas->parentWidget(), frame);
+        QCOMPARE(canvas->geometry(), QRect(0, -1, 432, 56));
+    }
+
+    // Where the cells of a name land; cell origins that must stay dark are
+    // passes past the canvas or cells of nothing.
+    void placement_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("tsugiwaMode");
+        QTest::addColumn<QList<int>>("litCells");
+        QTest::addColumn<QList<int>>("darkCells");
+        QTest::addColumn<int>("canvasWidth");
+        QTest::addColumn<bool>("scrolls");
+        const QString eight = QStringLiteral("東京駅八重洲北口");
+        const QString seven = QStringLiteral("東京駅八重洲北");
+        QTest::newRow("8 fill the window")
+            << eight << 0 << QList<int>{0, 54, 108, 162, 216, 270, 324, 378} << QList<int>{} << 432 << false;
+        QTest::newRow("8 with prefix scroll")
+            << eight << 1 << QList<int>{0, 54, 108, 162, 216, 270, 324, 378, 432, 486} << QList<int>{} << 540
+            << true;
+        QTest::newRow("7 stand spread")
+            << seven << 0 << QList<int>{18, 75, 132, 189, 246, 303, 360} << QList<int>{} << 432 << false;
+        QTest::newRow("7 with prefix scroll")
+            << seven << 1 << QList<int>{0, 54, 108, 162, 216, 270, 324, 378, 432} << QList<int>{} << 486
+            << true;
+        QTest::newRow("1 centred") << QStringLiteral("東") << 0 << QList<int>{188} << QList<int>{} << 432
+                                   << false;
+        QTest::newRow("1 after prefix")
+            << QStringLiteral("東") << 2 << QList<int>{0, 54, 242} << QList<int>{} << 432 << false;
+        QTest::newRow("one byte at 0")
+            << QStringLiteral("A") << 0 << QList<int>{0} << QList<int>{} << 432 << false;
+        QTest::newRow("one byte over the prefix")
+            << QStringLiteral("A") << 1 << QList<int>{0, 54} << QList<int>{} << 432 << false;
+        QTest::newRow("odd byte shares the cell, pitch 0")
+            << QStringLiteral("東A") << 0 << QList<int>{188} << QList<int>{} << 432 << false;
+        QTest::newRow("odd byte forms its own cell")
+            << QStringLiteral("東京A") << 0 << QList<int>{135, 243, 351} << QList<int>{} << 432 << false;
+        QTest::newRow("odd byte past 8 cells is not shown")
+            << QStringLiteral("東京駅八重洲北口A") << 0 << QList<int>{0, 54, 108, 162, 216, 270, 324, 378}
+            << QList<int>{} << 432 << false;
+        QTest::newRow("odd byte past 7 cells with prefix")
+            << QStringLiteral("東京駅八重洲北A") << 1 << QList<int>{0, 54, 108, 162, 216, 270, 324, 378, 432}
+            << QList<int>{} << 486 << true;
+        // 41 | 93 8C | 8B 9E: 東 and 京 start mid-cell, nothing reaches the third.
+        QTest::newRow("characters at their own bytes")
+            << QStringLiteral("A東京") << 0 << QList<int>{135, 162, 270} << QList<int>{351} << 432 << false;
+        QTest::newRow("solid blocks never touch")
+            << QStringLiteral("■■■■■■■■") << 0 << QList<int>{0, 54, 108, 162, 216, 270, 324, 378}
+            << QList<int>{} << 432 << false;
+    }
+    void placement()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, tsugiwaMode);
+        QFETCH(QList<int>, litCells);
+        QFETCH(QList<int>, darkCells);
+        Panel p(tsugiwaMode);
+        p.c.SetChimei(text);
+        const QImage img = p.c.canvasImage();
+        QTEST(img.width(), "canvasWidth");
+        QTEST(p.c.isScrolling(), "scrolls");
+        for (const int o : litCells)
+            QVERIFY2(!inkBox(img, o, o + 54, p.back()).empty(), qPrintable(QString::number(o)));
+        for (const int o : darkCells)
+            QVERIFY2(inkBox(img, o, o + 54, p.back()).empty(), qPrintable(QString::number(o)));
+        QString why;
+        QVERIFY2(dotsOnGrid(img, litCells, p.back(), &why), qPrintable(why));
+    }
+
+    // Names mixing half-width and full-width characters: each character is
+    // drawn whole at its own byte offset (half a cell on for an odd one), a
+    // half-width one in half a cell, with the layout still by byte count. The
+    // expected canvas is made of the characters drawn alone at those places.
+    void mixedNames_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("tsugiwaMode");
+        QTest::addColumn<QStringList>("chars");
+        QTest::addColumn<QList<int>>("lefts");
+        QTest::addColumn<int>("canvasWidth");
+        const auto split = [](const QString& t) {
+            QStringList out;
+            for (const QChar c : t)
+                out << QString(c);
+            return out;
+        };
+        // 9 bytes, 4 cells from 67 at a pitch of 81.
+        QTest::newRow("第1病院前") << QStringLiteral("第1病院前") << 0 << split(QStringLiteral("第1病院前"))
+                                   << QList<int>{67, 148, 175, 256, 337} << 432;
+        QTest::newRow("絵鞆2丁目") << QStringLiteral("絵鞆2丁目") << 0 << split(QStringLiteral("絵鞆2丁目"))
+                                   << QList<int>{67, 148, 229, 256, 337} << 432;
+        // 4 bytes, 2 cells from 135 at 108.
+        QTest::newRow("A東B") << QStringLiteral("A東B") << 0 << split(QStringLiteral("A東B"))
+                              << QList<int>{135, 162, 270} << 432;
+        QTest::newRow("JR駅前") << QStringLiteral("JR駅前") << 0 << split(QStringLiteral("JR駅前"))
+                                << QList<int>{81, 108, 189, 297} << 432;
+        QTest::newRow("half-width kana") << QStringLiteral("ﾊﾞｽ停") << 0 << split(QStringLiteral("ﾊﾞｽ停"))
+                                         << QList<int>{135, 162, 243, 270} << 432;
+        // With the prefix: 4 cells from 135 at 72.
+        QTest::newRow("第2中学校 after the prefix")
+            << QStringLiteral("第2中学校") << 2 << split(QStringLiteral("第2中学校"))
+            << QList<int>{135, 207, 234, 306, 378} << 432;
+        // 19 bytes scroll at a pitch of 54; the last character runs past the
+        // canvas, which ends with the ninth cell.
+        QTest::newRow("scrolling") << QStringLiteral("ABC東京駅八重洲北口") << 0
+                                   << split(QStringLiteral("ABC東京駅八重洲北口"))
+                                   << QList<int>{0, 27, 54, 81, 135, 189, 243, 297, 351, 405, 459} << 486;
+    }
+    void mixedNames()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, tsugiwaMode);
+        QFETCH(QStringList, chars);
+        QFETCH(QList<int>, lefts);
+        QFETCH(int, canvasWidth);
+        QCOMPARE(chars.size(), lefts.size());
+        Panel drawn(tsugiwaMode);
+        drawn.c.SetChimei(text);
+        const QImage& shown = drawn.c.canvasImage();
+        QCOMPARE(shown.width(), canvasWidth);
+
+        QImage expected(shown.size(), QImage::Format_RGB32);
+        expected.fill(drawn.back());
+        if (tsugiwaMode != 0) {
+            // The prefix as it shows before any name.
+            Panel prefix(tsugiwaMode);
+            prefix.c.SetChimei(QStringLiteral("東"));
+            QPainter(&expected).drawImage(0, 0, prefix.c.canvasImage().copy(0, 0, 108, 56));
+        }
+        for (qsizetype i = 0; i < chars.size(); ++i) {
+            DotSampler alone;
+            alone.print(chars[i]);
+            QImage sample = alone.image();
+            // A half-width character takes the left half of the 18 columns.
+            if (LenB_ASCII(chars[i]) == 1) QPainter(&sample).fillRect(9, 0, 9, 18, Qt::white);
+            sampleDots(sample, expected, lefts[i], 0, rgbOf(kPanelFore));
+        }
+        QCOMPARE(shown, expected);
+    }
+
+    // A name no window could hold (a corrupt file's 32,767 characters) is cut
+    // at a character boundary where the canvas would leave 16-bit
+    // coordinates (606 cells): the canvas is the cut name's.
+    void hugeNameIsCut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("tsugiwaMode");
+        QTest::addColumn<int>("keptChars");
+        QTest::addColumn<int>("canvasWidth");
+        const QString kanji = QStringLiteral("東").repeated(32767);
+        QTest::newRow("full-width") << kanji << 0 << 606 << 606 * 54;
+        QTest::newRow("half-width") << QStringLiteral("A").repeated(32767) << 0 << 1212 << 606 * 54;
+        // 東 at byte 1211 would end past the 1212th byte.
+        QTest::newRow("a full-width character across the end")
+            << QStringLiteral("A") + kanji.left(32766) << 0 << 606 << 605 * 54;
+        QTest::newRow("with the prefix") << kanji << 1 << 604 << 606 * 54;
+    }
+    void hugeNameIsCut()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, tsugiwaMode);
+        QFETCH(int, keptChars);
+        QFETCH(int, canvasWidth);
+        Panel huge(tsugiwaMode);
+        huge.c.SetChimei(text);
+        QCOMPARE(huge.c.canvasWidth(), canvasWidth);
+        QVERIFY(huge.c.isScrolling());
+        Panel cut(tsugiwaMode);
+        cut.c.SetChimei(text.left(keptChars));
+        QCOMPARE(huge.c.canvasImage(), cut.c.canvasImage());
+        Panel shorter(tsugiwaMode);
+        shorter.c.SetChimei(text.left(keptChars - 1));
+        QVERIFY(shorter.c.canvasImage() != cut.c.canvasImage());
+    }
+
+    void shownOnePixelUpInTheFrame()
+    {
+        Panel p;
+        p.c.SetChimei(QStringLiteral("東京駅八重洲北口"));
+        const QImage shot = p.c.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shot.size(), QSize(432, 56));
+        const QImage& canvas = p.c.canvasImage();
+        for (int y = 0; y < 55; ++y)
+            for (int x = 0; x < 432; ++x)
+                QCOMPARE(shot.pixel(x, y), canvas.pixel(x, y + 1));
+        for (int x = 0; x < 432; ++x)
+            QCOMPARE(shot.pixel(x, 55), p.back());
+    }
+
+    void coloursAreBgr()
+    {
+        Panel p(1);
+        p.c.setForeColor(0x0000FF);    // red
+        p.c.setTsugiwaColor(0xFF0000); // blue
+        p.c.SetChimei(QStringLiteral("東"));
+        const QImage& img = p.c.canvasImage();
+        QSet<QRgb> prefix, name;
+        for (int y = 0; y < img.height(); ++y) {
+            for (int x = 0; x < img.width(); ++x) {
+                if (lit(img, x, y, p.back())) (x < 108 ? prefix : name).insert(img.pixel(x, y));
+            }
+        }
+        QCOMPARE(prefix, QSet<QRgb>{qRgb(0, 0, 255)});
+        QCOMPARE(name, QSet<QRgb>{qRgb(255, 0, 0)});
+    }
+
+    void onlyExactlyBlackSamplesLight()
+    {
+        QImage sample(19, 19, QImage::Format_RGB32);
+        sample.fill(Qt::white);
+        sample.setPixel(0, 0, qRgb(0, 0, 0));
+        sample.setPixel(1, 0, qRgb(1, 1, 1));
+        sample.setPixel(2, 0, qRgb(0, 0, 1));
+        sample.setPixel(3, 0, qRgb(128, 128, 128));
+        sample.setPixel(17, 17, qRgb(0, 0, 0));
+        sample.setPixel(18, 0, qRgb(0, 0, 0)); // outside the 18 x 18 surface
+        sample.setPixel(0, 18, qRgb(0, 0, 0));
+        QImage canvas(60, 60, QImage::Format_RGB32);
+        canvas.fill(Qt::black);
+        const QRgb dot = qRgb(255, 192, 128);
+        sampleDots(sample, canvas, 0, 0, dot);
+        QImage expected(60, 60, QImage::Format_RGB32);
+        expected.fill(Qt::black);
+        for (const QPoint at : {QPoint(0, 0), QPoint(51, 51)})
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx)
+                    expected.setPixel(at.x() + dx, at.y() + dy, dot);
+        QCOMPARE(canvas, expected);
+    }
+
+    void emptyCellDrawsNothing()
+    {
+        Panel p;
+        p.c.SetChimei(QStringLiteral("駅前"));
+        const QImage before = p.c.canvasImage();
+        int32_t x = 0, y = 0;
+        QString cell;
+        p.c.DrawDot54(x, y, cell);
+        QCOMPARE(p.c.canvasImage(), before);
+    }
+
+    void substitutedCells_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("drawn");
+        QTest::newRow("↑ as ←") << QStringLiteral("↑") << QStringLiteral("←");
+        QTest::newRow("丨 as ー") << QStringLiteral("丨") << QStringLiteral("ー");
+    }
+    void substitutedCells()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QString, drawn);
+        Panel p;
+        int32_t x = 0, y = 0;
+        p.c.DrawDot54(x, y, cell);
+        QCOMPARE(cell, drawn);
+        QCOMPARE(p.c.canvasImage(), oneCell(drawn, 0));
+    }
+
+    // The face a cell is printed in, seen in its dots: the same as the
+    // all-Gothic or all-Mincho drawing of the cell.
+    void fontRules_data()
+    {
+        QTest::addColumn<int>("fontMode");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<bool>("gothic");
+        QTest::newRow("4 full-width A Gothic") << 4 << QStringLiteral("Ａ") << true;
+        QTest::newRow("4 half-width A Mincho") << 4 << QStringLiteral("A") << false;
+        QTest::newRow("4 kanji Mincho") << 4 << QStringLiteral("東") << false;
+        QTest::newRow("2 kana Mincho") << 2 << QStringLiteral("あ") << false;
+        QTest::newRow("2 kanji Gothic") << 2 << QStringLiteral("東") << true;
+        QTest::newRow("2 single byte Gothic") << 2 << QStringLiteral("AB") << true;
+        QTest::newRow("3 kana Gothic") << 3 << QStringLiteral("あ") << true;
+        QTest::newRow("3 kanji Mincho") << 3 << QStringLiteral("東") << false;
+        QTest::newRow("1 kana Mincho") << 1 << QStringLiteral("あ") << false;
+        QTest::newRow("7 acts as Gothic") << 7 << QStringLiteral("東") << true;
+    }
+    void fontRules()
+    {
+        QFETCH(int, fontMode);
+        QFETCH(QString, cell);
+        QFETCH(bool, gothic);
+        const QImage g = oneCell(cell, 0);
+        const QImage m = oneCell(cell, 1);
+        QVERIFY2(g != m, "the faces draw this cell alike");
+        QCOMPARE(oneCell(cell, fontMode), gothic ? g : m);
+    }
+
+    void boldDrawsHeavierDots()
+    {
+        Panel regular, bold;
+        bold.c.setFontBold(true);
+        QVERIFY(bold.c.sampler().bold());
+        regular.c.SetChimei(QStringLiteral("駅前"));
+        bold.c.SetChimei(QStringLiteral("駅前"));
+        QVERIFY(litCount(bold.c.canvasImage(), bold.back()) >
+                litCount(regular.c.canvasImage(), regular.back()));
+    }
+
+    void smallWaSitsLower()
+    {
+        Panel small(1), same(2);
+        small.c.SetChimei(QStringLiteral("駅"));
+        same.c.SetChimei(QStringLiteral("駅"));
+        const Box tsugi = inkBox(small.c.canvasImage(), 0, 54, small.back());
+        const Box waSmall = inkBox(small.c.canvasImage(), 54, 108, small.back());
+        const Box waSame = inkBox(same.c.canvasImage(), 54, 108, same.back());
+        QVERIFY(!tsugi.empty() && !waSmall.empty() && !waSame.empty());
+        QVERIFY(waSmall.top > tsugi.top);
+        QVERIFY(waSmall.height() < tsugi.height());
+        QVERIFY(waSmall.top > waSame.top);
+        QVERIFY(waSmall.height() < waSame.height());
+        // Same size: "次" is unchanged by the mode.
+        QCOMPARE(inkBox(same.c.canvasImage(), 0, 54, same.back()).height(), tsugi.height());
+    }
+
+    void prefixLeavesTheSurfaceAt14Regular()
+    {
+        Panel p(1);
+        p.c.setTsugiwaBold(true);
+        QCOMPARE(p.c.sampler().pointSize(), 14.25);
+        p.c.DrawTsugiwa();
+        QCOMPARE(p.c.sampler().pointSize(), 14.0);
+        QVERIFY(!p.c.sampler().bold());
+    }
+
+    // An out-of-range prefix rule keeps the face of the last cell drawn.
+    void prefixFaceCarriesOver()
+    {
+        Panel carried(1), mincho(1);
+        carried.c.setFontMode(1);
+        int32_t x = 0, y = 0;
+        QString cell = QStringLiteral("東");
+        carried.c.DrawDot54(x, y, cell);
+        carried.c.setTsugiwaFontMode(7);
+        carried.c.setBackColor(kPanelBack); // clears the canvas
+        carried.c.DrawTsugiwa();
+        mincho.c.setTsugiwaFontMode(2);
+        mincho.c.DrawTsugiwa();
+        QCOMPARE(carried.c.canvasImage(), mincho.c.canvasImage());
+        Panel gothic(1);
+        gothic.c.DrawTsugiwa();
+        QVERIFY(gothic.c.canvasImage() != mincho.c.canvasImage());
+    }
+
+    void backColorErasesTheName()
+    {
+        Panel p;
+        p.c.SetChimei(QStringLiteral("駅前"));
+        p.c.setForeColor(0x00FF00);
+        QVERIFY(litCount(p.c.canvasImage(), p.back()) > 0);
+        p.c.setBackColor(0x800000);
+        QCOMPARE(litCount(p.c.canvasImage(), rgbOf(0x800000)), 0);
+    }
+
+    void emptyNameBlanks()
+    {
+        Panel p;
+        p.c.SetChimei(QStringLiteral("駅前"));
+        p.c.SetChimei(QString());
+        QCOMPARE(litCount(p.c.canvasImage(), p.back()), 0);
+        QVERIFY(!p.c.isScrolling());
+    }
+
+    void tsugiwaModeRange_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("2") << 2 << 2;
+        QTest::newRow("3") << 3 << 0;
+        QTest::newRow("-1") << -1 << 0;
+    }
+    void tsugiwaModeRange()
+    {
+        QFETCH(int, value);
+        StopNameDisplay c;
+        c.setTsugiwaMode(int16_t(value));
+        QTEST(int(c.TsugiwaMode()), "stored");
+    }
+
+    void writesMarkChanged()
+    {
+        StopNameDisplay c;
+        QSignalSpy spy(&c, &StopNameDisplay::propertyChanged);
+        c.setForeColor(1);
+        c.setTsugiwaFontMode(3);
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(spy.at(1).at(0).toString(), QStringLiteral("TsugiwaFontMode"));
+        PropertyBag bag;
+        c.readProperties(bag);
+        QCOMPARE(spy.count(), 2);
+    }
+
+    void persistedDefaults()
+    {
+        // A new instance differs from the stored defaults only in its colours.
+        const StopNameDisplay fresh;
+        PropertyBag bag;
+        fresh.writeProperties(bag);
+        QCOMPARE(bag.names(), (QStringList{QStringLiteral("backcolor"), QStringLiteral("forecolor")}));
+        QCOMPARE(bag.read(QStringLiteral("backcolor"), 0).toInt(), 4210752);
+        QCOMPARE(bag.read(QStringLiteral("forecolor"), 0).toInt(), 8438015);
+
+        StopNameDisplay restored;
+        restored.readProperties(PropertyBag());
+        QCOMPARE(restored.BackColor(), 8421504);
+        QCOMPARE(restored.ForeColor(), 48895);
+        QCOMPARE(restored.Speed(), int16_t(5));
+        QCOMPARE(restored.ScrollStartWait(), 1500);
+        QCOMPARE(restored.Appearance(), int16_t(1));
+        QCOMPARE(restored.TsugiwaColor(), 7977471);
+        QCOMPARE(restored.canvasImage().pixel(0, 0), rgbOf(8421504));
+    }
+
+    void persistedRoundTrip()
+    {
+        StopNameDisplay a;
+        a.setBackColor(0x102030);
+        a.setForeColor(0x405060);
+        a.setSpeed(300);
+        a.setScrollStartWait(2500);
+        a.setMode(3);
+        a.setAppearance(0);
+        a.setFontMode(4);
+        a.setFontBold(true);
+        a.setTsugiwaMode(2);
+        a.setTsugiwaColor(0x0A0B0C);
+        a.setTsugiwaFontMode(3);
+        a.setTsugiwaBold(true);
+        PropertyBag bag;
+        a.writeProperties(bag);
+        QCOMPARE(bag.names().size(), 12);
+
+        StopNameDisplay b;
+        b.readProperties(bag);
+        PropertyBag again;
+        b.writeProperties(again);
+        QCOMPARE(again, bag);
+        QCOMPARE(b.Speed(), int16_t(300));
+        QCOMPARE(b.TsugiwaMode(), int16_t(2));
+        QVERIFY(b.sampler().bold());
+    }
+
+    void persistedNamesIgnoreCase()
+    {
+        PropertyBag bag;
+        bag.write(QStringLiteral("SPEED"), 1200, 5);
+        bag.write(QStringLiteral("tsugiwamode"), 9, 0);
+        StopNameDisplay c;
+        c.readProperties(bag);
+        QCOMPARE(c.Speed(), int16_t(1200));
+        QCOMPARE(c.TsugiwaMode(), int16_t(0));
+    }
+};
+
+QTEST_MAIN(TestChimei)
+#include "test_stopnamedisplay.moc"

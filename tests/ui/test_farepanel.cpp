@@ -1,0 +1,204 @@
+// The fare panel window: slot style editing, the stored position, the clock,
+// the stop-name display's place and colours, and dragging by the background.
+#include "FakeModal.h"
+#include "app/ControlPanel.h"
+#include "app/Windows.h"
+#include "controls/SegmentDisplay.h"
+#include "controls/StopNameDisplay.h"
+#include "panel/FarePanel.h"
+#include "platform/AppPaths.h"
+#include "platform/Fonts.h"
+#include "settings/SettingsFile.h"
+#include "sound/AnnouncementTape.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace q58;
+
+namespace {
+
+// The panel with the hand-over to the window manager counted instead.
+class CountingFarePanel final : public FarePanel
+{
+public:
+    int drags = 0;
+
+protected:
+    void beginWindowDrag() override { ++drags; }
+};
+
+} // namespace
+
+class TestFarePanel : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_exeDir;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        installFontSubstitutes();
+        setSpeechEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
+        setExeOverride(m_exeDir.path(), QStringLiteral("Q58"));
+    }
+    void cleanup() { win::destroyAll(); }
+
+    void slotStyle_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void slotStyle()
+    {
+        QFETCH(bool, accept);
+        FarePanel& panel = win::farePanel();
+        ControlPanel& ctl = win::controlPanel();
+        for (int s = 1; s <= 40; ++s)
+            panel.Degit[size_t(s)]->setValue(s % 3 == 0 ? QVariant(s * 7) : QVariant(0));
+        panel.Degit[12]->setValue(QStringLiteral("00012"));
+
+        test::FakeModal modal;
+        bool disabledMeanwhile = false;
+        if (accept)
+            modal.digitAnswers.push_back([&](DigitDialogValues& v) {
+                disabledMeanwhile = !ctl.isEnabled();
+                v.zeroMode = 1;
+                v.shift = 1;
+                v.fillZero = 2;
+                return 1;
+            });
+        QTest::mouseDClick(panel.Degit[7], Qt::LeftButton);
+        QCOMPARE(modal.digitRequests, 1);
+        QVERIFY(ctl.isEnabled());
+        QCOMPARE(disabledMeanwhile, accept);
+
+        for (int s = 1; s <= 40; ++s) {
+            SegmentDisplay& d = *panel.Degit[size_t(s)];
+            QCOMPARE(d.ZeroMode(), int16_t(accept ? 1 : 0));
+            QCOMPARE(d.Shift(), int16_t(accept ? 1 : 0));
+            QCOMPARE(d.FillZero(), int16_t(accept ? 2 : 0));
+            const QVariant kept =
+                s == 12 ? QVariant(QStringLiteral("00012")) : (s % 3 == 0 ? QVariant(s * 7) : QVariant(0));
+            QCOMPARE(d.Value(), kept);
+            // Drawn in the new style: as a fresh digit given that style and value.
+            SegmentDisplay fresh;
+            fresh.setKeta(d.Keta());
+            fresh.setDegitSize(d.DegitSize());
+            fresh.setDegitStyle(d.DegitStyle());
+            fresh.setShift(d.Shift());
+            fresh.setFillZero(d.FillZero());
+            fresh.setZeroMode(d.ZeroMode());
+            fresh.setValue(kept);
+            QCOMPARE(d.image(), fresh.image());
+        }
+    }
+
+    // A slot that may not be set opens nothing and leaves the control panel.
+    void slotStyleNotAllowed()
+    {
+        FarePanel& panel = win::farePanel();
+        ControlPanel& ctl = win::controlPanel();
+        panel.Degit[3]->setUserSet(false);
+        test::FakeModal modal;
+        panel.Degit_DblClick(3);
+        QCOMPARE(modal.digitRequests, 0);
+        QVERIFY(ctl.isEnabled());
+    }
+
+    void formInfo_data()
+    {
+        QTest::addColumn<QPoint>("pixels");
+        QTest::addColumn<QPoint>("units");
+        QTest::newRow("origin") << QPoint(0, 0) << QPoint(0, 0);
+        QTest::newRow("123, 45") << QPoint(123, 45) << QPoint(1845, 675);
+        QTest::newRow("left of the screen") << QPoint(-20, 600) << QPoint(-300, 9000);
+    }
+    void formInfo()
+    {
+        QFETCH(QPoint, pixels);
+        QFETCH(QPoint, units);
+        FarePanel& panel = win::farePanel();
+        panel.move(pixels);
+        FormPos& stored = AppSettingsRecord().Form;
+        stored = FormPos{};
+        panel.GetFormInfo();
+        QCOMPARE(QPoint(stored.Left, stored.Top), units);
+
+        panel.move(300, 300);
+        panel.SetFormInfo();
+        QCOMPARE(panel.pos(), pixels);
+        // Units between two pixels go to the nearer one.
+        stored.Left = units.x() + 7;
+        stored.Top = units.y() - 8;
+        panel.SetFormInfo();
+        QCOMPARE(panel.pos(), pixels + QPoint(0, -1));
+    }
+
+    void clock_data()
+    {
+        QTest::addColumn<QTime>("now");
+        QTest::addColumn<int>("hours");
+        QTest::addColumn<int>("minutes");
+        QTest::newRow("09:05") << QTime(9, 5, 30) << 9 << 5;
+        QTest::newRow("midnight") << QTime(0, 0, 0) << 0 << 0;
+        QTest::newRow("23:59") << QTime(23, 59, 59) << 23 << 59;
+    }
+    void clock()
+    {
+        QFETCH(QTime, now);
+        QFETCH(int, hours);
+        QFETCH(int, minutes);
+        FarePanel& panel = win::farePanel();
+        QVERIFY(!panel.Timer1->isActive());
+        panel.setTimeSource([now] { return now; });
+        // The timer's tick is the handler.
+        QVERIFY(QMetaObject::invokeMethod(panel.Timer1, "timeout"));
+        QCOMPARE(panel.TimeDegit[0]->Value().toInt(), hours);
+        QCOMPARE(panel.TimeDegit[1]->Value().toInt(), minutes);
+    }
+
+    void nameDisplay()
+    {
+        FarePanel& panel = win::farePanel();
+        QCOMPARE(panel.ChimeiCtl->geometry(), QRect(159, 18, 432, 56));
+        QCOMPARE(panel.ChimeiCtl->BackColor(), 4210752);
+        QCOMPARE(panel.ChimeiCtl->ForeColor(), 8438015);
+    }
+
+    // Only a left press on the bare background moves the window.
+    void drag_data()
+    {
+        QTest::addColumn<QPoint>("at"); // in the panel
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<int>("drags");
+        QTest::newRow("background") << QPoint(20, 100) << Qt::LeftButton << 1;
+        QTest::newRow("background, right button") << QPoint(20, 100) << Qt::RightButton << 0;
+        QTest::newRow("fare slot 1") << QPoint(60, 140) << Qt::LeftButton << 0;
+        QTest::newRow("fare slot 40") << QPoint(650, 300) << Qt::LeftButton << 0;
+        QTest::newRow("ticket label 1") << QPoint(70, 115) << Qt::LeftButton << 0;
+        QTest::newRow("stop-name display") << QPoint(300, 40) << Qt::LeftButton << 0;
+    }
+    void drag()
+    {
+        QFETCH(QPoint, at);
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(int, drags);
+        CountingFarePanel panel;
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        // The press goes where a real one would: to the widget under it.
+        QWidget* target = panel.childAt(at);
+        if (drags == 0 && button == Qt::LeftButton) QVERIFY(target);
+        if (!target) target = &panel;
+        QTest::mousePress(target, button, {}, target->mapFrom(&panel, at));
+        QTest::mouseRelease(target, button, {}, target->mapFrom(&panel, at));
+        QCOMPARE(panel.drags, drags);
+    }
+};
+
+QTEST_MAIN(TestFarePanel)
+#include "test_farepanel.moc"

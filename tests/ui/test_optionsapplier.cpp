@@ -1,0 +1,302 @@
+// Applying the options to the fare panel: the label steps and the backlight
+// that follows them, the stop-name properties in their order, and OK.
+#include "EditOptions.h"
+#include "FakeModal.h"
+#include "app/ControlColours.h"
+#include "app/ControlPanel.h"
+#include "app/Windows.h"
+#include "controls/StopNameDisplay.h"
+#include "panel/FarePanel.h"
+#include "panel/PanelPicture.h"
+#include "platform/AppPaths.h"
+#include "platform/Fonts.h"
+#include "settings/OptionsDialog.h"
+#include "settings/OptionsStore.h"
+#include "sound/AnnouncementTape.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace q58;
+
+namespace {
+
+constexpr int32_t kLabelColour[3] = {0x0000AA, 0x00BB00, 0xCC0000};
+const QColor kBuiltIn[3] = {QColor(0x20, 0x20, 0x20), QColor(0x40, 0x60, 0x80), QColor(0x90, 0x30, 0x10)};
+
+QImage filled(int w, int h, const QColor& c)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(c);
+    return img;
+}
+
+// The text colours a label takes, one entry per change, in order.
+class ColourRecorder : public QObject
+{
+public:
+    explicit ColourRecorder(QLabel* label) : m_label(label) { label->installEventFilter(this); }
+    QList<int> colours;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_label && event->type() == QEvent::PaletteChange) {
+            const int c = foreColor(m_label);
+            if (colours.isEmpty() || colours.back() != c) colours.append(c);
+        }
+        return false;
+    }
+
+private:
+    QLabel* m_label;
+};
+
+struct DigitColours
+{
+    int32_t back, unlit, lit;
+    friend bool operator==(const DigitColours&, const DigitColours&) = default;
+};
+
+DigitColours coloursOf(const SegmentDisplay& d)
+{
+    return {d.BackColor(), d.BaseForeColor(), d.DegitForeColor()};
+}
+
+// A colour picker answer that chooses colour.
+std::function<int32_t(int32_t&, CustomColours&)> choose(int32_t colour)
+{
+    return [colour](int32_t& c, CustomColours&) {
+        c = colour;
+        return 1;
+    };
+}
+
+// Leaves every backlight button up (they are exclusive while clicked).
+void releaseBacklight(ControlPanel& ctl)
+{
+    for (QPushButton* b : ctl.Option4) {
+        b->setAutoExclusive(false);
+        b->setChecked(false);
+        b->setAutoExclusive(true);
+    }
+}
+
+} // namespace
+
+class TestSetProp : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_exeDir;
+
+    static FarePanel& panel() { return win::farePanel(); }
+    static OptionsDialog& option() { return win::optionsDialog(); }
+    static ControlPanel& ctl() { return win::controlPanel(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        installFontSubstitutes();
+        setSpeechEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
+        QVERIFY(m_exeDir.isValid());
+        setExeOverride(m_exeDir.path(), QStringLiteral("Q58"));
+    }
+    void init()
+    {
+        for (int s = 0; s < 3; ++s)
+            panel().imgRes[size_t(s)] = filled(711, 344, kBuiltIn[s]);
+        test::editOptions([](Options& o) {
+            for (std::size_t s = 0; s < 3; ++s)
+                o.ticketLabels.colourByBacklight[s] = kLabelColour[s];
+        });
+        ctl();
+    }
+    void cleanup() { win::destroyAll(); }
+    void cleanupTestCase() { setExeOverride(QString(), QString()); }
+
+    // The label colour of the selected button, black with none selected;
+    // then the backlight of the selected button, the last one with none.
+    void labelColourThenBacklight_data()
+    {
+        QTest::addColumn<int>("selected"); // -1: none
+        QTest::addColumn<QList<int>>("colours");
+        QTest::addColumn<int>("state");
+        QTest::newRow("none") << -1 << QList<int>{0x000000, kLabelColour[2]} << 2;
+        QTest::newRow("OFF") << 0 << QList<int>{kLabelColour[0]} << 0;
+        QTest::newRow("ON1") << 1 << QList<int>{kLabelColour[1]} << 1;
+        QTest::newRow("ON2") << 2 << QList<int>{kLabelColour[2]} << 2;
+    }
+    void labelColourThenBacklight()
+    {
+        QFETCH(int, selected);
+        QFETCH(QList<int>, colours);
+        QFETCH(int, state);
+        test::FakeModal modal;
+        releaseBacklight(ctl());
+        if (selected >= 0) ctl().Option4[size_t(selected)]->setChecked(true);
+        const ColourRecorder recorder(panel().lblSeiriNum[1]);
+        win::options().apply();
+        QCOMPARE(recorder.colours, colours);
+        QCOMPARE(panel().picture().pixelColor(0, 0), kBuiltIn[state]);
+        for (int k = 1; k <= 40; ++k)
+            QCOMPARE(foreColor(panel().lblSeiriNum[size_t(k)]), colours.back());
+    }
+
+    // Hidden labels still get their texts and colours.
+    void labelsShownOrHidden_data()
+    {
+        QTest::addColumn<bool>("use");
+        QTest::newRow("checked") << true;
+        QTest::newRow("unchecked") << false;
+    }
+    void labelsShownOrHidden()
+    {
+        QFETCH(bool, use);
+        test::FakeModal modal;
+        test::editOptions([use](Options& o) {
+            o.ticketLabels.shown = use ? 1 : 0;
+            o.ticketLabels.scheme = 3; // the word "な し", then 2..40
+            o.ticketLabels.leadingZero = 1;
+        });
+        ctl().Option4[1]->setChecked(true);
+        panel().lblSeiriNum[0]->setText(QStringLiteral("spare"));
+        win::options().apply();
+
+        for (int k = 1; k <= 40; ++k) {
+            QLabel* l = panel().lblSeiriNum[size_t(k)];
+            QCOMPARE(l->isHidden(), !use);
+            QCOMPARE(foreColor(l), kLabelColour[1]);
+        }
+        QCOMPARE(panel().lblSeiriNum[1]->text(), QStringLiteral("な し"));
+        QCOMPARE(panel().lblSeiriNum[2]->text(), QStringLiteral("０２"));
+        QCOMPARE(panel().lblSeiriNum[40]->text(), QStringLiteral("４０"));
+        QVERIFY(panel().lblSeiriNum[0]->isHidden());
+        QCOMPARE(panel().lblSeiriNum[0]->text(), QStringLiteral("spare"));
+        QVERIFY(modal.messages.isEmpty());
+    }
+
+    // The stop-name display gets its eight properties in order; lists
+    // without a selection, as at a first start, pass -1.
+    void stopNameProperties_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("first start") << false;
+        QTest::newRow("chosen") << true;
+    }
+    void stopNameProperties()
+    {
+        QFETCH(bool, chosen);
+        test::FakeModal modal;
+        if (chosen)
+            test::editOptions([](Options& o) { o.stopName = {0x102030, 0x405060, 4, 1, 2, 0x708090, 3, 1}; });
+        StopNameDisplay& name = *panel().ChimeiCtl;
+        QSignalSpy spy(&name, &StopNameDisplay::propertyChanged);
+        win::options().apply();
+
+        QStringList order;
+        for (const auto& args : spy)
+            order << args.at(0).toString();
+        QCOMPARE(order, (QStringList{"BackColor", "ForeColor", "FontMode", "FontBold", "TsugiwaMode",
+                                     "TsugiwaColor", "TsugiwaFontMode", "TsugiwaBold"}));
+        QCOMPARE(name.BackColor(), chosen ? 0x102030 : 0x808080);
+        QCOMPARE(name.ForeColor(), chosen ? 0x405060 : 0x00FFFF);
+        QCOMPARE(name.TsugiwaColor(), chosen ? 0x708090 : 0x00FFFF);
+        QCOMPARE(name.FontMode(), int16_t(chosen ? 4 : -1));
+        QCOMPARE(name.TsugiwaFontMode(), int16_t(chosen ? 3 : -1));
+        // The display itself turns an unknown prefix mode into none.
+        QCOMPARE(name.TsugiwaMode(), int16_t(chosen ? 2 : 0));
+        QCOMPARE(name.FontBold(), chosen);
+        QCOMPARE(name.TsugiwaBold(), chosen);
+    }
+
+    // Colour buttons of the open dialog change nothing on the panel until
+    // OK; OK paints every fare slot and both clock digits, never the spare,
+    // and hides the dialog.
+    void okAppliesDigitColours()
+    {
+        test::FakeModal modal;
+        const DigitColours spare{0x010203, 0x040506, 0x070809};
+        SegmentDisplay& zero = *panel().Degit[0];
+        zero.setBackColor(spare.back);
+        zero.setBaseForeColor(spare.unlit);
+        zero.setDegitForeColor(spare.lit);
+        const DigitColours before = coloursOf(*panel().Degit[1]);
+
+        const DigitColours chosen{0x112233, 0x445566, 0x778899};
+        modal.colourAnswers.push_back(choose(chosen.back));
+        modal.colourAnswers.push_back(choose(chosen.unlit));
+        modal.colourAnswers.push_back(choose(chosen.lit));
+        option().show();
+        QVERIFY(option().isVisible());
+        for (ColourButton* b : option().Command8)
+            b->click();
+        QCOMPARE(coloursOf(*option().M_Degit1), chosen);
+        QCOMPARE(coloursOf(*panel().Degit[40]), before);
+        QCOMPARE(win::options().options().digitColours.back, 0x808080);
+
+        option().Command4->click();
+        QVERIFY(!option().isVisible());
+        for (int i = 1; i <= 40; ++i)
+            QCOMPARE(coloursOf(*panel().Degit[size_t(i)]), chosen);
+        QCOMPARE(coloursOf(*panel().TimeDegit[0]), chosen);
+        QCOMPARE(coloursOf(*panel().TimeDegit[1]), chosen);
+        QCOMPARE(coloursOf(zero), spare);
+    }
+
+    // Closed, the dialog follows the store; opening shows the options in
+    // force, whatever it last held; OK writes the edits to the store once
+    // and has the display take them.
+    void openLoadsAndOkWrites()
+    {
+        test::FakeModal modal;
+        OptionsDialog& o = option();
+        OptionsStore& store = win::options();
+        test::editOptions([](Options& x) { x.folders.fares = QStringLiteral("/運賃"); });
+        QCOMPARE(o.Text2[0]->text(), QStringLiteral("/運賃"));
+        o.Text2[0]->setText(QStringLiteral("stale"));
+        o.show();
+        QCOMPARE(o.Text2[0]->text(), QStringLiteral("/運賃"));
+
+        const QSignalSpy changed(&store, &OptionsStore::changed);
+        const QSignalSpy applied(&store, &OptionsStore::applied);
+        o.Text2[1]->setText(QStringLiteral("/放送"));
+        QCOMPARE(store.options().folders.announcements, QString());
+        o.Command4->click();
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(applied.size(), 1);
+        QCOMPARE(store.options().folders.announcements, QStringLiteral("/放送"));
+        QCOMPARE(store.options().folders.fares, QStringLiteral("/運賃"));
+        QVERIFY(modal.messages.isEmpty());
+    }
+
+    // OK applies the selected backlight again, so a picture file edited
+    // since shows without pressing a backlight button.
+    void okReappliesBacklight()
+    {
+        test::FakeModal modal;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("mine.bmp");
+        QVERIFY(filled(4, 4, Qt::yellow).save(path, "BMP"));
+        ctl().Option4[1]->setChecked(true);
+        option().Option3[1]->setChecked(true);
+        option().Option3[2]->setChecked(true);
+        option().txtSelectPanel[1]->setText(path);
+        option().Command4_Click();
+        QCOMPARE(panel().picture().pixelColor(0, 0), QColor(Qt::yellow));
+
+        QVERIFY(filled(4, 4, Qt::magenta).save(path, "BMP"));
+        option().Command4_Click();
+        QCOMPARE(panel().picture().pixelColor(0, 0), QColor(Qt::magenta));
+        QCOMPARE(panel().picture().pixelColor(4, 0), kPanelGrey);
+        QVERIFY(modal.messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestSetProp)
+#include "test_optionsapplier.moc"
