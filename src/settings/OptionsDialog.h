@@ -36,33 +36,37 @@ public:
     ~OptionsDialog() override;
 
     // Window level: the page buttons and pages, OK.
-    std::array<QPushButton*, 7> Option1 = {}; // page buttons, stay down while selected
-    std::array<QGroupBox*, 7> Frame1 = {};    // the pages
-    QPushButton* Command4 = nullptr;          // OK
+    std::array<QPushButton*, 7> pageButtons = {}; // page buttons, stay down while selected
+    std::array<QGroupBox*, 7> pages = {};         // the pages
+    QPushButton* okButton = nullptr;              // OK
 
     // Frame1(0): data folders.
     std::array<QLabel*, 2> Label3 = {};
-    std::array<QLineEdit*, 2> Text2 = {};       // fare data folder, announcement folder
-    std::array<QPushButton*, 2> Command3 = {};  // folder pickers for Text2
-    std::array<QPushButton*, 2> Command10 = {}; // open Text2(i) in the file manager
+    std::array<QLineEdit*, 2> folderEdits = {};         // fare data folder, announcement folder
+    std::array<QPushButton*, 2> folderPickButtons = {}; // folder pickers for folderEdits
+    std::array<QPushButton*, 2> openFolderButtons = {}; // open Text2(i) in the file manager
 
     // Frame1(1): panel and ticket-number labels.
-    QGroupBox* Frame3 = nullptr; // ticket-number options, enabled while Check1 is checked
-    QCheckBox* Check1 = nullptr; // use the automatic ticket-number display
+    QGroupBox* ticketLabelsFrame = nullptr; // ticket-number options, enabled while ticketLabelsBox is checked
+    QCheckBox* ticketLabelsBox = nullptr;   // use the automatic ticket-number display
     QLabel* Label15 = nullptr;
-    std::array<QLabel*, 6> Label4 = {};         // indices 1..5
-    std::array<ColourButton*, 3> Command5 = {}; // ticket-number colour per backlight state OFF, ON1, ON2
-    QComboBox* Combo2 = nullptr;                // numbering scheme, positions 0..11
-    QCheckBox* Check2 = nullptr;                // leading 0 for one-digit numbers
-    QGroupBox* Frame4 = nullptr;                // panel pictures
-    // (0) built-in automatically, (1) one by one; pairs built-in/user picture:
-    // (7)/(6) OFF, (3)/(2) ON1, (4)/(5) ON2.
-    std::array<QRadioButton*, 8> Option3 = {};
-    std::array<QGroupBox*, 3> Frame6 = {};         // picture frames OFF, ON1, ON2
-    std::array<QLineEdit*, 3> txtSelectPanel = {}; // user picture files OFF, ON1, ON2
-    std::array<QPushButton*, 3> Command6 = {};     // picture pickers
-    QLabel* Label12 = nullptr;                     // yellow strip behind Label5(1)
-    std::array<QLabel*, 2> Label5 = {};            // index 1
+    std::array<QLabel*, 6> Label4 = {}; // indices 1..5
+    std::array<ColourButton*, 3> labelColourButtons =
+        {};                              // ticket-number colour per backlight state OFF, ON1, ON2
+    QComboBox* numberingList = nullptr;  // numbering scheme, positions 0..11
+    QCheckBox* leadingZeroBox = nullptr; // leading 0 for one-digit numbers
+    QGroupBox* picturesFrame = nullptr;  // panel pictures
+    // The pictures: (0) built-in automatically, (1) one by one ("Option3(0)", "Option3(1)").
+    std::array<QRadioButton*, 2> pictureModeButtons = {};
+    // One by one, built-in or user picture for OFF, ON1, ON2 ("Option3(7)"/"Option3(6)",
+    // "Option3(3)"/"Option3(2)", "Option3(4)"/"Option3(5)").
+    std::array<QRadioButton*, 3> builtInPictureButtons = {};
+    std::array<QRadioButton*, 3> userPictureButtons = {};
+    std::array<QGroupBox*, 3> pictureFrames = {};            // picture frames OFF, ON1, ON2
+    std::array<QLineEdit*, 3> userPictureEdits = {};         // user picture files OFF, ON1, ON2
+    std::array<QPushButton*, 3> userPicturePickButtons = {}; // picture pickers
+    QLabel* Label12 = nullptr;                               // yellow strip behind Label5(1)
+    std::array<QLabel*, 2> Label5 = {};                      // index 1
 
     // Frame1(2): digit colours and information digits.
     std::array<QGroupBox*, 2> Frame5 = {};
@@ -129,30 +133,30 @@ public:
     // in the settings file; OK applies them.
     HotkeyPage* hotkeyPage = nullptr;
 
-    // Fills Combo2 with the twelve numbering schemes and selects the first.
-    void AddComboItem();
+    // Fills numberingList with the twelve numbering schemes and selects the first.
+    void fillNumberingSchemes();
 
     // Click handling. Setting a check box to a new state, or selecting an
     // option button, runs its handler as a click does; the handlers set the
     // dependent controls from the current states, so running one again is
     // harmless.
-    void Option1_Click(int Index); // brings page Frame1(Index) to the front
+    void showPage(int Index);      // brings page Frame1(Index) to the front
     void Option5_Click(int Index); // brings sound sub-page Frame2(Index) to the front
-    void Check1_Click();           // Frame3 enabled exactly while Check1 is checked
+    void ticketLabelsToggled();    // ticketLabelsFrame enabled exactly while ticketLabelsBox is checked
     void Check3_Click(int Index);  // the lists (and Check3(4)) of box Index enabled while it is checked
-    void Option3_Click(int Index); // picture frames shown and enabled unless Option3(0) is selected
-    void chkUseSeiriPrev_Click();  // plug-in and date frames shown and enabled while checked
+    void pictureModeChosen();     // picture frames shown and enabled unless pictureModeButtons[0] is selected
+    void chkUseSeiriPrev_Click(); // plug-in and date frames shown and enabled while checked
 
     // Pickers, colour buttons and OK (OptionsDialogPickers.cpp).
-    void Command3_Click(int Index);       // choose the folder of Text2(Index)
-    void Command10_Click(int Index);      // open the folder of Text2(Index) in the file manager
-    void Command6_Click(int Index);       // choose the picture of txtSelectPanel(Index)
+    void pickFolder(int Index);           // choose the folder of Text2(Index)
+    void showFolder(int Index);           // open the folder of Text2(Index) in the file manager
+    void pickUserPicture(int Index);      // choose the picture of txtSelectPanel(Index)
     void cmdSelectSound_Click(int Index); // choose the sound of txtSelectSound(Index)
-    void Command5_Click(int Index);
+    void pickLabelColour(int Index);
     void Command8_Click(int Index);
     void Command9_Click(int Index);
-    void Command4_Click(); // OK: applies the options and hides the dialog
-    void GetBtnColor(ColourButton* button);
+    void okClicked(); // OK: applies the options and hides the dialog
+    void pickColour(ColourButton* button);
 
     // Between the controls and the options (OptionsDialogLoad.cpp). readWidgets
     // changes no control. loadWidgets sets them in a fixed order, running a
@@ -179,7 +183,7 @@ private:
     void connectHandlers();
     void connectPickerHandlers();
     void connectPreviewHandlers();
-    void Form_Load();
+    void prepareControls();
 
     OptionsStore& m_store;
 };

@@ -217,27 +217,34 @@ void OptionsDialog::buildControls()
     r.raiseWindowed();
     r.assignGaps();
 
-    r.bind(Option1, "Option1");
-    r.bind(Frame1, "Frame1");
-    r.bind(Command4, "Command4");
+    r.bind(pageButtons, "Option1");
+    r.bind(pages, "Frame1");
+    r.bind(okButton, "Command4");
 
     r.bind(Label3, "Label3");
-    r.bind(Text2, "Text2");
-    r.bind(Command3, "Command3");
-    r.bind(Command10, "Command10");
+    r.bind(folderEdits, "Text2");
+    r.bind(folderPickButtons, "Command3");
+    r.bind(openFolderButtons, "Command10");
 
-    r.bind(Frame3, "Frame3");
-    r.bind(Check1, "Check1");
+    r.bind(ticketLabelsFrame, "Frame3");
+    r.bind(ticketLabelsBox, "Check1");
     r.bind(Label15, "Label15");
     r.bind(Label4, "Label4");
-    r.bind(Command5, "Command5");
-    r.bind(Combo2, "Combo2");
-    r.bind(Check2, "Check2");
-    r.bind(Frame4, "Frame4");
-    r.bind(Option3, "Option3");
-    r.bind(Frame6, "Frame6");
-    r.bind(txtSelectPanel, "txtSelectPanel");
-    r.bind(Command6, "Command6");
+    r.bind(labelColourButtons, "Command5");
+    r.bind(numberingList, "Combo2");
+    r.bind(leadingZeroBox, "Check2");
+    r.bind(picturesFrame, "Frame4");
+    r.bind(pictureModeButtons[0], "Option3(0)");
+    r.bind(pictureModeButtons[1], "Option3(1)");
+    r.bind(builtInPictureButtons[0], "Option3(7)");
+    r.bind(userPictureButtons[0], "Option3(6)");
+    r.bind(builtInPictureButtons[1], "Option3(3)");
+    r.bind(userPictureButtons[1], "Option3(2)");
+    r.bind(builtInPictureButtons[2], "Option3(4)");
+    r.bind(userPictureButtons[2], "Option3(5)");
+    r.bind(pictureFrames, "Frame6");
+    r.bind(userPictureEdits, "txtSelectPanel");
+    r.bind(userPicturePickButtons, "Command6");
     r.bind(Label12, "Label12");
     r.bind(Label5, "Label5");
 
@@ -293,7 +300,7 @@ void OptionsDialog::buildControls()
     r.expectAllBound();
 
     // The hotkey page is a widget of its own, hosted by the last page.
-    hotkeyPage = new HotkeyPage(loadHotkeys(), Frame1[6]);
+    hotkeyPage = new HotkeyPage(loadHotkeys(), pages[6]);
     hotkeyPage->move(kHotkeyPageAt);
 }
 

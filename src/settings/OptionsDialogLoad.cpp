@@ -71,21 +71,22 @@ OptionPair pairOf(const QRadioButton* first, const QRadioButton* second)
 Options OptionsDialog::readWidgets() const
 {
     Options o;
-    o.folders = {Text2[0]->text(), Text2[1]->text()};
+    o.folders = {folderEdits[0]->text(), folderEdits[1]->text()};
 
     Options::TicketLabels& labels = o.ticketLabels;
-    labels.shown = checkOf(Check1);
-    for (std::size_t i = 0; i < Command5.size(); ++i)
-        labels.colourByBacklight[i] = Command5[i]->BackColor();
-    labels.scheme = listValue(*Combo2);
-    labels.leadingZero = checkOf(Check2);
+    labels.shown = checkOf(ticketLabelsBox);
+    for (std::size_t i = 0; i < labelColourButtons.size(); ++i)
+        labels.colourByBacklight[i] = labelColourButtons[i]->BackColor();
+    labels.scheme = listValue(*numberingList);
+    labels.leadingZero = checkOf(leadingZeroBox);
 
     Options::PanelPictures& pictures = o.panelPictures;
-    pictures.mode = pairOf(Option3[0], Option3[1]);
-    pictures.byBacklight = {pairOf(Option3[7], Option3[6]), pairOf(Option3[3], Option3[2]),
-                            pairOf(Option3[4], Option3[5])};
-    for (std::size_t i = 0; i < txtSelectPanel.size(); ++i)
-        pictures.userFiles[i] = txtSelectPanel[i]->text();
+    pictures.mode = pairOf(pictureModeButtons[0], pictureModeButtons[1]);
+    pictures.byBacklight = {pairOf(builtInPictureButtons[0], userPictureButtons[0]),
+                            pairOf(builtInPictureButtons[1], userPictureButtons[1]),
+                            pairOf(builtInPictureButtons[2], userPictureButtons[2])};
+    for (std::size_t i = 0; i < userPictureEdits.size(); ++i)
+        pictures.userFiles[i] = userPictureEdits[i]->text();
 
     o.digitColours = {Command8[0]->BackColor(), Command8[1]->BackColor(), Command8[2]->BackColor()};
 
@@ -134,27 +135,27 @@ Options OptionsDialog::readWidgets() const
 // handling runs in the same order too.
 void OptionsDialog::loadWidgets(const Options& o)
 {
-    Text2[0]->setText(o.folders.fares);
-    Text2[1]->setText(o.folders.announcements);
+    folderEdits[0]->setText(o.folders.fares);
+    folderEdits[1]->setText(o.folders.announcements);
 
     const Options::TicketLabels& labels = o.ticketLabels;
-    setCheck(*Check1, labels.shown);
-    for (std::size_t i = 0; i < Command5.size(); ++i)
-        Command5[i]->setBackColor(labels.colourByBacklight[i]);
-    setList(*Combo2, labels.scheme);
-    setCheck(*Check2, labels.leadingZero);
+    setCheck(*ticketLabelsBox, labels.shown);
+    for (std::size_t i = 0; i < labelColourButtons.size(); ++i)
+        labelColourButtons[i]->setBackColor(labels.colourByBacklight[i]);
+    setList(*numberingList, labels.scheme);
+    setCheck(*leadingZeroBox, labels.leadingZero);
 
     const Options::PanelPictures& pictures = o.panelPictures;
     const auto setPair = [](QRadioButton* first, QRadioButton* second, const OptionPair& pair) {
         setOption(*first, pair.first);
         setOption(*second, pair.second);
     };
-    setPair(Option3[0], Option3[1], pictures.mode);
-    setPair(Option3[7], Option3[6], pictures.byBacklight[0]);
-    setPair(Option3[3], Option3[2], pictures.byBacklight[1]);
-    setPair(Option3[4], Option3[5], pictures.byBacklight[2]);
-    for (std::size_t i = 0; i < txtSelectPanel.size(); ++i)
-        txtSelectPanel[i]->setText(pictures.userFiles[i]);
+    setPair(pictureModeButtons[0], pictureModeButtons[1], pictures.mode);
+    setPair(builtInPictureButtons[0], userPictureButtons[0], pictures.byBacklight[0]);
+    setPair(builtInPictureButtons[1], userPictureButtons[1], pictures.byBacklight[1]);
+    setPair(builtInPictureButtons[2], userPictureButtons[2], pictures.byBacklight[2]);
+    for (std::size_t i = 0; i < userPictureEdits.size(); ++i)
+        userPictureEdits[i]->setText(pictures.userFiles[i]);
 
     const Options::DigitColours& digits = o.digitColours;
     Command8[0]->setBackColor(digits.back);

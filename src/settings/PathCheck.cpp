@@ -18,11 +18,11 @@ const QString kPre = QStringLiteral("放送前のサウンド");
 std::vector<std::pair<const QLineEdit*, QString>> pathFields(const OptionsDialog& o)
 {
     std::vector<std::pair<const QLineEdit*, QString>> fields{
-        {o.Text2[0], QStringLiteral("運賃データ(*.hy3)のあるフォルダー")},
-        {o.Text2[1], QStringLiteral("放送用データ(*****Tp.csv)のあるフォルダー")},
-        {o.txtSelectPanel[0], QStringLiteral("バックライトOFF時の画像")},
-        {o.txtSelectPanel[1], QStringLiteral("ON1の画像")},
-        {o.txtSelectPanel[2], QStringLiteral("ON2の画像")},
+        {o.folderEdits[0], QStringLiteral("運賃データ(*.hy3)のあるフォルダー")},
+        {o.folderEdits[1], QStringLiteral("放送用データ(*****Tp.csv)のあるフォルダー")},
+        {o.userPictureEdits[0], QStringLiteral("バックライトOFF時の画像")},
+        {o.userPictureEdits[1], QStringLiteral("ON1の画像")},
+        {o.userPictureEdits[2], QStringLiteral("ON2の画像")},
         {o.txtSelectSound[0], QStringLiteral("系統設定時のサウンド")},
         {o.txtSelectSound[1], QStringLiteral("リセット時のサウンド")},
     };

@@ -114,10 +114,14 @@ private Q_SLOTS:
     {
         OptionsDialog& d = *dlg;
         using Pair = std::pair<QRadioButton*, QRadioButton*>;
-        const QList<Pair> pairs = {{d.Option2[0], d.Option2[1]}, {d.Option2[2], d.Option2[3]},
-                                   {d.Option6[0], d.Option6[1]}, {d.Option7[0], d.Option7[1]},
-                                   {d.Option3[0], d.Option3[1]}, {d.Option3[7], d.Option3[6]},
-                                   {d.Option3[3], d.Option3[2]}, {d.Option3[4], d.Option3[5]}};
+        const QList<Pair> pairs = {{d.Option2[0], d.Option2[1]},
+                                   {d.Option2[2], d.Option2[3]},
+                                   {d.Option6[0], d.Option6[1]},
+                                   {d.Option7[0], d.Option7[1]},
+                                   {d.pictureModeButtons[0], d.pictureModeButtons[1]},
+                                   {d.builtInPictureButtons[0], d.userPictureButtons[0]},
+                                   {d.builtInPictureButtons[1], d.userPictureButtons[1]},
+                                   {d.builtInPictureButtons[2], d.userPictureButtons[2]}};
         for (const Pair& p : pairs) {
             p.first->setChecked(true);
             QVERIFY(p.first->isChecked());
@@ -338,10 +342,10 @@ private Q_SLOTS:
             "「券なし」、1,2... 39",      "「券なし」、2,3... 40", "「券無し」、1,2... 39",
             "「券無し」、2,3... 40",      "(無地)、1,2... 39",     "(無地)、2,3... 40",
         };
-        QCOMPARE(dlg->Combo2->count(), schemes.size());
+        QCOMPARE(dlg->numberingList->count(), schemes.size());
         for (int i = 0; i < schemes.size(); ++i)
-            QCOMPARE(dlg->Combo2->itemText(i), schemes[i]);
-        QCOMPARE(dlg->Combo2->currentIndex(), 0);
+            QCOMPARE(dlg->numberingList->itemText(i), schemes[i]);
+        QCOMPARE(dlg->numberingList->currentIndex(), 0);
         // The stop-name lists keep their design items without a selection.
         QCOMPARE(dlg->Combo3->count(), 5);
         QCOMPARE(dlg->Combo5->count(), 4);
@@ -378,28 +382,28 @@ private Q_SLOTS:
     {
         QFETCH(int, page);
         // Start away from the page under test so each click changes something.
-        QTest::mouseClick(dlg->Option1[(page + 3) % 7], Qt::LeftButton);
-        QTest::mouseClick(dlg->Option1[page], Qt::LeftButton);
+        QTest::mouseClick(dlg->pageButtons[(page + 3) % 7], Qt::LeftButton);
+        QTest::mouseClick(dlg->pageButtons[page], Qt::LeftButton);
         for (int i = 0; i < 7; ++i) {
-            QCOMPARE(dlg->Option1[i]->isChecked(), i == page);
-            QCOMPARE(dlg->Frame1[i]->isHidden(), i != page);
+            QCOMPARE(dlg->pageButtons[i]->isChecked(), i == page);
+            QCOMPARE(dlg->pages[i]->isHidden(), i != page);
         }
         // What a user sees at the middle of the page area belongs to that page.
-        const QWidget* seen = dlg->childAt(dlg->Frame1[page]->geometry().center());
-        QVERIFY(seen && (seen == dlg->Frame1[page] || dlg->Frame1[page]->isAncestorOf(seen)));
+        const QWidget* seen = dlg->childAt(dlg->pages[page]->geometry().center());
+        QVERIFY(seen && (seen == dlg->pages[page] || dlg->pages[page]->isAncestorOf(seen)));
     }
 
     void soundSubPages()
     {
-        QTest::mouseClick(dlg->Option1[4], Qt::LeftButton);
+        QTest::mouseClick(dlg->pageButtons[4], Qt::LeftButton);
         QVERIFY(!dlg->Frame2[1]->isHidden() && dlg->Frame2[0]->isHidden());
         QTest::mouseClick(dlg->Option5[0], Qt::LeftButton);
         QVERIFY(dlg->Option5[0]->isChecked() && !dlg->Option5[1]->isChecked());
         QVERIFY(!dlg->Frame2[0]->isHidden() && dlg->Frame2[1]->isHidden());
         QVERIFY(dlg->txtSelectSound[4]->isVisible() && !dlg->txtSelectSound[8]->isVisible());
         // The sub-page stays as left when the user goes to another page and back.
-        QTest::mouseClick(dlg->Option1[0], Qt::LeftButton);
-        QTest::mouseClick(dlg->Option1[4], Qt::LeftButton);
+        QTest::mouseClick(dlg->pageButtons[0], Qt::LeftButton);
+        QTest::mouseClick(dlg->pageButtons[4], Qt::LeftButton);
         QVERIFY(!dlg->Frame2[0]->isHidden() && dlg->Frame2[1]->isHidden());
         QTest::mouseClick(dlg->Option5[1], Qt::LeftButton);
         QVERIFY(!dlg->Frame2[1]->isHidden() && dlg->Frame2[0]->isHidden());
@@ -415,23 +419,25 @@ private Q_SLOTS:
     void check1GovernsTheTicketNumberFrame()
     {
         QFETCH(bool, byClick);
-        QTest::mouseClick(dlg->Option1[1], Qt::LeftButton);
+        QTest::mouseClick(dlg->pageButtons[1], Qt::LeftButton);
         const auto set = [&](bool on) {
             if (byClick)
-                QTest::mouseClick(dlg->Check1, Qt::LeftButton);
+                QTest::mouseClick(dlg->ticketLabelsBox, Qt::LeftButton);
             else
-                dlg->Check1->setChecked(on);
-            QCOMPARE(dlg->Check1->isChecked(), on);
+                dlg->ticketLabelsBox->setChecked(on);
+            QCOMPARE(dlg->ticketLabelsBox->isChecked(), on);
         };
         set(false);
-        QVERIFY(!dlg->Frame3->isEnabled());
-        QVERIFY(!dlg->Combo2->isEnabled() && !dlg->Check2->isEnabled() && !dlg->Command5[1]->isEnabled());
-        QVERIFY(dlg->Check1->isEnabled());
+        QVERIFY(!dlg->ticketLabelsFrame->isEnabled());
+        QVERIFY(!dlg->numberingList->isEnabled() && !dlg->leadingZeroBox->isEnabled() &&
+                !dlg->labelColourButtons[1]->isEnabled());
+        QVERIFY(dlg->ticketLabelsBox->isEnabled());
         set(true);
-        QVERIFY(dlg->Frame3->isEnabled() && dlg->Combo2->isEnabled() && dlg->Command5[1]->isEnabled());
+        QVERIFY(dlg->ticketLabelsFrame->isEnabled() && dlg->numberingList->isEnabled() &&
+                dlg->labelColourButtons[1]->isEnabled());
         // Setting the same state again changes nothing.
-        dlg->Check1->setChecked(true);
-        QVERIFY(dlg->Frame3->isEnabled());
+        dlg->ticketLabelsBox->setChecked(true);
+        QVERIFY(dlg->ticketLabelsFrame->isEnabled());
     }
 
     void check3GovernsItsLists_data()
@@ -450,7 +456,7 @@ private Q_SLOTS:
         QFETCH(int, box);
         QFETCH(QStringList, governed);
         QFETCH(bool, byClick);
-        QTest::mouseClick(dlg->Option1[2], Qt::LeftButton);
+        QTest::mouseClick(dlg->pageButtons[2], Qt::LeftButton);
         QCheckBox* b = dlg->Check3[box];
         const auto toggle = [&](bool on) {
             if (byClick)
@@ -467,31 +473,31 @@ private Q_SLOTS:
 
     void option3ShowsThePictureFrames()
     {
-        QTest::mouseClick(dlg->Option1[1], Qt::LeftButton);
-        QTest::mouseClick(dlg->Option3[1], Qt::LeftButton);
-        for (const QGroupBox* f : dlg->Frame6)
+        QTest::mouseClick(dlg->pageButtons[1], Qt::LeftButton);
+        QTest::mouseClick(dlg->pictureModeButtons[1], Qt::LeftButton);
+        for (const QGroupBox* f : dlg->pictureFrames)
             QVERIFY(f->isVisible() && f->isEnabled());
-        QTest::mouseClick(dlg->Option3[6], Qt::LeftButton);
-        dlg->txtSelectPanel[0]->setText(QStringLiteral("/pictures/off.bmp"));
-        QVERIFY(dlg->Option3[6]->isChecked() && !dlg->Option3[7]->isChecked());
+        QTest::mouseClick(dlg->userPictureButtons[0], Qt::LeftButton);
+        dlg->userPictureEdits[0]->setText(QStringLiteral("/pictures/off.bmp"));
+        QVERIFY(dlg->userPictureButtons[0]->isChecked() && !dlg->builtInPictureButtons[0]->isChecked());
         // A choice inside the frames keeps them shown.
-        QVERIFY(dlg->Frame6[0]->isVisible() && dlg->Option3[1]->isChecked());
+        QVERIFY(dlg->pictureFrames[0]->isVisible() && dlg->pictureModeButtons[1]->isChecked());
 
-        QTest::mouseClick(dlg->Option3[0], Qt::LeftButton);
-        for (const QGroupBox* f : dlg->Frame6)
+        QTest::mouseClick(dlg->pictureModeButtons[0], Qt::LeftButton);
+        for (const QGroupBox* f : dlg->pictureFrames)
             QVERIFY(f->isHidden() && !f->isEnabled());
         // Hidden, not forgotten.
-        QVERIFY(dlg->Option3[6]->isChecked());
-        QCOMPARE(dlg->txtSelectPanel[0]->text(), QStringLiteral("/pictures/off.bmp"));
+        QVERIFY(dlg->userPictureButtons[0]->isChecked());
+        QCOMPARE(dlg->userPictureEdits[0]->text(), QStringLiteral("/pictures/off.bmp"));
 
         // Selecting by state, as the settings load does.
-        dlg->Option3[1]->setChecked(true);
-        QVERIFY(!dlg->Frame6[2]->isHidden() && dlg->Frame6[2]->isEnabled());
+        dlg->pictureModeButtons[1]->setChecked(true);
+        QVERIFY(!dlg->pictureFrames[2]->isHidden() && dlg->pictureFrames[2]->isEnabled());
     }
 
     void previewBoxShowsThePluginFrames()
     {
-        QTest::mouseClick(dlg->Option1[5], Qt::LeftButton);
+        QTest::mouseClick(dlg->pageButtons[5], Qt::LeftButton);
         QTest::mouseClick(dlg->chkUseSeiriPrev, Qt::LeftButton, {}, QPoint(8, 9));
         for (const QGroupBox* f : {dlg->Frame10, dlg->Frame7})
             QVERIFY(f->isVisible() && f->isEnabled());
@@ -503,18 +509,18 @@ private Q_SLOTS:
 
     void colourButtonsShowTheirColour()
     {
-        QTest::mouseClick(dlg->Option1[1], Qt::LeftButton);
+        QTest::mouseClick(dlg->pageButtons[1], Qt::LeftButton);
         const auto centre = [](ColourButton* b) {
             const QImage img = b->grab().toImage();
             return toBgr(QColor(img.pixel(img.width() / 2, img.height() / 2)));
         };
         // Opened on the options in force.
-        QCOMPARE(centre(dlg->Command5[0]), store->options().ticketLabels.colourByBacklight[0]);
-        dlg->Command5[0]->setBackColor(0x123456);
-        QCOMPARE(centre(dlg->Command5[0]), 0x123456);
+        QCOMPARE(centre(dlg->labelColourButtons[0]), store->options().ticketLabels.colourByBacklight[0]);
+        dlg->labelColourButtons[0]->setBackColor(0x123456);
+        QCOMPARE(centre(dlg->labelColourButtons[0]), 0x123456);
         // Still the setting while its frame is disabled.
-        dlg->Check1->setChecked(false);
-        QCOMPARE(centre(dlg->Command5[0]), 0x123456);
+        dlg->ticketLabelsBox->setChecked(false);
+        QCOMPARE(centre(dlg->labelColourButtons[0]), 0x123456);
     }
 
     void noWayOutButOk()
@@ -527,8 +533,8 @@ private Q_SLOTS:
         QList<std::shared_ptr<QSignalSpy>> spies;
         for (QAbstractButton* b : dlg->findChildren<QAbstractButton*>())
             spies << std::make_shared<QSignalSpy>(b, &QAbstractButton::clicked);
-        dlg->Text2[0]->setFocus();
-        QTest::keyClick(dlg->Text2[0], Qt::Key_Return);
+        dlg->folderEdits[0]->setFocus();
+        QTest::keyClick(dlg->folderEdits[0], Qt::Key_Return);
         for (const auto& s : spies)
             QCOMPARE(s->count(), 0);
         QVERIFY(dlg->isVisible());

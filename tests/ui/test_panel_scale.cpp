@@ -414,13 +414,13 @@ private Q_SLOTS:
         OptionsDialog& option = win::optionsDialog();
         const std::unique_ptr<Hotkeys> keys = startHotkeys();
         QVERIFY(option.hotkeyPage);
-        QCOMPARE(option.hotkeyPage->parentWidget(), option.Frame1[6]);
-        QCOMPARE(option.Option1[6]->text(), QStringLiteral("キー操作"));
+        QCOMPARE(option.hotkeyPage->parentWidget(), option.pages[6]);
+        QCOMPARE(option.pageButtons[6]->text(), QStringLiteral("キー操作"));
         option.show();
-        QTest::mouseClick(option.Option1[6], Qt::LeftButton);
+        QTest::mouseClick(option.pageButtons[6], Qt::LeftButton);
         QVERIFY(option.hotkeyPage->isVisible());
-        QVERIFY(option.Frame1[6]->geometry().contains(
-            option.hotkeyPage->geometry().translated(option.Frame1[6]->pos())));
+        QVERIFY(option.pages[6]->geometry().contains(
+            option.hotkeyPage->geometry().translated(option.pages[6]->pos())));
 
         // A key another action holds is refused, with the reason.
         QKeySequenceEdit* forward = option.hotkeyPage->editFor(HotkeyAction::DataForward);
@@ -433,7 +433,7 @@ private Q_SLOTS:
         // A free key goes to work on OK, and into the file.
         QTest::keyClick(forward, Qt::Key_F8);
         QCOMPARE(keys->bindings().key(HotkeyAction::DataForward), QStringLiteral("PgDown"));
-        QTest::mouseClick(option.Command4, Qt::LeftButton);
+        QTest::mouseClick(option.okButton, Qt::LeftButton);
         QVERIFY(!option.isVisible());
         QCOMPARE(keys->bindings().key(HotkeyAction::DataForward), QStringLiteral("F8"));
         QCOMPARE(loadHotkeys(iniPath()).key(HotkeyAction::DataForward), QStringLiteral("F8"));

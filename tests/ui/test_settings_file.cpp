@@ -284,9 +284,9 @@ private Q_SLOTS:
         OptionsDialog& option = win::optionsDialog();
 
         // A few controls by name, and the windows where they were stored.
-        QCOMPARE(option.Text2[1]->text(), QStringLiteral("/data/放送"));
-        QVERIFY(!option.Check1->isChecked());
-        QVERIFY(option.Option3[1]->isChecked() && !option.Option3[0]->isChecked());
+        QCOMPARE(option.folderEdits[1]->text(), QStringLiteral("/data/放送"));
+        QVERIFY(!option.ticketLabelsBox->isChecked());
+        QVERIFY(option.pictureModeButtons[1]->isChecked() && !option.pictureModeButtons[0]->isChecked());
         QCOMPARE(option.Combo4[4]->currentIndex(), 149);
         QCOMPARE(option.Combo6->currentIndex(), 2);
         QVERIFY(option.Option4[2]->isChecked());
@@ -483,7 +483,7 @@ private Q_SLOTS:
         QCOMPARE(messageTexts(), QList<QString>{QStringLiteral(
                                      "エラー Code:75\r\n内容:パスまたはファイルにアクセスできません。")});
         QVERIFY(win::farePanel().isVisible());
-        QVERIFY(win::optionsDialog().Option3[0]->isChecked());
+        QVERIFY(win::optionsDialog().pictureModeButtons[0]->isChecked());
         QCOMPARE(win::controlPanel().pos(), m_placedCtl);
     }
 
@@ -519,7 +519,7 @@ private Q_SLOTS:
 
         start();
         QCOMPARE(messageTexts(), QList<QString>());
-        win::optionsDialog().Text2[0]->setText(QStringLiteral("/elsewhere"));
+        win::optionsDialog().folderEdits[0]->setText(QStringLiteral("/elsewhere"));
         if (readOnly) {
             quit();
         } else {
@@ -547,10 +547,10 @@ private Q_SLOTS:
         ControlPanel& ctl = win::controlPanel();
         OptionsDialog& option = win::optionsDialog();
         option.show();
-        option.Text2[0]->setText(QStringLiteral("/運賃/データ"));
-        option.Check1->setChecked(false);
-        option.Command5[2]->setBackColor(0x2468AC);
-        option.Option3[1]->setChecked(true);
+        option.folderEdits[0]->setText(QStringLiteral("/運賃/データ"));
+        option.ticketLabelsBox->setChecked(false);
+        option.labelColourButtons[2]->setBackColor(0x2468AC);
+        option.pictureModeButtons[1]->setChecked(true);
         option.Command8[1]->setBackColor(0x111111);
         option.Check3[1]->setChecked(true);
         option.Combo4[1]->setCurrentIndex(12);
@@ -560,7 +560,7 @@ private Q_SLOTS:
         option.Option2[3]->setChecked(true);
         option.txtSelectSound[9]->setText(QStringLiteral("/音/2.mid"));
         option.Option4[1]->setChecked(true);
-        option.Command4_Click();
+        option.okClicked();
         AppSettingsRecord().CustColors[3] = 0x445566;
         panel.Degit[9]->setShift(1);
         panel.Degit[40]->setFillZero(3);
@@ -579,12 +579,12 @@ private Q_SLOTS:
         FarePanel& panel2 = win::farePanel();
         ControlPanel& ctl2 = win::controlPanel();
         OptionsDialog& option2 = win::optionsDialog();
-        QCOMPARE(option2.Text2[0]->text(), QStringLiteral("/運賃/データ"));
-        QVERIFY(!option2.Check1->isChecked());
-        QVERIFY(!option2.Frame3->isEnabled());
-        QCOMPARE(option2.Command5[2]->BackColor(), 0x2468AC);
-        QVERIFY(option2.Option3[1]->isChecked());
-        QVERIFY(option2.Frame6[0]->isVisibleTo(option2.Frame4));
+        QCOMPARE(option2.folderEdits[0]->text(), QStringLiteral("/運賃/データ"));
+        QVERIFY(!option2.ticketLabelsBox->isChecked());
+        QVERIFY(!option2.ticketLabelsFrame->isEnabled());
+        QCOMPARE(option2.labelColourButtons[2]->BackColor(), 0x2468AC);
+        QVERIFY(option2.pictureModeButtons[1]->isChecked());
+        QVERIFY(option2.pictureFrames[0]->isVisibleTo(option2.picturesFrame));
         QCOMPARE(option2.Combo4[1]->currentIndex(), 12);
         QVERIFY(option2.Combo4[1]->isEnabled());
         QCOMPARE(option2.Combo3->currentIndex(), 1);
@@ -677,10 +677,10 @@ private Q_SLOTS:
         QVERIFY(writeFile(writeSettings(s)));
         start();
         OptionsDialog& option = win::optionsDialog();
-        QVERIFY(!option.Option3[0]->isChecked() && !option.Option3[1]->isChecked());
+        QVERIFY(!option.pictureModeButtons[0]->isChecked() && !option.pictureModeButtons[1]->isChecked());
         // Option3(0) was selected and is only cleared: the picture frames
         // stay as the last selection left them.
-        QVERIFY(!option.Frame6[0]->isVisibleTo(option.Frame4));
+        QVERIFY(!option.pictureFrames[0]->isVisibleTo(option.picturesFrame));
         const AppSettings back = savedNow();
         QCOMPARE(back.options.panelPictures.mode.first, qint16(0));
         QCOMPARE(back.options.panelPictures.mode.second, qint16(0));
