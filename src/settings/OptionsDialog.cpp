@@ -98,11 +98,11 @@ OptionsDialog::~OptionsDialog() = default;
 
 void OptionsDialog::prepareControls()
 {
-    M_Degit1->setDegitSize(0);
+    digitPreview->setDegitSize(0);
     for (int i = 0; i <= 3; ++i)
-        fillNumbers(*Combo4[i], kSlotCount);
+        fillNumbers(*infoDigitLists[i], kSlotCount);
     fillNumbers(*Combo1, kColumnCount);
-    fillNumbers(*Combo4[4], kColumnCount);
+    fillNumbers(*infoDigitLists[4], kColumnCount);
     fillNumberingSchemes();
 }
 
@@ -142,8 +142,8 @@ void OptionsDialog::connectHandlers()
         onSelect(b, [this] { pictureModeChosen(); });
 
     connect(ticketLabelsBox, &QCheckBox::toggled, this, [this] { ticketLabelsToggled(); });
-    for (int i = 0; i < int(Check3.size()); ++i)
-        connect(Check3[i], &QCheckBox::toggled, this, [this, i] { Check3_Click(i); });
+    for (int i = 0; i < int(infoDigitBoxes.size()); ++i)
+        connect(infoDigitBoxes[i], &QCheckBox::toggled, this, [this, i] { infoDigitToggled(i); });
     connect(chkUseSeiriPrev, &QCheckBox::toggled, this, [this] { chkUseSeiriPrev_Click(); });
 }
 
@@ -162,22 +162,22 @@ void OptionsDialog::ticketLabelsToggled()
     ticketLabelsFrame->setEnabled(ticketLabelsBox->isChecked());
 }
 
-void OptionsDialog::Check3_Click(int Index)
+void OptionsDialog::infoDigitToggled(int Index)
 {
     // Which controls each box governs; Check3(4) governs none.
-    const bool on = Check3.at(std::size_t(Index))->isChecked();
+    const bool on = infoDigitBoxes.at(std::size_t(Index))->isChecked();
     switch (Index) {
     case 0:
-        Combo4[0]->setEnabled(on);
-        Check3[4]->setEnabled(on);
+        infoDigitLists[0]->setEnabled(on);
+        infoDigitBoxes[4]->setEnabled(on);
         break;
     case 1:
     case 2:
-        Combo4[std::size_t(Index)]->setEnabled(on);
+        infoDigitLists[std::size_t(Index)]->setEnabled(on);
         break;
     case 3:
-        Combo4[3]->setEnabled(on);
-        Combo4[4]->setEnabled(on);
+        infoDigitLists[3]->setEnabled(on);
+        infoDigitLists[4]->setEnabled(on);
         break;
     default:
         break;

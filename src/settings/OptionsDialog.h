@@ -69,30 +69,30 @@ public:
     std::array<QLabel*, 2> Label5 = {};                      // index 1
 
     // Frame1(2): digit colours and information digits.
-    std::array<QGroupBox*, 2> Frame5 = {};
+    std::array<QGroupBox*, 2> digitFrames = {};
     std::array<QLabel*, 4> Label6 = {};
-    std::array<ColourButton*, 3> Command8 = {}; // digit background, unlit, lit
-    SegmentDisplay* M_Degit1 = nullptr;         // preview digit showing "123" in the three colours
+    std::array<ColourButton*, 3> digitColourButtons = {}; // digit background, unlit, lit
+    SegmentDisplay* digitPreview = nullptr;               // preview digit showing "123" in the three colours
     // (0) stop position, (1) ticket number, (2) route number, (3) data column,
     // (4) count the position from 0.
-    std::array<QCheckBox*, 5> Check3 = {};
+    std::array<QCheckBox*, 5> infoDigitBoxes = {};
     // (0)..(3) the slot "1".."40" for Check3(0)..(3); (4) the column "1".."150".
-    std::array<QComboBox*, 5> Combo4 = {};
+    std::array<QComboBox*, 5> infoDigitLists = {};
     QLabel* Label7 = nullptr;
 
     // Frame1(3): stop name.
-    QGroupBox* Frame11 = nullptr;
+    QGroupBox* stopNameFrame = nullptr;
     std::array<QLabel*, 3> Label8 = {};
-    std::array<ColourButton*, 3> Command9 = {}; // stop-name background, dots, "次は" colour
+    std::array<ColourButton*, 3> stopNameColourButtons = {}; // stop-name background, dots, "次は" colour
     QLabel* Label9 = nullptr;
-    QComboBox* Combo3 = nullptr; // stop-name font option 0..4, none at first
-    QCheckBox* Check4 = nullptr; // stop name bold
-    QGroupBox* Frame12 = nullptr;
+    QComboBox* stopNameFontList = nullptr; // stop-name font option 0..4, none at first
+    QCheckBox* stopNameBoldBox = nullptr;  // stop name bold
+    QGroupBox* prefixFrame = nullptr;
     QLabel* Label17 = nullptr;
-    QComboBox* Combo6 = nullptr; // "次は" mode 0..2, none at first
+    QComboBox* prefixModeList = nullptr; // "次は" mode 0..2, none at first
     QLabel* Label16 = nullptr;
-    QComboBox* Combo5 = nullptr; // "次は" font option 0..3, none at first
-    QCheckBox* Check5 = nullptr; // "次は" bold
+    QComboBox* prefixFontList = nullptr; // "次は" font option 0..3, none at first
+    QCheckBox* prefixBoldBox = nullptr;  // "次は" bold
 
     // Frame1(4): sounds. Sound files 0 route setting, 1 reset, 7 the one step
     // sound, 8..10 step sound by column value 1..3, 3 the one pre-announcement
@@ -140,10 +140,10 @@ public:
     // option button, runs its handler as a click does; the handlers set the
     // dependent controls from the current states, so running one again is
     // harmless.
-    void showPage(int Index);      // brings page Frame1(Index) to the front
-    void Option5_Click(int Index); // brings sound sub-page Frame2(Index) to the front
-    void ticketLabelsToggled();    // ticketLabelsFrame enabled exactly while ticketLabelsBox is checked
-    void Check3_Click(int Index);  // the lists (and Check3(4)) of box Index enabled while it is checked
+    void showPage(int Index);         // brings page Frame1(Index) to the front
+    void Option5_Click(int Index);    // brings sound sub-page Frame2(Index) to the front
+    void ticketLabelsToggled();       // ticketLabelsFrame enabled exactly while ticketLabelsBox is checked
+    void infoDigitToggled(int Index); // the lists (and Check3(4)) of box Index enabled while it is checked
     void pictureModeChosen();     // picture frames shown and enabled unless pictureModeButtons[0] is selected
     void chkUseSeiriPrev_Click(); // plug-in and date frames shown and enabled while checked
 
@@ -153,8 +153,8 @@ public:
     void pickUserPicture(int Index);      // choose the picture of txtSelectPanel(Index)
     void cmdSelectSound_Click(int Index); // choose the sound of txtSelectSound(Index)
     void pickLabelColour(int Index);
-    void Command8_Click(int Index);
-    void Command9_Click(int Index);
+    void pickDigitColour(int Index);
+    void pickStopNameColour(int Index);
     void okClicked(); // OK: applies the options and hides the dialog
     void pickColour(ColourButton* button);
 

@@ -248,26 +248,26 @@ void OptionsDialog::buildControls()
     r.bind(Label12, "Label12");
     r.bind(Label5, "Label5");
 
-    r.bind(Frame5, "Frame5");
+    r.bind(digitFrames, "Frame5");
     r.bind(Label6, "Label6");
-    r.bind(Command8, "Command8");
-    r.bind(M_Degit1, "M_Degit1");
-    r.bind(Check3, "Check3");
-    r.bind(Combo4, "Combo4");
+    r.bind(digitColourButtons, "Command8");
+    r.bind(digitPreview, "M_Degit1");
+    r.bind(infoDigitBoxes, "Check3");
+    r.bind(infoDigitLists, "Combo4");
     r.bind(Label7, "Label7");
 
-    r.bind(Frame11, "Frame11");
+    r.bind(stopNameFrame, "Frame11");
     r.bind(Label8, "Label8");
-    r.bind(Command9, "Command9");
+    r.bind(stopNameColourButtons, "Command9");
     r.bind(Label9, "Label9");
-    r.bind(Combo3, "Combo3");
-    r.bind(Check4, "Check4");
-    r.bind(Frame12, "Frame12");
+    r.bind(stopNameFontList, "Combo3");
+    r.bind(stopNameBoldBox, "Check4");
+    r.bind(prefixFrame, "Frame12");
     r.bind(Label17, "Label17");
-    r.bind(Combo6, "Combo6");
+    r.bind(prefixModeList, "Combo6");
     r.bind(Label16, "Label16");
-    r.bind(Combo5, "Combo5");
-    r.bind(Check5, "Check5");
+    r.bind(prefixFontList, "Combo5");
+    r.bind(prefixBoldBox, "Check5");
 
     r.bind(Label1, "Label1");
     r.bind(txtSelectSound, "txtSelectSound");

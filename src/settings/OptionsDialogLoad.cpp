@@ -88,25 +88,26 @@ Options OptionsDialog::readWidgets() const
     for (std::size_t i = 0; i < userPictureEdits.size(); ++i)
         pictures.userFiles[i] = userPictureEdits[i]->text();
 
-    o.digitColours = {Command8[0]->BackColor(), Command8[1]->BackColor(), Command8[2]->BackColor()};
+    o.digitColours = {digitColourButtons[0]->BackColor(), digitColourButtons[1]->BackColor(),
+                      digitColourButtons[2]->BackColor()};
 
     Options::InfoDigits& info = o.infoDigits;
-    info.stopPosition = {checkOf(Check3[0]), listValue(*Combo4[0])};
-    info.ticketNumber = {checkOf(Check3[1]), listValue(*Combo4[1])};
-    info.routeNumber = {checkOf(Check3[2]), listValue(*Combo4[2])};
-    info.dataColumn = {checkOf(Check3[3]), listValue(*Combo4[3])};
-    info.column = listValue(*Combo4[4]);
-    info.countFromZero = checkOf(Check3[4]);
+    info.stopPosition = {checkOf(infoDigitBoxes[0]), listValue(*infoDigitLists[0])};
+    info.ticketNumber = {checkOf(infoDigitBoxes[1]), listValue(*infoDigitLists[1])};
+    info.routeNumber = {checkOf(infoDigitBoxes[2]), listValue(*infoDigitLists[2])};
+    info.dataColumn = {checkOf(infoDigitBoxes[3]), listValue(*infoDigitLists[3])};
+    info.column = listValue(*infoDigitLists[4]);
+    info.countFromZero = checkOf(infoDigitBoxes[4]);
 
     Options::StopNameLook& name = o.stopName;
-    name.back = Command9[0]->BackColor();
-    name.dots = Command9[1]->BackColor();
-    name.font = listValue(*Combo3);
-    name.bold = checkOf(Check4);
-    name.prefixMode = listValue(*Combo6);
-    name.prefixColour = Command9[2]->BackColor();
-    name.prefixFont = listValue(*Combo5);
-    name.prefixBold = checkOf(Check5);
+    name.back = stopNameColourButtons[0]->BackColor();
+    name.dots = stopNameColourButtons[1]->BackColor();
+    name.font = listValue(*stopNameFontList);
+    name.bold = checkOf(stopNameBoldBox);
+    name.prefixMode = listValue(*prefixModeList);
+    name.prefixColour = stopNameColourButtons[2]->BackColor();
+    name.prefixFont = listValue(*prefixFontList);
+    name.prefixBold = checkOf(prefixBoldBox);
 
     Options::Sounds& sounds = o.sounds;
     sounds.routeSet = txtSelectSound[0]->text();
@@ -158,33 +159,33 @@ void OptionsDialog::loadWidgets(const Options& o)
         userPictureEdits[i]->setText(pictures.userFiles[i]);
 
     const Options::DigitColours& digits = o.digitColours;
-    Command8[0]->setBackColor(digits.back);
-    Command8[1]->setBackColor(digits.unlit);
-    Command8[2]->setBackColor(digits.lit);
+    digitColourButtons[0]->setBackColor(digits.back);
+    digitColourButtons[1]->setBackColor(digits.unlit);
+    digitColourButtons[2]->setBackColor(digits.lit);
     const Options::InfoDigits& info = o.infoDigits;
-    setCheck(*Check3[0], info.stopPosition.shown);
-    setList(*Combo4[0], info.stopPosition.slot);
-    setCheck(*Check3[4], info.countFromZero);
-    setCheck(*Check3[1], info.ticketNumber.shown);
-    setList(*Combo4[1], info.ticketNumber.slot);
-    setCheck(*Check3[2], info.routeNumber.shown);
-    setList(*Combo4[2], info.routeNumber.slot);
-    setCheck(*Check3[3], info.dataColumn.shown);
-    setList(*Combo4[4], info.column);
-    setList(*Combo4[3], info.dataColumn.slot);
-    M_Degit1->setBackColor(digits.back);
-    M_Degit1->setBaseForeColor(digits.unlit);
-    M_Degit1->setDegitForeColor(digits.lit);
+    setCheck(*infoDigitBoxes[0], info.stopPosition.shown);
+    setList(*infoDigitLists[0], info.stopPosition.slot);
+    setCheck(*infoDigitBoxes[4], info.countFromZero);
+    setCheck(*infoDigitBoxes[1], info.ticketNumber.shown);
+    setList(*infoDigitLists[1], info.ticketNumber.slot);
+    setCheck(*infoDigitBoxes[2], info.routeNumber.shown);
+    setList(*infoDigitLists[2], info.routeNumber.slot);
+    setCheck(*infoDigitBoxes[3], info.dataColumn.shown);
+    setList(*infoDigitLists[4], info.column);
+    setList(*infoDigitLists[3], info.dataColumn.slot);
+    digitPreview->setBackColor(digits.back);
+    digitPreview->setBaseForeColor(digits.unlit);
+    digitPreview->setDegitForeColor(digits.lit);
 
     const Options::StopNameLook& name = o.stopName;
-    Command9[0]->setBackColor(name.back);
-    Command9[1]->setBackColor(name.dots);
-    setList(*Combo3, name.font);
-    setCheck(*Check4, name.bold);
-    setList(*Combo6, name.prefixMode);
-    Command9[2]->setBackColor(name.prefixColour);
-    setList(*Combo5, name.prefixFont);
-    setCheck(*Check5, name.prefixBold);
+    stopNameColourButtons[0]->setBackColor(name.back);
+    stopNameColourButtons[1]->setBackColor(name.dots);
+    setList(*stopNameFontList, name.font);
+    setCheck(*stopNameBoldBox, name.bold);
+    setList(*prefixModeList, name.prefixMode);
+    stopNameColourButtons[2]->setBackColor(name.prefixColour);
+    setList(*prefixFontList, name.prefixFont);
+    setCheck(*prefixBoldBox, name.prefixBold);
 
     const Options::Sounds& sounds = o.sounds;
     txtSelectSound[0]->setText(sounds.routeSet);

@@ -65,8 +65,8 @@ void OptionsDialog::connectPickerHandlers()
     each(userPicturePickButtons, &OptionsDialog::pickUserPicture);
     each(cmdSelectSound, &OptionsDialog::cmdSelectSound_Click);
     each(labelColourButtons, &OptionsDialog::pickLabelColour);
-    each(Command8, &OptionsDialog::Command8_Click);
-    each(Command9, &OptionsDialog::Command9_Click);
+    each(digitColourButtons, &OptionsDialog::pickDigitColour);
+    each(stopNameColourButtons, &OptionsDialog::pickStopNameColour);
     connect(okButton, &QPushButton::clicked, this, [this] { okClicked(); });
 }
 
@@ -98,18 +98,18 @@ void OptionsDialog::pickLabelColour(int Index)
     pickColour(labelColourButtons.at(size_t(Index)));
 }
 
-void OptionsDialog::Command8_Click(int Index)
+void OptionsDialog::pickDigitColour(int Index)
 {
-    pickColour(Command8.at(size_t(Index)));
+    pickColour(digitColourButtons.at(size_t(Index)));
     // The preview follows at once; the fare panel only on OK.
-    M_Degit1->setBackColor(Command8[0]->BackColor());
-    M_Degit1->setBaseForeColor(Command8[1]->BackColor());
-    M_Degit1->setDegitForeColor(Command8[2]->BackColor());
+    digitPreview->setBackColor(digitColourButtons[0]->BackColor());
+    digitPreview->setBaseForeColor(digitColourButtons[1]->BackColor());
+    digitPreview->setDegitForeColor(digitColourButtons[2]->BackColor());
 }
 
-void OptionsDialog::Command9_Click(int Index)
+void OptionsDialog::pickStopNameColour(int Index)
 {
-    pickColour(Command9.at(size_t(Index)));
+    pickColour(stopNameColourButtons.at(size_t(Index)));
 }
 
 void OptionsDialog::okClicked()

@@ -234,9 +234,9 @@ private Q_SLOTS:
         modal.colourAnswers.push_back(choose(chosen.lit));
         option().show();
         QVERIFY(option().isVisible());
-        for (ColourButton* b : option().Command8)
+        for (ColourButton* b : option().digitColourButtons)
             b->click();
-        QCOMPARE(coloursOf(*option().M_Degit1), chosen);
+        QCOMPARE(coloursOf(*option().digitPreview), chosen);
         QCOMPARE(coloursOf(*panel().Degit[40]), before);
         QCOMPARE(win::options().options().digitColours.back, 0x808080);
 

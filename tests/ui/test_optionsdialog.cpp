@@ -325,13 +325,13 @@ private Q_SLOTS:
     void loadStep()
     {
         for (int i = 0; i <= 3; ++i) {
-            const QComboBox& slot = *dlg->Combo4[i];
+            const QComboBox& slot = *dlg->infoDigitLists[i];
             QCOMPARE(slot.count(), 40);
             QCOMPARE(slot.itemText(0), QStringLiteral("1"));
             QCOMPARE(slot.itemText(39), QStringLiteral("40"));
             QCOMPARE(slot.currentIndex(), 0);
         }
-        for (const QComboBox* column : {dlg->Combo1, dlg->Combo4[4]}) {
+        for (const QComboBox* column : {dlg->Combo1, dlg->infoDigitLists[4]}) {
             QCOMPARE(column->count(), 150);
             QCOMPARE(column->itemText(149), QStringLiteral("150"));
             QCOMPARE(column->currentIndex(), 0);
@@ -347,16 +347,16 @@ private Q_SLOTS:
             QCOMPARE(dlg->numberingList->itemText(i), schemes[i]);
         QCOMPARE(dlg->numberingList->currentIndex(), 0);
         // The stop-name lists keep their design items without a selection.
-        QCOMPARE(dlg->Combo3->count(), 5);
-        QCOMPARE(dlg->Combo5->count(), 4);
-        QCOMPARE(dlg->Combo6->count(), 3);
-        QCOMPARE(dlg->Combo3->itemText(4), QStringLiteral("英数字はゴシック、それ以外は明朝"));
-        QCOMPARE(dlg->Combo6->itemText(1), QStringLiteral("「次は」を表示（「は」が小さい）"));
-        for (const QComboBox* none : {dlg->Combo3, dlg->Combo5, dlg->Combo6})
+        QCOMPARE(dlg->stopNameFontList->count(), 5);
+        QCOMPARE(dlg->prefixFontList->count(), 4);
+        QCOMPARE(dlg->prefixModeList->count(), 3);
+        QCOMPARE(dlg->stopNameFontList->itemText(4), QStringLiteral("英数字はゴシック、それ以外は明朝"));
+        QCOMPARE(dlg->prefixModeList->itemText(1), QStringLiteral("「次は」を表示（「は」が小さい）"));
+        for (const QComboBox* none : {dlg->stopNameFontList, dlg->prefixFontList, dlg->prefixModeList})
             QCOMPARE(none->currentIndex(), -1);
-        QCOMPARE(dlg->M_Degit1->DegitSize(), int16_t(0));
-        QCOMPARE(dlg->M_Degit1->Value().toString(), QStringLiteral("123"));
-        QCOMPARE(dlg->M_Degit1->size(), QSize(52, 20));
+        QCOMPARE(dlg->digitPreview->DegitSize(), int16_t(0));
+        QCOMPARE(dlg->digitPreview->Value().toString(), QStringLiteral("123"));
+        QCOMPARE(dlg->digitPreview->size(), QSize(52, 20));
     }
 
     void fixedDateIsTheDayOfCreation()
@@ -457,7 +457,7 @@ private Q_SLOTS:
         QFETCH(QStringList, governed);
         QFETCH(bool, byClick);
         QTest::mouseClick(dlg->pageButtons[2], Qt::LeftButton);
-        QCheckBox* b = dlg->Check3[box];
+        QCheckBox* b = dlg->infoDigitBoxes[box];
         const auto toggle = [&](bool on) {
             if (byClick)
                 QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
