@@ -51,16 +51,16 @@ void OptionsDialog::groupOptionButtons()
     auto* pageGroup = new QButtonGroup(this);
     for (QAbstractButton* b : pageButtons)
         if (b) pageGroup->addButton(b);
-    group({Option5[0], Option5[1]});
-    group({Option2[0], Option2[1]});
-    group({Option2[2], Option2[3]});
-    group({Option6[0], Option6[1]});
-    group({Option7[0], Option7[1]});
+    group({soundPageButtons[0], soundPageButtons[1]});
+    group({stepSoundChoice[0], stepSoundChoice[1]});
+    group({preSoundChoice[0], preSoundChoice[1]});
+    group({stepSoundPlay[0], stepSoundPlay[1]});
+    group({preSoundPlay[0], preSoundPlay[1]});
     group({pictureModeButtons[0], pictureModeButtons[1]});
     group({builtInPictureButtons[0], userPictureButtons[0]});
     group({builtInPictureButtons[1], userPictureButtons[1]});
     group({builtInPictureButtons[2], userPictureButtons[2]});
-    group({Option4[0], Option4[1], Option4[2]});
+    group({ticketDateButtons[0], ticketDateButtons[1], ticketDateButtons[2]});
 }
 
 OptionsDialog::OptionsDialog(OptionsStore& store) : m_store(store)
@@ -101,7 +101,7 @@ void OptionsDialog::prepareControls()
     digitPreview->setDegitSize(0);
     for (int i = 0; i <= 3; ++i)
         fillNumbers(*infoDigitLists[i], kSlotCount);
-    fillNumbers(*Combo1, kColumnCount);
+    fillNumbers(*stepSoundColumnList, kColumnCount);
     fillNumbers(*infoDigitLists[4], kColumnCount);
     fillNumberingSchemes();
 }
@@ -132,8 +132,8 @@ void OptionsDialog::connectHandlers()
     };
     for (int i = 0; i < int(pageButtons.size()); ++i)
         onSelect(pageButtons[i], [this, i] { showPage(i); });
-    for (int i = 0; i < int(Option5.size()); ++i)
-        onSelect(Option5[i], [this, i] { Option5_Click(i); });
+    for (int i = 0; i < int(soundPageButtons.size()); ++i)
+        onSelect(soundPageButtons[i], [this, i] { showSoundPage(i); });
     for (QRadioButton* b : pictureModeButtons)
         onSelect(b, [this] { pictureModeChosen(); });
     for (QRadioButton* b : builtInPictureButtons)
@@ -144,7 +144,7 @@ void OptionsDialog::connectHandlers()
     connect(ticketLabelsBox, &QCheckBox::toggled, this, [this] { ticketLabelsToggled(); });
     for (int i = 0; i < int(infoDigitBoxes.size()); ++i)
         connect(infoDigitBoxes[i], &QCheckBox::toggled, this, [this, i] { infoDigitToggled(i); });
-    connect(chkUseSeiriPrev, &QCheckBox::toggled, this, [this] { chkUseSeiriPrev_Click(); });
+    connect(ticketPreviewBox, &QCheckBox::toggled, this, [this] { ticketPreviewToggled(); });
 }
 
 void OptionsDialog::showPage(int Index)
@@ -152,9 +152,9 @@ void OptionsDialog::showPage(int Index)
     bringToFront(pages, std::size_t(Index));
 }
 
-void OptionsDialog::Option5_Click(int Index)
+void OptionsDialog::showSoundPage(int Index)
 {
-    bringToFront(Frame2, std::size_t(Index));
+    bringToFront(soundPages, std::size_t(Index));
 }
 
 void OptionsDialog::ticketLabelsToggled()
@@ -193,10 +193,10 @@ void OptionsDialog::pictureModeChosen()
     }
 }
 
-void OptionsDialog::chkUseSeiriPrev_Click()
+void OptionsDialog::ticketPreviewToggled()
 {
-    const bool on = chkUseSeiriPrev->isChecked();
-    for (QGroupBox* f : {Frame10, Frame7}) {
+    const bool on = ticketPreviewBox->isChecked();
+    for (QGroupBox* f : {pluginFrame, ticketDateFrame}) {
         f->setEnabled(on);
         f->setVisible(on);
     }

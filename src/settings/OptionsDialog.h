@@ -98,36 +98,41 @@ public:
     // sound, 8..10 step sound by column value 1..3, 3 the one pre-announcement
     // sound, 4..6 pre-announcement sound by flag 1..3.
     std::array<QLabel*, 12> Label1 = {}; // 0..5, 7, 9..11
-    std::array<QLineEdit*, 11> txtSelectSound = {};
-    std::array<QPushButton*, 11> cmdSelectSound = {};
-    std::array<QPushButton*, 2> Option5 = {}; // sub-page buttons: (1) step sounds, (0) pre-announcement
-    std::array<QGroupBox*, 2> Frame2 = {};    // sub-pages: (1) step sounds, (0) pre-announcement
-    QGroupBox* Frame8 = nullptr;
-    std::array<QRadioButton*, 2> Option6 = {}; // step sound: (0) play to the end first, (1) play along
-    // (0) always the one step sound, (1) by fare data column; (2) always the
-    // one pre-announcement sound, (3) by the announcement's flag.
-    std::array<QRadioButton*, 4> Option2 = {};
-    QComboBox* Combo1 = nullptr; // column "1".."150" choosing the step sound
-    QGroupBox* Frame9 = nullptr;
-    std::array<QRadioButton*, 2> Option7 = {}; // pre-announcement: (0) play to the end first, (1) play along
+    std::array<QLineEdit*, 11> soundEdits = {};
+    std::array<QPushButton*, 11> soundPickButtons = {};
+    std::array<QPushButton*, 2> soundPageButtons =
+        {};                                    // sub-page buttons: (1) step sounds, (0) pre-announcement
+    std::array<QGroupBox*, 2> soundPages = {}; // sub-pages: (1) step sounds, (0) pre-announcement
+    QGroupBox* stepSoundFrame = nullptr;
+    std::array<QRadioButton*, 2> stepSoundPlay = {}; // step sound: (0) play to the end first, (1) play along
+    // Step sound: (0) always the one step sound, (1) by fare data column
+    // ("Option2(0)", "Option2(1)").
+    std::array<QRadioButton*, 2> stepSoundChoice = {};
+    // Pre-announcement: (0) always the one pre-announcement sound, (1) by the
+    // announcement's flag ("Option2(2)", "Option2(3)").
+    std::array<QRadioButton*, 2> preSoundChoice = {};
+    QComboBox* stepSoundColumnList = nullptr; // column "1".."150" choosing the step sound
+    QGroupBox* preSoundFrame = nullptr;
+    std::array<QRadioButton*, 2> preSoundPlay =
+        {}; // pre-announcement: (0) play to the end first, (1) play along
 
     // Frame1(5): ticket preview.
-    QCheckBox* chkUseSeiriPrev = nullptr; // use the ticket preview; shows Frame10 and Frame7
-    QGroupBox* Frame10 = nullptr;         // plug-in
+    QCheckBox* ticketPreviewBox = nullptr; // use the ticket preview; shows pluginFrame and ticketDateFrame
+    QGroupBox* pluginFrame = nullptr;      // plug-in
     QLabel* Label2 = nullptr;
-    QLineEdit* txtSeiriPlgDir = nullptr; // plug-in file
-    QPushButton* Command1 = nullptr;     // choose the plug-in
-    QPushButton* Command11 = nullptr;    // clear the plug-in (caption "r", drawn as a cross)
+    QLineEdit* pluginEdit = nullptr;          // plug-in file
+    QPushButton* pluginPickButton = nullptr;  // choose the plug-in
+    QPushButton* pluginClearButton = nullptr; // clear the plug-in (caption "r", drawn as a cross)
     QLabel* Label11 = nullptr;
-    QListWidget* List1 = nullptr; // the plug-in's properties
+    QListWidget* pluginProperties = nullptr; // the plug-in's properties
     QLabel* Label13 = nullptr;
-    QPlainTextEdit* txtPlginComment = nullptr; // the plug-in's notes, read-only
-    QGroupBox* Frame7 = nullptr;               // ticket date
-    std::array<QRadioButton*, 3> Option4 =
+    QPlainTextEdit* pluginNotes = nullptr; // the plug-in's notes, read-only
+    QGroupBox* ticketDateFrame = nullptr;  // ticket date
+    std::array<QRadioButton*, 3> ticketDateButtons =
         {}; // (0) today at each drawing, (1) kept from route setting, (2) fixed
     QLabel* Label14 = nullptr;
-    QLabel* Label10 = nullptr;       // the fixed date, yyyy/mm/dd
-    QPushButton* Command7 = nullptr; // choose the fixed date
+    QLabel* fixedDateLabel = nullptr;           // the fixed date, yyyy/mm/dd
+    QPushButton* fixedDatePickButton = nullptr; // choose the fixed date
 
     // Frame1(6): the operator's hotkeys. Kept in a file of their own, never
     // in the settings file; OK applies them.
@@ -141,17 +146,17 @@ public:
     // dependent controls from the current states, so running one again is
     // harmless.
     void showPage(int Index);         // brings page Frame1(Index) to the front
-    void Option5_Click(int Index);    // brings sound sub-page Frame2(Index) to the front
+    void showSoundPage(int Index);    // brings sound sub-page Frame2(Index) to the front
     void ticketLabelsToggled();       // ticketLabelsFrame enabled exactly while ticketLabelsBox is checked
     void infoDigitToggled(int Index); // the lists (and Check3(4)) of box Index enabled while it is checked
-    void pictureModeChosen();     // picture frames shown and enabled unless pictureModeButtons[0] is selected
-    void chkUseSeiriPrev_Click(); // plug-in and date frames shown and enabled while checked
+    void pictureModeChosen();    // picture frames shown and enabled unless pictureModeButtons[0] is selected
+    void ticketPreviewToggled(); // plug-in and date frames shown and enabled while checked
 
     // Pickers, colour buttons and OK (OptionsDialogPickers.cpp).
-    void pickFolder(int Index);           // choose the folder of Text2(Index)
-    void showFolder(int Index);           // open the folder of Text2(Index) in the file manager
-    void pickUserPicture(int Index);      // choose the picture of txtSelectPanel(Index)
-    void cmdSelectSound_Click(int Index); // choose the sound of txtSelectSound(Index)
+    void pickFolder(int Index);      // choose the folder of Text2(Index)
+    void showFolder(int Index);      // open the folder of Text2(Index) in the file manager
+    void pickUserPicture(int Index); // choose the picture of txtSelectPanel(Index)
+    void pickSound(int Index);       // choose the sound of txtSelectSound(Index)
     void pickLabelColour(int Index);
     void pickDigitColour(int Index);
     void pickStopNameColour(int Index);
@@ -165,10 +170,10 @@ public:
     void loadWidgets(const Options& options);
 
     // The ticket preview page (OptionsDialogPreviewPage.cpp).
-    int32_t SetPlgin(const QString& path);
-    void Command1_Click();  // choose the plug-in
-    void Command11_Click(); // clear the plug-in
-    void Command7_Click();  // choose the fixed date
+    int32_t loadPlugin(const QString& path);
+    void pickPlugin();    // choose the plug-in
+    void clearPlugin();   // clear the plug-in
+    void pickFixedDate(); // choose the fixed date
 
     // The only way out is OK: Esc and close requests do nothing.
     void reject() override;

@@ -270,32 +270,35 @@ void OptionsDialog::buildControls()
     r.bind(prefixBoldBox, "Check5");
 
     r.bind(Label1, "Label1");
-    r.bind(txtSelectSound, "txtSelectSound");
-    r.bind(cmdSelectSound, "cmdSelectSound");
-    r.bind(Option5, "Option5");
-    r.bind(Frame2, "Frame2");
-    r.bind(Frame8, "Frame8");
-    r.bind(Option6, "Option6");
-    r.bind(Option2, "Option2");
-    r.bind(Combo1, "Combo1");
-    r.bind(Frame9, "Frame9");
-    r.bind(Option7, "Option7");
+    r.bind(soundEdits, "txtSelectSound");
+    r.bind(soundPickButtons, "cmdSelectSound");
+    r.bind(soundPageButtons, "Option5");
+    r.bind(soundPages, "Frame2");
+    r.bind(stepSoundFrame, "Frame8");
+    r.bind(stepSoundPlay, "Option6");
+    r.bind(stepSoundChoice[0], "Option2(0)");
+    r.bind(stepSoundChoice[1], "Option2(1)");
+    r.bind(preSoundChoice[0], "Option2(2)");
+    r.bind(preSoundChoice[1], "Option2(3)");
+    r.bind(stepSoundColumnList, "Combo1");
+    r.bind(preSoundFrame, "Frame9");
+    r.bind(preSoundPlay, "Option7");
 
-    r.bind(chkUseSeiriPrev, "chkUseSeiriPrev");
-    r.bind(Frame10, "Frame10");
+    r.bind(ticketPreviewBox, "chkUseSeiriPrev");
+    r.bind(pluginFrame, "Frame10");
     r.bind(Label2, "Label2");
-    r.bind(txtSeiriPlgDir, "txtSeiriPlgDir");
-    r.bind(Command1, "Command1");
-    r.bind(Command11, "Command11");
+    r.bind(pluginEdit, "txtSeiriPlgDir");
+    r.bind(pluginPickButton, "Command1");
+    r.bind(pluginClearButton, "Command11");
     r.bind(Label11, "Label11");
-    r.bind(List1, "List1");
+    r.bind(pluginProperties, "List1");
     r.bind(Label13, "Label13");
-    r.bind(txtPlginComment, "txtPlginComment");
-    r.bind(Frame7, "Frame7");
-    r.bind(Option4, "Option4");
+    r.bind(pluginNotes, "txtPlginComment");
+    r.bind(ticketDateFrame, "Frame7");
+    r.bind(ticketDateButtons, "Option4");
     r.bind(Label14, "Label14");
-    r.bind(Label10, "Label10");
-    r.bind(Command7, "Command7");
+    r.bind(fixedDateLabel, "Label10");
+    r.bind(fixedDatePickButton, "Command7");
 
     r.expectAllBound();
 

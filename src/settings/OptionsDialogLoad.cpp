@@ -110,25 +110,26 @@ Options OptionsDialog::readWidgets() const
     name.prefixBold = checkOf(prefixBoldBox);
 
     Options::Sounds& sounds = o.sounds;
-    sounds.routeSet = txtSelectSound[0]->text();
-    sounds.reset = txtSelectSound[1]->text();
-    sounds.stepChoice = pairOf(Option2[0], Option2[1]);
-    sounds.stepPlay = pairOf(Option6[0], Option6[1]);
-    sounds.step = txtSelectSound[7]->text();
-    sounds.stepColumn = listValue(*Combo1);
+    sounds.routeSet = soundEdits[0]->text();
+    sounds.reset = soundEdits[1]->text();
+    sounds.stepChoice = pairOf(stepSoundChoice[0], stepSoundChoice[1]);
+    sounds.stepPlay = pairOf(stepSoundPlay[0], stepSoundPlay[1]);
+    sounds.step = soundEdits[7]->text();
+    sounds.stepColumn = listValue(*stepSoundColumnList);
     for (std::size_t i = 0; i < 3; ++i) {
-        sounds.stepByColumnValue[i] = txtSelectSound[8 + i]->text();
-        sounds.preByFlag[i] = txtSelectSound[4 + i]->text();
+        sounds.stepByColumnValue[i] = soundEdits[8 + i]->text();
+        sounds.preByFlag[i] = soundEdits[4 + i]->text();
     }
-    sounds.prePlay = pairOf(Option7[0], Option7[1]);
-    sounds.preChoice = pairOf(Option2[2], Option2[3]);
-    sounds.preAnnouncement = txtSelectSound[3]->text();
+    sounds.prePlay = pairOf(preSoundPlay[0], preSoundPlay[1]);
+    sounds.preChoice = pairOf(preSoundChoice[0], preSoundChoice[1]);
+    sounds.preAnnouncement = soundEdits[3]->text();
 
     Options::TicketPreview& preview = o.preview;
-    preview.enabled = checkOf(chkUseSeiriPrev);
-    preview.plugin = txtSeiriPlgDir->text();
-    preview.date = {optionOf(Option4[0]), optionOf(Option4[1]), optionOf(Option4[2])};
-    preview.fixedDate = Label10->text();
+    preview.enabled = checkOf(ticketPreviewBox);
+    preview.plugin = pluginEdit->text();
+    preview.date = {optionOf(ticketDateButtons[0]), optionOf(ticketDateButtons[1]),
+                    optionOf(ticketDateButtons[2])};
+    preview.fixedDate = fixedDateLabel->text();
     return o;
 }
 
@@ -188,27 +189,27 @@ void OptionsDialog::loadWidgets(const Options& o)
     setCheck(*prefixBoldBox, name.prefixBold);
 
     const Options::Sounds& sounds = o.sounds;
-    txtSelectSound[0]->setText(sounds.routeSet);
-    txtSelectSound[1]->setText(sounds.reset);
-    setPair(Option6[0], Option6[1], sounds.stepPlay);
-    setPair(Option2[0], Option2[1], sounds.stepChoice);
-    txtSelectSound[7]->setText(sounds.step);
-    setList(*Combo1, sounds.stepColumn);
+    soundEdits[0]->setText(sounds.routeSet);
+    soundEdits[1]->setText(sounds.reset);
+    setPair(stepSoundPlay[0], stepSoundPlay[1], sounds.stepPlay);
+    setPair(stepSoundChoice[0], stepSoundChoice[1], sounds.stepChoice);
+    soundEdits[7]->setText(sounds.step);
+    setList(*stepSoundColumnList, sounds.stepColumn);
     for (std::size_t i = 0; i < 3; ++i)
-        txtSelectSound[8 + i]->setText(sounds.stepByColumnValue[i]);
-    setPair(Option7[0], Option7[1], sounds.prePlay);
-    setPair(Option2[2], Option2[3], sounds.preChoice);
-    txtSelectSound[3]->setText(sounds.preAnnouncement);
+        soundEdits[8 + i]->setText(sounds.stepByColumnValue[i]);
+    setPair(preSoundPlay[0], preSoundPlay[1], sounds.prePlay);
+    setPair(preSoundChoice[0], preSoundChoice[1], sounds.preChoice);
+    soundEdits[3]->setText(sounds.preAnnouncement);
     for (std::size_t i = 0; i < 3; ++i)
-        txtSelectSound[4 + i]->setText(sounds.preByFlag[i]);
+        soundEdits[4 + i]->setText(sounds.preByFlag[i]);
 
     const Options::TicketPreview& preview = o.preview;
-    setCheck(*chkUseSeiriPrev, preview.enabled);
-    txtSeiriPlgDir->setText(preview.plugin);
-    setOption(*Option4[0], preview.date.eachDrawing);
-    setOption(*Option4[1], preview.date.atRouteSet);
-    setOption(*Option4[2], preview.date.fixed);
-    Label10->setText(preview.fixedDate);
+    setCheck(*ticketPreviewBox, preview.enabled);
+    pluginEdit->setText(preview.plugin);
+    setOption(*ticketDateButtons[0], preview.date.eachDrawing);
+    setOption(*ticketDateButtons[1], preview.date.atRouteSet);
+    setOption(*ticketDateButtons[2], preview.date.fixed);
+    fixedDateLabel->setText(preview.fixedDate);
 }
 
 } // namespace q58

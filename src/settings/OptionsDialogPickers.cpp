@@ -63,7 +63,7 @@ void OptionsDialog::connectPickerHandlers()
     each(folderPickButtons, &OptionsDialog::pickFolder);
     each(openFolderButtons, &OptionsDialog::showFolder);
     each(userPicturePickButtons, &OptionsDialog::pickUserPicture);
-    each(cmdSelectSound, &OptionsDialog::cmdSelectSound_Click);
+    each(soundPickButtons, &OptionsDialog::pickSound);
     each(labelColourButtons, &OptionsDialog::pickLabelColour);
     each(digitColourButtons, &OptionsDialog::pickDigitColour);
     each(stopNameColourButtons, &OptionsDialog::pickStopNameColour);
@@ -87,9 +87,9 @@ void OptionsDialog::pickUserPicture(int Index)
                     Tolva3FileDlg(this, 0, pictureFilter(), QString(), kPictureTitle));
 }
 
-void OptionsDialog::cmdSelectSound_Click(int Index)
+void OptionsDialog::pickSound(int Index)
 {
-    replaceIfChosen(*this, txtSelectSound.at(size_t(Index)),
+    replaceIfChosen(*this, soundEdits.at(size_t(Index)),
                     Tolva3FileDlg(this, 0, soundFilter(), QString(), kSoundTitle));
 }
 

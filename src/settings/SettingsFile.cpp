@@ -98,7 +98,7 @@ std::optional<IniError> applySettings(const AppSettings& s)
         ctl.Option4_Click(ctl.Option4[0]->isChecked() ? 0 : ctl.Option4[1]->isChecked() ? 1 : 2);
     }
     if (options.refusal) return options.refusal;
-    win::optionsDialog().SetPlgin(store.options().preview.plugin);
+    win::optionsDialog().loadPlugin(store.options().preview.plugin);
 
     if (auto e = refusal(s, {66, 67, 68, 69, 70, 71, 72})) return e;
     win::controlPanel().SetCtrlDataInfo();

@@ -46,11 +46,11 @@ Target targetOf(OptionsDialog& o, Picker kind, int index)
 {
     switch (kind) {
     case Picker::Sound:
-        return {o.cmdSelectSound[size_t(index)], o.txtSelectSound[size_t(index)]};
+        return {o.soundPickButtons[size_t(index)], o.soundEdits[size_t(index)]};
     case Picker::Picture:
         return {o.userPicturePickButtons[size_t(index)], o.userPictureEdits[size_t(index)]};
     case Picker::Plugin:
-        return {o.Command1, o.txtSeiriPlgDir};
+        return {o.pluginPickButton, o.pluginEdit};
     case Picker::Folder:
         break;
     }
@@ -164,7 +164,7 @@ private Q_SLOTS:
         test::FakeModal modal;
         if (kind == Picker::Picture) option().pictureModeButtons[1]->setChecked(true);
         // The plug-in frame takes clicks only while the preview is in use.
-        if (kind == Picker::Plugin) option().chkUseSeiriPrev->setChecked(true);
+        if (kind == Picker::Plugin) option().ticketPreviewBox->setChecked(true);
         const Target t = targetOf(option(), kind, index);
         t.box->setText(QStringLiteral("before"));
         (kind == Picker::Folder ? modal.folderAnswers : modal.fileAnswers).push_back(chosen);

@@ -114,10 +114,10 @@ private Q_SLOTS:
     {
         OptionsDialog& d = *dlg;
         using Pair = std::pair<QRadioButton*, QRadioButton*>;
-        const QList<Pair> pairs = {{d.Option2[0], d.Option2[1]},
-                                   {d.Option2[2], d.Option2[3]},
-                                   {d.Option6[0], d.Option6[1]},
-                                   {d.Option7[0], d.Option7[1]},
+        const QList<Pair> pairs = {{d.stepSoundChoice[0], d.stepSoundChoice[1]},
+                                   {d.preSoundChoice[0], d.preSoundChoice[1]},
+                                   {d.stepSoundPlay[0], d.stepSoundPlay[1]},
+                                   {d.preSoundPlay[0], d.preSoundPlay[1]},
                                    {d.pictureModeButtons[0], d.pictureModeButtons[1]},
                                    {d.builtInPictureButtons[0], d.userPictureButtons[0]},
                                    {d.builtInPictureButtons[1], d.userPictureButtons[1]},
@@ -131,10 +131,10 @@ private Q_SLOTS:
             QVERIFY(p.second->isChecked());
         }
         // Choosing in one pair leaves the others alone.
-        d.Option7[0]->setChecked(true);
-        d.Option2[3]->setChecked(true);
-        QVERIFY(d.Option7[0]->isChecked());
-        QVERIFY(!d.Option2[2]->isChecked());
+        d.preSoundPlay[0]->setChecked(true);
+        d.preSoundChoice[1]->setChecked(true);
+        QVERIFY(d.preSoundPlay[0]->isChecked());
+        QVERIFY(!d.preSoundChoice[0]->isChecked());
     }
 
     void window()
@@ -250,11 +250,11 @@ private Q_SLOTS:
     void controlArraysFollowTheDesignedIndices()
     {
         // There is no sound 2; its places stay empty in both arrays.
-        QVERIFY(!dlg->txtSelectSound[2] && !dlg->cmdSelectSound[2]);
+        QVERIFY(!dlg->soundEdits[2] && !dlg->soundPickButtons[2]);
         QVERIFY(!control(*dlg, "txtSelectSound(2)"));
         for (int i : {0, 1, 3, 4, 5, 6, 7, 8, 9, 10}) {
-            QCOMPARE(dlg->txtSelectSound[i]->objectName(), QStringLiteral("txtSelectSound(%1)").arg(i));
-            QCOMPARE(dlg->cmdSelectSound[i]->objectName(), QStringLiteral("cmdSelectSound(%1)").arg(i));
+            QCOMPARE(dlg->soundEdits[i]->objectName(), QStringLiteral("txtSelectSound(%1)").arg(i));
+            QCOMPARE(dlg->soundPickButtons[i]->objectName(), QStringLiteral("cmdSelectSound(%1)").arg(i));
         }
         QVERIFY(!dlg->Label1[6] && !dlg->Label1[8] && dlg->Label1[11]);
         QVERIFY(!dlg->Label4[0] && dlg->Label4[5]);
@@ -331,7 +331,7 @@ private Q_SLOTS:
             QCOMPARE(slot.itemText(39), QStringLiteral("40"));
             QCOMPARE(slot.currentIndex(), 0);
         }
-        for (const QComboBox* column : {dlg->Combo1, dlg->infoDigitLists[4]}) {
+        for (const QComboBox* column : {dlg->stepSoundColumnList, dlg->infoDigitLists[4]}) {
             QCOMPARE(column->count(), 150);
             QCOMPARE(column->itemText(149), QStringLiteral("150"));
             QCOMPARE(column->currentIndex(), 0);
@@ -366,7 +366,7 @@ private Q_SLOTS:
         const QDate after = QDate::currentDate();
         OptionsDialog fresh(created);
         fresh.show();
-        const QString shown = fresh.Label10->text();
+        const QString shown = fresh.fixedDateLabel->text();
         QVERIFY2(shown == before.toString("yyyy/MM/dd") || shown == after.toString("yyyy/MM/dd"),
                  qPrintable(shown));
         QCOMPARE(shown.size(), 10);
@@ -396,17 +396,17 @@ private Q_SLOTS:
     void soundSubPages()
     {
         QTest::mouseClick(dlg->pageButtons[4], Qt::LeftButton);
-        QVERIFY(!dlg->Frame2[1]->isHidden() && dlg->Frame2[0]->isHidden());
-        QTest::mouseClick(dlg->Option5[0], Qt::LeftButton);
-        QVERIFY(dlg->Option5[0]->isChecked() && !dlg->Option5[1]->isChecked());
-        QVERIFY(!dlg->Frame2[0]->isHidden() && dlg->Frame2[1]->isHidden());
-        QVERIFY(dlg->txtSelectSound[4]->isVisible() && !dlg->txtSelectSound[8]->isVisible());
+        QVERIFY(!dlg->soundPages[1]->isHidden() && dlg->soundPages[0]->isHidden());
+        QTest::mouseClick(dlg->soundPageButtons[0], Qt::LeftButton);
+        QVERIFY(dlg->soundPageButtons[0]->isChecked() && !dlg->soundPageButtons[1]->isChecked());
+        QVERIFY(!dlg->soundPages[0]->isHidden() && dlg->soundPages[1]->isHidden());
+        QVERIFY(dlg->soundEdits[4]->isVisible() && !dlg->soundEdits[8]->isVisible());
         // The sub-page stays as left when the user goes to another page and back.
         QTest::mouseClick(dlg->pageButtons[0], Qt::LeftButton);
         QTest::mouseClick(dlg->pageButtons[4], Qt::LeftButton);
-        QVERIFY(!dlg->Frame2[0]->isHidden() && dlg->Frame2[1]->isHidden());
-        QTest::mouseClick(dlg->Option5[1], Qt::LeftButton);
-        QVERIFY(!dlg->Frame2[1]->isHidden() && dlg->Frame2[0]->isHidden());
+        QVERIFY(!dlg->soundPages[0]->isHidden() && dlg->soundPages[1]->isHidden());
+        QTest::mouseClick(dlg->soundPageButtons[1], Qt::LeftButton);
+        QVERIFY(!dlg->soundPages[1]->isHidden() && dlg->soundPages[0]->isHidden());
     }
 
     // Both by the user's click and by setting the state, as the settings load does.
@@ -498,12 +498,12 @@ private Q_SLOTS:
     void previewBoxShowsThePluginFrames()
     {
         QTest::mouseClick(dlg->pageButtons[5], Qt::LeftButton);
-        QTest::mouseClick(dlg->chkUseSeiriPrev, Qt::LeftButton, {}, QPoint(8, 9));
-        for (const QGroupBox* f : {dlg->Frame10, dlg->Frame7})
+        QTest::mouseClick(dlg->ticketPreviewBox, Qt::LeftButton, {}, QPoint(8, 9));
+        for (const QGroupBox* f : {dlg->pluginFrame, dlg->ticketDateFrame})
             QVERIFY(f->isVisible() && f->isEnabled());
-        QVERIFY(dlg->txtSeiriPlgDir->isEnabled() && dlg->Command7->isVisible());
-        dlg->chkUseSeiriPrev->setChecked(false);
-        for (const QGroupBox* f : {dlg->Frame10, dlg->Frame7})
+        QVERIFY(dlg->pluginEdit->isEnabled() && dlg->fixedDatePickButton->isVisible());
+        dlg->ticketPreviewBox->setChecked(false);
+        for (const QGroupBox* f : {dlg->pluginFrame, dlg->ticketDateFrame})
             QVERIFY(f->isHidden() && !f->isEnabled());
     }
 
