@@ -164,7 +164,7 @@ void OptionsDialog::ticketLabelsToggled()
 
 void OptionsDialog::infoDigitToggled(int Index)
 {
-    // Which controls each box governs; Check3(4) governs none.
+    // Which controls each box governs; infoDigitBoxes[4] governs none.
     const bool on = infoDigitBoxes.at(std::size_t(Index))->isChecked();
     switch (Index) {
     case 0:

@@ -4,10 +4,11 @@
 // OK writes them back and has the display take them. Seven pages lie on top
 // of each other; the page buttons down the left edge choose the one in front.
 //
-// Controls keep their names; arrays are indexed by the control's index, and
-// an index the dialog doesn't have (there is no txtSelectSound(2)) holds
-// nullptr. Each control's object name is its name with the index, e.g.
-// "txtSelectSound(8)".
+// Members are named for what they hold; each control's object name is the
+// layout's name with its index, e.g. "txtSelectSound(8)" for soundEdits[8],
+// which tests and the settings file's item table refer to. Arrays are indexed
+// by the control's index, and an index the dialog doesn't have (there is no
+// "txtSelectSound(2)") holds nullptr.
 #include "controls/SegmentDisplay.h"
 #include "settings/OptionsDialogWidgets.h"
 
@@ -40,13 +41,13 @@ public:
     std::array<QGroupBox*, 7> pages = {};         // the pages
     QPushButton* okButton = nullptr;              // OK
 
-    // Frame1(0): data folders.
+    // pages[0]: data folders.
     std::array<QLabel*, 2> Label3 = {};
     std::array<QLineEdit*, 2> folderEdits = {};         // fare data folder, announcement folder
     std::array<QPushButton*, 2> folderPickButtons = {}; // folder pickers for folderEdits
-    std::array<QPushButton*, 2> openFolderButtons = {}; // open Text2(i) in the file manager
+    std::array<QPushButton*, 2> openFolderButtons = {}; // open folderEdits[i] in the file manager
 
-    // Frame1(1): panel and ticket-number labels.
+    // pages[1]: panel and ticket-number labels.
     QGroupBox* ticketLabelsFrame = nullptr; // ticket-number options, enabled while ticketLabelsBox is checked
     QCheckBox* ticketLabelsBox = nullptr;   // use the automatic ticket-number display
     QLabel* Label15 = nullptr;
@@ -65,10 +66,10 @@ public:
     std::array<QGroupBox*, 3> pictureFrames = {};            // picture frames OFF, ON1, ON2
     std::array<QLineEdit*, 3> userPictureEdits = {};         // user picture files OFF, ON1, ON2
     std::array<QPushButton*, 3> userPicturePickButtons = {}; // picture pickers
-    QLabel* Label12 = nullptr;                               // yellow strip behind Label5(1)
+    QLabel* Label12 = nullptr;                               // yellow strip behind Label5[1]
     std::array<QLabel*, 2> Label5 = {};                      // index 1
 
-    // Frame1(2): digit colours and information digits.
+    // pages[2]: digit colours and information digits.
     std::array<QGroupBox*, 2> digitFrames = {};
     std::array<QLabel*, 4> Label6 = {};
     std::array<ColourButton*, 3> digitColourButtons = {}; // digit background, unlit, lit
@@ -76,11 +77,11 @@ public:
     // (0) stop position, (1) ticket number, (2) route number, (3) data column,
     // (4) count the position from 0.
     std::array<QCheckBox*, 5> infoDigitBoxes = {};
-    // (0)..(3) the slot "1".."40" for Check3(0)..(3); (4) the column "1".."150".
+    // (0)..(3) the slot "1".."40" for infoDigitBoxes[0]..[3]; (4) the column "1".."150".
     std::array<QComboBox*, 5> infoDigitLists = {};
     QLabel* Label7 = nullptr;
 
-    // Frame1(3): stop name.
+    // pages[3]: stop name.
     QGroupBox* stopNameFrame = nullptr;
     std::array<QLabel*, 3> Label8 = {};
     std::array<ColourButton*, 3> stopNameColourButtons = {}; // stop-name background, dots, "次は" colour
@@ -94,7 +95,7 @@ public:
     QComboBox* prefixFontList = nullptr; // "次は" font option 0..3, none at first
     QCheckBox* prefixBoldBox = nullptr;  // "次は" bold
 
-    // Frame1(4): sounds. Sound files 0 route setting, 1 reset, 7 the one step
+    // pages[4]: sounds. Sound files 0 route setting, 1 reset, 7 the one step
     // sound, 8..10 step sound by column value 1..3, 3 the one pre-announcement
     // sound, 4..6 pre-announcement sound by flag 1..3.
     std::array<QLabel*, 12> Label1 = {}; // 0..5, 7, 9..11
@@ -116,7 +117,7 @@ public:
     std::array<QRadioButton*, 2> preSoundPlay =
         {}; // pre-announcement: (0) play to the end first, (1) play along
 
-    // Frame1(5): ticket preview.
+    // pages[5]: ticket preview.
     QCheckBox* ticketPreviewBox = nullptr; // use the ticket preview; shows pluginFrame and ticketDateFrame
     QGroupBox* pluginFrame = nullptr;      // plug-in
     QLabel* Label2 = nullptr;
@@ -134,7 +135,7 @@ public:
     QLabel* fixedDateLabel = nullptr;           // the fixed date, yyyy/mm/dd
     QPushButton* fixedDatePickButton = nullptr; // choose the fixed date
 
-    // Frame1(6): the operator's hotkeys. Kept in a file of their own, never
+    // pages[6]: the operator's hotkeys. Kept in a file of their own, never
     // in the settings file; OK applies them.
     HotkeyPage* hotkeyPage = nullptr;
 
@@ -145,18 +146,19 @@ public:
     // option button, runs its handler as a click does; the handlers set the
     // dependent controls from the current states, so running one again is
     // harmless.
-    void showPage(int Index);         // brings page Frame1(Index) to the front
-    void showSoundPage(int Index);    // brings sound sub-page Frame2(Index) to the front
-    void ticketLabelsToggled();       // ticketLabelsFrame enabled exactly while ticketLabelsBox is checked
-    void infoDigitToggled(int Index); // the lists (and Check3(4)) of box Index enabled while it is checked
+    void showPage(int Index);      // brings pages[Index] to the front
+    void showSoundPage(int Index); // brings sound sub-page soundPages[Index] to the front
+    void ticketLabelsToggled();    // ticketLabelsFrame enabled exactly while ticketLabelsBox is checked
+    void
+    infoDigitToggled(int Index); // the lists (and infoDigitBoxes[4]) of box Index enabled while it is checked
     void pictureModeChosen();    // picture frames shown and enabled unless pictureModeButtons[0] is selected
     void ticketPreviewToggled(); // plug-in and date frames shown and enabled while checked
 
     // Pickers, colour buttons and OK (OptionsDialogPickers.cpp).
-    void pickFolder(int Index);      // choose the folder of Text2(Index)
-    void showFolder(int Index);      // open the folder of Text2(Index) in the file manager
-    void pickUserPicture(int Index); // choose the picture of txtSelectPanel(Index)
-    void pickSound(int Index);       // choose the sound of txtSelectSound(Index)
+    void pickFolder(int Index);      // choose the folder of folderEdits[Index]
+    void showFolder(int Index);      // open the folder of folderEdits[Index] in the file manager
+    void pickUserPicture(int Index); // choose the picture of userPictureEdits[Index]
+    void pickSound(int Index);       // choose the sound of soundEdits[Index]
     void pickLabelColour(int Index);
     void pickDigitColour(int Index);
     void pickStopNameColour(int Index);
