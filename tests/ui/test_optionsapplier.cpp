@@ -2,7 +2,6 @@
 // that follows them, the stop-name properties in their order, and OK.
 #include "EditOptions.h"
 #include "FakeModal.h"
-#include "app/ControlColours.h"
 #include "app/ControlPanel.h"
 #include "app/Windows.h"
 #include "controls/StopNameDisplay.h"
@@ -10,6 +9,7 @@
 #include "panel/PanelPicture.h"
 #include "platform/AppPaths.h"
 #include "platform/Fonts.h"
+#include "platform/WidgetColours.h"
 #include "settings/OptionsDialog.h"
 #include "settings/OptionsStore.h"
 #include "sound/AnnouncementTape.h"
