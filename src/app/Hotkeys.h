@@ -7,7 +7,7 @@
 // Keys are left to a text field that has the focus; Qt gives no window
 // shortcut to an inactive window, so a modal dialog or a pop-up keeps its
 // keys; a held key presses once.
-#include "app/core/KeyBindings.h"
+#include "settings/core/KeyBindings.h"
 
 #include <QObject>
 #include <QPointer>
