@@ -1,6 +1,5 @@
 #include "app/Application.h"
 
-#include "app/HotkeyStore.h"
 #include "app/HotkeyWiring.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
@@ -11,6 +10,7 @@
 #include "platform/Fonts.h"
 #include "platform/SupportDialogs.h"
 #include "platform/UnattendedModal.h"
+#include "settings/HotkeyStore.h"
 #include "settings/SettingsFile.h"
 
 #include <QApplication>

@@ -13,7 +13,7 @@
 // Full screen: the panel, at the largest whole scale that fits, centred on
 // black on the chosen screen; Escape returns to the scale and place before.
 // While full screen Escape does nothing else (the tape keeps playing).
-#include "app/HotkeyStore.h"
+#include "settings/HotkeyStore.h"
 
 #include <QImage>
 #include <QObject>

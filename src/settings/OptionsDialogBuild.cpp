@@ -2,9 +2,9 @@
 // named members.
 #include "settings/OptionsDialog.h"
 
-#include "app/HotkeyStore.h"
 #include "platform/Colour.h"
 #include "settings/HotkeyPage.h"
+#include "settings/HotkeyStore.h"
 #include "settings/core/OptionsDialogLayout.h"
 
 #include <QComboBox>
