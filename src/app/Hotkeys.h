@@ -16,7 +16,6 @@
 
 class QAbstractButton;
 class QAction;
-class QKeyEvent;
 class QWidget;
 
 namespace q58 {
@@ -60,9 +59,5 @@ private:
     std::array<QAction*, kHotkeyActionCount> m_actions{};
     KeyBindings m_bindings;
 };
-
-// The portable text of a key press as a key editor records it: the keypad
-// flag dropped, Shift kept only where it does not just pick the character.
-QString keyTextOf(const QKeyEvent& key);
 
 } // namespace q58

@@ -10,6 +10,7 @@
 #include "platform/AppPaths.h"
 #include "settings/HotkeyPage.h"
 #include "settings/HotkeyStore.h"
+#include "settings/KeyText.h"
 #include "sound/AnnouncementTape.h"
 #include "sound/SpeechEngine.h"
 
