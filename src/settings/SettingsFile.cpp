@@ -47,7 +47,7 @@ void collectSettings(AppSettings& s)
     }
     s.options = win::options().options();
     win::controlPanel().GetCtrlDataInfo();
-    panel.GetFormInfo();
+    panel.GetFormInfo(s.Form);
 }
 
 // The applying steps of a load, in their order; stops at the first value a
@@ -103,7 +103,7 @@ std::optional<IniError> applySettings(const AppSettings& s)
     if (auto e = refusal(s, {66, 67, 68, 69, 70, 71, 72})) return e;
     win::controlPanel().SetCtrlDataInfo();
 
-    panel.SetFormInfo();
+    panel.SetFormInfo(s.Form);
     store.apply();
     return std::nullopt;
 }

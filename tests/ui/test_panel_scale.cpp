@@ -18,7 +18,7 @@
 #include "settings/HotkeyPage.h"
 #include "settings/HotkeyStore.h"
 #include "settings/OptionsDialog.h"
-#include "settings/SettingsFile.h"
+#include "settings/core/IniRecords.h"
 #include "sound/AnnouncementTape.h"
 
 #include <QAction>
@@ -374,8 +374,9 @@ private Q_SLOTS:
         QCOMPARE(panel.size(), area);
         QCOMPARE(scaler.restingPosition(), QPoint(40, 30));
         // The settings file keeps the place the window goes back to.
-        panel.GetFormInfo();
-        QCOMPARE(QPoint(AppSettingsRecord().Form.Left, AppSettingsRecord().Form.Top), QPoint(40, 30) * 15);
+        FormPos stored;
+        panel.GetFormInfo(stored);
+        QCOMPARE(QPoint(stored.Left, stored.Top), QPoint(40, 30) * 15);
         const QImage shown = grabOf(panel);
         const QPoint origin = panelscale::centredOrigin(area, kPanel * n);
         // The middle of the panel in blocks; black around it and in its corners.
