@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/HotkeyWiring.h"
+#include "app/SettingsTransfer.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
 #include "panel/FarePanel.h"
@@ -11,7 +12,6 @@
 #include "platform/SupportDialogs.h"
 #include "platform/UnattendedModal.h"
 #include "settings/HotkeyStore.h"
-#include "settings/SettingsFile.h"
 
 #include <QApplication>
 #include <QSessionManager>

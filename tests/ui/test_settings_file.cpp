@@ -7,6 +7,7 @@
 #include "app/ControlPanel.h"
 #include "app/HScrollBar.h"
 #include "app/RouteState.h"
+#include "app/SettingsTransfer.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
 #include "controls/SegmentDisplay.h"
