@@ -1,7 +1,7 @@
 #include "app/Application.h"
 
-#include "app/HotkeyStore.h"
 #include "app/HotkeyWiring.h"
+#include "app/SettingsTransfer.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
 #include "panel/FarePanel.h"
@@ -11,7 +11,7 @@
 #include "platform/Fonts.h"
 #include "platform/SupportDialogs.h"
 #include "platform/UnattendedModal.h"
-#include "settings/SettingsFile.h"
+#include "settings/HotkeyStore.h"
 
 #include <QApplication>
 #include <QSessionManager>

@@ -2,13 +2,13 @@
 
 #include "app/SpeechSettingsStore.h"
 #include "app/Startup.h"
-#include "app/WindowShape.h"
 #include "app/Windows.h"
 #include "panel/FarePanel.h"
 #include "platform/AppPaths.h"
 #include "platform/Colour.h"
 #include "platform/Fonts.h"
 #include "platform/Modal.h"
+#include "platform/WindowShape.h"
 #include "sound/AnnouncementTape.h"
 
 #include <QCloseEvent>

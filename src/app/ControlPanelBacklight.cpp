@@ -1,11 +1,11 @@
 // The backlight buttons: each applies its state's panel picture and label
 // colour, read from the options in force at the moment of the press.
-#include "app/ControlColours.h"
 #include "app/ControlPanel.h"
 #include "app/Windows.h"
 #include "panel/FarePanel.h"
 #include "panel/PanelPicture.h"
 #include "panel/core/Backlight.h"
+#include "platform/WidgetColours.h"
 #include "settings/OptionsStore.h"
 
 #include <QLabel>

@@ -4,7 +4,6 @@
 #include "app/DataIo.h"
 #include "app/FrameBox.h"
 #include "app/HScrollBar.h"
-#include "app/HotkeyStore.h"
 #include "app/RouteState.h"
 #include "app/Windows.h"
 #include "controls/SegmentDisplay.h"
@@ -14,6 +13,7 @@
 #include "platform/Modal.h"
 #include "platform/SupportLibrary.h"
 #include "settings/HotkeyPage.h"
+#include "settings/HotkeyStore.h"
 #include "settings/OptionsDialog.h"
 #include "sound/AnnouncementTape.h"
 

@@ -1,11 +1,11 @@
 // The control panel's controls: one table row per control, in creation
 // order (a frame before what it holds), and the loop that builds them.
 #include "app/CaptionButton.h"
-#include "app/ControlColours.h"
 #include "app/ControlPanel.h"
 #include "app/FrameBox.h"
 #include "app/HScrollBar.h"
 #include "platform/Fonts.h"
+#include "platform/WidgetColours.h"
 
 #include <QAction>
 #include <QCheckBox>

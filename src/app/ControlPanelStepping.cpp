@@ -1,5 +1,4 @@
 // Stepping through the stops and the display update.
-#include "app/ControlColours.h"
 #include "app/ControlPanel.h"
 #include "app/DataIo.h"
 #include "app/RouteState.h"
@@ -10,6 +9,7 @@
 #include "panel/FarePanel.h"
 #include "platform/Colour.h"
 #include "platform/SupportLibrary.h"
+#include "platform/WidgetColours.h"
 #include "settings/OptionsStore.h"
 #include "sound/SoundCues.h"
 

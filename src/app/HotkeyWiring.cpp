@@ -1,10 +1,10 @@
 #include "app/HotkeyWiring.h"
 
 #include "app/ControlPanel.h"
-#include "app/HotkeyStore.h"
 #include "app/Windows.h"
 #include "panel/FarePanel.h"
 #include "settings/HotkeyPage.h"
+#include "settings/HotkeyStore.h"
 #include "settings/OptionsDialog.h"
 
 namespace q58 {

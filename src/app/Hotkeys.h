@@ -7,7 +7,7 @@
 // Keys are left to a text field that has the focus; Qt gives no window
 // shortcut to an inactive window, so a modal dialog or a pop-up keeps its
 // keys; a held key presses once.
-#include "app/core/KeyBindings.h"
+#include "settings/core/KeyBindings.h"
 
 #include <QObject>
 #include <QPointer>
@@ -16,7 +16,6 @@
 
 class QAbstractButton;
 class QAction;
-class QKeyEvent;
 class QWidget;
 
 namespace q58 {
@@ -60,9 +59,5 @@ private:
     std::array<QAction*, kHotkeyActionCount> m_actions{};
     KeyBindings m_bindings;
 };
-
-// The portable text of a key press as a key editor records it: the keypad
-// flag dropped, Shift kept only where it does not just pick the character.
-QString keyTextOf(const QKeyEvent& key);
 
 } // namespace q58

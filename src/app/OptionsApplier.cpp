@@ -1,13 +1,13 @@
 // Pushes the display options to the fare panel in one pass.
 #include "app/OptionsApplier.h"
 
-#include "app/ControlColours.h"
 #include "app/ControlPanel.h"
 #include "app/ModelDefaults.h"
 #include "app/Windows.h"
 #include "controls/SegmentDisplay.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
+#include "platform/WidgetColours.h"
 #include "settings/core/Options.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 // The voice chosen with "調整" is kept in the hotkeys' file (group [Speech]:
 // Voice, Speed, Pitch, Volume), as the settings file's layout has no room
 // for it.
-#include "app/HotkeyStore.h"
+#include "settings/HotkeyStore.h"
 #include "sound/SpeechSynth.h"
 
 #include <QString>

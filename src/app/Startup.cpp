@@ -2,10 +2,10 @@
 
 #include "app/ControlPanel.h"
 #include "app/ModelDefaults.h"
+#include "app/SettingsTransfer.h"
 #include "app/Windows.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
-#include "settings/SettingsFile.h"
 #include "sound/AnnouncementTape.h"
 #include "sound/SoundCues.h"
 

@@ -1,7 +1,7 @@
 #include "panel/FarePanel.h"
 
-#include "app/WindowShape.h"
 #include "panel/FarePanelFace.h"
+#include "platform/WindowShape.h"
 
 #include <QCloseEvent>
 #include <QIcon>

@@ -15,6 +15,7 @@ namespace q58 {
 
 class SegmentDisplay;
 class StopNameDisplay;
+struct FormPos; // settings/core/IniRecords.h
 
 class FarePanel : public QWidget
 {
@@ -42,10 +43,10 @@ public:
     // Clips the window to its client rectangle with 3 x 3 rounded corners.
     void applyRoundShape();
 
-    // The window position to and from the settings records (1/1440 inch,
-    // 15 per pixel): the frame's top-left corner.
-    void GetFormInfo();
-    void SetFormInfo();
+    // The window position to and from the settings record's place (1/1440
+    // inch, 15 per pixel): the frame's top-left corner.
+    void GetFormInfo(FormPos& stored);
+    void SetFormInfo(const FormPos& stored);
 
     // Double-click on fare slot Index (1..40): the slot's digit dialog, whose
     // accepted style then goes to all 40 slots, each keeping its value. The

@@ -2,25 +2,23 @@
 #include "panel/FarePanel.h"
 #include "panel/FarePanelZoom.h"
 #include "platform/StoredPlace.h"
-#include "settings/SettingsFile.h"
+#include "settings/core/IniRecords.h"
 
 namespace q58 {
 
-void FarePanel::GetFormInfo()
+void FarePanel::GetFormInfo(FormPos& stored)
 {
     // A top-level widget's pos() is its frame's corner, as the window is moved.
     // Full screen, the place kept is the one the window goes back to.
     const FarePanelZoom* scaler = FarePanelZoom::of(*this);
     const QPoint at = scaler ? scaler->restingPosition() : pos();
-    FormPos& stored = AppSettingsRecord().Form;
     const StoredPlace place = storedPlaceOf(at);
     stored.Left = place.left;
     stored.Top = place.top;
 }
 
-void FarePanel::SetFormInfo()
+void FarePanel::SetFormInfo(const FormPos& stored)
 {
-    const FormPos& stored = AppSettingsRecord().Form;
     moveToStoredPlace(*this, stored.Left, stored.Top);
 }
 

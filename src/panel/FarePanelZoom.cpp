@@ -1,9 +1,9 @@
 #include "panel/FarePanelZoom.h"
 
-#include "app/WindowShape.h"
 #include "panel/FarePanel.h"
 #include "panel/FarePanelFace.h"
 #include "panel/core/PanelScale.h"
+#include "platform/WindowShape.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

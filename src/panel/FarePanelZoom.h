@@ -13,7 +13,6 @@
 // Full screen: the panel, at the largest whole scale that fits, centred on
 // black on the chosen screen; Escape returns to the scale and place before.
 // While full screen Escape does nothing else (the tape keeps playing).
-#include "app/HotkeyStore.h"
 
 #include <QImage>
 #include <QObject>
@@ -95,9 +94,9 @@ private:
     QObject* m_escape = nullptr;     // takes Escape while full screen
 };
 
-// The scale kept for the next start in the file beside the settings
+// The scale kept for the next start in path, the file beside the settings
 // (group [Panel], key Scale). 1 when missing or not 1..3.
-int loadPanelScale(const QString& path = hotkeyFilePath());
-bool savePanelScale(int scale, const QString& path = hotkeyFilePath());
+int loadPanelScale(const QString& path);
+bool savePanelScale(int scale, const QString& path);
 
 } // namespace q58

@@ -1,8 +1,8 @@
 #include "settings/HotkeyPage.h"
 
-#include "app/HotkeyStore.h"
-#include "app/Hotkeys.h"
 #include "platform/Modal.h"
+#include "settings/HotkeyStore.h"
+#include "settings/KeyText.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

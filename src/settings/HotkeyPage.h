@@ -2,7 +2,7 @@
 // The settings page of the operator's hotkeys: one key field per action,
 // a key already given to another action refused with a message, a button
 // back to the default keys. A plain widget, to be hosted by any dialog.
-#include "app/core/KeyBindings.h"
+#include "settings/core/KeyBindings.h"
 
 #include <QWidget>
 #include <array>

@@ -48,19 +48,19 @@ void OptionsDialog::groupOptionButtons()
         for (QAbstractButton* b : buttons)
             g->addButton(b);
     };
-    auto* pages = new QButtonGroup(this);
-    for (QAbstractButton* b : Option1)
-        if (b) pages->addButton(b);
-    group({Option5[0], Option5[1]});
-    group({Option2[0], Option2[1]});
-    group({Option2[2], Option2[3]});
-    group({Option6[0], Option6[1]});
-    group({Option7[0], Option7[1]});
-    group({Option3[0], Option3[1]});
-    group({Option3[7], Option3[6]});
-    group({Option3[3], Option3[2]});
-    group({Option3[4], Option3[5]});
-    group({Option4[0], Option4[1], Option4[2]});
+    auto* pageGroup = new QButtonGroup(this);
+    for (QAbstractButton* b : pageButtons)
+        if (b) pageGroup->addButton(b);
+    group({soundPageButtons[0], soundPageButtons[1]});
+    group({stepSoundChoice[0], stepSoundChoice[1]});
+    group({preSoundChoice[0], preSoundChoice[1]});
+    group({stepSoundPlay[0], stepSoundPlay[1]});
+    group({preSoundPlay[0], preSoundPlay[1]});
+    group({pictureModeButtons[0], pictureModeButtons[1]});
+    group({builtInPictureButtons[0], userPictureButtons[0]});
+    group({builtInPictureButtons[1], userPictureButtons[1]});
+    group({builtInPictureButtons[2], userPictureButtons[2]});
+    group({ticketDateButtons[0], ticketDateButtons[1], ticketDateButtons[2]});
 }
 
 OptionsDialog::OptionsDialog(OptionsStore& store) : m_store(store)
@@ -86,7 +86,7 @@ OptionsDialog::OptionsDialog(OptionsStore& store) : m_store(store)
     buildControls();
     groupOptionButtons();
     connectHandlers();
-    Form_Load();
+    prepareControls();
     // Closed, the dialog follows the store; open, it holds the edits until
     // OK. Opening loads the options in force.
     connect(&m_store, &OptionsStore::changed, this, [this](const Options& now) {
@@ -96,28 +96,28 @@ OptionsDialog::OptionsDialog(OptionsStore& store) : m_store(store)
 
 OptionsDialog::~OptionsDialog() = default;
 
-void OptionsDialog::Form_Load()
+void OptionsDialog::prepareControls()
 {
-    M_Degit1->setDegitSize(0);
+    digitPreview->setDegitSize(0);
     for (int i = 0; i <= 3; ++i)
-        fillNumbers(*Combo4[i], kSlotCount);
-    fillNumbers(*Combo1, kColumnCount);
-    fillNumbers(*Combo4[4], kColumnCount);
-    AddComboItem();
+        fillNumbers(*infoDigitLists[i], kSlotCount);
+    fillNumbers(*stepSoundColumnList, kColumnCount);
+    fillNumbers(*infoDigitLists[4], kColumnCount);
+    fillNumberingSchemes();
 }
 
-void OptionsDialog::AddComboItem()
+void OptionsDialog::fillNumberingSchemes()
 {
     // Refilled rather than appended to, should it ever run twice.
-    Combo2->clear();
+    numberingList->clear();
     bool first = true;
     for (const auto& scheme : optlayout::kNumberingSchemes) {
         QString text = QString::fromUtf8(scheme.first) + u' ' + QString::number(scheme.count);
         if (first) text += QString::fromUtf8(optlayout::kDefaultSchemeMark);
         first = false;
-        Combo2->addItem(text);
+        numberingList->addItem(text);
     }
-    Combo2->setCurrentIndex(0);
+    numberingList->setCurrentIndex(0);
 }
 
 void OptionsDialog::connectHandlers()
@@ -130,69 +130,73 @@ void OptionsDialog::connectHandlers()
             if (on) handler();
         });
     };
-    for (int i = 0; i < int(Option1.size()); ++i)
-        onSelect(Option1[i], [this, i] { Option1_Click(i); });
-    for (int i = 0; i < int(Option5.size()); ++i)
-        onSelect(Option5[i], [this, i] { Option5_Click(i); });
-    for (int i = 0; i < int(Option3.size()); ++i)
-        onSelect(Option3[i], [this, i] { Option3_Click(i); });
+    for (int i = 0; i < int(pageButtons.size()); ++i)
+        onSelect(pageButtons[i], [this, i] { showPage(i); });
+    for (int i = 0; i < int(soundPageButtons.size()); ++i)
+        onSelect(soundPageButtons[i], [this, i] { showSoundPage(i); });
+    for (QRadioButton* b : pictureModeButtons)
+        onSelect(b, [this] { pictureModeChosen(); });
+    for (QRadioButton* b : builtInPictureButtons)
+        onSelect(b, [this] { pictureModeChosen(); });
+    for (QRadioButton* b : userPictureButtons)
+        onSelect(b, [this] { pictureModeChosen(); });
 
-    connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
-    for (int i = 0; i < int(Check3.size()); ++i)
-        connect(Check3[i], &QCheckBox::toggled, this, [this, i] { Check3_Click(i); });
-    connect(chkUseSeiriPrev, &QCheckBox::toggled, this, [this] { chkUseSeiriPrev_Click(); });
+    connect(ticketLabelsBox, &QCheckBox::toggled, this, [this] { ticketLabelsToggled(); });
+    for (int i = 0; i < int(infoDigitBoxes.size()); ++i)
+        connect(infoDigitBoxes[i], &QCheckBox::toggled, this, [this, i] { infoDigitToggled(i); });
+    connect(ticketPreviewBox, &QCheckBox::toggled, this, [this] { ticketPreviewToggled(); });
 }
 
-void OptionsDialog::Option1_Click(int Index)
+void OptionsDialog::showPage(int Index)
 {
-    bringToFront(Frame1, std::size_t(Index));
+    bringToFront(pages, std::size_t(Index));
 }
 
-void OptionsDialog::Option5_Click(int Index)
+void OptionsDialog::showSoundPage(int Index)
 {
-    bringToFront(Frame2, std::size_t(Index));
+    bringToFront(soundPages, std::size_t(Index));
 }
 
-void OptionsDialog::Check1_Click()
+void OptionsDialog::ticketLabelsToggled()
 {
-    Frame3->setEnabled(Check1->isChecked());
+    ticketLabelsFrame->setEnabled(ticketLabelsBox->isChecked());
 }
 
-void OptionsDialog::Check3_Click(int Index)
+void OptionsDialog::infoDigitToggled(int Index)
 {
-    // Which controls each box governs; Check3(4) governs none.
-    const bool on = Check3.at(std::size_t(Index))->isChecked();
+    // Which controls each box governs; infoDigitBoxes[4] governs none.
+    const bool on = infoDigitBoxes.at(std::size_t(Index))->isChecked();
     switch (Index) {
     case 0:
-        Combo4[0]->setEnabled(on);
-        Check3[4]->setEnabled(on);
+        infoDigitLists[0]->setEnabled(on);
+        infoDigitBoxes[4]->setEnabled(on);
         break;
     case 1:
     case 2:
-        Combo4[std::size_t(Index)]->setEnabled(on);
+        infoDigitLists[std::size_t(Index)]->setEnabled(on);
         break;
     case 3:
-        Combo4[3]->setEnabled(on);
-        Combo4[4]->setEnabled(on);
+        infoDigitLists[3]->setEnabled(on);
+        infoDigitLists[4]->setEnabled(on);
         break;
     default:
         break;
     }
 }
 
-void OptionsDialog::Option3_Click(int)
+void OptionsDialog::pictureModeChosen()
 {
-    const bool oneByOne = !Option3[0]->isChecked();
-    for (QGroupBox* f : Frame6) {
+    const bool oneByOne = !pictureModeButtons[0]->isChecked();
+    for (QGroupBox* f : pictureFrames) {
         f->setEnabled(oneByOne);
         f->setVisible(oneByOne);
     }
 }
 
-void OptionsDialog::chkUseSeiriPrev_Click()
+void OptionsDialog::ticketPreviewToggled()
 {
-    const bool on = chkUseSeiriPrev->isChecked();
-    for (QGroupBox* f : {Frame10, Frame7}) {
+    const bool on = ticketPreviewBox->isChecked();
+    for (QGroupBox* f : {pluginFrame, ticketDateFrame}) {
         f->setEnabled(on);
         f->setVisible(on);
     }

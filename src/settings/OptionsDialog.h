@@ -4,10 +4,11 @@
 // OK writes them back and has the display take them. Seven pages lie on top
 // of each other; the page buttons down the left edge choose the one in front.
 //
-// Controls keep their names; arrays are indexed by the control's index, and
-// an index the dialog doesn't have (there is no txtSelectSound(2)) holds
-// nullptr. Each control's object name is its name with the index, e.g.
-// "txtSelectSound(8)".
+// Members are named for what they hold; each control's object name is the
+// layout's name with its index, e.g. "txtSelectSound(8)" for soundEdits[8],
+// which tests and the settings file's item table refer to. Arrays are indexed
+// by the control's index, and an index the dialog doesn't have (there is no
+// "txtSelectSound(2)") holds nullptr.
 #include "controls/SegmentDisplay.h"
 #include "settings/OptionsDialogWidgets.h"
 
@@ -36,123 +37,133 @@ public:
     ~OptionsDialog() override;
 
     // Window level: the page buttons and pages, OK.
-    std::array<QPushButton*, 7> Option1 = {}; // page buttons, stay down while selected
-    std::array<QGroupBox*, 7> Frame1 = {};    // the pages
-    QPushButton* Command4 = nullptr;          // OK
+    std::array<QPushButton*, 7> pageButtons = {}; // page buttons, stay down while selected
+    std::array<QGroupBox*, 7> pages = {};         // the pages
+    QPushButton* okButton = nullptr;              // OK
 
-    // Frame1(0): data folders.
+    // pages[0]: data folders.
     std::array<QLabel*, 2> Label3 = {};
-    std::array<QLineEdit*, 2> Text2 = {};       // fare data folder, announcement folder
-    std::array<QPushButton*, 2> Command3 = {};  // folder pickers for Text2
-    std::array<QPushButton*, 2> Command10 = {}; // open Text2(i) in the file manager
+    std::array<QLineEdit*, 2> folderEdits = {};         // fare data folder, announcement folder
+    std::array<QPushButton*, 2> folderPickButtons = {}; // folder pickers for folderEdits
+    std::array<QPushButton*, 2> openFolderButtons = {}; // open folderEdits[i] in the file manager
 
-    // Frame1(1): panel and ticket-number labels.
-    QGroupBox* Frame3 = nullptr; // ticket-number options, enabled while Check1 is checked
-    QCheckBox* Check1 = nullptr; // use the automatic ticket-number display
+    // pages[1]: panel and ticket-number labels.
+    QGroupBox* ticketLabelsFrame = nullptr; // ticket-number options, enabled while ticketLabelsBox is checked
+    QCheckBox* ticketLabelsBox = nullptr;   // use the automatic ticket-number display
     QLabel* Label15 = nullptr;
-    std::array<QLabel*, 6> Label4 = {};         // indices 1..5
-    std::array<ColourButton*, 3> Command5 = {}; // ticket-number colour per backlight state OFF, ON1, ON2
-    QComboBox* Combo2 = nullptr;                // numbering scheme, positions 0..11
-    QCheckBox* Check2 = nullptr;                // leading 0 for one-digit numbers
-    QGroupBox* Frame4 = nullptr;                // panel pictures
-    // (0) built-in automatically, (1) one by one; pairs built-in/user picture:
-    // (7)/(6) OFF, (3)/(2) ON1, (4)/(5) ON2.
-    std::array<QRadioButton*, 8> Option3 = {};
-    std::array<QGroupBox*, 3> Frame6 = {};         // picture frames OFF, ON1, ON2
-    std::array<QLineEdit*, 3> txtSelectPanel = {}; // user picture files OFF, ON1, ON2
-    std::array<QPushButton*, 3> Command6 = {};     // picture pickers
-    QLabel* Label12 = nullptr;                     // yellow strip behind Label5(1)
-    std::array<QLabel*, 2> Label5 = {};            // index 1
+    std::array<QLabel*, 6> Label4 = {}; // indices 1..5
+    std::array<ColourButton*, 3> labelColourButtons =
+        {};                              // ticket-number colour per backlight state OFF, ON1, ON2
+    QComboBox* numberingList = nullptr;  // numbering scheme, positions 0..11
+    QCheckBox* leadingZeroBox = nullptr; // leading 0 for one-digit numbers
+    QGroupBox* picturesFrame = nullptr;  // panel pictures
+    // The pictures: (0) built-in automatically, (1) one by one ("Option3(0)", "Option3(1)").
+    std::array<QRadioButton*, 2> pictureModeButtons = {};
+    // One by one, built-in or user picture for OFF, ON1, ON2 ("Option3(7)"/"Option3(6)",
+    // "Option3(3)"/"Option3(2)", "Option3(4)"/"Option3(5)").
+    std::array<QRadioButton*, 3> builtInPictureButtons = {};
+    std::array<QRadioButton*, 3> userPictureButtons = {};
+    std::array<QGroupBox*, 3> pictureFrames = {};            // picture frames OFF, ON1, ON2
+    std::array<QLineEdit*, 3> userPictureEdits = {};         // user picture files OFF, ON1, ON2
+    std::array<QPushButton*, 3> userPicturePickButtons = {}; // picture pickers
+    QLabel* Label12 = nullptr;                               // yellow strip behind Label5[1]
+    std::array<QLabel*, 2> Label5 = {};                      // index 1
 
-    // Frame1(2): digit colours and information digits.
-    std::array<QGroupBox*, 2> Frame5 = {};
+    // pages[2]: digit colours and information digits.
+    std::array<QGroupBox*, 2> digitFrames = {};
     std::array<QLabel*, 4> Label6 = {};
-    std::array<ColourButton*, 3> Command8 = {}; // digit background, unlit, lit
-    SegmentDisplay* M_Degit1 = nullptr;         // preview digit showing "123" in the three colours
+    std::array<ColourButton*, 3> digitColourButtons = {}; // digit background, unlit, lit
+    SegmentDisplay* digitPreview = nullptr;               // preview digit showing "123" in the three colours
     // (0) stop position, (1) ticket number, (2) route number, (3) data column,
     // (4) count the position from 0.
-    std::array<QCheckBox*, 5> Check3 = {};
-    // (0)..(3) the slot "1".."40" for Check3(0)..(3); (4) the column "1".."150".
-    std::array<QComboBox*, 5> Combo4 = {};
+    std::array<QCheckBox*, 5> infoDigitBoxes = {};
+    // (0)..(3) the slot "1".."40" for infoDigitBoxes[0]..[3]; (4) the column "1".."150".
+    std::array<QComboBox*, 5> infoDigitLists = {};
     QLabel* Label7 = nullptr;
 
-    // Frame1(3): stop name.
-    QGroupBox* Frame11 = nullptr;
+    // pages[3]: stop name.
+    QGroupBox* stopNameFrame = nullptr;
     std::array<QLabel*, 3> Label8 = {};
-    std::array<ColourButton*, 3> Command9 = {}; // stop-name background, dots, "次は" colour
+    std::array<ColourButton*, 3> stopNameColourButtons = {}; // stop-name background, dots, "次は" colour
     QLabel* Label9 = nullptr;
-    QComboBox* Combo3 = nullptr; // stop-name font option 0..4, none at first
-    QCheckBox* Check4 = nullptr; // stop name bold
-    QGroupBox* Frame12 = nullptr;
+    QComboBox* stopNameFontList = nullptr; // stop-name font option 0..4, none at first
+    QCheckBox* stopNameBoldBox = nullptr;  // stop name bold
+    QGroupBox* prefixFrame = nullptr;
     QLabel* Label17 = nullptr;
-    QComboBox* Combo6 = nullptr; // "次は" mode 0..2, none at first
+    QComboBox* prefixModeList = nullptr; // "次は" mode 0..2, none at first
     QLabel* Label16 = nullptr;
-    QComboBox* Combo5 = nullptr; // "次は" font option 0..3, none at first
-    QCheckBox* Check5 = nullptr; // "次は" bold
+    QComboBox* prefixFontList = nullptr; // "次は" font option 0..3, none at first
+    QCheckBox* prefixBoldBox = nullptr;  // "次は" bold
 
-    // Frame1(4): sounds. Sound files 0 route setting, 1 reset, 7 the one step
+    // pages[4]: sounds. Sound files 0 route setting, 1 reset, 7 the one step
     // sound, 8..10 step sound by column value 1..3, 3 the one pre-announcement
     // sound, 4..6 pre-announcement sound by flag 1..3.
     std::array<QLabel*, 12> Label1 = {}; // 0..5, 7, 9..11
-    std::array<QLineEdit*, 11> txtSelectSound = {};
-    std::array<QPushButton*, 11> cmdSelectSound = {};
-    std::array<QPushButton*, 2> Option5 = {}; // sub-page buttons: (1) step sounds, (0) pre-announcement
-    std::array<QGroupBox*, 2> Frame2 = {};    // sub-pages: (1) step sounds, (0) pre-announcement
-    QGroupBox* Frame8 = nullptr;
-    std::array<QRadioButton*, 2> Option6 = {}; // step sound: (0) play to the end first, (1) play along
-    // (0) always the one step sound, (1) by fare data column; (2) always the
-    // one pre-announcement sound, (3) by the announcement's flag.
-    std::array<QRadioButton*, 4> Option2 = {};
-    QComboBox* Combo1 = nullptr; // column "1".."150" choosing the step sound
-    QGroupBox* Frame9 = nullptr;
-    std::array<QRadioButton*, 2> Option7 = {}; // pre-announcement: (0) play to the end first, (1) play along
+    std::array<QLineEdit*, 11> soundEdits = {};
+    std::array<QPushButton*, 11> soundPickButtons = {};
+    std::array<QPushButton*, 2> soundPageButtons =
+        {};                                    // sub-page buttons: (1) step sounds, (0) pre-announcement
+    std::array<QGroupBox*, 2> soundPages = {}; // sub-pages: (1) step sounds, (0) pre-announcement
+    QGroupBox* stepSoundFrame = nullptr;
+    std::array<QRadioButton*, 2> stepSoundPlay = {}; // step sound: (0) play to the end first, (1) play along
+    // Step sound: (0) always the one step sound, (1) by fare data column
+    // ("Option2(0)", "Option2(1)").
+    std::array<QRadioButton*, 2> stepSoundChoice = {};
+    // Pre-announcement: (0) always the one pre-announcement sound, (1) by the
+    // announcement's flag ("Option2(2)", "Option2(3)").
+    std::array<QRadioButton*, 2> preSoundChoice = {};
+    QComboBox* stepSoundColumnList = nullptr; // column "1".."150" choosing the step sound
+    QGroupBox* preSoundFrame = nullptr;
+    std::array<QRadioButton*, 2> preSoundPlay =
+        {}; // pre-announcement: (0) play to the end first, (1) play along
 
-    // Frame1(5): ticket preview.
-    QCheckBox* chkUseSeiriPrev = nullptr; // use the ticket preview; shows Frame10 and Frame7
-    QGroupBox* Frame10 = nullptr;         // plug-in
+    // pages[5]: ticket preview.
+    QCheckBox* ticketPreviewBox = nullptr; // use the ticket preview; shows pluginFrame and ticketDateFrame
+    QGroupBox* pluginFrame = nullptr;      // plug-in
     QLabel* Label2 = nullptr;
-    QLineEdit* txtSeiriPlgDir = nullptr; // plug-in file
-    QPushButton* Command1 = nullptr;     // choose the plug-in
-    QPushButton* Command11 = nullptr;    // clear the plug-in (caption "r", drawn as a cross)
+    QLineEdit* pluginEdit = nullptr;          // plug-in file
+    QPushButton* pluginPickButton = nullptr;  // choose the plug-in
+    QPushButton* pluginClearButton = nullptr; // clear the plug-in (caption "r", drawn as a cross)
     QLabel* Label11 = nullptr;
-    QListWidget* List1 = nullptr; // the plug-in's properties
+    QListWidget* pluginProperties = nullptr; // the plug-in's properties
     QLabel* Label13 = nullptr;
-    QPlainTextEdit* txtPlginComment = nullptr; // the plug-in's notes, read-only
-    QGroupBox* Frame7 = nullptr;               // ticket date
-    std::array<QRadioButton*, 3> Option4 =
+    QPlainTextEdit* pluginNotes = nullptr; // the plug-in's notes, read-only
+    QGroupBox* ticketDateFrame = nullptr;  // ticket date
+    std::array<QRadioButton*, 3> ticketDateButtons =
         {}; // (0) today at each drawing, (1) kept from route setting, (2) fixed
     QLabel* Label14 = nullptr;
-    QLabel* Label10 = nullptr;       // the fixed date, yyyy/mm/dd
-    QPushButton* Command7 = nullptr; // choose the fixed date
+    QLabel* fixedDateLabel = nullptr;           // the fixed date, yyyy/mm/dd
+    QPushButton* fixedDatePickButton = nullptr; // choose the fixed date
 
-    // Frame1(6): the operator's hotkeys. Kept in a file of their own, never
+    // pages[6]: the operator's hotkeys. Kept in a file of their own, never
     // in the settings file; OK applies them.
     HotkeyPage* hotkeyPage = nullptr;
 
-    // Fills Combo2 with the twelve numbering schemes and selects the first.
-    void AddComboItem();
+    // Fills numberingList with the twelve numbering schemes and selects the first.
+    void fillNumberingSchemes();
 
     // Click handling. Setting a check box to a new state, or selecting an
     // option button, runs its handler as a click does; the handlers set the
     // dependent controls from the current states, so running one again is
     // harmless.
-    void Option1_Click(int Index); // brings page Frame1(Index) to the front
-    void Option5_Click(int Index); // brings sound sub-page Frame2(Index) to the front
-    void Check1_Click();           // Frame3 enabled exactly while Check1 is checked
-    void Check3_Click(int Index);  // the lists (and Check3(4)) of box Index enabled while it is checked
-    void Option3_Click(int Index); // picture frames shown and enabled unless Option3(0) is selected
-    void chkUseSeiriPrev_Click();  // plug-in and date frames shown and enabled while checked
+    void showPage(int Index);      // brings pages[Index] to the front
+    void showSoundPage(int Index); // brings sound sub-page soundPages[Index] to the front
+    void ticketLabelsToggled();    // ticketLabelsFrame enabled exactly while ticketLabelsBox is checked
+    void
+    infoDigitToggled(int Index); // the lists (and infoDigitBoxes[4]) of box Index enabled while it is checked
+    void pictureModeChosen();    // picture frames shown and enabled unless pictureModeButtons[0] is selected
+    void ticketPreviewToggled(); // plug-in and date frames shown and enabled while checked
 
     // Pickers, colour buttons and OK (OptionsDialogPickers.cpp).
-    void Command3_Click(int Index);       // choose the folder of Text2(Index)
-    void Command10_Click(int Index);      // open the folder of Text2(Index) in the file manager
-    void Command6_Click(int Index);       // choose the picture of txtSelectPanel(Index)
-    void cmdSelectSound_Click(int Index); // choose the sound of txtSelectSound(Index)
-    void Command5_Click(int Index);
-    void Command8_Click(int Index);
-    void Command9_Click(int Index);
-    void Command4_Click(); // OK: applies the options and hides the dialog
-    void GetBtnColor(ColourButton* button);
+    void pickFolder(int Index);      // choose the folder of folderEdits[Index]
+    void showFolder(int Index);      // open the folder of folderEdits[Index] in the file manager
+    void pickUserPicture(int Index); // choose the picture of userPictureEdits[Index]
+    void pickSound(int Index);       // choose the sound of soundEdits[Index]
+    void pickLabelColour(int Index);
+    void pickDigitColour(int Index);
+    void pickStopNameColour(int Index);
+    void okClicked(); // OK: applies the options and hides the dialog
+    void pickColour(ColourButton* button);
 
     // Between the controls and the options (OptionsDialogLoad.cpp). readWidgets
     // changes no control. loadWidgets sets them in a fixed order, running a
@@ -161,10 +172,10 @@ public:
     void loadWidgets(const Options& options);
 
     // The ticket preview page (OptionsDialogPreviewPage.cpp).
-    int32_t SetPlgin(const QString& path);
-    void Command1_Click();  // choose the plug-in
-    void Command11_Click(); // clear the plug-in
-    void Command7_Click();  // choose the fixed date
+    int32_t loadPlugin(const QString& path);
+    void pickPlugin();    // choose the plug-in
+    void clearPlugin();   // clear the plug-in
+    void pickFixedDate(); // choose the fixed date
 
     // The only way out is OK: Esc and close requests do nothing.
     void reject() override;
@@ -179,7 +190,7 @@ private:
     void connectHandlers();
     void connectPickerHandlers();
     void connectPreviewHandlers();
-    void Form_Load();
+    void prepareControls();
 
     OptionsStore& m_store;
 };

@@ -2,9 +2,9 @@
 // named members.
 #include "settings/OptionsDialog.h"
 
-#include "app/HotkeyStore.h"
 #include "platform/Colour.h"
 #include "settings/HotkeyPage.h"
+#include "settings/HotkeyStore.h"
 #include "settings/core/OptionsDialogLayout.h"
 
 #include <QComboBox>
@@ -217,83 +217,93 @@ void OptionsDialog::buildControls()
     r.raiseWindowed();
     r.assignGaps();
 
-    r.bind(Option1, "Option1");
-    r.bind(Frame1, "Frame1");
-    r.bind(Command4, "Command4");
+    r.bind(pageButtons, "Option1");
+    r.bind(pages, "Frame1");
+    r.bind(okButton, "Command4");
 
     r.bind(Label3, "Label3");
-    r.bind(Text2, "Text2");
-    r.bind(Command3, "Command3");
-    r.bind(Command10, "Command10");
+    r.bind(folderEdits, "Text2");
+    r.bind(folderPickButtons, "Command3");
+    r.bind(openFolderButtons, "Command10");
 
-    r.bind(Frame3, "Frame3");
-    r.bind(Check1, "Check1");
+    r.bind(ticketLabelsFrame, "Frame3");
+    r.bind(ticketLabelsBox, "Check1");
     r.bind(Label15, "Label15");
     r.bind(Label4, "Label4");
-    r.bind(Command5, "Command5");
-    r.bind(Combo2, "Combo2");
-    r.bind(Check2, "Check2");
-    r.bind(Frame4, "Frame4");
-    r.bind(Option3, "Option3");
-    r.bind(Frame6, "Frame6");
-    r.bind(txtSelectPanel, "txtSelectPanel");
-    r.bind(Command6, "Command6");
+    r.bind(labelColourButtons, "Command5");
+    r.bind(numberingList, "Combo2");
+    r.bind(leadingZeroBox, "Check2");
+    r.bind(picturesFrame, "Frame4");
+    r.bind(pictureModeButtons[0], "Option3(0)");
+    r.bind(pictureModeButtons[1], "Option3(1)");
+    r.bind(builtInPictureButtons[0], "Option3(7)");
+    r.bind(userPictureButtons[0], "Option3(6)");
+    r.bind(builtInPictureButtons[1], "Option3(3)");
+    r.bind(userPictureButtons[1], "Option3(2)");
+    r.bind(builtInPictureButtons[2], "Option3(4)");
+    r.bind(userPictureButtons[2], "Option3(5)");
+    r.bind(pictureFrames, "Frame6");
+    r.bind(userPictureEdits, "txtSelectPanel");
+    r.bind(userPicturePickButtons, "Command6");
     r.bind(Label12, "Label12");
     r.bind(Label5, "Label5");
 
-    r.bind(Frame5, "Frame5");
+    r.bind(digitFrames, "Frame5");
     r.bind(Label6, "Label6");
-    r.bind(Command8, "Command8");
-    r.bind(M_Degit1, "M_Degit1");
-    r.bind(Check3, "Check3");
-    r.bind(Combo4, "Combo4");
+    r.bind(digitColourButtons, "Command8");
+    r.bind(digitPreview, "M_Degit1");
+    r.bind(infoDigitBoxes, "Check3");
+    r.bind(infoDigitLists, "Combo4");
     r.bind(Label7, "Label7");
 
-    r.bind(Frame11, "Frame11");
+    r.bind(stopNameFrame, "Frame11");
     r.bind(Label8, "Label8");
-    r.bind(Command9, "Command9");
+    r.bind(stopNameColourButtons, "Command9");
     r.bind(Label9, "Label9");
-    r.bind(Combo3, "Combo3");
-    r.bind(Check4, "Check4");
-    r.bind(Frame12, "Frame12");
+    r.bind(stopNameFontList, "Combo3");
+    r.bind(stopNameBoldBox, "Check4");
+    r.bind(prefixFrame, "Frame12");
     r.bind(Label17, "Label17");
-    r.bind(Combo6, "Combo6");
+    r.bind(prefixModeList, "Combo6");
     r.bind(Label16, "Label16");
-    r.bind(Combo5, "Combo5");
-    r.bind(Check5, "Check5");
+    r.bind(prefixFontList, "Combo5");
+    r.bind(prefixBoldBox, "Check5");
 
     r.bind(Label1, "Label1");
-    r.bind(txtSelectSound, "txtSelectSound");
-    r.bind(cmdSelectSound, "cmdSelectSound");
-    r.bind(Option5, "Option5");
-    r.bind(Frame2, "Frame2");
-    r.bind(Frame8, "Frame8");
-    r.bind(Option6, "Option6");
-    r.bind(Option2, "Option2");
-    r.bind(Combo1, "Combo1");
-    r.bind(Frame9, "Frame9");
-    r.bind(Option7, "Option7");
+    r.bind(soundEdits, "txtSelectSound");
+    r.bind(soundPickButtons, "cmdSelectSound");
+    r.bind(soundPageButtons, "Option5");
+    r.bind(soundPages, "Frame2");
+    r.bind(stepSoundFrame, "Frame8");
+    r.bind(stepSoundPlay, "Option6");
+    r.bind(stepSoundChoice[0], "Option2(0)");
+    r.bind(stepSoundChoice[1], "Option2(1)");
+    r.bind(preSoundChoice[0], "Option2(2)");
+    r.bind(preSoundChoice[1], "Option2(3)");
+    r.bind(stepSoundColumnList, "Combo1");
+    r.bind(preSoundFrame, "Frame9");
+    r.bind(preSoundPlay, "Option7");
 
-    r.bind(chkUseSeiriPrev, "chkUseSeiriPrev");
-    r.bind(Frame10, "Frame10");
+    r.bind(ticketPreviewBox, "chkUseSeiriPrev");
+    r.bind(pluginFrame, "Frame10");
     r.bind(Label2, "Label2");
-    r.bind(txtSeiriPlgDir, "txtSeiriPlgDir");
-    r.bind(Command1, "Command1");
-    r.bind(Command11, "Command11");
+    r.bind(pluginEdit, "txtSeiriPlgDir");
+    r.bind(pluginPickButton, "Command1");
+    r.bind(pluginClearButton, "Command11");
     r.bind(Label11, "Label11");
-    r.bind(List1, "List1");
+    r.bind(pluginProperties, "List1");
     r.bind(Label13, "Label13");
-    r.bind(txtPlginComment, "txtPlginComment");
-    r.bind(Frame7, "Frame7");
-    r.bind(Option4, "Option4");
+    r.bind(pluginNotes, "txtPlginComment");
+    r.bind(ticketDateFrame, "Frame7");
+    r.bind(ticketDateButtons, "Option4");
     r.bind(Label14, "Label14");
-    r.bind(Label10, "Label10");
-    r.bind(Command7, "Command7");
+    r.bind(fixedDateLabel, "Label10");
+    r.bind(fixedDatePickButton, "Command7");
 
     r.expectAllBound();
 
     // The hotkey page is a widget of its own, hosted by the last page.
-    hotkeyPage = new HotkeyPage(loadHotkeys(), Frame1[6]);
+    hotkeyPage = new HotkeyPage(loadHotkeys(), pages[6]);
     hotkeyPage->move(kHotkeyPageAt);
 }
 

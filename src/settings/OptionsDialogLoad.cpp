@@ -71,62 +71,65 @@ OptionPair pairOf(const QRadioButton* first, const QRadioButton* second)
 Options OptionsDialog::readWidgets() const
 {
     Options o;
-    o.folders = {Text2[0]->text(), Text2[1]->text()};
+    o.folders = {folderEdits[0]->text(), folderEdits[1]->text()};
 
     Options::TicketLabels& labels = o.ticketLabels;
-    labels.shown = checkOf(Check1);
-    for (std::size_t i = 0; i < Command5.size(); ++i)
-        labels.colourByBacklight[i] = Command5[i]->BackColor();
-    labels.scheme = listValue(*Combo2);
-    labels.leadingZero = checkOf(Check2);
+    labels.shown = checkOf(ticketLabelsBox);
+    for (std::size_t i = 0; i < labelColourButtons.size(); ++i)
+        labels.colourByBacklight[i] = labelColourButtons[i]->BackColor();
+    labels.scheme = listValue(*numberingList);
+    labels.leadingZero = checkOf(leadingZeroBox);
 
     Options::PanelPictures& pictures = o.panelPictures;
-    pictures.mode = pairOf(Option3[0], Option3[1]);
-    pictures.byBacklight = {pairOf(Option3[7], Option3[6]), pairOf(Option3[3], Option3[2]),
-                            pairOf(Option3[4], Option3[5])};
-    for (std::size_t i = 0; i < txtSelectPanel.size(); ++i)
-        pictures.userFiles[i] = txtSelectPanel[i]->text();
+    pictures.mode = pairOf(pictureModeButtons[0], pictureModeButtons[1]);
+    pictures.byBacklight = {pairOf(builtInPictureButtons[0], userPictureButtons[0]),
+                            pairOf(builtInPictureButtons[1], userPictureButtons[1]),
+                            pairOf(builtInPictureButtons[2], userPictureButtons[2])};
+    for (std::size_t i = 0; i < userPictureEdits.size(); ++i)
+        pictures.userFiles[i] = userPictureEdits[i]->text();
 
-    o.digitColours = {Command8[0]->BackColor(), Command8[1]->BackColor(), Command8[2]->BackColor()};
+    o.digitColours = {digitColourButtons[0]->BackColor(), digitColourButtons[1]->BackColor(),
+                      digitColourButtons[2]->BackColor()};
 
     Options::InfoDigits& info = o.infoDigits;
-    info.stopPosition = {checkOf(Check3[0]), listValue(*Combo4[0])};
-    info.ticketNumber = {checkOf(Check3[1]), listValue(*Combo4[1])};
-    info.routeNumber = {checkOf(Check3[2]), listValue(*Combo4[2])};
-    info.dataColumn = {checkOf(Check3[3]), listValue(*Combo4[3])};
-    info.column = listValue(*Combo4[4]);
-    info.countFromZero = checkOf(Check3[4]);
+    info.stopPosition = {checkOf(infoDigitBoxes[0]), listValue(*infoDigitLists[0])};
+    info.ticketNumber = {checkOf(infoDigitBoxes[1]), listValue(*infoDigitLists[1])};
+    info.routeNumber = {checkOf(infoDigitBoxes[2]), listValue(*infoDigitLists[2])};
+    info.dataColumn = {checkOf(infoDigitBoxes[3]), listValue(*infoDigitLists[3])};
+    info.column = listValue(*infoDigitLists[4]);
+    info.countFromZero = checkOf(infoDigitBoxes[4]);
 
     Options::StopNameLook& name = o.stopName;
-    name.back = Command9[0]->BackColor();
-    name.dots = Command9[1]->BackColor();
-    name.font = listValue(*Combo3);
-    name.bold = checkOf(Check4);
-    name.prefixMode = listValue(*Combo6);
-    name.prefixColour = Command9[2]->BackColor();
-    name.prefixFont = listValue(*Combo5);
-    name.prefixBold = checkOf(Check5);
+    name.back = stopNameColourButtons[0]->BackColor();
+    name.dots = stopNameColourButtons[1]->BackColor();
+    name.font = listValue(*stopNameFontList);
+    name.bold = checkOf(stopNameBoldBox);
+    name.prefixMode = listValue(*prefixModeList);
+    name.prefixColour = stopNameColourButtons[2]->BackColor();
+    name.prefixFont = listValue(*prefixFontList);
+    name.prefixBold = checkOf(prefixBoldBox);
 
     Options::Sounds& sounds = o.sounds;
-    sounds.routeSet = txtSelectSound[0]->text();
-    sounds.reset = txtSelectSound[1]->text();
-    sounds.stepChoice = pairOf(Option2[0], Option2[1]);
-    sounds.stepPlay = pairOf(Option6[0], Option6[1]);
-    sounds.step = txtSelectSound[7]->text();
-    sounds.stepColumn = listValue(*Combo1);
+    sounds.routeSet = soundEdits[0]->text();
+    sounds.reset = soundEdits[1]->text();
+    sounds.stepChoice = pairOf(stepSoundChoice[0], stepSoundChoice[1]);
+    sounds.stepPlay = pairOf(stepSoundPlay[0], stepSoundPlay[1]);
+    sounds.step = soundEdits[7]->text();
+    sounds.stepColumn = listValue(*stepSoundColumnList);
     for (std::size_t i = 0; i < 3; ++i) {
-        sounds.stepByColumnValue[i] = txtSelectSound[8 + i]->text();
-        sounds.preByFlag[i] = txtSelectSound[4 + i]->text();
+        sounds.stepByColumnValue[i] = soundEdits[8 + i]->text();
+        sounds.preByFlag[i] = soundEdits[4 + i]->text();
     }
-    sounds.prePlay = pairOf(Option7[0], Option7[1]);
-    sounds.preChoice = pairOf(Option2[2], Option2[3]);
-    sounds.preAnnouncement = txtSelectSound[3]->text();
+    sounds.prePlay = pairOf(preSoundPlay[0], preSoundPlay[1]);
+    sounds.preChoice = pairOf(preSoundChoice[0], preSoundChoice[1]);
+    sounds.preAnnouncement = soundEdits[3]->text();
 
     Options::TicketPreview& preview = o.preview;
-    preview.enabled = checkOf(chkUseSeiriPrev);
-    preview.plugin = txtSeiriPlgDir->text();
-    preview.date = {optionOf(Option4[0]), optionOf(Option4[1]), optionOf(Option4[2])};
-    preview.fixedDate = Label10->text();
+    preview.enabled = checkOf(ticketPreviewBox);
+    preview.plugin = pluginEdit->text();
+    preview.date = {optionOf(ticketDateButtons[0]), optionOf(ticketDateButtons[1]),
+                    optionOf(ticketDateButtons[2])};
+    preview.fixedDate = fixedDateLabel->text();
     return o;
 }
 
@@ -134,79 +137,79 @@ Options OptionsDialog::readWidgets() const
 // handling runs in the same order too.
 void OptionsDialog::loadWidgets(const Options& o)
 {
-    Text2[0]->setText(o.folders.fares);
-    Text2[1]->setText(o.folders.announcements);
+    folderEdits[0]->setText(o.folders.fares);
+    folderEdits[1]->setText(o.folders.announcements);
 
     const Options::TicketLabels& labels = o.ticketLabels;
-    setCheck(*Check1, labels.shown);
-    for (std::size_t i = 0; i < Command5.size(); ++i)
-        Command5[i]->setBackColor(labels.colourByBacklight[i]);
-    setList(*Combo2, labels.scheme);
-    setCheck(*Check2, labels.leadingZero);
+    setCheck(*ticketLabelsBox, labels.shown);
+    for (std::size_t i = 0; i < labelColourButtons.size(); ++i)
+        labelColourButtons[i]->setBackColor(labels.colourByBacklight[i]);
+    setList(*numberingList, labels.scheme);
+    setCheck(*leadingZeroBox, labels.leadingZero);
 
     const Options::PanelPictures& pictures = o.panelPictures;
     const auto setPair = [](QRadioButton* first, QRadioButton* second, const OptionPair& pair) {
         setOption(*first, pair.first);
         setOption(*second, pair.second);
     };
-    setPair(Option3[0], Option3[1], pictures.mode);
-    setPair(Option3[7], Option3[6], pictures.byBacklight[0]);
-    setPair(Option3[3], Option3[2], pictures.byBacklight[1]);
-    setPair(Option3[4], Option3[5], pictures.byBacklight[2]);
-    for (std::size_t i = 0; i < txtSelectPanel.size(); ++i)
-        txtSelectPanel[i]->setText(pictures.userFiles[i]);
+    setPair(pictureModeButtons[0], pictureModeButtons[1], pictures.mode);
+    setPair(builtInPictureButtons[0], userPictureButtons[0], pictures.byBacklight[0]);
+    setPair(builtInPictureButtons[1], userPictureButtons[1], pictures.byBacklight[1]);
+    setPair(builtInPictureButtons[2], userPictureButtons[2], pictures.byBacklight[2]);
+    for (std::size_t i = 0; i < userPictureEdits.size(); ++i)
+        userPictureEdits[i]->setText(pictures.userFiles[i]);
 
     const Options::DigitColours& digits = o.digitColours;
-    Command8[0]->setBackColor(digits.back);
-    Command8[1]->setBackColor(digits.unlit);
-    Command8[2]->setBackColor(digits.lit);
+    digitColourButtons[0]->setBackColor(digits.back);
+    digitColourButtons[1]->setBackColor(digits.unlit);
+    digitColourButtons[2]->setBackColor(digits.lit);
     const Options::InfoDigits& info = o.infoDigits;
-    setCheck(*Check3[0], info.stopPosition.shown);
-    setList(*Combo4[0], info.stopPosition.slot);
-    setCheck(*Check3[4], info.countFromZero);
-    setCheck(*Check3[1], info.ticketNumber.shown);
-    setList(*Combo4[1], info.ticketNumber.slot);
-    setCheck(*Check3[2], info.routeNumber.shown);
-    setList(*Combo4[2], info.routeNumber.slot);
-    setCheck(*Check3[3], info.dataColumn.shown);
-    setList(*Combo4[4], info.column);
-    setList(*Combo4[3], info.dataColumn.slot);
-    M_Degit1->setBackColor(digits.back);
-    M_Degit1->setBaseForeColor(digits.unlit);
-    M_Degit1->setDegitForeColor(digits.lit);
+    setCheck(*infoDigitBoxes[0], info.stopPosition.shown);
+    setList(*infoDigitLists[0], info.stopPosition.slot);
+    setCheck(*infoDigitBoxes[4], info.countFromZero);
+    setCheck(*infoDigitBoxes[1], info.ticketNumber.shown);
+    setList(*infoDigitLists[1], info.ticketNumber.slot);
+    setCheck(*infoDigitBoxes[2], info.routeNumber.shown);
+    setList(*infoDigitLists[2], info.routeNumber.slot);
+    setCheck(*infoDigitBoxes[3], info.dataColumn.shown);
+    setList(*infoDigitLists[4], info.column);
+    setList(*infoDigitLists[3], info.dataColumn.slot);
+    digitPreview->setBackColor(digits.back);
+    digitPreview->setBaseForeColor(digits.unlit);
+    digitPreview->setDegitForeColor(digits.lit);
 
     const Options::StopNameLook& name = o.stopName;
-    Command9[0]->setBackColor(name.back);
-    Command9[1]->setBackColor(name.dots);
-    setList(*Combo3, name.font);
-    setCheck(*Check4, name.bold);
-    setList(*Combo6, name.prefixMode);
-    Command9[2]->setBackColor(name.prefixColour);
-    setList(*Combo5, name.prefixFont);
-    setCheck(*Check5, name.prefixBold);
+    stopNameColourButtons[0]->setBackColor(name.back);
+    stopNameColourButtons[1]->setBackColor(name.dots);
+    setList(*stopNameFontList, name.font);
+    setCheck(*stopNameBoldBox, name.bold);
+    setList(*prefixModeList, name.prefixMode);
+    stopNameColourButtons[2]->setBackColor(name.prefixColour);
+    setList(*prefixFontList, name.prefixFont);
+    setCheck(*prefixBoldBox, name.prefixBold);
 
     const Options::Sounds& sounds = o.sounds;
-    txtSelectSound[0]->setText(sounds.routeSet);
-    txtSelectSound[1]->setText(sounds.reset);
-    setPair(Option6[0], Option6[1], sounds.stepPlay);
-    setPair(Option2[0], Option2[1], sounds.stepChoice);
-    txtSelectSound[7]->setText(sounds.step);
-    setList(*Combo1, sounds.stepColumn);
+    soundEdits[0]->setText(sounds.routeSet);
+    soundEdits[1]->setText(sounds.reset);
+    setPair(stepSoundPlay[0], stepSoundPlay[1], sounds.stepPlay);
+    setPair(stepSoundChoice[0], stepSoundChoice[1], sounds.stepChoice);
+    soundEdits[7]->setText(sounds.step);
+    setList(*stepSoundColumnList, sounds.stepColumn);
     for (std::size_t i = 0; i < 3; ++i)
-        txtSelectSound[8 + i]->setText(sounds.stepByColumnValue[i]);
-    setPair(Option7[0], Option7[1], sounds.prePlay);
-    setPair(Option2[2], Option2[3], sounds.preChoice);
-    txtSelectSound[3]->setText(sounds.preAnnouncement);
+        soundEdits[8 + i]->setText(sounds.stepByColumnValue[i]);
+    setPair(preSoundPlay[0], preSoundPlay[1], sounds.prePlay);
+    setPair(preSoundChoice[0], preSoundChoice[1], sounds.preChoice);
+    soundEdits[3]->setText(sounds.preAnnouncement);
     for (std::size_t i = 0; i < 3; ++i)
-        txtSelectSound[4 + i]->setText(sounds.preByFlag[i]);
+        soundEdits[4 + i]->setText(sounds.preByFlag[i]);
 
     const Options::TicketPreview& preview = o.preview;
-    setCheck(*chkUseSeiriPrev, preview.enabled);
-    txtSeiriPlgDir->setText(preview.plugin);
-    setOption(*Option4[0], preview.date.eachDrawing);
-    setOption(*Option4[1], preview.date.atRouteSet);
-    setOption(*Option4[2], preview.date.fixed);
-    Label10->setText(preview.fixedDate);
+    setCheck(*ticketPreviewBox, preview.enabled);
+    pluginEdit->setText(preview.plugin);
+    setOption(*ticketDateButtons[0], preview.date.eachDrawing);
+    setOption(*ticketDateButtons[1], preview.date.atRouteSet);
+    setOption(*ticketDateButtons[2], preview.date.fixed);
+    fixedDateLabel->setText(preview.fixedDate);
 }
 
 } // namespace q58

@@ -60,59 +60,59 @@ void OptionsDialog::connectPickerHandlers()
                 connect(buttons[size_t(i)], &QPushButton::clicked, this,
                         [this, handler, i] { (this->*handler)(i); });
     };
-    each(Command3, &OptionsDialog::Command3_Click);
-    each(Command10, &OptionsDialog::Command10_Click);
-    each(Command6, &OptionsDialog::Command6_Click);
-    each(cmdSelectSound, &OptionsDialog::cmdSelectSound_Click);
-    each(Command5, &OptionsDialog::Command5_Click);
-    each(Command8, &OptionsDialog::Command8_Click);
-    each(Command9, &OptionsDialog::Command9_Click);
-    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    each(folderPickButtons, &OptionsDialog::pickFolder);
+    each(openFolderButtons, &OptionsDialog::showFolder);
+    each(userPicturePickButtons, &OptionsDialog::pickUserPicture);
+    each(soundPickButtons, &OptionsDialog::pickSound);
+    each(labelColourButtons, &OptionsDialog::pickLabelColour);
+    each(digitColourButtons, &OptionsDialog::pickDigitColour);
+    each(stopNameColourButtons, &OptionsDialog::pickStopNameColour);
+    connect(okButton, &QPushButton::clicked, this, [this] { okClicked(); });
 }
 
-void OptionsDialog::Command3_Click(int Index)
+void OptionsDialog::pickFolder(int Index)
 {
     // The folder picker; an empty answer is a cancel.
-    replaceIfChosen(*this, Text2.at(size_t(Index)), Tolva3FolderDlg(this, kFolderPrompt));
+    replaceIfChosen(*this, folderEdits.at(size_t(Index)), Tolva3FolderDlg(this, kFolderPrompt));
 }
 
-void OptionsDialog::Command10_Click(int Index)
+void OptionsDialog::showFolder(int Index)
 {
-    openFolder(Text2.at(size_t(Index))->text());
+    openFolder(folderEdits.at(size_t(Index))->text());
 }
 
-void OptionsDialog::Command6_Click(int Index)
+void OptionsDialog::pickUserPicture(int Index)
 {
-    replaceIfChosen(*this, txtSelectPanel.at(size_t(Index)),
+    replaceIfChosen(*this, userPictureEdits.at(size_t(Index)),
                     Tolva3FileDlg(this, 0, pictureFilter(), QString(), kPictureTitle));
 }
 
-void OptionsDialog::cmdSelectSound_Click(int Index)
+void OptionsDialog::pickSound(int Index)
 {
-    replaceIfChosen(*this, txtSelectSound.at(size_t(Index)),
+    replaceIfChosen(*this, soundEdits.at(size_t(Index)),
                     Tolva3FileDlg(this, 0, soundFilter(), QString(), kSoundTitle));
 }
 
-void OptionsDialog::Command5_Click(int Index)
+void OptionsDialog::pickLabelColour(int Index)
 {
-    GetBtnColor(Command5.at(size_t(Index)));
+    pickColour(labelColourButtons.at(size_t(Index)));
 }
 
-void OptionsDialog::Command8_Click(int Index)
+void OptionsDialog::pickDigitColour(int Index)
 {
-    GetBtnColor(Command8.at(size_t(Index)));
+    pickColour(digitColourButtons.at(size_t(Index)));
     // The preview follows at once; the fare panel only on OK.
-    M_Degit1->setBackColor(Command8[0]->BackColor());
-    M_Degit1->setBaseForeColor(Command8[1]->BackColor());
-    M_Degit1->setDegitForeColor(Command8[2]->BackColor());
+    digitPreview->setBackColor(digitColourButtons[0]->BackColor());
+    digitPreview->setBaseForeColor(digitColourButtons[1]->BackColor());
+    digitPreview->setDegitForeColor(digitColourButtons[2]->BackColor());
 }
 
-void OptionsDialog::Command9_Click(int Index)
+void OptionsDialog::pickStopNameColour(int Index)
 {
-    GetBtnColor(Command9.at(size_t(Index)));
+    pickColour(stopNameColourButtons.at(size_t(Index)));
 }
 
-void OptionsDialog::Command4_Click()
+void OptionsDialog::okClicked()
 {
     // A typed path the settings file could not keep: nothing is applied and
     // the dialog stays, so that the path is mended before it is saved.
@@ -124,7 +124,7 @@ void OptionsDialog::Command4_Click()
     hide();
 }
 
-void OptionsDialog::GetBtnColor(ColourButton* button)
+void OptionsDialog::pickColour(ColourButton* button)
 {
     if (!button) return;
     int32_t colour = button->BackColor();

@@ -50,33 +50,33 @@ QStringList propertyLines(const PluginInfo& info)
 
 void OptionsDialog::connectPreviewHandlers()
 {
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
-    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    connect(pluginPickButton, &QPushButton::clicked, this, [this] { pickPlugin(); });
+    connect(pluginClearButton, &QPushButton::clicked, this, [this] { clearPlugin(); });
+    connect(fixedDatePickButton, &QPushButton::clicked, this, [this] { pickFixedDate(); });
 }
 
-int32_t OptionsDialog::SetPlgin(const QString& path)
+int32_t OptionsDialog::loadPlugin(const QString& path)
 {
     if (path.isEmpty()) return 0;
     PluginInfo info;
     if (Tolva4_GetPlgInfo(path, info) == 0) return 0;
-    Tolva4_SetPlgComment(path, txtPlginComment);
-    List1->clear();
-    List1->addItems(propertyLines(info));
+    Tolva4_SetPlgComment(path, pluginNotes);
+    pluginProperties->clear();
+    pluginProperties->addItems(propertyLines(info));
     ControlPanel& ctl = win::controlPanel();
     ctl.picSeirikenPrev->resize(info.PreviewWidth, info.PreviewHeight);
     if (info.CompanyCount > 0) Tolva4_SetCorpAddList(path, ctl.Combo1);
     return 2;
 }
 
-void OptionsDialog::Command1_Click()
+void OptionsDialog::pickPlugin()
 {
     static const QByteArray filter = QByteArrayLiteral("整理券プラグイン(*.4SP)\0*.4SP\0\0");
     const QString path = Tolva3FileDlg(this, 0, filter, QString(), QStringLiteral("プラグインの選択"));
-    if (!path.isEmpty() && !keepablePathOrWarn(*this, txtSeiriPlgDir, path)) return;
+    if (!path.isEmpty() && !keepablePathOrWarn(*this, pluginEdit, path)) return;
     win::controlPanel().Combo1->clear();
-    if (SetPlgin(path) != 0) {
-        txtSeiriPlgDir->setText(path);
+    if (loadPlugin(path) != 0) {
+        pluginEdit->setText(path);
         return;
     }
     // Where and why, so that whoever writes the design can find the mistake.
@@ -90,21 +90,21 @@ void OptionsDialog::Command1_Click()
                                    details});
 }
 
-void OptionsDialog::Command11_Click()
+void OptionsDialog::clearPlugin()
 {
-    txtSeiriPlgDir->clear();
-    List1->clear();
-    txtPlginComment->clear();
+    pluginEdit->clear();
+    pluginProperties->clear();
+    pluginNotes->clear();
 }
 
-void OptionsDialog::Command7_Click()
+void OptionsDialog::pickFixedDate()
 {
     SystemTime date;
     if (Call_dlg111(this, date) == 0) return;
-    Label10->setText(QStringLiteral("%1/%2/%3")
-                         .arg(date.wYear)
-                         .arg(date.wMonth, 2, 10, QLatin1Char('0'))
-                         .arg(date.wDay, 2, 10, QLatin1Char('0')));
+    fixedDateLabel->setText(QStringLiteral("%1/%2/%3")
+                                .arg(date.wYear)
+                                .arg(date.wMonth, 2, 10, QLatin1Char('0'))
+                                .arg(date.wDay, 2, 10, QLatin1Char('0')));
 }
 
 } // namespace q58

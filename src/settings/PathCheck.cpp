@@ -18,23 +18,23 @@ const QString kPre = QStringLiteral("放送前のサウンド");
 std::vector<std::pair<const QLineEdit*, QString>> pathFields(const OptionsDialog& o)
 {
     std::vector<std::pair<const QLineEdit*, QString>> fields{
-        {o.Text2[0], QStringLiteral("運賃データ(*.hy3)のあるフォルダー")},
-        {o.Text2[1], QStringLiteral("放送用データ(*****Tp.csv)のあるフォルダー")},
-        {o.txtSelectPanel[0], QStringLiteral("バックライトOFF時の画像")},
-        {o.txtSelectPanel[1], QStringLiteral("ON1の画像")},
-        {o.txtSelectPanel[2], QStringLiteral("ON2の画像")},
-        {o.txtSelectSound[0], QStringLiteral("系統設定時のサウンド")},
-        {o.txtSelectSound[1], QStringLiteral("リセット時のサウンド")},
+        {o.folderEdits[0], QStringLiteral("運賃データ(*.hy3)のあるフォルダー")},
+        {o.folderEdits[1], QStringLiteral("放送用データ(*****Tp.csv)のあるフォルダー")},
+        {o.userPictureEdits[0], QStringLiteral("バックライトOFF時の画像")},
+        {o.userPictureEdits[1], QStringLiteral("ON1の画像")},
+        {o.userPictureEdits[2], QStringLiteral("ON2の画像")},
+        {o.soundEdits[0], QStringLiteral("系統設定時のサウンド")},
+        {o.soundEdits[1], QStringLiteral("リセット時のサウンド")},
     };
     // Steps: always 7, by flag 8..10; before announcements: always 3, by flag 4..6.
     for (const auto& [group, always] : {std::pair{QStringLiteral("送り・戻し時のサウンド"), 7},
                                         std::pair{QStringLiteral("放送前のサウンド"), 3}}) {
-        fields.emplace_back(o.txtSelectSound[size_t(always)], group + QStringLiteral("（常に）"));
+        fields.emplace_back(o.soundEdits[size_t(always)], group + QStringLiteral("（常に）"));
         for (int n = 1; n <= 3; ++n)
-            fields.emplace_back(o.txtSelectSound[size_t(always + n)],
+            fields.emplace_back(o.soundEdits[size_t(always + n)],
                                 group + QStringLiteral("「%1」の場合").arg(n));
     }
-    fields.emplace_back(o.txtSeiriPlgDir, QStringLiteral("整理券プラグイン"));
+    fields.emplace_back(o.pluginEdit, QStringLiteral("整理券プラグイン"));
     return fields;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// The settings file module: the staging records and the two procedures that
-// copy them between the file and the windows' controls.
+// The settings file: the staging record and its reading and writing. What
+// goes between the record and the windows is the application's
+// (app/SettingsTransfer).
+#include "settings/core/IniFile.h"
 #include "settings/core/IniRecords.h"
 
 namespace q58 {
@@ -10,9 +12,16 @@ namespace q58 {
 // here for the whole run: every colour picker receives and may change it.
 AppSettings& AppSettingsRecord();
 
-// At the end of start-up: reads the file and applies it to the windows.
-void LoadIniInfo();
-// At quit: collects the controls' values and writes the file.
-void SaveIniInfo();
+// Reads the settings file over base, so that what the file does not reach
+// keeps base's value. An installed program's first start, with no file yet,
+// reads the samples instead.
+IniLoad readSettingsFile(const AppSettings& base);
+
+// Shows a load's error, except a bad or missing file name, which ends the
+// load silently as a missing file does.
+void reportLoadError(const IniError& e);
+
+// Writes the file; an error is shown.
+void writeSettingsFile(const AppSettings& settings);
 
 } // namespace q58

@@ -1,5 +1,5 @@
 // The hotkey table and its one rule: no key on two actions.
-#include "app/core/KeyBindings.h"
+#include "settings/core/KeyBindings.h"
 
 #include <QSet>
 #include <QTest>

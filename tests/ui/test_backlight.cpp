@@ -3,13 +3,13 @@
 // their files, the failures and their messages, and the label colours.
 #include "EditOptions.h"
 #include "FakeModal.h"
-#include "app/ControlColours.h"
 #include "app/ControlPanel.h"
 #include "app/Windows.h"
 #include "panel/FarePanel.h"
 #include "panel/PanelPicture.h"
 #include "platform/AppPaths.h"
 #include "platform/Fonts.h"
+#include "platform/WidgetColours.h"
 #include "sound/AnnouncementTape.h"
 
 #include <QFile>

@@ -353,7 +353,7 @@ private Q_SLOTS:
             o.preview.enabled = 1;
             o.preview.plugin = plugin;
         });
-        QCOMPARE(option.SetPlgin(plugin), 2);
+        QCOMPARE(option.loadPlugin(plugin), 2);
         QVERIFY(showRow3(trip));
         const QImage ticket = ctl.picSeirikenPrev->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(ticket.size(), QSize(224, 112));

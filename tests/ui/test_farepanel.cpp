@@ -8,7 +8,7 @@
 #include "panel/FarePanel.h"
 #include "platform/AppPaths.h"
 #include "platform/Fonts.h"
-#include "settings/SettingsFile.h"
+#include "settings/core/IniRecords.h"
 #include "sound/AnnouncementTape.h"
 
 #include <QLabel>
@@ -123,18 +123,17 @@ private Q_SLOTS:
         QFETCH(QPoint, units);
         FarePanel& panel = win::farePanel();
         panel.move(pixels);
-        FormPos& stored = AppSettingsRecord().Form;
-        stored = FormPos{};
-        panel.GetFormInfo();
+        FormPos stored;
+        panel.GetFormInfo(stored);
         QCOMPARE(QPoint(stored.Left, stored.Top), units);
 
         panel.move(300, 300);
-        panel.SetFormInfo();
+        panel.SetFormInfo(stored);
         QCOMPARE(panel.pos(), pixels);
         // Units between two pixels go to the nearer one.
         stored.Left = units.x() + 7;
         stored.Top = units.y() - 8;
-        panel.SetFormInfo();
+        panel.SetFormInfo(stored);
         QCOMPARE(panel.pos(), pixels + QPoint(0, -1));
     }
 

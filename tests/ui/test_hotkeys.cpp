@@ -5,11 +5,12 @@
 #include "FakeModal.h"
 #include "app/ControlPanel.h"
 #include "app/FrameBox.h"
-#include "app/HotkeyStore.h"
 #include "app/Hotkeys.h"
 #include "app/Windows.h"
 #include "platform/AppPaths.h"
 #include "settings/HotkeyPage.h"
+#include "settings/HotkeyStore.h"
+#include "settings/KeyText.h"
 #include "sound/AnnouncementTape.h"
 #include "sound/SpeechEngine.h"
 

@@ -46,15 +46,15 @@ Target targetOf(OptionsDialog& o, Picker kind, int index)
 {
     switch (kind) {
     case Picker::Sound:
-        return {o.cmdSelectSound[size_t(index)], o.txtSelectSound[size_t(index)]};
+        return {o.soundPickButtons[size_t(index)], o.soundEdits[size_t(index)]};
     case Picker::Picture:
-        return {o.Command6[size_t(index)], o.txtSelectPanel[size_t(index)]};
+        return {o.userPicturePickButtons[size_t(index)], o.userPictureEdits[size_t(index)]};
     case Picker::Plugin:
-        return {o.Command1, o.txtSeiriPlgDir};
+        return {o.pluginPickButton, o.pluginEdit};
     case Picker::Folder:
         break;
     }
-    return {o.Command3[size_t(index)], o.Text2[size_t(index)]};
+    return {o.folderPickButtons[size_t(index)], o.folderEdits[size_t(index)]};
 }
 
 std::function<int32_t(int32_t&, CustomColours&)> choose(int32_t colour, int32_t* seen)
@@ -102,7 +102,7 @@ private Q_SLOTS:
         QFETCH(int, index);
         test::FakeModal modal;
         // The picture frames take clicks only while set one by one.
-        if (kind == Picker::Picture) option().Option3[1]->setChecked(true);
+        if (kind == Picker::Picture) option().pictureModeButtons[1]->setChecked(true);
         const Target t = targetOf(option(), kind, index);
         t.box->setText(QStringLiteral("before"));
         const QString chosen = QStringLiteral("/data/選択/%1").arg(index);
@@ -162,9 +162,9 @@ private Q_SLOTS:
         QFETCH(QString, chosen);
         QFETCH(QString, field);
         test::FakeModal modal;
-        if (kind == Picker::Picture) option().Option3[1]->setChecked(true);
+        if (kind == Picker::Picture) option().pictureModeButtons[1]->setChecked(true);
         // The plug-in frame takes clicks only while the preview is in use.
-        if (kind == Picker::Plugin) option().chkUseSeiriPrev->setChecked(true);
+        if (kind == Picker::Plugin) option().ticketPreviewBox->setChecked(true);
         const Target t = targetOf(option(), kind, index);
         t.box->setText(QStringLiteral("before"));
         (kind == Picker::Folder ? modal.folderAnswers : modal.fileAnswers).push_back(chosen);
@@ -190,9 +190,9 @@ private Q_SLOTS:
         OptionsDialog& o = option();
         const Options before = win::options().options();
         o.show();
-        o.txtSelectPanel[2]->setText(QStringLiteral("/x/josé.gif"));
-        o.Text2[0]->setText(QStringLiteral("/x/〜"));
-        o.Command4->click();
+        o.userPictureEdits[2]->setText(QStringLiteral("/x/josé.gif"));
+        o.folderEdits[0]->setText(QStringLiteral("/x/〜"));
+        o.okButton->click();
         QVERIFY(o.isVisible());
         QCOMPARE(modal.messages.size(), 1);
         const QString& text = modal.messages[0].text;
@@ -201,9 +201,9 @@ private Q_SLOTS:
         QVERIFY2(folder >= 0 && picture > folder, qPrintable(text));
         QVERIFY(win::options().options() == before);
 
-        o.txtSelectPanel[2]->setText(QStringLiteral("/x/jose.gif"));
-        o.Text2[0]->setText(QStringLiteral("/x/～"));
-        o.Command4->click();
+        o.userPictureEdits[2]->setText(QStringLiteral("/x/jose.gif"));
+        o.folderEdits[0]->setText(QStringLiteral("/x/～"));
+        o.okButton->click();
         QVERIFY(!o.isVisible());
         QCOMPARE(modal.messages.size(), 1);
         QCOMPARE(win::options().options().panelPictures.userFiles[2], QStringLiteral("/x/jose.gif"));
@@ -249,20 +249,20 @@ private Q_SLOTS:
     {
         test::FakeModal modal;
         OptionsDialog& o = option();
-        o.Command8[0]->setBackColor(0x010101);
-        o.Command8[2]->setBackColor(0x030303);
+        o.digitColourButtons[0]->setBackColor(0x010101);
+        o.digitColourButtons[2]->setBackColor(0x030303);
         const int32_t panelBack = win::farePanel().Degit[1]->BackColor();
         int32_t seen = 0;
         modal.colourAnswers.push_back(choose(0x224466, &seen));
-        o.Command8[1]->click();
-        QCOMPARE(o.M_Degit1->BackColor(), 0x010101);
-        QCOMPARE(o.M_Degit1->BaseForeColor(), 0x224466);
-        QCOMPARE(o.M_Degit1->DegitForeColor(), 0x030303);
+        o.digitColourButtons[1]->click();
+        QCOMPARE(o.digitPreview->BackColor(), 0x010101);
+        QCOMPARE(o.digitPreview->BaseForeColor(), 0x224466);
+        QCOMPARE(o.digitPreview->DegitForeColor(), 0x030303);
         QCOMPARE(win::farePanel().Degit[1]->BackColor(), panelBack);
 
-        o.Command8[0]->setBackColor(0x050505);
-        o.Command8[0]->click(); // cancelled
-        QCOMPARE(o.M_Degit1->BackColor(), 0x050505);
+        o.digitColourButtons[0]->setBackColor(0x050505);
+        o.digitColourButtons[0]->click(); // cancelled
+        QCOMPARE(o.digitPreview->BackColor(), 0x050505);
         QCOMPARE(win::options().options().digitColours, Options::DigitColours{});
     }
 
@@ -294,8 +294,8 @@ private Q_SLOTS:
         setFolderOpener([&urls](const QUrl& u) { urls << u; });
         for (int i = 0; i < 2; ++i) {
             const QString path = relative.isEmpty() ? QString() : dir.filePath(relative);
-            option().Text2[size_t(i)]->setText(path);
-            option().Command10[size_t(i)]->click();
+            option().folderEdits[size_t(i)]->setText(path);
+            option().openFolderButtons[size_t(i)]->click();
             if (opened) {
                 QCOMPARE(urls.size(), 1);
                 QCOMPARE(urls.takeFirst(), QUrl::fromLocalFile(path));
@@ -314,8 +314,8 @@ private Q_SLOTS:
         QVERIFY(QDir::setCurrent(dir.path()));
         QList<QUrl> urls;
         setFolderOpener([&urls](const QUrl& u) { urls << u; });
-        option().Text2[0]->setText(QStringLiteral("sub"));
-        option().Command10[0]->click();
+        option().folderEdits[0]->setText(QStringLiteral("sub"));
+        option().openFolderButtons[0]->click();
         QDir::setCurrent(old);
         QCOMPARE(urls, QList<QUrl>{QUrl::fromLocalFile(QDir(dir.path()).absoluteFilePath("sub"))});
     }

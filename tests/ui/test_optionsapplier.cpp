@@ -2,7 +2,6 @@
 // that follows them, the stop-name properties in their order, and OK.
 #include "EditOptions.h"
 #include "FakeModal.h"
-#include "app/ControlColours.h"
 #include "app/ControlPanel.h"
 #include "app/Windows.h"
 #include "controls/StopNameDisplay.h"
@@ -10,6 +9,7 @@
 #include "panel/PanelPicture.h"
 #include "platform/AppPaths.h"
 #include "platform/Fonts.h"
+#include "platform/WidgetColours.h"
 #include "settings/OptionsDialog.h"
 #include "settings/OptionsStore.h"
 #include "sound/AnnouncementTape.h"
@@ -234,13 +234,13 @@ private Q_SLOTS:
         modal.colourAnswers.push_back(choose(chosen.lit));
         option().show();
         QVERIFY(option().isVisible());
-        for (ColourButton* b : option().Command8)
+        for (ColourButton* b : option().digitColourButtons)
             b->click();
-        QCOMPARE(coloursOf(*option().M_Degit1), chosen);
+        QCOMPARE(coloursOf(*option().digitPreview), chosen);
         QCOMPARE(coloursOf(*panel().Degit[40]), before);
         QCOMPARE(win::options().options().digitColours.back, 0x808080);
 
-        option().Command4->click();
+        option().okButton->click();
         QVERIFY(!option().isVisible());
         for (int i = 1; i <= 40; ++i)
             QCOMPARE(coloursOf(*panel().Degit[size_t(i)]), chosen);
@@ -258,16 +258,16 @@ private Q_SLOTS:
         OptionsDialog& o = option();
         OptionsStore& store = win::options();
         test::editOptions([](Options& x) { x.folders.fares = QStringLiteral("/運賃"); });
-        QCOMPARE(o.Text2[0]->text(), QStringLiteral("/運賃"));
-        o.Text2[0]->setText(QStringLiteral("stale"));
+        QCOMPARE(o.folderEdits[0]->text(), QStringLiteral("/運賃"));
+        o.folderEdits[0]->setText(QStringLiteral("stale"));
         o.show();
-        QCOMPARE(o.Text2[0]->text(), QStringLiteral("/運賃"));
+        QCOMPARE(o.folderEdits[0]->text(), QStringLiteral("/運賃"));
 
         const QSignalSpy changed(&store, &OptionsStore::changed);
         const QSignalSpy applied(&store, &OptionsStore::applied);
-        o.Text2[1]->setText(QStringLiteral("/放送"));
+        o.folderEdits[1]->setText(QStringLiteral("/放送"));
         QCOMPARE(store.options().folders.announcements, QString());
-        o.Command4->click();
+        o.okButton->click();
         QCOMPARE(changed.size(), 1);
         QCOMPARE(applied.size(), 1);
         QCOMPARE(store.options().folders.announcements, QStringLiteral("/放送"));
@@ -284,14 +284,14 @@ private Q_SLOTS:
         const QString path = dir.filePath("mine.bmp");
         QVERIFY(filled(4, 4, Qt::yellow).save(path, "BMP"));
         ctl().Option4[1]->setChecked(true);
-        option().Option3[1]->setChecked(true);
-        option().Option3[2]->setChecked(true);
-        option().txtSelectPanel[1]->setText(path);
-        option().Command4_Click();
+        option().pictureModeButtons[1]->setChecked(true);
+        option().userPictureButtons[1]->setChecked(true);
+        option().userPictureEdits[1]->setText(path);
+        option().okClicked();
         QCOMPARE(panel().picture().pixelColor(0, 0), QColor(Qt::yellow));
 
         QVERIFY(filled(4, 4, Qt::magenta).save(path, "BMP"));
-        option().Command4_Click();
+        option().okClicked();
         QCOMPARE(panel().picture().pixelColor(0, 0), QColor(Qt::magenta));
         QCOMPARE(panel().picture().pixelColor(4, 0), kPanelGrey);
         QVERIFY(modal.messages.isEmpty());

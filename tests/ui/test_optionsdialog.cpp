@@ -114,10 +114,14 @@ private Q_SLOTS:
     {
         OptionsDialog& d = *dlg;
         using Pair = std::pair<QRadioButton*, QRadioButton*>;
-        const QList<Pair> pairs = {{d.Option2[0], d.Option2[1]}, {d.Option2[2], d.Option2[3]},
-                                   {d.Option6[0], d.Option6[1]}, {d.Option7[0], d.Option7[1]},
-                                   {d.Option3[0], d.Option3[1]}, {d.Option3[7], d.Option3[6]},
-                                   {d.Option3[3], d.Option3[2]}, {d.Option3[4], d.Option3[5]}};
+        const QList<Pair> pairs = {{d.stepSoundChoice[0], d.stepSoundChoice[1]},
+                                   {d.preSoundChoice[0], d.preSoundChoice[1]},
+                                   {d.stepSoundPlay[0], d.stepSoundPlay[1]},
+                                   {d.preSoundPlay[0], d.preSoundPlay[1]},
+                                   {d.pictureModeButtons[0], d.pictureModeButtons[1]},
+                                   {d.builtInPictureButtons[0], d.userPictureButtons[0]},
+                                   {d.builtInPictureButtons[1], d.userPictureButtons[1]},
+                                   {d.builtInPictureButtons[2], d.userPictureButtons[2]}};
         for (const Pair& p : pairs) {
             p.first->setChecked(true);
             QVERIFY(p.first->isChecked());
@@ -127,10 +131,10 @@ private Q_SLOTS:
             QVERIFY(p.second->isChecked());
         }
         // Choosing in one pair leaves the others alone.
-        d.Option7[0]->setChecked(true);
-        d.Option2[3]->setChecked(true);
-        QVERIFY(d.Option7[0]->isChecked());
-        QVERIFY(!d.Option2[2]->isChecked());
+        d.preSoundPlay[0]->setChecked(true);
+        d.preSoundChoice[1]->setChecked(true);
+        QVERIFY(d.preSoundPlay[0]->isChecked());
+        QVERIFY(!d.preSoundChoice[0]->isChecked());
     }
 
     void window()
@@ -246,11 +250,11 @@ private Q_SLOTS:
     void controlArraysFollowTheDesignedIndices()
     {
         // There is no sound 2; its places stay empty in both arrays.
-        QVERIFY(!dlg->txtSelectSound[2] && !dlg->cmdSelectSound[2]);
+        QVERIFY(!dlg->soundEdits[2] && !dlg->soundPickButtons[2]);
         QVERIFY(!control(*dlg, "txtSelectSound(2)"));
         for (int i : {0, 1, 3, 4, 5, 6, 7, 8, 9, 10}) {
-            QCOMPARE(dlg->txtSelectSound[i]->objectName(), QStringLiteral("txtSelectSound(%1)").arg(i));
-            QCOMPARE(dlg->cmdSelectSound[i]->objectName(), QStringLiteral("cmdSelectSound(%1)").arg(i));
+            QCOMPARE(dlg->soundEdits[i]->objectName(), QStringLiteral("txtSelectSound(%1)").arg(i));
+            QCOMPARE(dlg->soundPickButtons[i]->objectName(), QStringLiteral("cmdSelectSound(%1)").arg(i));
         }
         QVERIFY(!dlg->Label1[6] && !dlg->Label1[8] && dlg->Label1[11]);
         QVERIFY(!dlg->Label4[0] && dlg->Label4[5]);
@@ -321,13 +325,13 @@ private Q_SLOTS:
     void loadStep()
     {
         for (int i = 0; i <= 3; ++i) {
-            const QComboBox& slot = *dlg->Combo4[i];
+            const QComboBox& slot = *dlg->infoDigitLists[i];
             QCOMPARE(slot.count(), 40);
             QCOMPARE(slot.itemText(0), QStringLiteral("1"));
             QCOMPARE(slot.itemText(39), QStringLiteral("40"));
             QCOMPARE(slot.currentIndex(), 0);
         }
-        for (const QComboBox* column : {dlg->Combo1, dlg->Combo4[4]}) {
+        for (const QComboBox* column : {dlg->stepSoundColumnList, dlg->infoDigitLists[4]}) {
             QCOMPARE(column->count(), 150);
             QCOMPARE(column->itemText(149), QStringLiteral("150"));
             QCOMPARE(column->currentIndex(), 0);
@@ -338,21 +342,21 @@ private Q_SLOTS:
             "「券なし」、1,2... 39",      "「券なし」、2,3... 40", "「券無し」、1,2... 39",
             "「券無し」、2,3... 40",      "(無地)、1,2... 39",     "(無地)、2,3... 40",
         };
-        QCOMPARE(dlg->Combo2->count(), schemes.size());
+        QCOMPARE(dlg->numberingList->count(), schemes.size());
         for (int i = 0; i < schemes.size(); ++i)
-            QCOMPARE(dlg->Combo2->itemText(i), schemes[i]);
-        QCOMPARE(dlg->Combo2->currentIndex(), 0);
+            QCOMPARE(dlg->numberingList->itemText(i), schemes[i]);
+        QCOMPARE(dlg->numberingList->currentIndex(), 0);
         // The stop-name lists keep their design items without a selection.
-        QCOMPARE(dlg->Combo3->count(), 5);
-        QCOMPARE(dlg->Combo5->count(), 4);
-        QCOMPARE(dlg->Combo6->count(), 3);
-        QCOMPARE(dlg->Combo3->itemText(4), QStringLiteral("英数字はゴシック、それ以外は明朝"));
-        QCOMPARE(dlg->Combo6->itemText(1), QStringLiteral("「次は」を表示（「は」が小さい）"));
-        for (const QComboBox* none : {dlg->Combo3, dlg->Combo5, dlg->Combo6})
+        QCOMPARE(dlg->stopNameFontList->count(), 5);
+        QCOMPARE(dlg->prefixFontList->count(), 4);
+        QCOMPARE(dlg->prefixModeList->count(), 3);
+        QCOMPARE(dlg->stopNameFontList->itemText(4), QStringLiteral("英数字はゴシック、それ以外は明朝"));
+        QCOMPARE(dlg->prefixModeList->itemText(1), QStringLiteral("「次は」を表示（「は」が小さい）"));
+        for (const QComboBox* none : {dlg->stopNameFontList, dlg->prefixFontList, dlg->prefixModeList})
             QCOMPARE(none->currentIndex(), -1);
-        QCOMPARE(dlg->M_Degit1->DegitSize(), int16_t(0));
-        QCOMPARE(dlg->M_Degit1->Value().toString(), QStringLiteral("123"));
-        QCOMPARE(dlg->M_Degit1->size(), QSize(52, 20));
+        QCOMPARE(dlg->digitPreview->DegitSize(), int16_t(0));
+        QCOMPARE(dlg->digitPreview->Value().toString(), QStringLiteral("123"));
+        QCOMPARE(dlg->digitPreview->size(), QSize(52, 20));
     }
 
     void fixedDateIsTheDayOfCreation()
@@ -362,7 +366,7 @@ private Q_SLOTS:
         const QDate after = QDate::currentDate();
         OptionsDialog fresh(created);
         fresh.show();
-        const QString shown = fresh.Label10->text();
+        const QString shown = fresh.fixedDateLabel->text();
         QVERIFY2(shown == before.toString("yyyy/MM/dd") || shown == after.toString("yyyy/MM/dd"),
                  qPrintable(shown));
         QCOMPARE(shown.size(), 10);
@@ -378,31 +382,31 @@ private Q_SLOTS:
     {
         QFETCH(int, page);
         // Start away from the page under test so each click changes something.
-        QTest::mouseClick(dlg->Option1[(page + 3) % 7], Qt::LeftButton);
-        QTest::mouseClick(dlg->Option1[page], Qt::LeftButton);
+        QTest::mouseClick(dlg->pageButtons[(page + 3) % 7], Qt::LeftButton);
+        QTest::mouseClick(dlg->pageButtons[page], Qt::LeftButton);
         for (int i = 0; i < 7; ++i) {
-            QCOMPARE(dlg->Option1[i]->isChecked(), i == page);
-            QCOMPARE(dlg->Frame1[i]->isHidden(), i != page);
+            QCOMPARE(dlg->pageButtons[i]->isChecked(), i == page);
+            QCOMPARE(dlg->pages[i]->isHidden(), i != page);
         }
         // What a user sees at the middle of the page area belongs to that page.
-        const QWidget* seen = dlg->childAt(dlg->Frame1[page]->geometry().center());
-        QVERIFY(seen && (seen == dlg->Frame1[page] || dlg->Frame1[page]->isAncestorOf(seen)));
+        const QWidget* seen = dlg->childAt(dlg->pages[page]->geometry().center());
+        QVERIFY(seen && (seen == dlg->pages[page] || dlg->pages[page]->isAncestorOf(seen)));
     }
 
     void soundSubPages()
     {
-        QTest::mouseClick(dlg->Option1[4], Qt::LeftButton);
-        QVERIFY(!dlg->Frame2[1]->isHidden() && dlg->Frame2[0]->isHidden());
-        QTest::mouseClick(dlg->Option5[0], Qt::LeftButton);
-        QVERIFY(dlg->Option5[0]->isChecked() && !dlg->Option5[1]->isChecked());
-        QVERIFY(!dlg->Frame2[0]->isHidden() && dlg->Frame2[1]->isHidden());
-        QVERIFY(dlg->txtSelectSound[4]->isVisible() && !dlg->txtSelectSound[8]->isVisible());
+        QTest::mouseClick(dlg->pageButtons[4], Qt::LeftButton);
+        QVERIFY(!dlg->soundPages[1]->isHidden() && dlg->soundPages[0]->isHidden());
+        QTest::mouseClick(dlg->soundPageButtons[0], Qt::LeftButton);
+        QVERIFY(dlg->soundPageButtons[0]->isChecked() && !dlg->soundPageButtons[1]->isChecked());
+        QVERIFY(!dlg->soundPages[0]->isHidden() && dlg->soundPages[1]->isHidden());
+        QVERIFY(dlg->soundEdits[4]->isVisible() && !dlg->soundEdits[8]->isVisible());
         // The sub-page stays as left when the user goes to another page and back.
-        QTest::mouseClick(dlg->Option1[0], Qt::LeftButton);
-        QTest::mouseClick(dlg->Option1[4], Qt::LeftButton);
-        QVERIFY(!dlg->Frame2[0]->isHidden() && dlg->Frame2[1]->isHidden());
-        QTest::mouseClick(dlg->Option5[1], Qt::LeftButton);
-        QVERIFY(!dlg->Frame2[1]->isHidden() && dlg->Frame2[0]->isHidden());
+        QTest::mouseClick(dlg->pageButtons[0], Qt::LeftButton);
+        QTest::mouseClick(dlg->pageButtons[4], Qt::LeftButton);
+        QVERIFY(!dlg->soundPages[0]->isHidden() && dlg->soundPages[1]->isHidden());
+        QTest::mouseClick(dlg->soundPageButtons[1], Qt::LeftButton);
+        QVERIFY(!dlg->soundPages[1]->isHidden() && dlg->soundPages[0]->isHidden());
     }
 
     // Both by the user's click and by setting the state, as the settings load does.
@@ -415,23 +419,25 @@ private Q_SLOTS:
     void check1GovernsTheTicketNumberFrame()
     {
         QFETCH(bool, byClick);
-        QTest::mouseClick(dlg->Option1[1], Qt::LeftButton);
+        QTest::mouseClick(dlg->pageButtons[1], Qt::LeftButton);
         const auto set = [&](bool on) {
             if (byClick)
-                QTest::mouseClick(dlg->Check1, Qt::LeftButton);
+                QTest::mouseClick(dlg->ticketLabelsBox, Qt::LeftButton);
             else
-                dlg->Check1->setChecked(on);
-            QCOMPARE(dlg->Check1->isChecked(), on);
+                dlg->ticketLabelsBox->setChecked(on);
+            QCOMPARE(dlg->ticketLabelsBox->isChecked(), on);
         };
         set(false);
-        QVERIFY(!dlg->Frame3->isEnabled());
-        QVERIFY(!dlg->Combo2->isEnabled() && !dlg->Check2->isEnabled() && !dlg->Command5[1]->isEnabled());
-        QVERIFY(dlg->Check1->isEnabled());
+        QVERIFY(!dlg->ticketLabelsFrame->isEnabled());
+        QVERIFY(!dlg->numberingList->isEnabled() && !dlg->leadingZeroBox->isEnabled() &&
+                !dlg->labelColourButtons[1]->isEnabled());
+        QVERIFY(dlg->ticketLabelsBox->isEnabled());
         set(true);
-        QVERIFY(dlg->Frame3->isEnabled() && dlg->Combo2->isEnabled() && dlg->Command5[1]->isEnabled());
+        QVERIFY(dlg->ticketLabelsFrame->isEnabled() && dlg->numberingList->isEnabled() &&
+                dlg->labelColourButtons[1]->isEnabled());
         // Setting the same state again changes nothing.
-        dlg->Check1->setChecked(true);
-        QVERIFY(dlg->Frame3->isEnabled());
+        dlg->ticketLabelsBox->setChecked(true);
+        QVERIFY(dlg->ticketLabelsFrame->isEnabled());
     }
 
     void check3GovernsItsLists_data()
@@ -450,8 +456,8 @@ private Q_SLOTS:
         QFETCH(int, box);
         QFETCH(QStringList, governed);
         QFETCH(bool, byClick);
-        QTest::mouseClick(dlg->Option1[2], Qt::LeftButton);
-        QCheckBox* b = dlg->Check3[box];
+        QTest::mouseClick(dlg->pageButtons[2], Qt::LeftButton);
+        QCheckBox* b = dlg->infoDigitBoxes[box];
         const auto toggle = [&](bool on) {
             if (byClick)
                 QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
@@ -467,54 +473,54 @@ private Q_SLOTS:
 
     void option3ShowsThePictureFrames()
     {
-        QTest::mouseClick(dlg->Option1[1], Qt::LeftButton);
-        QTest::mouseClick(dlg->Option3[1], Qt::LeftButton);
-        for (const QGroupBox* f : dlg->Frame6)
+        QTest::mouseClick(dlg->pageButtons[1], Qt::LeftButton);
+        QTest::mouseClick(dlg->pictureModeButtons[1], Qt::LeftButton);
+        for (const QGroupBox* f : dlg->pictureFrames)
             QVERIFY(f->isVisible() && f->isEnabled());
-        QTest::mouseClick(dlg->Option3[6], Qt::LeftButton);
-        dlg->txtSelectPanel[0]->setText(QStringLiteral("/pictures/off.bmp"));
-        QVERIFY(dlg->Option3[6]->isChecked() && !dlg->Option3[7]->isChecked());
+        QTest::mouseClick(dlg->userPictureButtons[0], Qt::LeftButton);
+        dlg->userPictureEdits[0]->setText(QStringLiteral("/pictures/off.bmp"));
+        QVERIFY(dlg->userPictureButtons[0]->isChecked() && !dlg->builtInPictureButtons[0]->isChecked());
         // A choice inside the frames keeps them shown.
-        QVERIFY(dlg->Frame6[0]->isVisible() && dlg->Option3[1]->isChecked());
+        QVERIFY(dlg->pictureFrames[0]->isVisible() && dlg->pictureModeButtons[1]->isChecked());
 
-        QTest::mouseClick(dlg->Option3[0], Qt::LeftButton);
-        for (const QGroupBox* f : dlg->Frame6)
+        QTest::mouseClick(dlg->pictureModeButtons[0], Qt::LeftButton);
+        for (const QGroupBox* f : dlg->pictureFrames)
             QVERIFY(f->isHidden() && !f->isEnabled());
         // Hidden, not forgotten.
-        QVERIFY(dlg->Option3[6]->isChecked());
-        QCOMPARE(dlg->txtSelectPanel[0]->text(), QStringLiteral("/pictures/off.bmp"));
+        QVERIFY(dlg->userPictureButtons[0]->isChecked());
+        QCOMPARE(dlg->userPictureEdits[0]->text(), QStringLiteral("/pictures/off.bmp"));
 
         // Selecting by state, as the settings load does.
-        dlg->Option3[1]->setChecked(true);
-        QVERIFY(!dlg->Frame6[2]->isHidden() && dlg->Frame6[2]->isEnabled());
+        dlg->pictureModeButtons[1]->setChecked(true);
+        QVERIFY(!dlg->pictureFrames[2]->isHidden() && dlg->pictureFrames[2]->isEnabled());
     }
 
     void previewBoxShowsThePluginFrames()
     {
-        QTest::mouseClick(dlg->Option1[5], Qt::LeftButton);
-        QTest::mouseClick(dlg->chkUseSeiriPrev, Qt::LeftButton, {}, QPoint(8, 9));
-        for (const QGroupBox* f : {dlg->Frame10, dlg->Frame7})
+        QTest::mouseClick(dlg->pageButtons[5], Qt::LeftButton);
+        QTest::mouseClick(dlg->ticketPreviewBox, Qt::LeftButton, {}, QPoint(8, 9));
+        for (const QGroupBox* f : {dlg->pluginFrame, dlg->ticketDateFrame})
             QVERIFY(f->isVisible() && f->isEnabled());
-        QVERIFY(dlg->txtSeiriPlgDir->isEnabled() && dlg->Command7->isVisible());
-        dlg->chkUseSeiriPrev->setChecked(false);
-        for (const QGroupBox* f : {dlg->Frame10, dlg->Frame7})
+        QVERIFY(dlg->pluginEdit->isEnabled() && dlg->fixedDatePickButton->isVisible());
+        dlg->ticketPreviewBox->setChecked(false);
+        for (const QGroupBox* f : {dlg->pluginFrame, dlg->ticketDateFrame})
             QVERIFY(f->isHidden() && !f->isEnabled());
     }
 
     void colourButtonsShowTheirColour()
     {
-        QTest::mouseClick(dlg->Option1[1], Qt::LeftButton);
+        QTest::mouseClick(dlg->pageButtons[1], Qt::LeftButton);
         const auto centre = [](ColourButton* b) {
             const QImage img = b->grab().toImage();
             return toBgr(QColor(img.pixel(img.width() / 2, img.height() / 2)));
         };
         // Opened on the options in force.
-        QCOMPARE(centre(dlg->Command5[0]), store->options().ticketLabels.colourByBacklight[0]);
-        dlg->Command5[0]->setBackColor(0x123456);
-        QCOMPARE(centre(dlg->Command5[0]), 0x123456);
+        QCOMPARE(centre(dlg->labelColourButtons[0]), store->options().ticketLabels.colourByBacklight[0]);
+        dlg->labelColourButtons[0]->setBackColor(0x123456);
+        QCOMPARE(centre(dlg->labelColourButtons[0]), 0x123456);
         // Still the setting while its frame is disabled.
-        dlg->Check1->setChecked(false);
-        QCOMPARE(centre(dlg->Command5[0]), 0x123456);
+        dlg->ticketLabelsBox->setChecked(false);
+        QCOMPARE(centre(dlg->labelColourButtons[0]), 0x123456);
     }
 
     void noWayOutButOk()
@@ -527,8 +533,8 @@ private Q_SLOTS:
         QList<std::shared_ptr<QSignalSpy>> spies;
         for (QAbstractButton* b : dlg->findChildren<QAbstractButton*>())
             spies << std::make_shared<QSignalSpy>(b, &QAbstractButton::clicked);
-        dlg->Text2[0]->setFocus();
-        QTest::keyClick(dlg->Text2[0], Qt::Key_Return);
+        dlg->folderEdits[0]->setFocus();
+        QTest::keyClick(dlg->folderEdits[0], Qt::Key_Return);
         for (const auto& s : spies)
             QCOMPARE(s->count(), 0);
         QVERIFY(dlg->isVisible());

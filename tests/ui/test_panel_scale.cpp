@@ -5,7 +5,6 @@
 #include "FakeModal.h"
 #include "app/ControlPanel.h"
 #include "app/FrameBox.h"
-#include "app/HotkeyStore.h"
 #include "app/HotkeyWiring.h"
 #include "app/Windows.h"
 #include "controls/SegmentDisplay.h"
@@ -17,8 +16,9 @@
 #include "platform/AppPaths.h"
 #include "platform/Fonts.h"
 #include "settings/HotkeyPage.h"
+#include "settings/HotkeyStore.h"
 #include "settings/OptionsDialog.h"
-#include "settings/SettingsFile.h"
+#include "settings/core/IniRecords.h"
 #include "sound/AnnouncementTape.h"
 
 #include <QAction>
@@ -374,8 +374,9 @@ private Q_SLOTS:
         QCOMPARE(panel.size(), area);
         QCOMPARE(scaler.restingPosition(), QPoint(40, 30));
         // The settings file keeps the place the window goes back to.
-        panel.GetFormInfo();
-        QCOMPARE(QPoint(AppSettingsRecord().Form.Left, AppSettingsRecord().Form.Top), QPoint(40, 30) * 15);
+        FormPos stored;
+        panel.GetFormInfo(stored);
+        QCOMPARE(QPoint(stored.Left, stored.Top), QPoint(40, 30) * 15);
         const QImage shown = grabOf(panel);
         const QPoint origin = panelscale::centredOrigin(area, kPanel * n);
         // The middle of the panel in blocks; black around it and in its corners.
@@ -414,13 +415,13 @@ private Q_SLOTS:
         OptionsDialog& option = win::optionsDialog();
         const std::unique_ptr<Hotkeys> keys = startHotkeys();
         QVERIFY(option.hotkeyPage);
-        QCOMPARE(option.hotkeyPage->parentWidget(), option.Frame1[6]);
-        QCOMPARE(option.Option1[6]->text(), QStringLiteral("キー操作"));
+        QCOMPARE(option.hotkeyPage->parentWidget(), option.pages[6]);
+        QCOMPARE(option.pageButtons[6]->text(), QStringLiteral("キー操作"));
         option.show();
-        QTest::mouseClick(option.Option1[6], Qt::LeftButton);
+        QTest::mouseClick(option.pageButtons[6], Qt::LeftButton);
         QVERIFY(option.hotkeyPage->isVisible());
-        QVERIFY(option.Frame1[6]->geometry().contains(
-            option.hotkeyPage->geometry().translated(option.Frame1[6]->pos())));
+        QVERIFY(option.pages[6]->geometry().contains(
+            option.hotkeyPage->geometry().translated(option.pages[6]->pos())));
 
         // A key another action holds is refused, with the reason.
         QKeySequenceEdit* forward = option.hotkeyPage->editFor(HotkeyAction::DataForward);
@@ -433,7 +434,7 @@ private Q_SLOTS:
         // A free key goes to work on OK, and into the file.
         QTest::keyClick(forward, Qt::Key_F8);
         QCOMPARE(keys->bindings().key(HotkeyAction::DataForward), QStringLiteral("PgDown"));
-        QTest::mouseClick(option.Command4, Qt::LeftButton);
+        QTest::mouseClick(option.okButton, Qt::LeftButton);
         QVERIFY(!option.isVisible());
         QCOMPARE(keys->bindings().key(HotkeyAction::DataForward), QStringLiteral("F8"));
         QCOMPARE(loadHotkeys(iniPath()).key(HotkeyAction::DataForward), QStringLiteral("F8"));

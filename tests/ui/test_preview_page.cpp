@@ -80,7 +80,7 @@ class TestPreviewPage : public QObject
     {
         OptionsDialog& option = win::optionsDialog();
         option.show();
-        option.chkUseSeiriPrev->setChecked(true);
+        option.ticketPreviewBox->setChecked(true);
         return option;
     }
 
@@ -156,7 +156,7 @@ private Q_SLOTS:
         ctl.Combo1->addItem(QStringLiteral("前の社名"));
         test::FakeModal modal;
         modal.fileAnswers.push_back(path);
-        option.Command1->click();
+        option.pluginPickButton->click();
 
         QCOMPARE(modal.fileRequests.size(), 1);
         QCOMPARE(modal.fileRequests[0].title, QStringLiteral("プラグインの選択"));
@@ -165,9 +165,9 @@ private Q_SLOTS:
         QCOMPARE(modal.fileRequests[0].filters[0].pattern, QStringLiteral("*.4SP"));
         QVERIFY(modal.messages.isEmpty());
 
-        QCOMPARE(option.txtSeiriPlgDir->text(), path);
-        QCOMPARE(listLines(*option.List1), lines);
-        QCOMPARE(option.txtPlginComment->toPlainText(), QStringLiteral("特記\n二行目"));
+        QCOMPARE(option.pluginEdit->text(), path);
+        QCOMPARE(listLines(*option.pluginProperties), lines);
+        QCOMPARE(option.pluginNotes->toPlainText(), QStringLiteral("特記\n二行目"));
         const QRegularExpression size(QStringLiteral("PreviewWidth = (\\d+)\nPreviewHeight = (\\d+)"));
         const QRegularExpressionMatch m = size.match(properties);
         QCOMPARE(ctl.picSeirikenPrev->size(), QSize(m.captured(1).toInt(), m.captured(2).toInt()));
@@ -182,10 +182,10 @@ private Q_SLOTS:
     void setPlginEmptyPathChangesNothing()
     {
         OptionsDialog& option = page();
-        option.List1->addItem(QStringLiteral("残る"));
-        QCOMPARE(option.SetPlgin(QString()), 0);
-        QCOMPARE(listLines(*option.List1), QStringList{QStringLiteral("残る")});
-        QCOMPARE(option.SetPlgin(twoCompanyDesign()), 2);
+        option.pluginProperties->addItem(QStringLiteral("残る"));
+        QCOMPARE(option.loadPlugin(QString()), 0);
+        QCOMPARE(listLines(*option.pluginProperties), QStringList{QStringLiteral("残る")});
+        QCOMPARE(option.loadPlugin(twoCompanyDesign()), 2);
     }
 
     // The message, the old path kept, the company list emptied, the rest of
@@ -206,16 +206,16 @@ private Q_SLOTS:
         const QString first = twoCompanyDesign();
         test::FakeModal modal;
         modal.fileAnswers.push_back(first);
-        option.Command1_Click();
+        option.pickPlugin();
         QCOMPARE(ctl.Combo1->count(), 2);
-        const QStringList lines = listLines(*option.List1);
-        const QString notes = option.txtPlginComment->toPlainText();
+        const QStringList lines = listLines(*option.pluginProperties);
+        const QString notes = option.pluginNotes->toPlainText();
         const QSize size = ctl.picSeirikenPrev->size();
         QCOMPARE(size, QSize(200, 90));
 
         const QString refused = writeFile("ticket-design 1\n[properties]\nPreviewWidth = 5\n");
         modal.fileAnswers.push_back(cancelled ? QString() : refused);
-        option.Command1_Click();
+        option.pickPlugin();
 
         QCOMPARE(modal.messages.size(), 1);
         QCOMPARE(modal.messages[0].text,
@@ -224,10 +224,10 @@ private Q_SLOTS:
         QCOMPARE(modal.messages[0].icon, MsgIcon::Stop);
         QCOMPARE(modal.messages[0].buttons, MsgButtons::Ok);
         QCOMPARE(modal.messages[0].details, details.isEmpty() ? QString() : details.arg(refused));
-        QCOMPARE(option.txtSeiriPlgDir->text(), first);
+        QCOMPARE(option.pluginEdit->text(), first);
         QCOMPARE(ctl.Combo1->count(), 0);
-        QCOMPARE(listLines(*option.List1), lines);
-        QCOMPARE(option.txtPlginComment->toPlainText(), notes);
+        QCOMPARE(listLines(*option.pluginProperties), lines);
+        QCOMPARE(option.pluginNotes->toPlainText(), notes);
         QCOMPARE(ctl.picSeirikenPrev->size(), size);
     }
 
@@ -237,13 +237,13 @@ private Q_SLOTS:
         ControlPanel& ctl = win::controlPanel();
         test::FakeModal modal;
         modal.fileAnswers.push_back(twoCompanyDesign());
-        option.Command1_Click();
-        QVERIFY(option.List1->count() > 0);
+        option.pickPlugin();
+        QVERIFY(option.pluginProperties->count() > 0);
 
-        option.Command11->click();
-        QCOMPARE(option.txtSeiriPlgDir->text(), QString());
-        QCOMPARE(option.List1->count(), 0);
-        QCOMPARE(option.txtPlginComment->toPlainText(), QString());
+        option.pluginClearButton->click();
+        QCOMPARE(option.pluginEdit->text(), QString());
+        QCOMPARE(option.pluginProperties->count(), 0);
+        QCOMPARE(option.pluginNotes->toPlainText(), QString());
         // What the control panel shows stays until another plug-in is chosen.
         QCOMPARE(ctl.Combo1->count(), 2);
         QCOMPARE(ctl.picSeirikenPrev->size(), QSize(200, 90));
@@ -270,10 +270,10 @@ private Q_SLOTS:
             d.wDay = 5;
             return chosen ? 1 : 0;
         });
-        option.Command7->click();
+        option.fixedDatePickButton->click();
         QCOMPARE(modal.dateRequests, 1);
         QVERIFY(zeroed);
-        QCOMPARE(option.Label10->text(), label);
+        QCOMPARE(option.fixedDateLabel->text(), label);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "app/ControlPanel.h"
 #include "app/HScrollBar.h"
 #include "app/RouteState.h"
+#include "app/SettingsTransfer.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
 #include "controls/SegmentDisplay.h"
@@ -284,14 +285,14 @@ private Q_SLOTS:
         OptionsDialog& option = win::optionsDialog();
 
         // A few controls by name, and the windows where they were stored.
-        QCOMPARE(option.Text2[1]->text(), QStringLiteral("/data/放送"));
-        QVERIFY(!option.Check1->isChecked());
-        QVERIFY(option.Option3[1]->isChecked() && !option.Option3[0]->isChecked());
-        QCOMPARE(option.Combo4[4]->currentIndex(), 149);
-        QCOMPARE(option.Combo6->currentIndex(), 2);
-        QVERIFY(option.Option4[2]->isChecked());
-        QCOMPARE(option.Label10->text(), QStringLiteral("2031/12/31"));
-        QCOMPARE(option.M_Degit1->DegitForeColor(), 0x070809);
+        QCOMPARE(option.folderEdits[1]->text(), QStringLiteral("/data/放送"));
+        QVERIFY(!option.ticketLabelsBox->isChecked());
+        QVERIFY(option.pictureModeButtons[1]->isChecked() && !option.pictureModeButtons[0]->isChecked());
+        QCOMPARE(option.infoDigitLists[4]->currentIndex(), 149);
+        QCOMPARE(option.prefixModeList->currentIndex(), 2);
+        QVERIFY(option.ticketDateButtons[2]->isChecked());
+        QCOMPARE(option.fixedDateLabel->text(), QStringLiteral("2031/12/31"));
+        QCOMPARE(option.digitPreview->DegitForeColor(), 0x070809);
         QCOMPARE(panel.ChimeiCtl->TsugiwaColor(), 0x101112);
         QVERIFY(panel.ChimeiCtl->TsugiwaBold());
         QCOMPARE(panel.TimeDegit[1]->BackColor(), 0x010203);
@@ -483,7 +484,7 @@ private Q_SLOTS:
         QCOMPARE(messageTexts(), QList<QString>{QStringLiteral(
                                      "エラー Code:75\r\n内容:パスまたはファイルにアクセスできません。")});
         QVERIFY(win::farePanel().isVisible());
-        QVERIFY(win::optionsDialog().Option3[0]->isChecked());
+        QVERIFY(win::optionsDialog().pictureModeButtons[0]->isChecked());
         QCOMPARE(win::controlPanel().pos(), m_placedCtl);
     }
 
@@ -519,7 +520,7 @@ private Q_SLOTS:
 
         start();
         QCOMPARE(messageTexts(), QList<QString>());
-        win::optionsDialog().Text2[0]->setText(QStringLiteral("/elsewhere"));
+        win::optionsDialog().folderEdits[0]->setText(QStringLiteral("/elsewhere"));
         if (readOnly) {
             quit();
         } else {
@@ -547,20 +548,20 @@ private Q_SLOTS:
         ControlPanel& ctl = win::controlPanel();
         OptionsDialog& option = win::optionsDialog();
         option.show();
-        option.Text2[0]->setText(QStringLiteral("/運賃/データ"));
-        option.Check1->setChecked(false);
-        option.Command5[2]->setBackColor(0x2468AC);
-        option.Option3[1]->setChecked(true);
-        option.Command8[1]->setBackColor(0x111111);
-        option.Check3[1]->setChecked(true);
-        option.Combo4[1]->setCurrentIndex(12);
-        option.Combo3->setCurrentIndex(1);
-        option.Combo6->setCurrentIndex(2);
-        option.Option6[0]->setChecked(true);
-        option.Option2[3]->setChecked(true);
-        option.txtSelectSound[9]->setText(QStringLiteral("/音/2.mid"));
-        option.Option4[1]->setChecked(true);
-        option.Command4_Click();
+        option.folderEdits[0]->setText(QStringLiteral("/運賃/データ"));
+        option.ticketLabelsBox->setChecked(false);
+        option.labelColourButtons[2]->setBackColor(0x2468AC);
+        option.pictureModeButtons[1]->setChecked(true);
+        option.digitColourButtons[1]->setBackColor(0x111111);
+        option.infoDigitBoxes[1]->setChecked(true);
+        option.infoDigitLists[1]->setCurrentIndex(12);
+        option.stopNameFontList->setCurrentIndex(1);
+        option.prefixModeList->setCurrentIndex(2);
+        option.stepSoundPlay[0]->setChecked(true);
+        option.preSoundChoice[1]->setChecked(true);
+        option.soundEdits[9]->setText(QStringLiteral("/音/2.mid"));
+        option.ticketDateButtons[1]->setChecked(true);
+        option.okClicked();
         AppSettingsRecord().CustColors[3] = 0x445566;
         panel.Degit[9]->setShift(1);
         panel.Degit[40]->setFillZero(3);
@@ -579,19 +580,19 @@ private Q_SLOTS:
         FarePanel& panel2 = win::farePanel();
         ControlPanel& ctl2 = win::controlPanel();
         OptionsDialog& option2 = win::optionsDialog();
-        QCOMPARE(option2.Text2[0]->text(), QStringLiteral("/運賃/データ"));
-        QVERIFY(!option2.Check1->isChecked());
-        QVERIFY(!option2.Frame3->isEnabled());
-        QCOMPARE(option2.Command5[2]->BackColor(), 0x2468AC);
-        QVERIFY(option2.Option3[1]->isChecked());
-        QVERIFY(option2.Frame6[0]->isVisibleTo(option2.Frame4));
-        QCOMPARE(option2.Combo4[1]->currentIndex(), 12);
-        QVERIFY(option2.Combo4[1]->isEnabled());
-        QCOMPARE(option2.Combo3->currentIndex(), 1);
-        QVERIFY(option2.Option6[0]->isChecked());
-        QVERIFY(option2.Option2[3]->isChecked());
-        QCOMPARE(option2.txtSelectSound[9]->text(), QStringLiteral("/音/2.mid"));
-        QVERIFY(option2.Option4[1]->isChecked());
+        QCOMPARE(option2.folderEdits[0]->text(), QStringLiteral("/運賃/データ"));
+        QVERIFY(!option2.ticketLabelsBox->isChecked());
+        QVERIFY(!option2.ticketLabelsFrame->isEnabled());
+        QCOMPARE(option2.labelColourButtons[2]->BackColor(), 0x2468AC);
+        QVERIFY(option2.pictureModeButtons[1]->isChecked());
+        QVERIFY(option2.pictureFrames[0]->isVisibleTo(option2.picturesFrame));
+        QCOMPARE(option2.infoDigitLists[1]->currentIndex(), 12);
+        QVERIFY(option2.infoDigitLists[1]->isEnabled());
+        QCOMPARE(option2.stopNameFontList->currentIndex(), 1);
+        QVERIFY(option2.stepSoundPlay[0]->isChecked());
+        QVERIFY(option2.preSoundChoice[1]->isChecked());
+        QCOMPARE(option2.soundEdits[9]->text(), QStringLiteral("/音/2.mid"));
+        QVERIFY(option2.ticketDateButtons[1]->isChecked());
         QCOMPARE(AppSettingsRecord().CustColors[3], 0x445566);
         QCOMPARE(panel2.Degit[9]->Shift(), qint16(1));
         QCOMPARE(panel2.Degit[40]->FillZero(), qint16(3));
@@ -677,10 +678,10 @@ private Q_SLOTS:
         QVERIFY(writeFile(writeSettings(s)));
         start();
         OptionsDialog& option = win::optionsDialog();
-        QVERIFY(!option.Option3[0]->isChecked() && !option.Option3[1]->isChecked());
+        QVERIFY(!option.pictureModeButtons[0]->isChecked() && !option.pictureModeButtons[1]->isChecked());
         // Option3(0) was selected and is only cleared: the picture frames
         // stay as the last selection left them.
-        QVERIFY(!option.Frame6[0]->isVisibleTo(option.Frame4));
+        QVERIFY(!option.pictureFrames[0]->isVisibleTo(option.picturesFrame));
         const AppSettings back = savedNow();
         QCOMPARE(back.options.panelPictures.mode.first, qint16(0));
         QCOMPARE(back.options.panelPictures.mode.second, qint16(0));

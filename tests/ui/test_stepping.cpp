@@ -2,8 +2,8 @@
 // section on, late-night doubling, the information digits, the step sounds,
 // the "次は" prefix, the ticket preview and the rows stepping may reach.
 #include "RouteFixture.h"
-#include "app/ControlColours.h"
 #include "app/DataIo.h"
+#include "platform/WidgetColours.h"
 
 #include <QCheckBox>
 #include <QComboBox>

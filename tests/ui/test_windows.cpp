@@ -4,7 +4,6 @@
 #include "app/ControlPanel.h"
 #include "app/FrameBox.h"
 #include "app/HScrollBar.h"
-#include "app/WindowShape.h"
 #include "app/Windows.h"
 #include "panel/FarePanel.h"
 #include "panel/FarePanelFace.h"
@@ -12,6 +11,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Colour.h"
 #include "platform/Fonts.h"
+#include "platform/WindowShape.h"
 #include "sound/AnnouncementTape.h"
 
 #include <QAbstractButton>

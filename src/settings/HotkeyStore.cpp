@@ -1,4 +1,4 @@
-#include "app/HotkeyStore.h"
+#include "settings/HotkeyStore.h"
 
 #include "platform/AppPaths.h"
 #include "settings/IniPath.h"

@@ -1,4 +1,4 @@
-#include "app/ControlColours.h"
+#include "platform/WidgetColours.h"
 
 #include "platform/Colour.h"
 

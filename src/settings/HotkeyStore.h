@@ -2,7 +2,7 @@
 // The hotkeys live in a file of their own beside the settings file (same
 // base name, ".ini"), as the settings file's layout has no room for them.
 // Group [Hotkeys], one entry per action id, the key as portable text.
-#include "app/core/KeyBindings.h"
+#include "settings/core/KeyBindings.h"
 
 #include <QString>
 #include <optional>

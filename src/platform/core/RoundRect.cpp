@@ -1,4 +1,4 @@
-#include "app/core/RoundRect.h"
+#include "platform/core/RoundRect.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "app/WindowShape.h"
+#include "platform/WindowShape.h"
 
-#include "app/core/RoundRect.h"
+#include "platform/core/RoundRect.h"
 
 namespace q58 {
 

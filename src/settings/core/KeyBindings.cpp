@@ -1,4 +1,4 @@
-#include "app/core/KeyBindings.h"
+#include "settings/core/KeyBindings.h"
 
 namespace q58 {
 namespace {

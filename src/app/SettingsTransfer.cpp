@@ -1,0 +1,131 @@
+#include "app/SettingsTransfer.h"
+
+#include "app/ControlPanel.h"
+#include "app/Windows.h"
+#include "controls/SegmentDisplay.h"
+#include "controls/StopNameDisplay.h"
+#include "panel/FarePanel.h"
+#include "settings/OptionsDialog.h"
+#include "settings/OptionsStore.h"
+#include "settings/SettingsFile.h"
+#include "settings/core/OptionsLoad.h"
+
+#include <QPushButton>
+#include <initializer_list>
+
+namespace q58 {
+namespace {
+
+// The first item of numbers whose stored value its control refuses.
+std::optional<IniError> refusal(const AppSettings& s, std::initializer_list<int> numbers)
+{
+    for (const int n : numbers)
+        if (std::optional<IniError> e = checkItem(s, n)) return e;
+    return std::nullopt;
+}
+
+// Fills the records from every stored control as it is now. Read before a
+// load, these are what an item the file does not reach keeps.
+void collectSettings(AppSettings& s)
+{
+    FarePanel& panel = win::farePanel();
+    for (int i = 1; i <= kSlotCount; ++i) {
+        const SegmentDisplay& d = *panel.Degit[std::size_t(i)];
+        s.SlotFormats[std::size_t(i - 1)] = SlotFormat{d.Shift(), d.ZeroMode(), d.FillZero()};
+    }
+    s.options = win::options().options();
+    win::controlPanel().GetCtrlDataInfo();
+    panel.GetFormInfo(s.Form);
+}
+
+// The applying steps of a load, in their order; stops at the first value a
+// control refuses.
+std::optional<IniError> applySettings(const AppSettings& s)
+{
+    FarePanel& panel = win::farePanel();
+
+    // Every fare slot takes its digit options and the digit colours and
+    // shows nothing until the next reset.
+    if (auto e = refusal(s, {20, 21, 22})) return e;
+    const auto colourDigit = [&s](SegmentDisplay& d) {
+        d.setBackColor(s.options.digitColours.back);
+        d.setBaseForeColor(s.options.digitColours.unlit);
+        d.setDegitForeColor(s.options.digitColours.lit);
+    };
+    for (int i = 1; i <= kSlotCount; ++i) {
+        SegmentDisplay& d = *panel.Degit[std::size_t(i)];
+        const SlotFormat& f = s.SlotFormats[std::size_t(i - 1)];
+        d.setZeroMode(f.ZeroMode);
+        d.setShift(f.Shift);
+        d.setFillZero(f.FillZero);
+        colourDigit(d);
+        d.setValue(QStringLiteral(" "));
+    }
+    for (SegmentDisplay* clock : panel.TimeDegit)
+        colourDigit(*clock);
+
+    if (auto e = refusal(s, {33, 34, 37, 38, 39, 40})) return e;
+    StopNameDisplay& name = *panel.ChimeiCtl;
+    const Options::StopNameLook& look = s.options.stopName;
+    name.setBackColor(look.back);
+    name.setForeColor(look.dots);
+    name.setTsugiwaMode(look.prefixMode);
+    name.setTsugiwaColor(look.prefixColour);
+    name.setTsugiwaBold(look.prefixBold != 0);
+    name.setTsugiwaFontMode(look.prefixFont);
+
+    // The options taken before a refusal stay in force for every reader,
+    // though the display does not take them.
+    OptionsStore& store = win::options();
+    const OptionsLoad options = loadOptions(store.options(), s);
+    store.set(options.options);
+    // The panel picture choice just taken takes effect through the control
+    // panel's backlight button that is down.
+    if (options.panelPicturesTaken) {
+        ControlPanel& ctl = win::controlPanel();
+        ctl.Option4_Click(ctl.Option4[0]->isChecked() ? 0 : ctl.Option4[1]->isChecked() ? 1 : 2);
+    }
+    if (options.refusal) return options.refusal;
+    win::optionsDialog().loadPlugin(store.options().preview.plugin);
+
+    if (auto e = refusal(s, {66, 67, 68, 69, 70, 71, 72})) return e;
+    win::controlPanel().SetCtrlDataInfo();
+
+    panel.SetFormInfo(s.Form);
+    store.apply();
+    return std::nullopt;
+}
+
+} // namespace
+
+void LoadIniInfo()
+{
+    AppSettings& s = AppSettingsRecord();
+    // Read over the present states, so that a file cut short leaves what it
+    // does not reach as it is; the slots start from no options at all.
+    collectSettings(s);
+    s.SlotFormats = {};
+
+    const IniLoad load = readSettingsFile(s);
+    switch (load.status) {
+    case IniLoad::Status::Missing:
+        return;
+    case IniLoad::Status::Failed:
+        reportLoadError(load.error);
+        return;
+    case IniLoad::Status::Read:
+        break;
+    }
+    s = load.read.settings;
+    if (std::optional<IniError> e = applySettings(s)) reportLoadError(*e);
+}
+
+void SaveIniInfo()
+{
+    AppSettings& s = AppSettingsRecord();
+    collectSettings(s);
+    s.SlotCount = kSlotCount;
+    writeSettingsFile(s);
+}
+
+} // namespace q58
