@@ -132,10 +132,15 @@ void SegmentDisplay::ResetDegit(bool nMode)
 
 int32_t SegmentDisplay::ShowSetDlg()
 {
+    return ShowSetDlg(this);
+}
+
+int32_t SegmentDisplay::ShowSetDlg(QWidget* owner)
+{
     int16_t zeroMode = m_zeroMode;
     int16_t shift = m_shift;
     int16_t fillZero = m_fillZero;
-    const int32_t result = Call_dlg100(this, m_keta, zeroMode, shift, fillZero);
+    const int32_t result = Call_dlg100(owner, m_keta, zeroMode, shift, fillZero);
     // The dialog keeps its values within the digit's range; they are taken as given.
     m_zeroMode = zeroMode;
     m_shift = shift;
@@ -194,6 +199,7 @@ void SegmentDisplay::clearSurface()
     if (m_image.size() != size()) m_image = QImage(size(), QImage::Format_RGB32);
     m_image.fill(toQColor(m_backColor));
     update();
+    Q_EMIT surfaceChanged();
 }
 
 void SegmentDisplay::DrawDegit(const QVariant& value, int32_t unlit, int32_t lit)
@@ -215,6 +221,7 @@ void SegmentDisplay::DrawDegit(const QVariant& value, int32_t unlit, int32_t lit
     for (qsizetype j = 0; j < t.size(); ++j)
         drawDegitChar(m_image, x0 + int(j) * pitch, m_degitStyle, m_degitSize, m_degitBold, t[j].unicode(),
                       litRgb);
+    Q_EMIT surfaceChanged();
 }
 
 void SegmentDisplay::paintEvent(QPaintEvent*)
@@ -234,6 +241,7 @@ void SegmentDisplay::resizeEvent(QResizeEvent*)
         p.drawImage(0, 0, m_image);
     }
     m_image = grown;
+    Q_EMIT surfaceChanged();
 }
 
 void SegmentDisplay::mousePressEvent(QMouseEvent* event)

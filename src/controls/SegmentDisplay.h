@@ -3,7 +3,8 @@
 // place shows its unlit segments in one colour and the segments of the value
 // in another, over a background. The look comes from the digit faces (an
 // "8" layer under the value layer), drawn into a retained image that the
-// widget paints.
+// widget paints. A host that composes the image itself (the fare panel)
+// keeps the control without a window and follows surfaceChanged.
 #include "platform/Colour.h"
 
 #include <QImage>
@@ -63,6 +64,8 @@ public:
     // stores what comes back as it is, redraws and returns the dialog's
     // result (1 = confirmed).
     int32_t ShowSetDlg();
+    // The same, with the dialog over owner (a windowless digit's host).
+    int32_t ShowSetDlg(QWidget* owner);
 
     // Fixed at creation from the operating system (see SegmentRules).
     bool DegitBold() const { return m_degitBold; }
@@ -80,6 +83,8 @@ Q_SIGNALS:
     void DblClick();
     // A property was written (name as persisted).
     void propertyChanged(const QString& name);
+    // The surface was drawn again or resized.
+    void surfaceChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

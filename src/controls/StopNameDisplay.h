@@ -73,6 +73,10 @@ public:
 
     // What the display shows, for the host and for checks.
     const QImage& canvasImage() const { return m_canvas->image(); }
+    // The window as shown: the frame's background with the canvas at its
+    // place, kWindowWidth x kWindowHeight. For a host that composes it
+    // itself (the fare panel keeps the display without a window).
+    const QImage& image() const;
     int canvasLeft() const { return m_canvas->x(); }
     int canvasWidth() const { return m_canvas->width(); }
     bool isScrolling() const { return m_scrolling; }
@@ -92,6 +96,8 @@ public:
 Q_SIGNALS:
     // A property was written (the host marks its layout changed).
     void propertyChanged(const QString& name);
+    // What image() shows changed.
+    void imageChanged();
 
 private:
     void changed(const char* name);
@@ -101,6 +107,7 @@ private:
     void drawNameChar(int x, const QString& text, const chimei::NameChar& c);
     void drawPrefixCell(const QString& text, int ox, chimei::Face face);
     void applyFace(chimei::Face face);
+    void shownChanged();
 
     // Scrolling (StopNameDisplayScroll.cpp).
     void ScrollChimei();
@@ -131,6 +138,8 @@ private:
     QTimer m_timer;
     Clock m_clock;
     int64_t m_nextDue = 0;
+    mutable QImage m_shown;
+    mutable bool m_shownStale = true;
 };
 
 } // namespace q58
