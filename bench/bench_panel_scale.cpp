@@ -1,16 +1,23 @@
-// The magnified fare panel follows each change by drawing the panel off
-// screen and copying the changed pixels in blocks: how long one such
-// refresh takes after one slot changed, and after a scroll step of a long
-// stop name.
+// The magnified fare panel follows each change by composing the changed
+// part of its 1x picture and painting that part magnified: how long one
+// such update takes after one slot changed, and after a scroll step of a
+// long stop name.
 #include "controls/SegmentDisplay.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
 #include "panel/FarePanelZoom.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <benchmark/benchmark.h>
 
 namespace {
+
+// The pending repaint of the window, done now.
+void bringUpToDate(q58::FarePanel& panel)
+{
+    QCoreApplication::sendPostedEvents(&panel, QEvent::UpdateRequest);
+}
 
 void BM_RefreshAfterOneSlot(benchmark::State& state)
 {
@@ -22,7 +29,7 @@ void BM_RefreshAfterOneSlot(benchmark::State& state)
     for (auto _ : state) {
         panel.Degit[7]->setValue(fare);
         fare = fare >= 990 ? 100 : fare + 10;
-        scaler.refresh();
+        bringUpToDate(panel);
     }
 }
 BENCHMARK(BM_RefreshAfterOneSlot)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
@@ -43,7 +50,7 @@ void BM_RefreshAfterScrollStep(benchmark::State& state)
             now += 1'000'000;
             panel.ChimeiCtl->runDuePasses();
         }
-        scaler.refresh();
+        bringUpToDate(panel);
     }
     panel.ChimeiCtl->setScrollClock([] { return int64_t(0); });
 }

@@ -132,7 +132,7 @@ void ControlPanel::Check1_Click()
         w->setEnabled(!clear);
     if (clear) return;
     // The clock runs only on panels that show it.
-    if (panel.TimeDegit[0]->isVisibleTo(&panel)) panel.Timer1->start();
+    if (panel.showsClock()) panel.Timer1->start();
     grpM_Tape->setEnabled(SpeechAvailable());
     // The row's display writes from the section's slot on; the slots before
     // it get back the 0 the reset left them with, so the panel returns as it

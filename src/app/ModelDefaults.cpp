@@ -42,7 +42,7 @@ void ApplyModelDefaults()
 void SeirikenNumSet(int16_t scheme, int16_t zeroFill)
 {
     FarePanel& panel = win::farePanel();
-    SeirikenNumSet(panel.lblSeiriNum, scheme, zeroFill, &panel);
+    panel.panelImage().setNumbering(scheme, zeroFill, &panel);
 }
 
 } // namespace q58

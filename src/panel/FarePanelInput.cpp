@@ -11,8 +11,6 @@ namespace q58 {
 
 void FarePanel::connectHandlers()
 {
-    for (int s = 1; s <= slotgrid::kSlotCount; ++s)
-        connect(Degit[size_t(s)], &SegmentDisplay::DblClick, this, [this, s] { Degit_DblClick(s); });
     connect(Timer1, &QTimer::timeout, this, &FarePanel::Timer1_Timer);
 }
 
@@ -25,7 +23,7 @@ void FarePanel::Degit_DblClick(int Index)
     // No reset or step may write the slots while the dialog is open.
     QWidget& ctl = win::controlPanel();
     ctl.setEnabled(false);
-    if (chosen->ShowSetDlg() == 1) {
+    if (chosen->ShowSetDlg(this) == 1) {
         const int16_t zeroMode = chosen->ZeroMode();
         const int16_t shift = chosen->Shift();
         const int16_t fillZero = chosen->FillZero();

@@ -6,14 +6,11 @@
 // written (fonts from tools/install-deps.sh). They change only with a
 // deliberate change of the panel's look: a refactoring of how the panel is
 // drawn must leave every one of them as it is.
-#include "app/ControlColours.h"
 #include "app/WindowShape.h"
-#include "controls/SegmentDisplay.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
 #include "panel/FarePanelZoom.h"
 #include "panel/PanelPicture.h"
-#include "panel/TicketNumberLabels.h"
 #include "panel/core/Backlight.h"
 #include "panel/core/FareFrame.h"
 #include "panel/core/PanelScale.h"
@@ -23,7 +20,6 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -119,52 +115,10 @@ void applyLook(FarePanel& panel, const Options& options, int state)
 {
     panel.imgRes[1] = panel.imgRes[0];
     panel.imgRes[2] = panel.imgRes[0];
-    panel.setPicture(panel.imgRes[0]);
-    const Options::TicketLabels& labels = options.ticketLabels;
-    for (int i = 1; i <= 40; ++i)
-        panel.lblSeiriNum[size_t(i)]->setVisible(labels.shown != 0);
-    SeirikenNumSet(panel.lblSeiriNum, labels.scheme, labels.leadingZero != 0 ? 1 : 0, &panel);
-    for (int i = 1; i <= 40; ++i) {
-        SegmentDisplay& d = *panel.Degit[size_t(i)];
-        d.setBackColor(options.digitColours.back);
-        d.setBaseForeColor(options.digitColours.unlit);
-        d.setDegitForeColor(options.digitColours.lit);
-    }
-    const Options::StopNameLook& look = options.stopName;
-    StopNameDisplay& name = *panel.ChimeiCtl;
-    name.setBackColor(look.back);
-    name.setForeColor(look.dots);
-    name.setFontMode(look.font);
-    name.setFontBold(look.bold != 0);
-    name.setTsugiwaMode(look.prefixMode);
-    name.setTsugiwaColor(look.prefixColour);
-    name.setTsugiwaFontMode(look.prefixFont);
-    name.setTsugiwaBold(look.prefixBold != 0);
-
+    panel.panelImage().setLook(options);
     const backlight::Decision decision = backlight::decide(int16_t(state), backlightOptions(options));
-    if (const auto picture = panelPictureFor(decision, panel.imgRes, nullptr)) panel.setPicture(*picture);
-    for (int k = 1; k <= 40; ++k)
-        setForeColor(panel.lblSeiriNum[size_t(k)], decision.labelColour);
-}
-
-void showFrame(FarePanel& panel, const FareFrame& frame)
-{
-    StopNameDisplay& name = *panel.ChimeiCtl;
-    for (int s = 1; s <= 40; ++s) {
-        SegmentDisplay& d = *panel.Degit[size_t(s)];
-        if (frame.cleared || !frame.slots[size_t(s)].isValid())
-            d.ResetDegit(false);
-        else
-            d.setValue(frame.slots[size_t(s)]);
-    }
-    name.setTsugiwaMode(frame.cleared ? 0 : frame.name.prefixMode);
-    name.SetChimei(frame.cleared ? QString() : frame.name.text);
-}
-
-void showLampTest(FarePanel& panel)
-{
-    for (int s = 1; s <= 40; ++s)
-        panel.Degit[size_t(s)]->ResetDegit(true);
+    const auto picture = panelPictureFor(decision, panel.imgRes, nullptr);
+    panel.panelImage().setBacklightLook(picture ? *picture : panel.imgRes[0], decision.labelColour);
 }
 
 // A picture smaller than the panel, so the grey around it shows as well.
@@ -290,8 +244,8 @@ private Q_SLOTS:
         int64_t now = 0;
         panel.ChimeiCtl->setScrollClock([&now] { return now; });
         applyLook(panel, look, backlight);
-        showFrame(panel, frame);
-        if (lampTest) showLampTest(panel);
+        panel.showFrame(frame);
+        panel.showLampTest(lampTest);
         for (int ms = 1; ms <= scrollMs; ++ms) {
             now = int64_t(ms) * 1'000'000;
             panel.ChimeiCtl->runDuePasses();

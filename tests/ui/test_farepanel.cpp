@@ -6,6 +6,7 @@
 #include "controls/SegmentDisplay.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
+#include "panel/core/SlotGrid.h"
 #include "platform/AppPaths.h"
 #include "platform/Fonts.h"
 #include "settings/SettingsFile.h"
@@ -71,7 +72,7 @@ private Q_SLOTS:
                 v.fillZero = 2;
                 return 1;
             });
-        QTest::mouseDClick(panel.Degit[7], Qt::LeftButton);
+        QTest::mouseDClick(&panel, Qt::LeftButton, {}, slotgrid::slotRect(7).center());
         QCOMPARE(modal.digitRequests, 1);
         QVERIFY(ctl.isEnabled());
         QCOMPARE(disabledMeanwhile, accept);
@@ -190,12 +191,10 @@ private Q_SLOTS:
         CountingFarePanel panel;
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        // The press goes where a real one would: to the widget under it.
-        QWidget* target = panel.childAt(at);
-        if (drags == 0 && button == Qt::LeftButton) QVERIFY(target);
-        if (!target) target = &panel;
-        QTest::mousePress(target, button, {}, target->mapFrom(&panel, at));
-        QTest::mouseRelease(target, button, {}, target->mapFrom(&panel, at));
+        // The panel finds what lies under the press.
+        if (drags == 0 && button == Qt::LeftButton) QVERIFY(panel.onPart(at));
+        QTest::mousePress(&panel, button, {}, at);
+        QTest::mouseRelease(&panel, button, {}, at);
         QCOMPARE(panel.drags, drags);
     }
 };

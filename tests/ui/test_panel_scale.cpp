@@ -1,7 +1,7 @@
 // The fare panel magnified and full screen: the same picture in exact
-// blocks, following later changes, slot editing and dragging through the
-// magnified view, the panel's menu and the kept scale; the hotkey page of
-// the options dialog with its keys put to work on OK.
+// blocks, following later changes, slot editing and dragging found through
+// the slot grid at every size, the panel's menu and the kept scale; the
+// hotkey page of the options dialog with its keys put to work on OK.
 #include "FakeModal.h"
 #include "app/ControlPanel.h"
 #include "app/FrameBox.h"
@@ -74,15 +74,9 @@ void fill(FarePanel& panel)
     for (int s = 1; s <= 40; ++s)
         panel.Degit[size_t(s)]->setValue(s * 10);
     panel.lblSeiriNum[5]->setText(QStringLiteral("5"));
+    panel.labelsChanged();
     panel.ChimeiCtl->SetChimei(QStringLiteral("市役所前"));
     QCoreApplication::processEvents();
-}
-
-// Where the window system sends a press at p: the topmost control there.
-QWidget* under(QWidget& panel, QPoint p)
-{
-    QWidget* w = panel.childAt(p);
-    return w ? w : &panel;
 }
 
 QPoint centreOf(const QWidget& w)
@@ -169,8 +163,9 @@ private Q_SLOTS:
         panel.Degit[7]->setValue(987);
         panel.ChimeiCtl->SetChimei(QStringLiteral("駅前"));
         panel.lblSeiriNum[5]->setText(QStringLiteral("券なし"));
+        panel.labelsChanged();
         QCoreApplication::processEvents();
-        const QImage changed = scaler.content();
+        const QImage changed = panel.image();
         QVERIFY(changed != one);
         QCOMPARE(blockDifference(changed, grabOf(panel), scale), QString());
         scaler.setScale(1);
@@ -225,9 +220,8 @@ private Q_SLOTS:
             v.fillZero = 1;
             return 1;
         });
-        const QPoint at = centreOf(*panel.Degit[7]) * 2;
-        QWidget* target = under(panel, at);
-        QTest::mouseDClick(target, Qt::LeftButton, {}, target->mapFrom(&panel, at));
+        QCOMPARE(panel.slotAt(centreOf(*panel.Degit[7]) * 2), 7);
+        QTest::mouseDClick(&panel, Qt::LeftButton, {}, centreOf(*panel.Degit[7]) * 2);
         QCOMPARE(modal.digitRequests, 1);
         QCOMPARE(shownShift, int16_t(1));
         for (int s = 1; s <= 40; ++s)
@@ -236,8 +230,8 @@ private Q_SLOTS:
 
         // The label above slot 7, in the 2x picture, is not slot 7.
         const QPoint label = centreOf(*panel.lblSeiriNum[7]) * 2;
-        target = under(panel, label);
-        QTest::mouseDClick(target, Qt::LeftButton, {}, target->mapFrom(&panel, label));
+        QCOMPARE(panel.slotAt(label), 0);
+        QTest::mouseDClick(&panel, Qt::LeftButton, {}, label);
         QCOMPARE(modal.digitRequests, 1);
     }
 
@@ -258,9 +252,8 @@ private Q_SLOTS:
         scaler.setScale(scale);
         const auto press = [&](QPoint at1x, Qt::MouseButton button) {
             const QPoint at = at1x * scale;
-            QWidget* target = under(panel, at);
-            QTest::mousePress(target, button, {}, target->mapFrom(&panel, at));
-            QTest::mouseRelease(target, button, {}, target->mapFrom(&panel, at));
+            QTest::mousePress(&panel, button, {}, at);
+            QTest::mouseRelease(&panel, button, {}, at);
         };
         press(centreOf(*panel.Degit[12]), Qt::LeftButton);
         press(centreOf(*panel.lblSeiriNum[3]), Qt::LeftButton);
@@ -290,10 +283,8 @@ private Q_SLOTS:
         QSignalSpy asked(&scaler, &FarePanelZoom::backgroundMenuRequested);
         const auto rightClick = [&](QPoint at1x) {
             const QPoint at = at1x * scale;
-            QWidget* target = under(panel, at);
-            QContextMenuEvent event(QContextMenuEvent::Mouse, target->mapFrom(&panel, at),
-                                    panel.mapToGlobal(at));
-            QCoreApplication::sendEvent(target, &event);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, panel.mapToGlobal(at));
+            QCoreApplication::sendEvent(&panel, &event);
         };
         rightClick(centreOf(*panel.Degit[30]));
         rightClick(centreOf(*panel.lblSeiriNum[30]));
@@ -355,7 +346,7 @@ private Q_SLOTS:
         FarePanelZoom scaler(panel);
         scaler.setScale(2);
         QCoreApplication::processEvents();
-        const QImage one = scaler.content();
+        const QImage one = panel.image();
         const QRegion windowedMask = panel.mask();
         const std::unique_ptr<Hotkeys> keys = startHotkeys();
         ControlPanel& ctl = win::controlPanel();
@@ -390,8 +381,8 @@ private Q_SLOTS:
         test::FakeModal modal;
         modal.digitAnswers.push_back([](DigitDialogValues&) { return 0; });
         const QPoint at = origin + centreOf(*panel.Degit[40]) * n;
-        QWidget* target = under(panel, at);
-        QTest::mouseDClick(target, Qt::LeftButton, {}, target->mapFrom(&panel, at));
+        QCOMPARE(panel.slotAt(at), 40);
+        QTest::mouseDClick(&panel, Qt::LeftButton, {}, at);
         QCOMPARE(modal.digitRequests, 1);
 
         panel.activateWindow();
