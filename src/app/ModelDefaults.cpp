@@ -13,7 +13,7 @@ void ClearFareDigits()
 {
     FarePanel& panel = win::farePanel();
     for (int s = 1; s <= 40; ++s)
-        panel.Degit[size_t(s)]->setValue(0);
+        panel.fareDigits[size_t(s)]->setValue(0);
 }
 
 void ApplyModelDefaults()
@@ -28,9 +28,9 @@ void ApplyModelDefaults()
     store.set(options);
 
     FarePanel& panel = win::farePanel();
-    panel.setPicture(panel.imgRes[0]);
-    panel.imgRes[1] = panel.imgRes[0];
-    panel.imgRes[2] = panel.imgRes[0];
+    panel.setPicture(panel.builtInPictures[0]);
+    panel.builtInPictures[1] = panel.builtInPictures[0];
+    panel.builtInPictures[2] = panel.builtInPictures[0];
 
     store.apply();
     // Applying the options reads the backlight buttons, so the control panel

@@ -39,14 +39,14 @@ SegmentDisplay::SegmentDisplay(QWidget* parent) : QWidget(parent)
     clearSurface();
 }
 
-void SegmentDisplay::setBaseForeColor(int32_t colour)
+void SegmentDisplay::setUnlitColour(int32_t colour)
 {
     m_baseForeColor = colour;
     Q_EMIT propertyChanged(QStringLiteral("BaseForeColor"));
     redraw();
 }
 
-void SegmentDisplay::setDegitForeColor(int32_t colour)
+void SegmentDisplay::setLitColour(int32_t colour)
 {
     m_degitForeColor = colour;
     Q_EMIT propertyChanged(QStringLiteral("DegitForeColor"));
@@ -78,7 +78,7 @@ void SegmentDisplay::setShift(int16_t shift)
     Q_EMIT propertyChanged(QStringLiteral("Shift"));
 }
 
-void SegmentDisplay::setKeta(int16_t keta)
+void SegmentDisplay::setPlaces(int16_t keta)
 {
     // The requested count is what the host is told about; the limit follows.
     m_keta = keta;
@@ -116,7 +116,7 @@ void SegmentDisplay::setUserSet(bool userSet)
     Q_EMIT propertyChanged(QStringLiteral("UserSet"));
 }
 
-void SegmentDisplay::ResetDegit(bool nMode)
+void SegmentDisplay::showIgnoringRules(const QString& text)
 {
     const int16_t shift = m_shift;
     const int16_t zeroMode = m_zeroMode;
@@ -124,18 +124,18 @@ void SegmentDisplay::ResetDegit(bool nMode)
     setShift(0);
     setZeroMode(0);
     setFillZero(0);
-    setValue(nMode ? QVariant(QString(std::max<int>(0, m_keta), QLatin1Char('8'))) : QVariant(QString()));
+    setValue(text);
     setShift(shift);
     setZeroMode(zeroMode);
     setFillZero(fillZero);
 }
 
-int32_t SegmentDisplay::ShowSetDlg()
+int32_t SegmentDisplay::editStyle()
 {
-    return ShowSetDlg(this);
+    return editStyle(this);
 }
 
-int32_t SegmentDisplay::ShowSetDlg(QWidget* owner)
+int32_t SegmentDisplay::editStyle(QWidget* owner)
 {
     int16_t zeroMode = m_zeroMode;
     int16_t shift = m_shift;
@@ -254,7 +254,7 @@ void SegmentDisplay::mousePressEvent(QMouseEvent* event)
 void SegmentDisplay::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();
-    if (event->button() == Qt::LeftButton) Q_EMIT DblClick();
+    if (event->button() == Qt::LeftButton) Q_EMIT doubleClicked();
 }
 
 } // namespace q58

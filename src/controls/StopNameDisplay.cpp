@@ -108,31 +108,31 @@ void StopNameDisplay::setFontBold(bool v)
     changed("FontBold");
 }
 
-void StopNameDisplay::setTsugiwaMode(int16_t v)
+void StopNameDisplay::setPrefixMode(int16_t v)
 {
     m_tsugiwaMode = (v < 0 || v > 2) ? int16_t(0) : v;
     changed("TsugiwaMode");
 }
 
-void StopNameDisplay::setTsugiwaColor(int32_t v)
+void StopNameDisplay::setPrefixColour(int32_t v)
 {
     m_tsugiwaColor = v;
     changed("TsugiwaColor");
 }
 
-void StopNameDisplay::setTsugiwaFontMode(int16_t v)
+void StopNameDisplay::setPrefixFontMode(int16_t v)
 {
     m_tsugiwaFontMode = v;
     changed("TsugiwaFontMode");
 }
 
-void StopNameDisplay::setTsugiwaBold(bool v)
+void StopNameDisplay::setPrefixBold(bool v)
 {
     m_tsugiwaBold = v;
     changed("TsugiwaBold");
 }
 
-void StopNameDisplay::SetChimei(const QString& text)
+void StopNameDisplay::setStopName(const QString& text)
 {
     m_canvas->clear(backRgb());
     m_frame->setBack(backRgb());

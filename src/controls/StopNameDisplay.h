@@ -45,20 +45,20 @@ public:
     void setFontMode(int16_t v);
     bool FontBold() const { return m_fontBold; }
     void setFontBold(bool v); // also the sampling surface's weight at once
-    int16_t TsugiwaMode() const { return m_tsugiwaMode; }
-    void setTsugiwaMode(int16_t v); // outside 0..2 becomes 0
-    int32_t TsugiwaColor() const { return m_tsugiwaColor; }
-    void setTsugiwaColor(int32_t v);
-    int16_t TsugiwaFontMode() const { return m_tsugiwaFontMode; }
-    void setTsugiwaFontMode(int16_t v);
-    bool TsugiwaBold() const { return m_tsugiwaBold; }
-    void setTsugiwaBold(bool v);
+    int16_t prefixMode() const { return m_tsugiwaMode; }
+    void setPrefixMode(int16_t v); // outside 0..2 becomes 0
+    int32_t prefixColour() const { return m_tsugiwaColor; }
+    void setPrefixColour(int32_t v);
+    int16_t prefixFontMode() const { return m_tsugiwaFontMode; }
+    void setPrefixFontMode(int16_t v);
+    bool prefixBold() const { return m_tsugiwaBold; }
+    void setPrefixBold(bool v);
 
     // Shows text as the current name. A non-empty name is drawn at once and
     // ends a running scroll; a long one then starts its own. An empty one
     // blanks the window and leaves a running scroll moving the blank canvas.
     // Returns once the name is drawn; the scroll runs from the event loop.
-    void SetChimei(const QString& text);
+    void setStopName(const QString& text);
     // Repaints the canvas.
     void Refresh();
     // Adds the dots of one cell with its top-left dot at (x, y) on the

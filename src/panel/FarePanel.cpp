@@ -40,7 +40,7 @@ FarePanel::FarePanel() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     setAttribute(Qt::WA_StaticContents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowIcon(QIcon(QPixmap::fromImage(renderPanelIcon(32))));
-    imgRes[0] = renderPanelFace();
+    builtInPictures[0] = renderPanelFace();
     createControls();
     connectHandlers();
     connect(&m_image, &FarePanelImage::changed, this, [this](const QRect& area) {
@@ -50,13 +50,13 @@ FarePanel::FarePanel() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
 
 void FarePanel::createControls()
 {
-    Degit = m_image.fareDigits;
-    lblSeiriNum = m_image.ticketNumberLabels;
-    ChimeiCtl = m_image.stopName;
-    TimeDegit = m_image.clockDigits;
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
+    fareDigits = m_image.fareDigits;
+    ticketNumberLabels = m_image.ticketNumberLabels;
+    stopName = m_image.stopName;
+    clockDigits = m_image.clockDigits;
+    clockTimer = new QTimer(this);
+    clockTimer->setObjectName(QStringLiteral("Timer1"));
+    clockTimer->setInterval(1000);
 }
 
 void FarePanel::setPicture(const QImage& picture)
@@ -67,7 +67,7 @@ void FarePanel::setPicture(const QImage& picture)
 void FarePanel::showFrame(const FareFrame& frame)
 {
     m_image.showFrame(frame);
-    if (frame.cleared) Timer1->stop();
+    if (frame.cleared) clockTimer->stop();
 }
 
 void FarePanel::showLampTest(bool on)
@@ -77,7 +77,7 @@ void FarePanel::showLampTest(bool on)
 
 bool FarePanel::showsClock() const
 {
-    return !TimeDegit[0]->isHidden();
+    return !clockDigits[0]->isHidden();
 }
 
 void FarePanel::applyRoundShape()
@@ -117,7 +117,7 @@ bool FarePanel::onPart(QPoint at) const
     const QPoint p = toImage(at);
     if (slotAt(at) != 0 || slotgrid::kNameWindow.contains(p)) return true;
     for (int s = 1; s <= slotgrid::kSlotCount; ++s)
-        if (!lblSeiriNum[size_t(s)]->isHidden() && slotgrid::labelRect(s).contains(p)) return true;
+        if (!ticketNumberLabels[size_t(s)]->isHidden() && slotgrid::labelRect(s).contains(p)) return true;
     return false;
 }
 
@@ -164,7 +164,7 @@ void FarePanel::mouseDoubleClickEvent(QMouseEvent* event)
     const int slot = slotAt(event->position().toPoint());
     if (slot == 0) return mousePressEvent(event);
     event->accept();
-    if (event->button() == Qt::LeftButton) Degit_DblClick(slot);
+    if (event->button() == Qt::LeftButton) editSlotStyle(slot);
 }
 
 void FarePanel::contextMenuEvent(QContextMenuEvent* event)

@@ -29,17 +29,17 @@ public:
 
     // Picture holders: the built-in panel picture, then the ON1 and ON2
     // backlight pictures.
-    std::array<QImage, 3> imgRes;
+    std::array<QImage, 3> builtInPictures;
 
     // The parts of the picture (they have no windows of their own).
-    // Fare slots 1..40; Degit[0] is the hidden spare.
-    std::array<SegmentDisplay*, 41> Degit = {};
-    // Ticket-number labels above slots 1..40; lblSeiriNum[0] is hidden.
-    std::array<QLabel*, 41> lblSeiriNum = {};
-    StopNameDisplay* ChimeiCtl = nullptr;
+    // Fare slots 1..40; fareDigits[0] is the hidden spare.
+    std::array<SegmentDisplay*, 41> fareDigits = {};
+    // Ticket-number labels above slots 1..40; ticketNumberLabels[0] is hidden.
+    std::array<QLabel*, 41> ticketNumberLabels = {};
+    StopNameDisplay* stopName = nullptr;
     // Hours and minutes of the clock (hidden on this panel).
-    std::array<SegmentDisplay*, 2> TimeDegit = {};
-    QTimer* Timer1 = nullptr;
+    std::array<SegmentDisplay*, 2> clockDigits = {};
+    QTimer* clockTimer = nullptr;
 
     // The background picture, painted at the top-left of the client area.
     const QImage& picture() const { return m_image.background(); }
@@ -73,16 +73,16 @@ public:
 
     // The window position to and from the settings records (1/1440 inch,
     // 15 per pixel): the frame's top-left corner.
-    void GetFormInfo();
-    void SetFormInfo();
+    void storedPlace();
+    void restorePlace();
 
     // Double-click on fare slot Index (1..40): the slot's digit dialog, whose
     // accepted style then goes to all 40 slots, each keeping its value. The
     // control panel is disabled while the dialog is open.
-    void Degit_DblClick(int Index);
+    void editSlotStyle(int Index);
 
-    // The clock tick: hours and minutes of the time of day into TimeDegit.
-    void Timer1_Timer();
+    // The clock tick: hours and minutes of the time of day into clockDigits.
+    void tickClock();
     // Where the clock reads the time of day; an empty function restores the
     // system clock.
     using TimeSource = std::function<QTime()>;

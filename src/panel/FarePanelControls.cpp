@@ -19,7 +19,7 @@ SegmentDisplay* makeSlot(QWidget* parent, const QRect& place, int index)
 {
     auto* d = new SegmentDisplay(parent);
     d->setObjectName(QStringLiteral("Degit(%1)").arg(index));
-    d->setKeta(3);
+    d->setPlaces(3);
     d->setDegitSize(2);
     d->setDegitStyle(1);
     d->move(place.topLeft());
@@ -65,7 +65,7 @@ void FarePanelImage::createParts()
     for (int i = 0; i < 2; ++i) {
         auto* t = new SegmentDisplay(holder);
         t->setObjectName(QStringLiteral("TimeDegit(%1)").arg(i));
-        t->setKeta(2);
+        t->setPlaces(2);
         t->move(i == 0 ? 363 : 390, 2);
         t->hide();
         clockDigits[size_t(i)] = t;

@@ -21,8 +21,8 @@ constexpr int kSlots = 40;
 void paintDigit(SegmentDisplay& digit, const Options::DigitColours& colours)
 {
     digit.setBackColor(colours.back);
-    digit.setBaseForeColor(colours.unlit);
-    digit.setDegitForeColor(colours.lit);
+    digit.setUnlitColour(colours.unlit);
+    digit.setLitColour(colours.lit);
 }
 
 // The labels' text colour, as the backlight buttons set it.
@@ -150,10 +150,10 @@ void FarePanelImage::setLook(const Options& options)
     name.setForeColor(look.dots);
     name.setFontMode(look.font);
     name.setFontBold(look.bold != 0);
-    name.setTsugiwaMode(look.prefixMode);
-    name.setTsugiwaColor(look.prefixColour);
-    name.setTsugiwaFontMode(look.prefixFont);
-    name.setTsugiwaBold(look.prefixBold != 0);
+    name.setPrefixMode(look.prefixMode);
+    name.setPrefixColour(look.prefixColour);
+    name.setPrefixFontMode(look.prefixFont);
+    name.setPrefixBold(look.prefixBold != 0);
     // The colours erased the name; it is drawn again in the new look.
     m_nameShown = false;
 }
@@ -175,7 +175,7 @@ void FarePanelImage::showSlots(const FareFrame& frame, bool all)
         // A slot that already shows its value is left as it is.
         if (!all && digit.Value() == (dark ? blank : value)) continue;
         if (dark)
-            digit.ResetDegit(false);
+            digit.blankAll();
         else
             digit.setValue(value);
     }
@@ -189,15 +189,15 @@ void FarePanelImage::showFrame(const FareFrame& frame)
     if (!m_lampTest) showSlots(frame, false);
     StopNameDisplay& name = *stopName;
     if (frame.cleared) {
-        name.SetChimei(QString());
+        name.setStopName(QString());
         for (SegmentDisplay* clock : clockDigits)
             clock->setValue(QString());
         m_nameShown = false;
         return;
     }
     if (!nameChanged) return;
-    name.setTsugiwaMode(frame.name.prefixMode);
-    name.SetChimei(frame.name.text);
+    name.setPrefixMode(frame.name.prefixMode);
+    name.setStopName(frame.name.text);
     m_nameShown = true;
 }
 
@@ -209,7 +209,7 @@ void FarePanelImage::showLampTest(bool on)
         return;
     }
     for (int s = 1; s <= kSlots; ++s)
-        fareDigits[size_t(s)]->ResetDegit(true);
+        fareDigits[size_t(s)]->lightAll();
 }
 
 const QImage& FarePanelImage::image()

@@ -6,7 +6,7 @@
 
 namespace q58 {
 
-void FarePanel::GetFormInfo()
+void FarePanel::storedPlace()
 {
     // A top-level widget's pos() is its frame's corner, as the window is moved.
     // Full screen, the place kept is the one the window goes back to.
@@ -18,7 +18,7 @@ void FarePanel::GetFormInfo()
     stored.Top = place.top;
 }
 
-void FarePanel::SetFormInfo()
+void FarePanel::restorePlace()
 {
     const FormPos& stored = AppSettingsRecord().Form;
     moveToStoredPlace(*this, stored.Left, stored.Top);

@@ -172,8 +172,8 @@ void OptionsDialog::loadWidgets(const Options& o)
     setList(*Combo4[4], info.column);
     setList(*Combo4[3], info.dataColumn.slot);
     M_Degit1->setBackColor(digits.back);
-    M_Degit1->setBaseForeColor(digits.unlit);
-    M_Degit1->setDegitForeColor(digits.lit);
+    M_Degit1->setUnlitColour(digits.unlit);
+    M_Degit1->setLitColour(digits.lit);
 
     const Options::StopNameLook& name = o.stopName;
     Command9[0]->setBackColor(name.back);

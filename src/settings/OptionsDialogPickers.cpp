@@ -103,8 +103,8 @@ void OptionsDialog::Command8_Click(int Index)
     GetBtnColor(Command8.at(size_t(Index)));
     // The preview follows at once; the fare panel only on OK.
     M_Degit1->setBackColor(Command8[0]->BackColor());
-    M_Degit1->setBaseForeColor(Command8[1]->BackColor());
-    M_Degit1->setDegitForeColor(Command8[2]->BackColor());
+    M_Degit1->setUnlitColour(Command8[1]->BackColor());
+    M_Degit1->setLitColour(Command8[2]->BackColor());
 }
 
 void OptionsDialog::Command9_Click(int Index)

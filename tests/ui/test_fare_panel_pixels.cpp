@@ -113,12 +113,12 @@ backlight::Options backlightOptions(const Options& options)
 // (0 OFF, 1 ON1, 2 ON2).
 void applyLook(FarePanel& panel, const Options& options, int state)
 {
-    panel.imgRes[1] = panel.imgRes[0];
-    panel.imgRes[2] = panel.imgRes[0];
+    panel.builtInPictures[1] = panel.builtInPictures[0];
+    panel.builtInPictures[2] = panel.builtInPictures[0];
     panel.panelImage().setLook(options);
     const backlight::Decision decision = backlight::decide(int16_t(state), backlightOptions(options));
-    const auto picture = panelPictureFor(decision, panel.imgRes, nullptr);
-    panel.panelImage().setBacklightLook(picture ? *picture : panel.imgRes[0], decision.labelColour);
+    const auto picture = panelPictureFor(decision, panel.builtInPictures, nullptr);
+    panel.panelImage().setBacklightLook(picture ? *picture : panel.builtInPictures[0], decision.labelColour);
 }
 
 // A picture smaller than the panel, so the grey around it shows as well.
@@ -242,15 +242,15 @@ private Q_SLOTS:
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         int64_t now = 0;
-        panel.ChimeiCtl->setScrollClock([&now] { return now; });
+        panel.stopName->setScrollClock([&now] { return now; });
         applyLook(panel, look, backlight);
         panel.showFrame(frame);
         panel.showLampTest(lampTest);
         for (int ms = 1; ms <= scrollMs; ++ms) {
             now = int64_t(ms) * 1'000'000;
-            panel.ChimeiCtl->runDuePasses();
+            panel.stopName->runDuePasses();
         }
-        if (scrollMs > 0) QVERIFY(panel.ChimeiCtl->isScrolling());
+        if (scrollMs > 0) QVERIFY(panel.stopName->isScrolling());
         QCoreApplication::processEvents();
 
         const QImage one = grabOf(panel);
@@ -287,7 +287,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(hashOf(grabOf(panel)), hash);
         // The test's clock is going out of scope.
-        panel.ChimeiCtl->setScrollClock({});
+        panel.stopName->setScrollClock({});
     }
 };
 

@@ -251,14 +251,14 @@ private Q_SLOTS:
         OptionsDialog& o = option();
         o.Command8[0]->setBackColor(0x010101);
         o.Command8[2]->setBackColor(0x030303);
-        const int32_t panelBack = win::farePanel().Degit[1]->BackColor();
+        const int32_t panelBack = win::farePanel().fareDigits[1]->BackColor();
         int32_t seen = 0;
         modal.colourAnswers.push_back(choose(0x224466, &seen));
         o.Command8[1]->click();
         QCOMPARE(o.M_Degit1->BackColor(), 0x010101);
-        QCOMPARE(o.M_Degit1->BaseForeColor(), 0x224466);
-        QCOMPARE(o.M_Degit1->DegitForeColor(), 0x030303);
-        QCOMPARE(win::farePanel().Degit[1]->BackColor(), panelBack);
+        QCOMPARE(o.M_Degit1->unlitColour(), 0x224466);
+        QCOMPARE(o.M_Degit1->litColour(), 0x030303);
+        QCOMPARE(win::farePanel().fareDigits[1]->BackColor(), panelBack);
 
         o.Command8[0]->setBackColor(0x050505);
         o.Command8[0]->click(); // cancelled

@@ -72,10 +72,10 @@ void fill(FarePanel& panel)
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
     for (int s = 1; s <= 40; ++s)
-        panel.Degit[size_t(s)]->setValue(s * 10);
-    panel.lblSeiriNum[5]->setText(QStringLiteral("5"));
+        panel.fareDigits[size_t(s)]->setValue(s * 10);
+    panel.ticketNumberLabels[5]->setText(QStringLiteral("5"));
     panel.labelsChanged();
-    panel.ChimeiCtl->SetChimei(QStringLiteral("市役所前"));
+    panel.stopName->setStopName(QStringLiteral("市役所前"));
     QCoreApplication::processEvents();
 }
 
@@ -160,9 +160,9 @@ private Q_SLOTS:
                 QCOMPARE(mask.contains(p * scale + inBlock), oneMask.contains(p));
 
         // Later changes show too, in the same blocks.
-        panel.Degit[7]->setValue(987);
-        panel.ChimeiCtl->SetChimei(QStringLiteral("駅前"));
-        panel.lblSeiriNum[5]->setText(QStringLiteral("券なし"));
+        panel.fareDigits[7]->setValue(987);
+        panel.stopName->setStopName(QStringLiteral("駅前"));
+        panel.ticketNumberLabels[5]->setText(QStringLiteral("券なし"));
         panel.labelsChanged();
         QCoreApplication::processEvents();
         const QImage changed = panel.image();
@@ -183,20 +183,20 @@ private Q_SLOTS:
         FarePanelZoom scaler(panel);
         scaler.setScale(2);
         int64_t now = 0;
-        panel.ChimeiCtl->setScrollClock([&now] { return now; });
-        panel.ChimeiCtl->setSpeed(200);
-        panel.ChimeiCtl->SetChimei(QStringLiteral("県立中央病院前北口バスターミナル"));
-        QVERIFY(panel.ChimeiCtl->isScrolling());
+        panel.stopName->setScrollClock([&now] { return now; });
+        panel.stopName->setSpeed(200);
+        panel.stopName->setStopName(QStringLiteral("県立中央病院前北口バスターミナル"));
+        QVERIFY(panel.stopName->isScrolling());
         QCoreApplication::processEvents();
-        const int startLeft = panel.ChimeiCtl->canvasLeft();
-        for (int ms = 0; ms < 2000 && panel.ChimeiCtl->canvasLeft() == startLeft; ++ms) {
+        const int startLeft = panel.stopName->canvasLeft();
+        for (int ms = 0; ms < 2000 && panel.stopName->canvasLeft() == startLeft; ++ms) {
             now += 1'000'000;
-            panel.ChimeiCtl->runDuePasses();
+            panel.stopName->runDuePasses();
         }
-        QVERIFY(panel.ChimeiCtl->canvasLeft() != startLeft);
+        QVERIFY(panel.stopName->canvasLeft() != startLeft);
         QCoreApplication::processEvents();
         // The test's clock is going out of scope.
-        panel.ChimeiCtl->setScrollClock([] { return int64_t(0); });
+        panel.stopName->setScrollClock([] { return int64_t(0); });
         // What the view shows is the panel as it is now.
         const QImage shown = grabOf(panel);
         scaler.setScale(1);
@@ -207,7 +207,7 @@ private Q_SLOTS:
     {
         FarePanel& panel = win::farePanel();
         fill(panel);
-        panel.Degit[7]->setShift(1); // tells slot 7's dialog from the others'
+        panel.fareDigits[7]->setShift(1); // tells slot 7's dialog from the others'
         FarePanelZoom scaler(panel);
         scaler.setScale(2);
 
@@ -220,16 +220,16 @@ private Q_SLOTS:
             v.fillZero = 1;
             return 1;
         });
-        QCOMPARE(panel.slotAt(centreOf(*panel.Degit[7]) * 2), 7);
-        QTest::mouseDClick(&panel, Qt::LeftButton, {}, centreOf(*panel.Degit[7]) * 2);
+        QCOMPARE(panel.slotAt(centreOf(*panel.fareDigits[7]) * 2), 7);
+        QTest::mouseDClick(&panel, Qt::LeftButton, {}, centreOf(*panel.fareDigits[7]) * 2);
         QCOMPARE(modal.digitRequests, 1);
         QCOMPARE(shownShift, int16_t(1));
         for (int s = 1; s <= 40; ++s)
-            QCOMPARE(panel.Degit[size_t(s)]->FillZero(), int16_t(1));
+            QCOMPARE(panel.fareDigits[size_t(s)]->FillZero(), int16_t(1));
         QVERIFY(win::controlPanel().isEnabled());
 
         // The label above slot 7, in the 2x picture, is not slot 7.
-        const QPoint label = centreOf(*panel.lblSeiriNum[7]) * 2;
+        const QPoint label = centreOf(*panel.ticketNumberLabels[7]) * 2;
         QCOMPARE(panel.slotAt(label), 0);
         QTest::mouseDClick(&panel, Qt::LeftButton, {}, label);
         QCOMPARE(modal.digitRequests, 1);
@@ -255,9 +255,9 @@ private Q_SLOTS:
             QTest::mousePress(&panel, button, {}, at);
             QTest::mouseRelease(&panel, button, {}, at);
         };
-        press(centreOf(*panel.Degit[12]), Qt::LeftButton);
-        press(centreOf(*panel.lblSeiriNum[3]), Qt::LeftButton);
-        press(centreOf(*panel.ChimeiCtl), Qt::LeftButton);
+        press(centreOf(*panel.fareDigits[12]), Qt::LeftButton);
+        press(centreOf(*panel.ticketNumberLabels[3]), Qt::LeftButton);
+        press(centreOf(*panel.stopName), Qt::LeftButton);
         press(QPoint(20, 20), Qt::RightButton);
         QCOMPARE(panel.drags, 0);
         press(QPoint(20, 20), Qt::LeftButton);
@@ -286,8 +286,8 @@ private Q_SLOTS:
             QContextMenuEvent event(QContextMenuEvent::Mouse, at, panel.mapToGlobal(at));
             QCoreApplication::sendEvent(&panel, &event);
         };
-        rightClick(centreOf(*panel.Degit[30]));
-        rightClick(centreOf(*panel.lblSeiriNum[30]));
+        rightClick(centreOf(*panel.fareDigits[30]));
+        rightClick(centreOf(*panel.ticketNumberLabels[30]));
         QCOMPARE(asked.count(), 0);
         rightClick(QPoint(30, 300));
         QCOMPARE(asked.count(), 1);
@@ -365,7 +365,7 @@ private Q_SLOTS:
         QCOMPARE(panel.size(), area);
         QCOMPARE(scaler.restingPosition(), QPoint(40, 30));
         // The settings file keeps the place the window goes back to.
-        panel.GetFormInfo();
+        panel.storedPlace();
         QCOMPARE(QPoint(AppSettingsRecord().Form.Left, AppSettingsRecord().Form.Top), QPoint(40, 30) * 15);
         const QImage shown = grabOf(panel);
         const QPoint origin = panelscale::centredOrigin(area, kPanel * n);
@@ -380,7 +380,7 @@ private Q_SLOTS:
         // A slot still takes its double-click where it is shown.
         test::FakeModal modal;
         modal.digitAnswers.push_back([](DigitDialogValues&) { return 0; });
-        const QPoint at = origin + centreOf(*panel.Degit[40]) * n;
+        const QPoint at = origin + centreOf(*panel.fareDigits[40]) * n;
         QCOMPARE(panel.slotAt(at), 40);
         QTest::mouseDClick(&panel, Qt::LeftButton, {}, at);
         QCOMPARE(modal.digitRequests, 1);
