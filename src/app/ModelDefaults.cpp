@@ -3,7 +3,6 @@
 #include "app/Windows.h"
 #include "controls/SegmentDisplay.h"
 #include "panel/FarePanel.h"
-#include "panel/TicketNumberLabels.h"
 #include "settings/OptionsDialog.h"
 #include "settings/OptionsStore.h"
 
@@ -36,13 +35,6 @@ void ApplyModelDefaults()
     // Applying the options reads the backlight buttons, so the control panel
     // exists, hidden and loaded, from here on.
     win::controlPanel();
-}
-
-// Ticket-number labels.
-void SeirikenNumSet(int16_t scheme, int16_t zeroFill)
-{
-    FarePanel& panel = win::farePanel();
-    panel.panelImage().setNumbering(scheme, zeroFill, &panel);
 }
 
 } // namespace q58

@@ -64,10 +64,18 @@ void FarePanel::setPicture(const QImage& picture)
     m_image.setBackground(picture);
 }
 
+void FarePanel::setLook(const Options& options)
+{
+    m_image.setLook(options, this);
+}
+
 void FarePanel::showFrame(const FareFrame& frame)
 {
     m_image.showFrame(frame);
-    if (frame.cleared) clockTimer->stop();
+    if (frame.cleared)
+        clockTimer->stop();
+    else if (showsClock() && !clockTimer->isActive())
+        clockTimer->start();
 }
 
 void FarePanel::showLampTest(bool on)

@@ -20,6 +20,7 @@ namespace q58 {
 class SegmentDisplay;
 class StopNameDisplay;
 struct FareFrame;
+struct Options;
 
 class FarePanel : public QWidget
 {
@@ -48,6 +49,8 @@ public:
     // The panel's picture at 1x, as shown (magnified) in the window.
     FarePanelImage& panelImage() { return m_image; }
     const QImage& image() { return m_image.image(); }
+    // The look the options give (FarePanelImage::setLook).
+    void setLook(const Options& options);
     void showFrame(const FareFrame& frame);
     void showLampTest(bool on);
     // Whether this panel shows the clock (it does not).

@@ -133,12 +133,12 @@ void FarePanelImage::setEnabled(bool enabled)
     m_holder->setEnabled(enabled);
 }
 
-void FarePanelImage::setLook(const Options& options)
+void FarePanelImage::setLook(const Options& options, QWidget* owner)
 {
     const Options::TicketLabels& labels = options.ticketLabels;
     for (int i = 1; i <= kSlots; ++i)
         ticketNumberLabels[size_t(i)]->setVisible(labels.shown != 0);
-    setNumbering(labels.scheme, labels.leadingZero != 0 ? 1 : 0);
+    setNumbering(labels.scheme, labels.leadingZero != 0 ? 1 : 0, owner);
     for (int i = 1; i <= kSlots; ++i)
         paintDigit(*fareDigits[size_t(i)], options.digitColours);
     for (SegmentDisplay* clock : clockDigits)

@@ -46,8 +46,9 @@ public:
 
     // The look the options give: digit colours (slots and clock), labels
     // shown and numbered, the stop name's colours, faces and prefix. The
-    // name is drawn in it with the next frame.
-    void setLook(const Options& options);
+    // name is drawn in it with the next frame. owner: the window over which
+    // a failure of the numbering is shown.
+    void setLook(const Options& options, QWidget* owner = nullptr);
     // A backlight state's picture and label colour (0xBBGGRR).
     void setBacklightLook(const QImage& picture, int32_t labelColour);
 
