@@ -325,6 +325,8 @@ private Q_SLOTS:
                 QCOMPARE(shot.pixel(x, y), canvas.pixel(x, y + 1));
         for (int x = 0; x < 432; ++x)
             QCOMPARE(shot.pixel(x, 55), p.back());
+        // What a host composing the display itself is given.
+        QCOMPARE(p.c.image(), shot);
     }
 
     void coloursAreBgr()

@@ -48,6 +48,8 @@ struct Scroll
     bool windowBlank()
     {
         const QImage shot = c.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // A host composing the display itself sees the same.
+        if (c.image() != shot) return false;
         const QRgb back = toQColor(c.BackColor()).rgb();
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x)

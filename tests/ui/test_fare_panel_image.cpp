@@ -206,6 +206,42 @@ private Q_SLOTS:
         QCOMPARE(f.image.image(), alone.image.image());
     }
 
+    // The labels come out as labels of their own would draw themselves.
+    void labelsDrawnAsLabels_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<int>("scheme");
+        QTest::newRow("enabled") << true << 3;
+        QTest::newRow("disabled") << false << 3;
+        QTest::newRow("other numbering, disabled") << false << 0;
+    }
+    void labelsDrawnAsLabels()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(int, scheme);
+        Fixture f;
+        f.image.setNumbering(int16_t(scheme), 1);
+        f.image.setEnabled(enabled);
+        const QImage composed = f.image.image();
+        Fixture bare;
+        bare.image.setNumbering(int16_t(scheme), 1);
+        for (int k = 1; k <= slotgrid::kSlotCount; ++k)
+            bare.image.ticketNumberLabels[size_t(k)]->hide();
+        const QImage under = bare.image.image();
+        for (const int k : {1, 2, 17, 40}) {
+            const QLabel& part = *f.image.ticketNumberLabels[size_t(k)];
+            QLabel real(part.text());
+            real.setFont(part.font());
+            real.setPalette(part.palette());
+            real.setAlignment(part.alignment());
+            real.resize(part.size());
+            real.setEnabled(enabled);
+            QImage expected = under.copy(part.geometry());
+            real.render(&expected, QPoint(), QRegion(), QWidget::RenderFlags());
+            QCOMPARE(composed.copy(part.geometry()), expected);
+        }
+    }
+
     // Nothing of it is ever on screen.
     void noWindow()
     {

@@ -62,15 +62,13 @@ QImage magnified(const QImage& one, int n, QSize area, QPoint origin, const QReg
     return big;
 }
 
-// The four corner squares of the rounded shape at scale n.
-QRegion corners(int n)
+// region (1x) magnified n times.
+QRegion magnifiedRegion(const QRegion& region, int n)
 {
-    const int c = 3 * n;
-    const int w = kPanel.width() * n, h = kPanel.height() * n;
-    QRegion r;
-    for (const QPoint at : {QPoint(0, 0), QPoint(w - c, 0), QPoint(0, h - c), QPoint(w - c, h - c)})
-        r += QRect(at, QSize(c, c));
-    return r;
+    QRegion out;
+    for (const QRect& r : region)
+        out += QRect(r.topLeft() * n, r.size() * n);
+    return out;
 }
 
 QImage blackened(QImage image, const QRegion& region)
@@ -260,19 +258,16 @@ private Q_SLOTS:
                          .filePath(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".png")));
         QCOMPARE(hashOf(one), hash);
 
-        // Outside the rounded corners nothing shows (the window is cut there):
-        // the grab sees black.
+        // Outside the rounded corners nothing shows: the window is cut there.
         const QRegion shape = roundRectRegion(0, 0, kPanel.width(), kPanel.height(), 3, 3);
         FarePanelZoom scaler(panel);
         for (const int n : {2, 3}) {
             scaler.setScale(n);
             QCoreApplication::processEvents();
-            // The corner squares are left out: drawn through the magnified
-            // window shape, a few pixels inside the shape came out black.
-            const QImage big = grabOf(panel);
-            QCOMPARE(firstDifference(magnified(one, n, kPanel * n, {}, shape - corners(1)),
-                                     blackened(big, corners(n))),
-                     QString());
+            const QRegion outside = QRegion(QRect(QPoint(), kPanel * n)) - magnifiedRegion(shape, n);
+            QCOMPARE(
+                firstDifference(magnified(one, n, kPanel * n, {}, shape), blackened(grabOf(panel), outside)),
+                QString());
         }
 
         // Full screen: centred on black, the rounded corners black as well.
