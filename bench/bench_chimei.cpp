@@ -29,9 +29,9 @@ void drawName(benchmark::State& state, const QString& name, int tsugiwaMode)
     StopNameDisplay c;
     c.setBackColor(4210752);
     c.setForeColor(8438015);
-    c.setTsugiwaMode(int16_t(tsugiwaMode));
+    c.setPrefixMode(int16_t(tsugiwaMode));
     for (auto _ : state)
-        c.SetChimei(name);
+        c.setStopName(name);
     state.counters["per_cell"] = benchmark::Counter(
         double(name.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -71,7 +71,7 @@ void BM_HugeName_SetChimei(benchmark::State& state)
     c.setBackColor(4210752);
     c.setForeColor(8438015);
     for (auto _ : state)
-        c.SetChimei(name);
+        c.setStopName(name);
     state.counters["canvas_mb"] = double(c.canvasImage().sizeInBytes()) / 1e6;
     state.counters["peak_rss_mb"] = peakRssMb();
 }
@@ -96,7 +96,7 @@ void BM_Scroll_Speed200(benchmark::State& state)
         c.setSpeed(200);
         c.show();
         QCoreApplication::processEvents();
-        c.SetChimei(repeated(300));
+        c.setStopName(repeated(300));
         const int startLeft = c.canvasLeft();
         QElapsedTimer wall;
         wall.start();

@@ -14,7 +14,7 @@ void BM_Redraw40FareDigits(benchmark::State& state)
     std::array<std::unique_ptr<q58::SegmentDisplay>, 40> digits;
     for (auto& d : digits) {
         d = std::make_unique<q58::SegmentDisplay>();
-        d->setKeta(3);
+        d->setPlaces(3);
         d->setDegitSize(2);
         d->setDegitStyle(1);
     }

@@ -1,16 +1,44 @@
-// The magnified fare panel follows each change by drawing the panel off
-// screen and copying the changed pixels in blocks: how long one such
-// refresh takes after one slot changed, and after a scroll step of a long
-// stop name.
+// The magnified fare panel follows each change by composing the changed
+// part of its 1x picture and painting that part magnified: how long one
+// such update takes after one slot changed, and after a scroll step of a
+// long stop name.
 #include "controls/SegmentDisplay.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
+#include "panel/FarePanelImage.h"
 #include "panel/FarePanelZoom.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QRegion>
 #include <benchmark/benchmark.h>
 
 namespace {
+
+// Collects what the panel asks to repaint and paints exactly that, as the
+// window system would, into a picture of the window's size.
+class Screen
+{
+public:
+    explicit Screen(q58::FarePanel& panel) : m_panel(panel), m_shown(panel.size(), QImage::Format_RGB32)
+    {
+        QObject::connect(&panel.panelImage(), &q58::FarePanelImage::changed, &panel,
+                         [this](const QRect& area) {
+                             const int n = m_panel.shownScale();
+                             m_dirty += QRect(m_panel.imageOrigin() + area.topLeft() * n, area.size() * n);
+                         });
+    }
+    void bringUpToDate()
+    {
+        m_panel.render(&m_shown, m_dirty.boundingRect().topLeft(), m_dirty);
+        m_dirty = QRegion();
+    }
+
+private:
+    q58::FarePanel& m_panel;
+    QImage m_shown;
+    QRegion m_dirty;
+};
 
 void BM_RefreshAfterOneSlot(benchmark::State& state)
 {
@@ -18,11 +46,12 @@ void BM_RefreshAfterOneSlot(benchmark::State& state)
     panel.show();
     q58::FarePanelZoom scaler(panel);
     scaler.setScale(int(state.range(0)));
+    Screen screen(panel);
     int fare = 100;
     for (auto _ : state) {
-        panel.Degit[7]->setValue(fare);
+        panel.fareDigits[7]->setValue(fare);
         fare = fare >= 990 ? 100 : fare + 10;
-        scaler.refresh();
+        screen.bringUpToDate();
     }
 }
 BENCHMARK(BM_RefreshAfterOneSlot)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
@@ -33,19 +62,20 @@ void BM_RefreshAfterScrollStep(benchmark::State& state)
     panel.show();
     q58::FarePanelZoom scaler(panel);
     scaler.setScale(int(state.range(0)));
+    Screen screen(panel);
     int64_t now = 0;
-    panel.ChimeiCtl->setScrollClock([&now] { return now; });
-    panel.ChimeiCtl->setSpeed(200);
-    panel.ChimeiCtl->SetChimei(QStringLiteral("県立中央病院前北口バスターミナル"));
+    panel.stopName->setScrollClock([&now] { return now; });
+    panel.stopName->setSpeed(200);
+    panel.stopName->setStopName(QStringLiteral("県立中央病院前北口バスターミナル"));
     for (auto _ : state) {
-        const int left = panel.ChimeiCtl->canvasLeft();
-        while (panel.ChimeiCtl->canvasLeft() == left) {
+        const int left = panel.stopName->canvasLeft();
+        while (panel.stopName->canvasLeft() == left) {
             now += 1'000'000;
-            panel.ChimeiCtl->runDuePasses();
+            panel.stopName->runDuePasses();
         }
-        scaler.refresh();
+        screen.bringUpToDate();
     }
-    panel.ChimeiCtl->setScrollClock([] { return int64_t(0); });
+    panel.stopName->setScrollClock([] { return int64_t(0); });
 }
 BENCHMARK(BM_RefreshAfterScrollStep)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 

@@ -42,10 +42,11 @@ void ControlPanel::Option4_Click(int16_t Index)
     FarePanel& panel = win::farePanel();
     // A missing user file or a failed load (reported inside) keeps the
     // picture the panel has.
-    if (const auto picture = panelPictureFor(decision, panel.imgRes, this)) panel.setPicture(*picture);
+    if (const auto picture = panelPictureFor(decision, panel.builtInPictures, this))
+        panel.setPicture(*picture);
     // The labels follow the state even when its picture could not be shown.
     for (int k = 1; k <= 40; ++k)
-        setForeColor(panel.lblSeiriNum[size_t(k)], decision.labelColour);
+        setForeColor(panel.ticketNumberLabels[size_t(k)], decision.labelColour);
 }
 
 } // namespace q58

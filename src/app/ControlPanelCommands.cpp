@@ -118,11 +118,11 @@ void ControlPanel::Check1_Click()
     FarePanel& panel = win::farePanel();
     const bool clear = Check1->isChecked();
     if (clear) {
-        panel.ChimeiCtl->SetChimei(QString());
+        panel.stopName->setStopName(QString());
         for (int i = 1; i <= 40; ++i)
-            panel.Degit[std::size_t(i)]->ResetDegit(false);
-        panel.Timer1->stop();
-        for (SegmentDisplay* d : panel.TimeDegit)
+            panel.fareDigits[std::size_t(i)]->blankAll();
+        panel.clockTimer->stop();
+        for (SegmentDisplay* d : panel.clockDigits)
             d->setValue(QString());
         grpM_Tape->setEnabled(false);
     }
@@ -132,13 +132,13 @@ void ControlPanel::Check1_Click()
         w->setEnabled(!clear);
     if (clear) return;
     // The clock runs only on panels that show it.
-    if (panel.TimeDegit[0]->isVisibleTo(&panel)) panel.Timer1->start();
+    if (panel.showsClock()) panel.clockTimer->start();
     grpM_Tape->setEnabled(SpeechAvailable());
     // The row's display writes from the section's slot on; the slots before
     // it get back the 0 the reset left them with, so the panel returns as it
     // was rather than with those slots still blank.
     for (int i = 1; i < std::min<int>(route::StartSection(), 41); ++i)
-        panel.Degit[std::size_t(i)]->setValue(0);
+        panel.fareDigits[std::size_t(i)]->setValue(0);
     DispData(route::CurrentRow());
 }
 
@@ -165,9 +165,9 @@ void ControlPanel::Command4_Click()
         modal().exec(dialog);
     }
     // Drawn again so that the options now in force show.
-    StopNameDisplay& name = *win::farePanel().ChimeiCtl;
-    name.SetChimei(QString());
-    name.SetChimei(currentStopName());
+    StopNameDisplay& name = *win::farePanel().stopName;
+    name.setStopName(QString());
+    name.setStopName(currentStopName());
     // Next time the hotkey page shows the keys in force, not unapplied edits.
     win::optionsDialog().hotkeyPage->setBindings(loadHotkeys());
 }
@@ -188,7 +188,7 @@ void ControlPanel::Command8_Click()
 void ControlPanel::HScroll1_Change(int Index)
 {
     Label1.at(std::size_t(Index))->setText(QString::number(HScroll1.at(std::size_t(Index))->Value()));
-    StopNameDisplay& name = *win::farePanel().ChimeiCtl;
+    StopNameDisplay& name = *win::farePanel().stopName;
     name.setSpeed(int16_t(HScroll1[0]->Value()));
     name.setScrollStartWait(HScroll1[1]->Value());
 }

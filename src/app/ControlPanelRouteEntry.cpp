@@ -162,20 +162,20 @@ void ControlPanel::Command1_Click(int Index)
     // A missing or broken announcement file only disables the tape.
     LoadAnnouncements(announcementFolder, routeText);
 
-    StopNameDisplay& name = *panel.ChimeiCtl;
-    route::setSavedTsugiwaMode(name.TsugiwaMode());
-    name.setTsugiwaMode(0);
-    name.SetChimei(kSelectingRoute);
-    name.setTsugiwaMode(route::SavedTsugiwaMode());
+    StopNameDisplay& name = *panel.stopName;
+    route::setSavedTsugiwaMode(name.prefixMode());
+    name.setPrefixMode(0);
+    name.setStopName(kSelectingRoute);
+    name.setPrefixMode(route::SavedTsugiwaMode());
 
     // The lamp test: every segment lit, painted once, held with the windows
     // unresponsive.
     for (int s = 1; s <= kFareSlots; ++s)
-        panel.Degit[size_t(s)]->ResetDegit(true);
+        panel.fareDigits[size_t(s)]->lightAll();
     yieldDroppingInput();
     SleepMs(kLampTestMs);
     for (int s = 1; s <= kFareSlots; ++s)
-        panel.Degit[size_t(s)]->setValue(0);
+        panel.fareDigits[size_t(s)]->setValue(0);
 
     Command2[0]->setEnabled(true);
     Command2[1]->setEnabled(true);
@@ -185,7 +185,7 @@ void ControlPanel::Command1_Click(int Index)
     const bool today = isSelected(date.eachDrawing) || isSelected(date.atRouteSet);
     route::setRouteSetDate(today ? QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy"))
                                  : win::options().options().preview.fixedDate);
-    name.setTsugiwaMode(route::SavedTsugiwaMode());
+    name.setPrefixMode(route::SavedTsugiwaMode());
     DispData(route::CurrentRow());
 }
 

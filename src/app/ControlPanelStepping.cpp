@@ -94,13 +94,14 @@ void ControlPanel::DispData(int16_t n)
 
     const bool lateNight = Check2->isChecked();
     for (int s = std::max<int>(route::StartSection(), 1); s <= kFareSlots; ++s)
-        panel.Degit[size_t(s)]->setValue(shownFare(row.cell(s), lateNight));
+        panel.fareDigits[size_t(s)]->setValue(shownFare(row.cell(s), lateNight));
 
     // Information digits, later ones over earlier ones and over the fares.
     const Options::InfoDigits& digits = options.infoDigits;
     const auto info = [&](const Options::InfoDigit& digit, const QVariant& value) {
         if (digit.shown == 0) return;
-        if (const int slot = chosenNumber(digit.slot, kFareSlots)) panel.Degit[size_t(slot)]->setValue(value);
+        if (const int slot = chosenNumber(digit.slot, kFareSlots))
+            panel.fareDigits[size_t(slot)]->setValue(value);
     };
     info(digits.stopPosition, digits.countFromZero != 0 ? n - 1 : n);
     info(digits.ticketNumber, row.TicketNumber);
@@ -123,16 +124,16 @@ void ControlPanel::DispData(int16_t n)
     // this call's older name.
     // The first row's name shows without "次は"; the chosen mode applies from
     // the next name on.
-    StopNameDisplay& name = *panel.ChimeiCtl;
+    StopNameDisplay& name = *panel.stopName;
     const int16_t mode = options.stopName.prefixMode;
     if (n < 2) {
         route::setSavedTsugiwaMode(mode);
-        name.setTsugiwaMode(0);
-        name.SetChimei(row.StopName);
-        name.setTsugiwaMode(mode);
+        name.setPrefixMode(0);
+        name.setStopName(row.StopName);
+        name.setPrefixMode(mode);
     } else {
-        name.setTsugiwaMode(mode);
-        name.SetChimei(row.StopName);
+        name.setPrefixMode(mode);
+        name.setStopName(row.StopName);
     }
 }
 

@@ -3,7 +3,6 @@
 #include "app/Windows.h"
 #include "controls/SegmentDisplay.h"
 #include "panel/FarePanel.h"
-#include "panel/TicketNumberLabels.h"
 #include "settings/OptionsDialog.h"
 #include "settings/OptionsStore.h"
 
@@ -13,7 +12,7 @@ void ClearFareDigits()
 {
     FarePanel& panel = win::farePanel();
     for (int s = 1; s <= 40; ++s)
-        panel.Degit[size_t(s)]->setValue(0);
+        panel.fareDigits[size_t(s)]->setValue(0);
 }
 
 void ApplyModelDefaults()
@@ -28,21 +27,14 @@ void ApplyModelDefaults()
     store.set(options);
 
     FarePanel& panel = win::farePanel();
-    panel.setPicture(panel.imgRes[0]);
-    panel.imgRes[1] = panel.imgRes[0];
-    panel.imgRes[2] = panel.imgRes[0];
+    panel.setPicture(panel.builtInPictures[0]);
+    panel.builtInPictures[1] = panel.builtInPictures[0];
+    panel.builtInPictures[2] = panel.builtInPictures[0];
 
     store.apply();
     // Applying the options reads the backlight buttons, so the control panel
     // exists, hidden and loaded, from here on.
     win::controlPanel();
-}
-
-// Ticket-number labels.
-void SeirikenNumSet(int16_t scheme, int16_t zeroFill)
-{
-    FarePanel& panel = win::farePanel();
-    SeirikenNumSet(panel.lblSeiriNum, scheme, zeroFill, &panel);
 }
 
 } // namespace q58

@@ -12,8 +12,4 @@ void ClearFareDigits();
 // built-in panel picture into the panel, then the options applied.
 void ApplyModelDefaults();
 
-// Ticket-number labels: the fare panel's 40 labels written for a numbering
-// scheme (the options dialog's list position) with the leading-zero flag.
-void SeirikenNumSet(int16_t scheme, int16_t zeroFill);
-
 } // namespace q58

@@ -2,10 +2,7 @@
 #include "app/OptionsApplier.h"
 
 #include "app/ControlPanel.h"
-#include "app/ModelDefaults.h"
 #include "app/Windows.h"
-#include "controls/SegmentDisplay.h"
-#include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
 #include "platform/WidgetColours.h"
 #include "settings/core/Options.h"
@@ -18,25 +15,15 @@ namespace {
 
 constexpr int kSlots = 40;
 
-void paintDigit(SegmentDisplay& digit, const Options::DigitColours& colours)
-{
-    digit.setBackColor(colours.back);
-    digit.setBaseForeColor(colours.unlit);
-    digit.setDegitForeColor(colours.lit);
-}
-
 } // namespace
 
 void applyOptions(const Options& options)
 {
     FarePanel& panel = win::farePanel();
 
-    // Labels shown or hidden; hidden ones still get texts and colours below.
+    // Labels shown and numbered, digit colours, the stop name's look.
+    panel.setLook(options);
     const Options::TicketLabels& labels = options.ticketLabels;
-    for (int i = 1; i <= kSlots; ++i)
-        panel.lblSeiriNum[size_t(i)]->setVisible(labels.shown != 0);
-
-    SeirikenNumSet(labels.scheme, labels.leadingZero != 0 ? 1 : 0);
 
     // Black unless a backlight button is down; each test stands on its own.
     ControlPanel& ctl = win::controlPanel();
@@ -44,26 +31,7 @@ void applyOptions(const Options& options)
     for (int s = 0; s < 3; ++s)
         if (ctl.Option4[size_t(s)]->isChecked()) labelColour = labels.colourByBacklight[size_t(s)];
     for (int i = 1; i <= kSlots; ++i)
-        setForeColor(panel.lblSeiriNum[size_t(i)], labelColour);
-
-    // Fare slots 1..40 and the clock; the spare Degit(0) keeps its own.
-    for (int i = 1; i <= kSlots; ++i)
-        paintDigit(*panel.Degit[size_t(i)], options.digitColours);
-    for (SegmentDisplay* clock : panel.TimeDegit)
-        paintDigit(*clock, options.digitColours);
-
-    // List positions go as they are, -1 for no selection; the display
-    // control copes with values outside its ranges.
-    const Options::StopNameLook& look = options.stopName;
-    StopNameDisplay& name = *panel.ChimeiCtl;
-    name.setBackColor(look.back);
-    name.setForeColor(look.dots);
-    name.setFontMode(look.font);
-    name.setFontBold(look.bold != 0);
-    name.setTsugiwaMode(look.prefixMode);
-    name.setTsugiwaColor(look.prefixColour);
-    name.setTsugiwaFontMode(look.prefixFont);
-    name.setTsugiwaBold(look.prefixBold != 0);
+        setForeColor(panel.ticketNumberLabels[size_t(i)], labelColour);
 
     const int16_t state = ctl.Option4[0]->isChecked() ? 0 : ctl.Option4[1]->isChecked() ? 1 : 2;
     ctl.Option4_Click(state);

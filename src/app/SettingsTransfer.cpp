@@ -30,12 +30,12 @@ void collectSettings(AppSettings& s)
 {
     FarePanel& panel = win::farePanel();
     for (int i = 1; i <= kSlotCount; ++i) {
-        const SegmentDisplay& d = *panel.Degit[std::size_t(i)];
+        const SegmentDisplay& d = *panel.fareDigits[std::size_t(i)];
         s.SlotFormats[std::size_t(i - 1)] = SlotFormat{d.Shift(), d.ZeroMode(), d.FillZero()};
     }
     s.options = win::options().options();
     win::controlPanel().GetCtrlDataInfo();
-    panel.GetFormInfo(s.Form);
+    panel.storedPlace(s.Form);
 }
 
 // The applying steps of a load, in their order; stops at the first value a
@@ -49,11 +49,11 @@ std::optional<IniError> applySettings(const AppSettings& s)
     if (auto e = refusal(s, {20, 21, 22})) return e;
     const auto colourDigit = [&s](SegmentDisplay& d) {
         d.setBackColor(s.options.digitColours.back);
-        d.setBaseForeColor(s.options.digitColours.unlit);
-        d.setDegitForeColor(s.options.digitColours.lit);
+        d.setUnlitColour(s.options.digitColours.unlit);
+        d.setLitColour(s.options.digitColours.lit);
     };
     for (int i = 1; i <= kSlotCount; ++i) {
-        SegmentDisplay& d = *panel.Degit[std::size_t(i)];
+        SegmentDisplay& d = *panel.fareDigits[std::size_t(i)];
         const SlotFormat& f = s.SlotFormats[std::size_t(i - 1)];
         d.setZeroMode(f.ZeroMode);
         d.setShift(f.Shift);
@@ -61,18 +61,18 @@ std::optional<IniError> applySettings(const AppSettings& s)
         colourDigit(d);
         d.setValue(QStringLiteral(" "));
     }
-    for (SegmentDisplay* clock : panel.TimeDegit)
+    for (SegmentDisplay* clock : panel.clockDigits)
         colourDigit(*clock);
 
     if (auto e = refusal(s, {33, 34, 37, 38, 39, 40})) return e;
-    StopNameDisplay& name = *panel.ChimeiCtl;
+    StopNameDisplay& name = *panel.stopName;
     const Options::StopNameLook& look = s.options.stopName;
     name.setBackColor(look.back);
     name.setForeColor(look.dots);
-    name.setTsugiwaMode(look.prefixMode);
-    name.setTsugiwaColor(look.prefixColour);
-    name.setTsugiwaBold(look.prefixBold != 0);
-    name.setTsugiwaFontMode(look.prefixFont);
+    name.setPrefixMode(look.prefixMode);
+    name.setPrefixColour(look.prefixColour);
+    name.setPrefixBold(look.prefixBold != 0);
+    name.setPrefixFontMode(look.prefixFont);
 
     // The options taken before a refusal stay in force for every reader,
     // though the display does not take them.
@@ -91,7 +91,7 @@ std::optional<IniError> applySettings(const AppSettings& s)
     if (auto e = refusal(s, {66, 67, 68, 69, 70, 71, 72})) return e;
     win::controlPanel().SetCtrlDataInfo();
 
-    panel.SetFormInfo(s.Form);
+    panel.restorePlace(s.Form);
     store.apply();
     return std::nullopt;
 }

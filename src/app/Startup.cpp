@@ -73,7 +73,7 @@ void Form1_Load()
 
 void QuitApplication()
 {
-    win::farePanel().ChimeiCtl->SetChimei(QString());
+    win::farePanel().stopName->setStopName(QString());
     CloseAllSounds();
     ReleaseSpeech();
     SaveIniInfo();

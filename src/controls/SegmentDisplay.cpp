@@ -39,14 +39,14 @@ SegmentDisplay::SegmentDisplay(QWidget* parent) : QWidget(parent)
     clearSurface();
 }
 
-void SegmentDisplay::setBaseForeColor(int32_t colour)
+void SegmentDisplay::setUnlitColour(int32_t colour)
 {
     m_baseForeColor = colour;
     Q_EMIT propertyChanged(QStringLiteral("BaseForeColor"));
     redraw();
 }
 
-void SegmentDisplay::setDegitForeColor(int32_t colour)
+void SegmentDisplay::setLitColour(int32_t colour)
 {
     m_degitForeColor = colour;
     Q_EMIT propertyChanged(QStringLiteral("DegitForeColor"));
@@ -78,7 +78,7 @@ void SegmentDisplay::setShift(int16_t shift)
     Q_EMIT propertyChanged(QStringLiteral("Shift"));
 }
 
-void SegmentDisplay::setKeta(int16_t keta)
+void SegmentDisplay::setPlaces(int16_t keta)
 {
     // The requested count is what the host is told about; the limit follows.
     m_keta = keta;
@@ -116,7 +116,7 @@ void SegmentDisplay::setUserSet(bool userSet)
     Q_EMIT propertyChanged(QStringLiteral("UserSet"));
 }
 
-void SegmentDisplay::ResetDegit(bool nMode)
+void SegmentDisplay::showIgnoringRules(const QString& text)
 {
     const int16_t shift = m_shift;
     const int16_t zeroMode = m_zeroMode;
@@ -124,18 +124,23 @@ void SegmentDisplay::ResetDegit(bool nMode)
     setShift(0);
     setZeroMode(0);
     setFillZero(0);
-    setValue(nMode ? QVariant(QString(std::max<int>(0, m_keta), QLatin1Char('8'))) : QVariant(QString()));
+    setValue(text);
     setShift(shift);
     setZeroMode(zeroMode);
     setFillZero(fillZero);
 }
 
-int32_t SegmentDisplay::ShowSetDlg()
+int32_t SegmentDisplay::editStyle()
+{
+    return editStyle(this);
+}
+
+int32_t SegmentDisplay::editStyle(QWidget* owner)
 {
     int16_t zeroMode = m_zeroMode;
     int16_t shift = m_shift;
     int16_t fillZero = m_fillZero;
-    const int32_t result = Call_dlg100(this, m_keta, zeroMode, shift, fillZero);
+    const int32_t result = Call_dlg100(owner, m_keta, zeroMode, shift, fillZero);
     // The dialog keeps its values within the digit's range; they are taken as given.
     m_zeroMode = zeroMode;
     m_shift = shift;
@@ -194,6 +199,7 @@ void SegmentDisplay::clearSurface()
     if (m_image.size() != size()) m_image = QImage(size(), QImage::Format_RGB32);
     m_image.fill(toQColor(m_backColor));
     update();
+    Q_EMIT surfaceChanged();
 }
 
 void SegmentDisplay::DrawDegit(const QVariant& value, int32_t unlit, int32_t lit)
@@ -215,6 +221,7 @@ void SegmentDisplay::DrawDegit(const QVariant& value, int32_t unlit, int32_t lit
     for (qsizetype j = 0; j < t.size(); ++j)
         drawDegitChar(m_image, x0 + int(j) * pitch, m_degitStyle, m_degitSize, m_degitBold, t[j].unicode(),
                       litRgb);
+    Q_EMIT surfaceChanged();
 }
 
 void SegmentDisplay::paintEvent(QPaintEvent*)
@@ -234,6 +241,7 @@ void SegmentDisplay::resizeEvent(QResizeEvent*)
         p.drawImage(0, 0, m_image);
     }
     m_image = grown;
+    Q_EMIT surfaceChanged();
 }
 
 void SegmentDisplay::mousePressEvent(QMouseEvent* event)
@@ -246,7 +254,7 @@ void SegmentDisplay::mousePressEvent(QMouseEvent* event)
 void SegmentDisplay::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();
-    if (event->button() == Qt::LeftButton) Q_EMIT DblClick();
+    if (event->button() == Qt::LeftButton) Q_EMIT doubleClicked();
 }
 
 } // namespace q58

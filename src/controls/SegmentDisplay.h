@@ -3,12 +3,14 @@
 // place shows its unlit segments in one colour and the segments of the value
 // in another, over a background. The look comes from the digit faces (an
 // "8" layer under the value layer), drawn into a retained image that the
-// widget paints.
+// widget paints. A host that composes the image itself (the fare panel)
+// keeps the control without a window and follows surfaceChanged.
 #include "platform/Colour.h"
 
 #include <QImage>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 #include <cstdint>
 
 namespace q58 {
@@ -23,10 +25,10 @@ public:
     explicit SegmentDisplay(QWidget* parent = nullptr);
 
     // Colours are 0xBBGGRR. Every drawing property redraws.
-    int32_t BaseForeColor() const { return m_baseForeColor; }
-    void setBaseForeColor(int32_t colour);
-    int32_t DegitForeColor() const { return m_degitForeColor; }
-    void setDegitForeColor(int32_t colour);
+    int32_t unlitColour() const { return m_baseForeColor; }
+    void setUnlitColour(int32_t colour);
+    int32_t litColour() const { return m_degitForeColor; }
+    void setLitColour(int32_t colour);
     int32_t BackColor() const { return m_backColor; }
     void setBackColor(int32_t colour);
 
@@ -39,8 +41,8 @@ public:
     void setShift(int16_t shift); // 0 .. Keta − 1
 
     // Resize the control to Keta × place width by the place height; redraw.
-    int16_t Keta() const { return m_keta; }
-    void setKeta(int16_t keta); // ≤ 0 or ≥ 16 → 4
+    int16_t places() const { return m_keta; }
+    void setPlaces(int16_t keta); // ≤ 0 or ≥ 16 → 4
     int16_t DegitSize() const { return m_degitSize; }
     void setDegitSize(int16_t size); // not 1..3 → 0
 
@@ -55,14 +57,17 @@ public:
     bool UserSet() const { return m_userSet; }
     void setUserSet(bool userSet);
 
-    // Lights every segment of every place (nMode true) or blanks them all,
-    // ignoring zero rule, fill and shift, which survive for the next value.
-    void ResetDegit(bool nMode);
+    // Lights every segment of every place, or blanks them all, ignoring
+    // zero rule, fill and shift, which survive for the next value.
+    void lightAll() { showIgnoringRules(QString(std::max<int>(0, m_keta), QLatin1Char('8'))); }
+    void blankAll() { showIgnoringRules(QString()); }
 
     // Lets the user edit ZeroMode, Shift and FillZero in the digit dialog,
     // stores what comes back as it is, redraws and returns the dialog's
     // result (1 = confirmed).
-    int32_t ShowSetDlg();
+    int32_t editStyle();
+    // The same, with the dialog over owner (a windowless digit's host).
+    int32_t editStyle(QWidget* owner);
 
     // Fixed at creation from the operating system (see SegmentRules).
     bool DegitBold() const { return m_degitBold; }
@@ -77,9 +82,11 @@ public:
     const QImage& image() const { return m_image; }
 
 Q_SIGNALS:
-    void DblClick();
+    void doubleClicked();
     // A property was written (name as persisted).
     void propertyChanged(const QString& name);
+    // The surface was drawn again or resized.
+    void surfaceChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -91,6 +98,7 @@ private:
     void DrawDegit(const QVariant& value, int32_t unlit, int32_t lit);
     void redraw() { DrawDegit(m_value, m_baseForeColor, m_degitForeColor); }
     void clearSurface();
+    void showIgnoringRules(const QString& text);
     void resizeToPlaces();
 
     int32_t m_baseForeColor = 0x969696;

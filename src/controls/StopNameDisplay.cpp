@@ -3,6 +3,7 @@
 #include "platform/Colour.h"
 #include "platform/Fonts.h"
 
+#include <QPainter>
 #include <chrono>
 
 namespace q58 {
@@ -59,6 +60,7 @@ void StopNameDisplay::setBackColor(int32_t v)
     m_backColor = v;
     m_canvas->clear(backRgb());
     m_frame->setBack(backRgb());
+    shownChanged();
     changed("BackColor");
 }
 
@@ -106,34 +108,35 @@ void StopNameDisplay::setFontBold(bool v)
     changed("FontBold");
 }
 
-void StopNameDisplay::setTsugiwaMode(int16_t v)
+void StopNameDisplay::setPrefixMode(int16_t v)
 {
     m_tsugiwaMode = (v < 0 || v > 2) ? int16_t(0) : v;
     changed("TsugiwaMode");
 }
 
-void StopNameDisplay::setTsugiwaColor(int32_t v)
+void StopNameDisplay::setPrefixColour(int32_t v)
 {
     m_tsugiwaColor = v;
     changed("TsugiwaColor");
 }
 
-void StopNameDisplay::setTsugiwaFontMode(int16_t v)
+void StopNameDisplay::setPrefixFontMode(int16_t v)
 {
     m_tsugiwaFontMode = v;
     changed("TsugiwaFontMode");
 }
 
-void StopNameDisplay::setTsugiwaBold(bool v)
+void StopNameDisplay::setPrefixBold(bool v)
 {
     m_tsugiwaBold = v;
     changed("TsugiwaBold");
 }
 
-void StopNameDisplay::SetChimei(const QString& text)
+void StopNameDisplay::setStopName(const QString& text)
 {
     m_canvas->clear(backRgb());
     m_frame->setBack(backRgb());
+    shownChanged();
     if (text.isEmpty()) return;
 
     // Only the newest name is shown: a scroll in progress ends here, which
@@ -151,6 +154,7 @@ void StopNameDisplay::SetChimei(const QString& text)
     for (const chimei::NameChar& c : name.chars)
         drawNameChar(chimei::charLeft(layout, c.offset), text.mid(c.index, c.length), c);
     m_canvas->update();
+    shownChanged();
 
     if (layout.scrolls) ScrollChimei();
 }
@@ -159,6 +163,24 @@ void StopNameDisplay::Refresh()
 {
     m_canvas->update();
     m_frame->update();
+    shownChanged();
+}
+
+void StopNameDisplay::shownChanged()
+{
+    m_shownStale = true;
+    Q_EMIT imageChanged();
+}
+
+const QImage& StopNameDisplay::image() const
+{
+    if (!m_shownStale) return m_shown;
+    if (m_shown.isNull()) m_shown = QImage(chimei::kWindowWidth, chimei::kWindowHeight, QImage::Format_RGB32);
+    m_shown.fill(m_frame->back());
+    QPainter p(&m_shown);
+    p.drawImage(m_canvas->x(), chimei::kCanvasTop, m_canvas->image());
+    m_shownStale = false;
+    return m_shown;
 }
 
 void StopNameDisplay::applyFace(Face face)
@@ -174,6 +196,7 @@ void StopNameDisplay::drawCell(int x, int y, const QString& cell, QRgb rgb)
     m_sampler.print(cell);
     m_sampler.sampleInto(m_canvas->image(), x, y, rgb);
     m_canvas->update();
+    shownChanged();
 }
 
 void StopNameDisplay::DrawDot54(int32_t& x, int32_t& y, QString& cell)

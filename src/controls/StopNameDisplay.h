@@ -30,7 +30,7 @@ public:
     // Properties. Writes store the value and report it through
     // propertyChanged; none of them redraws the name.
     int32_t BackColor() const { return m_backColor; }
-    void setBackColor(int32_t v); // erases the canvas until the next SetChimei
+    void setBackColor(int32_t v); // erases the canvas until the next setStopName
     int32_t ForeColor() const { return m_foreColor; }
     void setForeColor(int32_t v); // dots drawn later take it
     int16_t Speed() const { return m_speed; }
@@ -45,20 +45,20 @@ public:
     void setFontMode(int16_t v);
     bool FontBold() const { return m_fontBold; }
     void setFontBold(bool v); // also the sampling surface's weight at once
-    int16_t TsugiwaMode() const { return m_tsugiwaMode; }
-    void setTsugiwaMode(int16_t v); // outside 0..2 becomes 0
-    int32_t TsugiwaColor() const { return m_tsugiwaColor; }
-    void setTsugiwaColor(int32_t v);
-    int16_t TsugiwaFontMode() const { return m_tsugiwaFontMode; }
-    void setTsugiwaFontMode(int16_t v);
-    bool TsugiwaBold() const { return m_tsugiwaBold; }
-    void setTsugiwaBold(bool v);
+    int16_t prefixMode() const { return m_tsugiwaMode; }
+    void setPrefixMode(int16_t v); // outside 0..2 becomes 0
+    int32_t prefixColour() const { return m_tsugiwaColor; }
+    void setPrefixColour(int32_t v);
+    int16_t prefixFontMode() const { return m_tsugiwaFontMode; }
+    void setPrefixFontMode(int16_t v);
+    bool prefixBold() const { return m_tsugiwaBold; }
+    void setPrefixBold(bool v);
 
     // Shows text as the current name. A non-empty name is drawn at once and
     // ends a running scroll; a long one then starts its own. An empty one
     // blanks the window and leaves a running scroll moving the blank canvas.
     // Returns once the name is drawn; the scroll runs from the event loop.
-    void SetChimei(const QString& text);
+    void setStopName(const QString& text);
     // Repaints the canvas.
     void Refresh();
     // Adds the dots of one cell with its top-left dot at (x, y) on the
@@ -73,6 +73,10 @@ public:
 
     // What the display shows, for the host and for checks.
     const QImage& canvasImage() const { return m_canvas->image(); }
+    // The window as shown: the frame's background with the canvas at its
+    // place, kWindowWidth x kWindowHeight. For a host that composes it
+    // itself (the fare panel keeps the display without a window).
+    const QImage& image() const;
     int canvasLeft() const { return m_canvas->x(); }
     int canvasWidth() const { return m_canvas->width(); }
     bool isScrolling() const { return m_scrolling; }
@@ -92,6 +96,8 @@ public:
 Q_SIGNALS:
     // A property was written (the host marks its layout changed).
     void propertyChanged(const QString& name);
+    // What image() shows changed.
+    void imageChanged();
 
 private:
     void changed(const char* name);
@@ -101,6 +107,7 @@ private:
     void drawNameChar(int x, const QString& text, const chimei::NameChar& c);
     void drawPrefixCell(const QString& text, int ox, chimei::Face face);
     void applyFace(chimei::Face face);
+    void shownChanged();
 
     // Scrolling (StopNameDisplayScroll.cpp).
     void ScrollChimei();
@@ -131,6 +138,8 @@ private:
     QTimer m_timer;
     Clock m_clock;
     int64_t m_nextDue = 0;
+    mutable QImage m_shown;
+    mutable bool m_shownStale = true;
 };
 
 } // namespace q58

@@ -13,6 +13,7 @@ class FramePicture final : public QWidget
 public:
     explicit FramePicture(QWidget* parent);
     void setBack(QRgb rgb);
+    QRgb back() const { return m_back; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -43,12 +43,16 @@ void StopNameDisplay::endScroll()
     m_timer.stop();
     m_scrolling = false;
     m_canvas->move(0, chimei::kCanvasTop);
+    shownChanged();
 }
 
 int64_t StopNameDisplay::scrollPass()
 {
     const chimei::ScrollMotion::Pass p = m_motion.pass(m_speed, m_canvas->width());
-    m_canvas->move(p.left, chimei::kCanvasTop);
+    if (p.left != m_canvas->x()) {
+        m_canvas->move(p.left, chimei::kCanvasTop);
+        shownChanged();
+    }
     if (!p.wrapped) return kPassNs;
     // The window stays blank for the pause; a negative pause means none.
     return int64_t(std::max(m_scrollStartWait, 0)) * kPassNs;

@@ -1,13 +1,12 @@
-// The controls of the fare panel window, created from the slot grid.
+// The parts of the fare panel's picture, placed by the slot grid.
 #include "controls/SegmentDisplay.h"
 #include "controls/StopNameDisplay.h"
-#include "panel/FarePanel.h"
+#include "panel/FarePanelImage.h"
 #include "panel/core/SlotGrid.h"
 #include "platform/Colour.h"
 #include "platform/Fonts.h"
 
 #include <QLabel>
-#include <QTimer>
 
 namespace q58 {
 namespace {
@@ -20,7 +19,7 @@ SegmentDisplay* makeSlot(QWidget* parent, const QRect& place, int index)
 {
     auto* d = new SegmentDisplay(parent);
     d->setObjectName(QStringLiteral("Degit(%1)").arg(index));
-    d->setKeta(3);
+    d->setPlaces(3);
     d->setDegitSize(2);
     d->setDegitStyle(1);
     d->move(place.topLeft());
@@ -43,36 +42,34 @@ QLabel* makeLabel(QWidget* parent, const QRect& place, int index)
 
 } // namespace
 
-void FarePanel::createControls()
+void FarePanelImage::createParts()
 {
+    QWidget* const holder = m_holder.get();
     for (int s = 1; s <= slotgrid::kSlotCount; ++s) {
-        Degit[size_t(s)] = makeSlot(this, slotgrid::slotRect(s), s);
-        lblSeiriNum[size_t(s)] = makeLabel(this, slotgrid::labelRect(s), s);
+        fareDigits[size_t(s)] = makeSlot(holder, slotgrid::slotRect(s), s);
+        ticketNumberLabels[size_t(s)] = makeLabel(holder, slotgrid::labelRect(s), s);
     }
-    Degit[0] = makeSlot(this, QRect(140, 2, 52, 20), 0);
-    Degit[0]->hide();
-    lblSeiriNum[0] = makeLabel(this, QRect(79, 3, 52, 16), 0);
-    lblSeiriNum[0]->hide();
+    fareDigits[0] = makeSlot(holder, QRect(140, 2, 52, 20), 0);
+    fareDigits[0]->hide();
+    ticketNumberLabels[0] = makeLabel(holder, QRect(79, 3, 52, 16), 0);
+    ticketNumberLabels[0]->hide();
 
-    ChimeiCtl = new StopNameDisplay(this);
-    ChimeiCtl->setObjectName(QStringLiteral("ChimeiCtl"));
+    stopName = new StopNameDisplay(holder);
+    stopName->setObjectName(QStringLiteral("ChimeiCtl"));
     // The display sits half a pixel below row 18 in the unit's drawing; it
     // goes to row 18 (half to even), where the face draws its window.
-    ChimeiCtl->move(slotgrid::kNameWindow.topLeft());
-    ChimeiCtl->setBackColor(kNameBack);
-    ChimeiCtl->setForeColor(kNameDots);
+    stopName->move(slotgrid::kNameWindow.topLeft());
+    stopName->setBackColor(kNameBack);
+    stopName->setForeColor(kNameDots);
 
     for (int i = 0; i < 2; ++i) {
-        auto* t = new SegmentDisplay(this);
+        auto* t = new SegmentDisplay(holder);
         t->setObjectName(QStringLiteral("TimeDegit(%1)").arg(i));
-        t->setKeta(2);
+        t->setPlaces(2);
         t->move(i == 0 ? 363 : 390, 2);
         t->hide();
-        TimeDegit[size_t(i)] = t;
+        clockDigits[size_t(i)] = t;
     }
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
 }
 
 } // namespace q58

@@ -11,26 +11,24 @@ namespace q58 {
 
 void FarePanel::connectHandlers()
 {
-    for (int s = 1; s <= slotgrid::kSlotCount; ++s)
-        connect(Degit[size_t(s)], &SegmentDisplay::DblClick, this, [this, s] { Degit_DblClick(s); });
-    connect(Timer1, &QTimer::timeout, this, &FarePanel::Timer1_Timer);
+    connect(clockTimer, &QTimer::timeout, this, &FarePanel::tickClock);
 }
 
-void FarePanel::Degit_DblClick(int Index)
+void FarePanel::editSlotStyle(int Index)
 {
     if (Index < 1 || Index > slotgrid::kSlotCount) return;
-    SegmentDisplay* const chosen = Degit[size_t(Index)];
+    SegmentDisplay* const chosen = fareDigits[size_t(Index)];
     if (!chosen->UserSet()) return;
 
     // No reset or step may write the slots while the dialog is open.
     QWidget& ctl = win::controlPanel();
     ctl.setEnabled(false);
-    if (chosen->ShowSetDlg() == 1) {
+    if (chosen->editStyle(this) == 1) {
         const int16_t zeroMode = chosen->ZeroMode();
         const int16_t shift = chosen->Shift();
         const int16_t fillZero = chosen->FillZero();
         for (int s = 1; s <= slotgrid::kSlotCount; ++s) {
-            SegmentDisplay* const d = Degit[size_t(s)];
+            SegmentDisplay* const d = fareDigits[size_t(s)];
             const QVariant value = d->Value();
             d->setShift(shift);
             d->setFillZero(fillZero);
@@ -42,12 +40,12 @@ void FarePanel::Degit_DblClick(int Index)
     ctl.setEnabled(true);
 }
 
-void FarePanel::Timer1_Timer()
+void FarePanel::tickClock()
 {
     const QTime now = m_timeSource ? m_timeSource() : QTime::currentTime();
     const QString text = now.toString(QStringLiteral("hh:mm:ss"));
-    TimeDegit[0]->setValue(text.left(2).toInt());
-    TimeDegit[1]->setValue(text.mid(3, 2).toInt());
+    clockDigits[0]->setValue(text.left(2).toInt());
+    clockDigits[1]->setValue(text.mid(3, 2).toInt());
 }
 
 void FarePanel::setTimeSource(TimeSource source)

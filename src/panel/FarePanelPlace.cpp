@@ -6,7 +6,7 @@
 
 namespace q58 {
 
-void FarePanel::GetFormInfo(FormPos& stored)
+void FarePanel::storedPlace(FormPos& stored) const
 {
     // A top-level widget's pos() is its frame's corner, as the window is moved.
     // Full screen, the place kept is the one the window goes back to.
@@ -17,7 +17,7 @@ void FarePanel::GetFormInfo(FormPos& stored)
     stored.Top = place.top;
 }
 
-void FarePanel::SetFormInfo(const FormPos& stored)
+void FarePanel::restorePlace(const FormPos& stored)
 {
     moveToStoredPlace(*this, stored.Left, stored.Top);
 }

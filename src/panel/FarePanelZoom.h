@@ -1,33 +1,23 @@
 #pragma once
-// Shows the fare panel magnified 2x or 3x, or full screen, without blur.
-//
-// The panel's controls stay where they are, at their own size; above them
-// lies a view that covers the window and shows the panel as drawn at 1x,
-// each pixel repeated as a block. Whenever anything in the panel asks to be
-// drawn again the panel is drawn off screen and the pixels that changed are
-// copied into the view. Mouse presses, moves, releases and double-clicks on
-// the view go to what lies under the matching 1x point, so slot editing and
-// dragging the background work at every size. The window stays the one
-// real panel window: its caption, its drag and its stored position.
+// Shows the fare panel magnified 2x or 3x, or full screen, without blur:
+// the window grows, and the panel paints its 1x picture with each pixel as
+// a block. The window stays the one real panel window: its caption, its
+// drag and its stored position.
 //
 // Full screen: the panel, at the largest whole scale that fits, centred on
 // black on the chosen screen; Escape returns to the scale and place before.
 // While full screen Escape does nothing else (the tape keeps playing).
 
-#include <QImage>
 #include <QObject>
 #include <QPoint>
-#include <QPointer>
 #include <QRegion>
 
-class QMouseEvent;
 class QScreen;
 class QWidget;
 
 namespace q58 {
 
 class FarePanel;
-class ScaledPanelView;
 
 class FarePanelZoom final : public QObject
 {
@@ -53,11 +43,6 @@ public:
     // what the settings file should keep.
     QPoint restingPosition() const;
 
-    // The panel as last drawn at 1x (null while at 1x windowed).
-    const QImage& content() const { return m_content; }
-    // Draws the panel now and shows what changed.
-    void refresh();
-
     // The panel's scaler, if one is attached.
     static FarePanelZoom* of(const QWidget& panel);
 
@@ -68,30 +53,17 @@ Q_SIGNALS:
     // The shown scale or full-screen state changed.
     void scaleChanged();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    friend class ScaledPanelView;
     void applyShownScale();
-    void forwardMouse(const QMouseEvent& event);
-    void contextMenuAt(const QPoint& shown, const QPoint& global);
     bool takeEscape(QObject* watched, QEvent* event);
-    QImage renderPanel() const;
-    QPoint origin() const;
     QRegion panelShape() const;
 
     FarePanel& m_panel;
-    QPointer<ScaledPanelView> m_view;
     int m_scale = 1;
     bool m_fullScreen = false;
     int m_fullScale = 1;
     QPoint m_restingPos;
-    QImage m_content; // the panel at 1x
-    QImage m_scaled;  // the same, magnified
-    bool m_refreshing = false;
-    QPointer<QWidget> m_pressTarget; // the widget a held button went to
-    QObject* m_escape = nullptr;     // takes Escape while full screen
+    QObject* m_escape = nullptr; // takes Escape while full screen
 };
 
 // The scale kept for the next start in path, the file beside the settings

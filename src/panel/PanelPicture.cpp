@@ -173,13 +173,13 @@ QImage composePanelBackground(const QImage& picture, const QColor& grey)
 }
 
 std::optional<QImage> panelPictureFor(const backlight::Decision& decision,
-                                      const std::array<QImage, 3>& imgRes, QWidget* owner)
+                                      const std::array<QImage, 3>& builtInPictures, QWidget* owner)
 {
     using backlight::Source;
     switch (decision.source) {
     case Source::BuiltIn:
-        if (decision.builtIn < 0 || decision.builtIn >= int(imgRes.size())) return std::nullopt;
-        return composePanelBackground(imgRes[size_t(decision.builtIn)]);
+        if (decision.builtIn < 0 || decision.builtIn >= int(builtInPictures.size())) return std::nullopt;
+        return composePanelBackground(builtInPictures[size_t(decision.builtIn)]);
     case Source::UserFile: {
         if (!FileExists(decision.path)) return std::nullopt;
         const PictureLoad load = loadPanelPicture(decision.path);

@@ -57,8 +57,8 @@ QImage composePanelBackground(const QImage& picture, const QColor& grey = kPanel
 
 // The background a backlight decision gives, or nullopt when the panel keeps
 // its picture (a user file that is not there, a failed load after its
-// message, an unknown state). imgRes: the panel's built-in pictures.
+// message, an unknown state). builtInPictures: the panel's built-in pictures.
 std::optional<QImage> panelPictureFor(const backlight::Decision& decision,
-                                      const std::array<QImage, 3>& imgRes, QWidget* owner = nullptr);
+                                      const std::array<QImage, 3>& builtInPictures, QWidget* owner = nullptr);
 
 } // namespace q58

@@ -47,11 +47,11 @@ QString seirikenNumSetErrorText(int number, const QString& description)
         .arg(QString::number(number), description);
 }
 
-void SeirikenNumSet(const std::array<QLabel*, 41>& lblSeiriNum, int16_t scheme, int16_t zeroFill,
+void SeirikenNumSet(const std::array<QLabel*, 41>& ticketNumberLabels, int16_t scheme, int16_t zeroFill,
                     QWidget* owner)
 {
     try {
-        writeLabels(lblSeiriNum, scheme, zeroFill);
+        writeLabels(ticketNumberLabels, scheme, zeroFill);
     } catch (const RunError& e) {
         MsgBox(seirikenNumSetErrorText(e.number, e.description), MsgButtons::Ok, MsgIcon::Stop,
                QStringLiteral("エラー！"), owner);

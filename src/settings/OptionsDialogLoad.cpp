@@ -175,8 +175,8 @@ void OptionsDialog::loadWidgets(const Options& o)
     setList(*infoDigitLists[4], info.column);
     setList(*infoDigitLists[3], info.dataColumn.slot);
     digitPreview->setBackColor(digits.back);
-    digitPreview->setBaseForeColor(digits.unlit);
-    digitPreview->setDegitForeColor(digits.lit);
+    digitPreview->setUnlitColour(digits.unlit);
+    digitPreview->setLitColour(digits.lit);
 
     const Options::StopNameLook& name = o.stopName;
     stopNameColourButtons[0]->setBackColor(name.back);

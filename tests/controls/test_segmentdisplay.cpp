@@ -56,15 +56,15 @@ QString readDisplay(const SegmentDisplay& d)
         masks.append(glyphMask(d, c));
 
     QString out;
-    for (int place = 0; place < d.Keta(); ++place) {
+    for (int place = 0; place < d.places(); ++place) {
         const int x0 = place * size.placeWidth;
         QImage lit(size.placeWidth, size.height, QImage::Format_RGB32);
         lit.fill(Qt::black);
         for (int y = 0; y < size.height; ++y) {
             for (int x = 0; x < size.placeWidth; ++x) {
                 const QRgb px = img.pixel(x0 + x, y);
-                const bool isLit = px == toQColor(d.DegitForeColor()).rgb();
-                const bool isUnlit = px == toQColor(d.BaseForeColor()).rgb();
+                const bool isLit = px == toQColor(d.litColour()).rgb();
+                const bool isUnlit = px == toQColor(d.unlitColour()).rgb();
                 if (!isLit && !isUnlit && px != toQColor(d.BackColor()).rgb()) {
                     qWarning("place %d pixel %d,%d has a stray colour %08x", place, x, y, px);
                     return QStringLiteral("<stray>");
@@ -159,7 +159,7 @@ private Q_SLOTS:
         SegmentDisplay d;
         d.setDegitSize(2);
         d.setDegitStyle(1);
-        d.setKeta(settings.keta);
+        d.setPlaces(settings.keta);
         d.setZeroMode(settings.zeroMode);
         d.setFillZero(settings.fillZero);
         d.setShift(settings.shift);
@@ -193,10 +193,10 @@ private Q_SLOTS:
         QFETCH(int, written);
         QFETCH(int, stored);
         SegmentDisplay d;
-        d.setKeta(3);
+        d.setPlaces(3);
         QSignalSpy changed(&d, &SegmentDisplay::propertyChanged);
         const std::map<QString, std::pair<std::function<void(int16_t)>, std::function<int()>>> access = {
-            {"Keta", {[&](int16_t v) { d.setKeta(v); }, [&] { return int(d.Keta()); }}},
+            {"Keta", {[&](int16_t v) { d.setPlaces(v); }, [&] { return int(d.places()); }}},
             {"DegitSize", {[&](int16_t v) { d.setDegitSize(v); }, [&] { return int(d.DegitSize()); }}},
             {"FillZero", {[&](int16_t v) { d.setFillZero(v); }, [&] { return int(d.FillZero()); }}},
             {"ZeroMode", {[&](int16_t v) { d.setZeroMode(v); }, [&] { return int(d.ZeroMode()); }}},
@@ -208,13 +208,13 @@ private Q_SLOTS:
         QCOMPARE(changed[0][0].toString(), property);
         // Keta and DegitSize resize the control to whole places.
         const degit::SizeClass size = degit::sizeClass(d.DegitSize());
-        QCOMPARE(d.size(), QSize(d.Keta() * size.placeWidth, size.height));
+        QCOMPARE(d.size(), QSize(d.places() * size.placeWidth, size.height));
     }
 
     void settingsWaitForTheNextValue()
     {
         SegmentDisplay d;
-        d.setKeta(3);
+        d.setPlaces(3);
         d.setValue(5);
         const QImage before = d.image();
         d.setFillZero(3);
@@ -224,7 +224,7 @@ private Q_SLOTS:
         d.setValue(5);
         QCOMPARE(readDisplay(d), QStringLiteral("05 "));
         // A smaller Keta does not re-limit the settings already written.
-        d.setKeta(2);
+        d.setPlaces(2);
         QCOMPARE(d.FillZero(), int16_t(3));
         QCOMPARE(d.Shift(), int16_t(1));
     }
@@ -233,17 +233,17 @@ private Q_SLOTS:
     {
         SegmentDisplay d;
         d.setDegitSize(2);
-        d.setKeta(3);
+        d.setPlaces(3);
         d.setZeroMode(2);
         d.setFillZero(2);
         d.setShift(1);
-        d.ResetDegit(true);
+        d.lightAll();
         QCOMPARE(readDisplay(d), QStringLiteral("888"));
         QCOMPARE(d.Value(), QVariant(QStringLiteral("888")));
         QCOMPARE(d.ZeroMode(), int16_t(2));
         QCOMPARE(d.FillZero(), int16_t(2));
         QCOMPARE(d.Shift(), int16_t(1));
-        d.ResetDegit(false);
+        d.blankAll();
         QCOMPARE(readDisplay(d), QStringLiteral("   "));
         d.setValue(7);
         QCOMPARE(readDisplay(d), QStringLiteral("07 "));
@@ -257,10 +257,10 @@ private Q_SLOTS:
         QVERIFY(defaults.isEmpty());
 
         SegmentDisplay d;
-        d.setKeta(3);
+        d.setPlaces(3);
         d.setDegitSize(2);
         d.setDegitStyle(1);
-        d.setBaseForeColor(0x123456);
+        d.setUnlitColour(0x123456);
         d.setBackColor(0x000000);
         d.setZeroMode(1);
         d.setValue(QStringLiteral("0")); // a text, not the number 0
@@ -276,7 +276,7 @@ private Q_SLOTS:
         PropertyBag again;
         restored.writeProperties(again);
         QCOMPARE(again, bag);
-        QCOMPARE(restored.DegitForeColor(), kLit);
+        QCOMPARE(restored.litColour(), kLit);
         QCOMPARE(restored.UserSet(), false);
         // Read as stored: not resized, and only the background shows.
         QCOMPARE(restored.size(), fresh.size());
@@ -293,7 +293,7 @@ private Q_SLOTS:
         bag.write(QStringLiteral("shift"), 30, 0);
         SegmentDisplay d;
         d.readProperties(bag);
-        QCOMPARE(d.Keta(), int16_t(20));
+        QCOMPARE(d.places(), int16_t(20));
         QCOMPARE(d.ZeroMode(), int16_t(9));
         QCOMPARE(d.Shift(), int16_t(30));
     }
@@ -313,7 +313,7 @@ private Q_SLOTS:
         QFETCH(int, size);
         QFETCH(int, style);
         SegmentDisplay d;
-        d.setKeta(3);
+        d.setPlaces(3);
         d.setDegitSize(int16_t(size));
         d.setDegitStyle(int16_t(style));
         const degit::SizeClass sc = degit::sizeClass(int16_t(size));
@@ -349,7 +349,7 @@ private Q_SLOTS:
     {
         test::FakeModal fake;
         SegmentDisplay d;
-        d.setKeta(3);
+        d.setPlaces(3);
         d.setValue(5);
         d.setZeroMode(1);
         DigitDialogValues seen;
@@ -358,7 +358,7 @@ private Q_SLOTS:
             v = DigitDialogValues{3, 1, 9}; // fill 9 is beyond Keta: kept as given
             return 1;
         });
-        QCOMPARE(d.ShowSetDlg(), 1);
+        QCOMPARE(d.editStyle(), 1);
         QCOMPARE(seen.zeroMode, int16_t(1));
         QCOMPARE(d.ZeroMode(), int16_t(3));
         QCOMPARE(d.Shift(), int16_t(1));
@@ -366,7 +366,7 @@ private Q_SLOTS:
         QCOMPARE(readDisplay(d), QStringLiteral("05 "));
 
         // Cancelled: nothing changes.
-        QCOMPARE(d.ShowSetDlg(), 0);
+        QCOMPARE(d.editStyle(), 0);
         QCOMPARE(fake.digitRequests, 2);
         QCOMPARE(d.ZeroMode(), int16_t(3));
         QCOMPARE(d.FillZero(), int16_t(9));
@@ -384,7 +384,7 @@ private Q_SLOTS:
             void mouseDoubleClickEvent(QMouseEvent*) override { ++presses; }
         } panel;
         auto* d = new SegmentDisplay(&panel);
-        QSignalSpy spy(d, &SegmentDisplay::DblClick);
+        QSignalSpy spy(d, &SegmentDisplay::doubleClicked);
         QTest::mouseDClick(d, Qt::RightButton);
         QCOMPARE(spy.size(), 0);
         QTest::mouseDClick(d, Qt::LeftButton);

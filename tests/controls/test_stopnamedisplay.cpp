@@ -95,7 +95,7 @@ struct Panel
     {
         c.setBackColor(kPanelBack);
         c.setForeColor(kPanelFore);
-        c.setTsugiwaMode(int16_t(tsugiwaMode));
+        c.setPrefixMode(int16_t(tsugiwaMode));
     }
     QRgb back() const { return rgbOf(kPanelBack); }
 };
@@ -128,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(c.Speed(), int16_t(5));
         QCOMPARE(c.ScrollStartWait(), 1500);
         QCOMPARE(c.Appearance(), int16_t(1));
-        QCOMPARE(c.TsugiwaColor(), 0x79B9FF);
+        QCOMPARE(c.prefixColour(), 0x79B9FF);
         QCOMPARE(c.canvasLeft(), 0);
         QCOMPARE(c.canvasWidth(), 432);
         QCOMPARE(c.sampler().pointSize(), 14.25);
@@ -195,7 +195,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, litCells);
         QFETCH(QList<int>, darkCells);
         Panel p(tsugiwaMode);
-        p.c.SetChimei(text);
+        p.c.setStopName(text);
         const QImage img = p.c.canvasImage();
         QTEST(img.width(), "canvasWidth");
         QTEST(p.c.isScrolling(), "scrolls");
@@ -255,7 +255,7 @@ private Q_SLOTS:
         QFETCH(int, canvasWidth);
         QCOMPARE(chars.size(), lefts.size());
         Panel drawn(tsugiwaMode);
-        drawn.c.SetChimei(text);
+        drawn.c.setStopName(text);
         const QImage& shown = drawn.c.canvasImage();
         QCOMPARE(shown.width(), canvasWidth);
 
@@ -264,7 +264,7 @@ private Q_SLOTS:
         if (tsugiwaMode != 0) {
             // The prefix as it shows before any name.
             Panel prefix(tsugiwaMode);
-            prefix.c.SetChimei(QStringLiteral("東"));
+            prefix.c.setStopName(QStringLiteral("東"));
             QPainter(&expected).drawImage(0, 0, prefix.c.canvasImage().copy(0, 0, 108, 56));
         }
         for (qsizetype i = 0; i < chars.size(); ++i) {
@@ -302,21 +302,21 @@ private Q_SLOTS:
         QFETCH(int, keptChars);
         QFETCH(int, canvasWidth);
         Panel huge(tsugiwaMode);
-        huge.c.SetChimei(text);
+        huge.c.setStopName(text);
         QCOMPARE(huge.c.canvasWidth(), canvasWidth);
         QVERIFY(huge.c.isScrolling());
         Panel cut(tsugiwaMode);
-        cut.c.SetChimei(text.left(keptChars));
+        cut.c.setStopName(text.left(keptChars));
         QCOMPARE(huge.c.canvasImage(), cut.c.canvasImage());
         Panel shorter(tsugiwaMode);
-        shorter.c.SetChimei(text.left(keptChars - 1));
+        shorter.c.setStopName(text.left(keptChars - 1));
         QVERIFY(shorter.c.canvasImage() != cut.c.canvasImage());
     }
 
     void shownOnePixelUpInTheFrame()
     {
         Panel p;
-        p.c.SetChimei(QStringLiteral("東京駅八重洲北口"));
+        p.c.setStopName(QStringLiteral("東京駅八重洲北口"));
         const QImage shot = p.c.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shot.size(), QSize(432, 56));
         const QImage& canvas = p.c.canvasImage();
@@ -325,14 +325,16 @@ private Q_SLOTS:
                 QCOMPARE(shot.pixel(x, y), canvas.pixel(x, y + 1));
         for (int x = 0; x < 432; ++x)
             QCOMPARE(shot.pixel(x, 55), p.back());
+        // What a host composing the display itself is given.
+        QCOMPARE(p.c.image(), shot);
     }
 
     void coloursAreBgr()
     {
         Panel p(1);
         p.c.setForeColor(0x0000FF);    // red
-        p.c.setTsugiwaColor(0xFF0000); // blue
-        p.c.SetChimei(QStringLiteral("東"));
+        p.c.setPrefixColour(0xFF0000); // blue
+        p.c.setStopName(QStringLiteral("東"));
         const QImage& img = p.c.canvasImage();
         QSet<QRgb> prefix, name;
         for (int y = 0; y < img.height(); ++y) {
@@ -371,7 +373,7 @@ private Q_SLOTS:
     void emptyCellDrawsNothing()
     {
         Panel p;
-        p.c.SetChimei(QStringLiteral("駅前"));
+        p.c.setStopName(QStringLiteral("駅前"));
         const QImage before = p.c.canvasImage();
         int32_t x = 0, y = 0;
         QString cell;
@@ -431,8 +433,8 @@ private Q_SLOTS:
         Panel regular, bold;
         bold.c.setFontBold(true);
         QVERIFY(bold.c.sampler().bold());
-        regular.c.SetChimei(QStringLiteral("駅前"));
-        bold.c.SetChimei(QStringLiteral("駅前"));
+        regular.c.setStopName(QStringLiteral("駅前"));
+        bold.c.setStopName(QStringLiteral("駅前"));
         QVERIFY(litCount(bold.c.canvasImage(), bold.back()) >
                 litCount(regular.c.canvasImage(), regular.back()));
     }
@@ -440,8 +442,8 @@ private Q_SLOTS:
     void smallWaSitsLower()
     {
         Panel small(1), same(2);
-        small.c.SetChimei(QStringLiteral("駅"));
-        same.c.SetChimei(QStringLiteral("駅"));
+        small.c.setStopName(QStringLiteral("駅"));
+        same.c.setStopName(QStringLiteral("駅"));
         const Box tsugi = inkBox(small.c.canvasImage(), 0, 54, small.back());
         const Box waSmall = inkBox(small.c.canvasImage(), 54, 108, small.back());
         const Box waSame = inkBox(same.c.canvasImage(), 54, 108, same.back());
@@ -457,7 +459,7 @@ private Q_SLOTS:
     void prefixLeavesTheSurfaceAt14Regular()
     {
         Panel p(1);
-        p.c.setTsugiwaBold(true);
+        p.c.setPrefixBold(true);
         QCOMPARE(p.c.sampler().pointSize(), 14.25);
         p.c.DrawTsugiwa();
         QCOMPARE(p.c.sampler().pointSize(), 14.0);
@@ -472,10 +474,10 @@ private Q_SLOTS:
         int32_t x = 0, y = 0;
         QString cell = QStringLiteral("東");
         carried.c.DrawDot54(x, y, cell);
-        carried.c.setTsugiwaFontMode(7);
+        carried.c.setPrefixFontMode(7);
         carried.c.setBackColor(kPanelBack); // clears the canvas
         carried.c.DrawTsugiwa();
-        mincho.c.setTsugiwaFontMode(2);
+        mincho.c.setPrefixFontMode(2);
         mincho.c.DrawTsugiwa();
         QCOMPARE(carried.c.canvasImage(), mincho.c.canvasImage());
         Panel gothic(1);
@@ -486,7 +488,7 @@ private Q_SLOTS:
     void backColorErasesTheName()
     {
         Panel p;
-        p.c.SetChimei(QStringLiteral("駅前"));
+        p.c.setStopName(QStringLiteral("駅前"));
         p.c.setForeColor(0x00FF00);
         QVERIFY(litCount(p.c.canvasImage(), p.back()) > 0);
         p.c.setBackColor(0x800000);
@@ -496,8 +498,8 @@ private Q_SLOTS:
     void emptyNameBlanks()
     {
         Panel p;
-        p.c.SetChimei(QStringLiteral("駅前"));
-        p.c.SetChimei(QString());
+        p.c.setStopName(QStringLiteral("駅前"));
+        p.c.setStopName(QString());
         QCOMPARE(litCount(p.c.canvasImage(), p.back()), 0);
         QVERIFY(!p.c.isScrolling());
     }
@@ -514,8 +516,8 @@ private Q_SLOTS:
     {
         QFETCH(int, value);
         StopNameDisplay c;
-        c.setTsugiwaMode(int16_t(value));
-        QTEST(int(c.TsugiwaMode()), "stored");
+        c.setPrefixMode(int16_t(value));
+        QTEST(int(c.prefixMode()), "stored");
     }
 
     void writesMarkChanged()
@@ -523,7 +525,7 @@ private Q_SLOTS:
         StopNameDisplay c;
         QSignalSpy spy(&c, &StopNameDisplay::propertyChanged);
         c.setForeColor(1);
-        c.setTsugiwaFontMode(3);
+        c.setPrefixFontMode(3);
         QCOMPARE(spy.count(), 2);
         QCOMPARE(spy.at(1).at(0).toString(), QStringLiteral("TsugiwaFontMode"));
         PropertyBag bag;
@@ -548,7 +550,7 @@ private Q_SLOTS:
         QCOMPARE(restored.Speed(), int16_t(5));
         QCOMPARE(restored.ScrollStartWait(), 1500);
         QCOMPARE(restored.Appearance(), int16_t(1));
-        QCOMPARE(restored.TsugiwaColor(), 7977471);
+        QCOMPARE(restored.prefixColour(), 7977471);
         QCOMPARE(restored.canvasImage().pixel(0, 0), rgbOf(8421504));
     }
 
@@ -563,10 +565,10 @@ private Q_SLOTS:
         a.setAppearance(0);
         a.setFontMode(4);
         a.setFontBold(true);
-        a.setTsugiwaMode(2);
-        a.setTsugiwaColor(0x0A0B0C);
-        a.setTsugiwaFontMode(3);
-        a.setTsugiwaBold(true);
+        a.setPrefixMode(2);
+        a.setPrefixColour(0x0A0B0C);
+        a.setPrefixFontMode(3);
+        a.setPrefixBold(true);
         PropertyBag bag;
         a.writeProperties(bag);
         QCOMPARE(bag.names().size(), 12);
@@ -577,7 +579,7 @@ private Q_SLOTS:
         b.writeProperties(again);
         QCOMPARE(again, bag);
         QCOMPARE(b.Speed(), int16_t(300));
-        QCOMPARE(b.TsugiwaMode(), int16_t(2));
+        QCOMPARE(b.prefixMode(), int16_t(2));
         QVERIFY(b.sampler().bold());
     }
 
@@ -589,7 +591,7 @@ private Q_SLOTS:
         StopNameDisplay c;
         c.readProperties(bag);
         QCOMPARE(c.Speed(), int16_t(1200));
-        QCOMPARE(c.TsugiwaMode(), int16_t(0));
+        QCOMPARE(c.prefixMode(), int16_t(0));
     }
 };
 

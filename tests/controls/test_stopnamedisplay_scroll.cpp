@@ -48,6 +48,8 @@ struct Scroll
     bool windowBlank()
     {
         const QImage shot = c.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // A host composing the display itself sees the same.
+        if (c.image() != shot) return false;
         const QRgb back = toQColor(c.BackColor()).rgb();
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x)
@@ -67,7 +69,7 @@ private Q_SLOTS:
     void longNameStartsHiddenAndEnters()
     {
         Scroll s;
-        s.c.SetChimei(kLong);
+        s.c.setStopName(kLong);
         QVERIFY(s.c.isScrolling());
         QCOMPARE(s.c.canvasWidth(), 18 * 54);
         // The first pass has run: the whole part of 200 / 200.
@@ -93,7 +95,7 @@ private Q_SLOTS:
         QFETCH(int, speed);
         QFETCH(int, ms);
         Scroll s(speed);
-        s.c.SetChimei(kLong);
+        s.c.setStopName(kLong);
         s.advance(ms);
         QTEST(s.c.canvasLeft(), "left");
     }
@@ -102,10 +104,10 @@ private Q_SLOTS:
     {
         Scroll s(0);
         QSignalSpy spy(&s.c, &StopNameDisplay::propertyChanged);
-        s.c.SetChimei(kShort);
+        s.c.setStopName(kShort);
         QCOMPARE(s.c.Speed(), int16_t(0));
         QCOMPARE(spy.count(), 0);
-        s.c.SetChimei(kLong);
+        s.c.setStopName(kLong);
         QCOMPARE(s.c.Speed(), int16_t(1));
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("Speed"));
@@ -123,7 +125,7 @@ private Q_SLOTS:
         QFETCH(int, wait);
         Scroll s(2000, wait);
         s.c.show();
-        s.c.SetChimei(kLong);
+        s.c.setStopName(kLong);
         // 20 px per pass over 432 + 972 px: pass 71 comes at 70 ms.
         QCOMPARE(s.untilWrap(), 70);
         int paused = 0;
@@ -141,10 +143,10 @@ private Q_SLOTS:
     void newNameEndsTheScroll()
     {
         Scroll s;
-        s.c.SetChimei(kLong);
+        s.c.setStopName(kLong);
         s.advance(50);
         QVERIFY(s.c.canvasLeft() < 400);
-        s.c.SetChimei(kShort);
+        s.c.setStopName(kShort);
         QVERIFY(!s.c.isScrolling());
         QCOMPARE(s.c.canvasLeft(), 0);
         QCOMPARE(s.c.canvasWidth(), 432);
@@ -155,11 +157,11 @@ private Q_SLOTS:
     void newNameDuringThePauseShowsAtOnce()
     {
         Scroll s(2000, 3000);
-        s.c.SetChimei(kLong);
+        s.c.setStopName(kLong);
         QVERIFY(s.untilWrap() > 0);
         s.advance(100);
         QCOMPARE(s.c.canvasLeft(), 432);
-        s.c.SetChimei(kShort);
+        s.c.setStopName(kShort);
         QCOMPARE(s.c.canvasLeft(), 0);
         QVERIFY(!s.c.isScrolling());
     }
@@ -167,9 +169,9 @@ private Q_SLOTS:
     void newLongNameScrollsOnItsOwn()
     {
         Scroll s;
-        s.c.SetChimei(kLong);
+        s.c.setStopName(kLong);
         s.advance(100);
-        s.c.SetChimei(kLong + kShort);
+        s.c.setStopName(kLong + kShort);
         QVERIFY(s.c.isScrolling());
         QCOMPARE(s.c.canvasWidth(), 20 * 54);
         QCOMPARE(s.c.canvasLeft(), 431);
@@ -182,9 +184,9 @@ private Q_SLOTS:
     {
         Scroll s(2000, 200);
         s.c.show();
-        s.c.SetChimei(kLong);
+        s.c.setStopName(kLong);
         s.advance(5);
-        s.c.SetChimei(QString());
+        s.c.setStopName(QString());
         QVERIFY(s.c.isScrolling());
         const int before = s.c.canvasLeft();
         s.advance(5);
@@ -195,7 +197,7 @@ private Q_SLOTS:
         QVERIFY(s.c.canvasLeft() < 432);
         QVERIFY(s.windowBlank());
         QVERIFY(s.c.isScrolling());
-        s.c.SetChimei(kShort);
+        s.c.setStopName(kShort);
         QVERIFY(!s.c.isScrolling());
         QCOMPARE(s.c.canvasLeft(), 0);
     }
@@ -203,7 +205,7 @@ private Q_SLOTS:
     void emptyNameStartsNoScroll()
     {
         Scroll s;
-        s.c.SetChimei(QString());
+        s.c.setStopName(QString());
         QVERIFY(!s.c.isScrolling());
         QCOMPARE(s.c.canvasLeft(), 0);
     }
@@ -211,7 +213,7 @@ private Q_SLOTS:
     void negativeSpeedNeverWraps()
     {
         Scroll s(-2000);
-        s.c.SetChimei(kLong);
+        s.c.setStopName(kLong);
         int previous = s.c.canvasLeft();
         for (int i = 0; i < 200; ++i) {
             s.advance(10);
@@ -225,7 +227,7 @@ private Q_SLOTS:
     void heldUpThreadDoesNotRace()
     {
         Scroll s;
-        s.c.SetChimei(kLong);
+        s.c.setStopName(kLong);
         s.now += 5'000'000'000;
         s.c.runDuePasses();
         QVERIFY(s.c.canvasLeft() >= 431 - 2 * 21);
@@ -239,9 +241,9 @@ private Q_SLOTS:
         StopNameDisplay c;
         c.setSpeed(2000);
         c.show();
-        c.SetChimei(kLong);
+        c.setStopName(kLong);
         QTRY_VERIFY_WITH_TIMEOUT(c.canvasLeft() < 200, 10000);
-        c.SetChimei(kShort);
+        c.setStopName(kShort);
         QCOMPARE(c.canvasLeft(), 0);
     }
 };

@@ -275,7 +275,7 @@ private:
             for (int i = 1; i < kRows; ++i)
                 step(1);
         }
-        QVERIFY2(win::farePanel().ChimeiCtl->isScrolling(), "a long stop name is not scrolling");
+        QVERIFY2(win::farePanel().stopName->isScrolling(), "a long stop name is not scrolling");
         for (int i = 1; i < kRows; ++i)
             step(0);
         for (int i = 1; i < kRows; ++i)

@@ -179,7 +179,7 @@ public:
     {
         test::editOptions(std::forward<Edit>(edit));
     }
-    static QVariant slot(int s) { return panel().Degit[size_t(s)]->Value(); }
+    static QVariant slot(int s) { return panel().fareDigits[size_t(s)]->Value(); }
 
     QTemporaryDir dir;
     FakeModal modal;
@@ -194,8 +194,8 @@ inline QImage nameAsShown(const StopNameDisplay& shown, const QString& text, int
     shown.writeProperties(bag);
     StopNameDisplay reference;
     reference.readProperties(bag);
-    reference.setTsugiwaMode(tsugiwaMode);
-    reference.SetChimei(text);
+    reference.setPrefixMode(tsugiwaMode);
+    reference.setStopName(text);
     return reference.canvasImage();
 }
 
@@ -207,7 +207,7 @@ inline QImage litSlot(const SegmentDisplay& shown)
     SegmentDisplay reference;
     reference.readProperties(bag);
     reference.resize(shown.size());
-    reference.ResetDegit(true);
+    reference.lightAll();
     return reference.image();
 }
 

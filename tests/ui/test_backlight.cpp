@@ -53,7 +53,7 @@ QSet<int32_t> labelColours(const FarePanel& panel)
 {
     QSet<int32_t> colours;
     for (int k = 1; k <= 40; ++k)
-        colours.insert(foreColor(panel.lblSeiriNum[size_t(k)]));
+        colours.insert(foreColor(panel.ticketNumberLabels[size_t(k)]));
     return colours;
 }
 
@@ -96,7 +96,7 @@ private Q_SLOTS:
     {
         FarePanel& p = panel();
         for (int s = 0; s < 3; ++s)
-            p.imgRes[size_t(s)] = filled(711, 344, kBuiltIn[s]);
+            p.builtInPictures[size_t(s)] = filled(711, 344, kBuiltIn[s]);
         test::editOptions([](Options& o) {
             for (std::size_t s = 0; s < 3; ++s)
                 o.ticketLabels.colourByBacklight[s] = kLabelColour[s];
@@ -135,7 +135,7 @@ private Q_SLOTS:
         QCOMPARE(shown(0, 0), kBuiltIn[state]);
         QCOMPARE(shown(710, 343), kBuiltIn[state]);
         QCOMPARE(labelColours(panel()), QSet<int32_t>{kLabelColour[state]});
-        QCOMPARE(foreColor(panel().lblSeiriNum[0]), 0xFFFFFF);
+        QCOMPARE(foreColor(panel().ticketNumberLabels[0]), 0xFFFFFF);
         QVERIFY(modal.messages.isEmpty());
     }
 

@@ -30,7 +30,7 @@ QImage blankSlot(const SegmentDisplay& shown)
     SegmentDisplay reference;
     reference.readProperties(bag);
     reference.resize(shown.size());
-    reference.ResetDegit(false);
+    reference.blankAll();
     return reference.image();
 }
 
@@ -59,10 +59,10 @@ struct PanelShot
     {
         PanelShot s;
         for (int i = 1; i <= 40; ++i) {
-            s.values << panel.Degit[size_t(i)]->Value();
-            s.slots << panel.Degit[size_t(i)]->image();
+            s.values << panel.fareDigits[size_t(i)]->Value();
+            s.slots << panel.fareDigits[size_t(i)]->image();
         }
-        s.name = panel.ChimeiCtl->canvasImage();
+        s.name = panel.stopName->canvasImage();
         return s;
     }
 };
@@ -159,25 +159,25 @@ private Q_SLOTS:
             setSpeechEngineFactory([] { return std::make_unique<QuietSpeech>(); });
             InitSpeech();
         }
-        for (SegmentDisplay* d : panel.TimeDegit)
+        for (SegmentDisplay* d : panel.clockDigits)
             d->setVisible(clock);
         QVERIFY(showRow3(trip));
         QCOMPARE(ctl.grpM_Tape->isEnabled(), speech);
-        QCOMPARE(panel.Degit[5]->Value().toInt(), 3);
+        QCOMPARE(panel.fareDigits[5]->Value().toInt(), 3);
         const PanelShot before = PanelShot::of(panel);
-        panel.TimeDegit[0]->setValue(12);
-        panel.Timer1->start();
+        panel.clockDigits[0]->setValue(12);
+        panel.clockTimer->start();
 
         QVERIFY(ctl.Check1->isEnabled());
         ctl.Check1->click();
         QVERIFY(ctl.Check1->isChecked());
-        const QImage dark = blankSlot(*panel.Degit[1]);
+        const QImage dark = blankSlot(*panel.fareDigits[1]);
         for (int i = 1; i <= 40; ++i)
-            QCOMPARE(panel.Degit[size_t(i)]->image(), dark);
-        for (SegmentDisplay* d : panel.TimeDegit)
+            QCOMPARE(panel.fareDigits[size_t(i)]->image(), dark);
+        for (SegmentDisplay* d : panel.clockDigits)
             QCOMPARE(d->Value(), QVariant(QString()));
-        QVERIFY(!panel.Timer1->isActive());
-        QVERIFY(isDark(*panel.ChimeiCtl));
+        QVERIFY(!panel.clockTimer->isActive());
+        QVERIFY(isDark(*panel.stopName));
         const QList<QWidget*> locked{ctl.Frame1[0],   ctl.Frame1[1], ctl.Command2[0],
                                      ctl.Command2[1], ctl.grpM_Tape, ctl.Frame6};
         for (QWidget* w : locked)
@@ -196,7 +196,7 @@ private Q_SLOTS:
              QList<QWidget*>{ctl.Frame1[0], ctl.Frame1[1], ctl.Command2[0], ctl.Command2[1], ctl.Frame6})
             QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
         // The clock runs again only where the panel shows one.
-        QCOMPARE(panel.Timer1->isActive(), clock);
+        QCOMPARE(panel.clockTimer->isActive(), clock);
     }
 
     // Leaving the options dialog draws the name again with the options in
@@ -228,7 +228,7 @@ private Q_SLOTS:
             bothDisabled = !panel.isEnabled() && !ctl.isEnabled();
             shown = &dialog;
             // A different stop-name colour chosen in the dialog.
-            panel.ChimeiCtl->setForeColor(0x00FF00);
+            panel.stopName->setForeColor(0x00FF00);
             return int(QDialog::Accepted);
         });
         ctl.Command4->click();
@@ -238,11 +238,10 @@ private Q_SLOTS:
         QVERIFY(bothDisabled);
         QVERIFY(panel.isEnabled() && ctl.isEnabled());
         if (reset)
-            QCOMPARE(
-                panel.ChimeiCtl->canvasImage(),
-                test::nameAsShown(*panel.ChimeiCtl, QStringLiteral("停3"), panel.ChimeiCtl->TsugiwaMode()));
+            QCOMPARE(panel.stopName->canvasImage(),
+                     test::nameAsShown(*panel.stopName, QStringLiteral("停3"), panel.stopName->prefixMode()));
         else
-            QVERIFY(isDark(*panel.ChimeiCtl));
+            QVERIFY(isDark(*panel.stopName));
         QCOMPARE(PanelShot::of(panel).slots, slots);
     }
 
@@ -298,7 +297,7 @@ private Q_SLOTS:
         QFETCH(int, from);
         Trip trip;
         ControlPanel& ctl = trip.ctl();
-        StopNameDisplay& name = *trip.panel().ChimeiCtl;
+        StopNameDisplay& name = *trip.panel().stopName;
         if (from >= 0) ctl.HScroll1[size_t(bar)]->setValue(from);
         name.setSpeed(777);
         name.setScrollStartWait(4444);

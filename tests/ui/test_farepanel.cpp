@@ -6,6 +6,7 @@
 #include "controls/SegmentDisplay.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
+#include "panel/core/SlotGrid.h"
 #include "platform/AppPaths.h"
 #include "platform/Fonts.h"
 #include "settings/core/IniRecords.h"
@@ -58,8 +59,8 @@ private Q_SLOTS:
         FarePanel& panel = win::farePanel();
         ControlPanel& ctl = win::controlPanel();
         for (int s = 1; s <= 40; ++s)
-            panel.Degit[size_t(s)]->setValue(s % 3 == 0 ? QVariant(s * 7) : QVariant(0));
-        panel.Degit[12]->setValue(QStringLiteral("00012"));
+            panel.fareDigits[size_t(s)]->setValue(s % 3 == 0 ? QVariant(s * 7) : QVariant(0));
+        panel.fareDigits[12]->setValue(QStringLiteral("00012"));
 
         test::FakeModal modal;
         bool disabledMeanwhile = false;
@@ -71,13 +72,13 @@ private Q_SLOTS:
                 v.fillZero = 2;
                 return 1;
             });
-        QTest::mouseDClick(panel.Degit[7], Qt::LeftButton);
+        QTest::mouseDClick(&panel, Qt::LeftButton, {}, slotgrid::slotRect(7).center());
         QCOMPARE(modal.digitRequests, 1);
         QVERIFY(ctl.isEnabled());
         QCOMPARE(disabledMeanwhile, accept);
 
         for (int s = 1; s <= 40; ++s) {
-            SegmentDisplay& d = *panel.Degit[size_t(s)];
+            SegmentDisplay& d = *panel.fareDigits[size_t(s)];
             QCOMPARE(d.ZeroMode(), int16_t(accept ? 1 : 0));
             QCOMPARE(d.Shift(), int16_t(accept ? 1 : 0));
             QCOMPARE(d.FillZero(), int16_t(accept ? 2 : 0));
@@ -86,7 +87,7 @@ private Q_SLOTS:
             QCOMPARE(d.Value(), kept);
             // Drawn in the new style: as a fresh digit given that style and value.
             SegmentDisplay fresh;
-            fresh.setKeta(d.Keta());
+            fresh.setPlaces(d.places());
             fresh.setDegitSize(d.DegitSize());
             fresh.setDegitStyle(d.DegitStyle());
             fresh.setShift(d.Shift());
@@ -102,9 +103,9 @@ private Q_SLOTS:
     {
         FarePanel& panel = win::farePanel();
         ControlPanel& ctl = win::controlPanel();
-        panel.Degit[3]->setUserSet(false);
+        panel.fareDigits[3]->setUserSet(false);
         test::FakeModal modal;
-        panel.Degit_DblClick(3);
+        panel.editSlotStyle(3);
         QCOMPARE(modal.digitRequests, 0);
         QVERIFY(ctl.isEnabled());
     }
@@ -124,16 +125,16 @@ private Q_SLOTS:
         FarePanel& panel = win::farePanel();
         panel.move(pixels);
         FormPos stored;
-        panel.GetFormInfo(stored);
+        panel.storedPlace(stored);
         QCOMPARE(QPoint(stored.Left, stored.Top), units);
 
         panel.move(300, 300);
-        panel.SetFormInfo(stored);
+        panel.restorePlace(stored);
         QCOMPARE(panel.pos(), pixels);
         // Units between two pixels go to the nearer one.
         stored.Left = units.x() + 7;
         stored.Top = units.y() - 8;
-        panel.SetFormInfo(stored);
+        panel.restorePlace(stored);
         QCOMPARE(panel.pos(), pixels + QPoint(0, -1));
     }
 
@@ -152,20 +153,20 @@ private Q_SLOTS:
         QFETCH(int, hours);
         QFETCH(int, minutes);
         FarePanel& panel = win::farePanel();
-        QVERIFY(!panel.Timer1->isActive());
+        QVERIFY(!panel.clockTimer->isActive());
         panel.setTimeSource([now] { return now; });
         // The timer's tick is the handler.
-        QVERIFY(QMetaObject::invokeMethod(panel.Timer1, "timeout"));
-        QCOMPARE(panel.TimeDegit[0]->Value().toInt(), hours);
-        QCOMPARE(panel.TimeDegit[1]->Value().toInt(), minutes);
+        QVERIFY(QMetaObject::invokeMethod(panel.clockTimer, "timeout"));
+        QCOMPARE(panel.clockDigits[0]->Value().toInt(), hours);
+        QCOMPARE(panel.clockDigits[1]->Value().toInt(), minutes);
     }
 
     void nameDisplay()
     {
         FarePanel& panel = win::farePanel();
-        QCOMPARE(panel.ChimeiCtl->geometry(), QRect(159, 18, 432, 56));
-        QCOMPARE(panel.ChimeiCtl->BackColor(), 4210752);
-        QCOMPARE(panel.ChimeiCtl->ForeColor(), 8438015);
+        QCOMPARE(panel.stopName->geometry(), QRect(159, 18, 432, 56));
+        QCOMPARE(panel.stopName->BackColor(), 4210752);
+        QCOMPARE(panel.stopName->ForeColor(), 8438015);
     }
 
     // Only a left press on the bare background moves the window.
@@ -189,12 +190,10 @@ private Q_SLOTS:
         CountingFarePanel panel;
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        // The press goes where a real one would: to the widget under it.
-        QWidget* target = panel.childAt(at);
-        if (drags == 0 && button == Qt::LeftButton) QVERIFY(target);
-        if (!target) target = &panel;
-        QTest::mousePress(target, button, {}, target->mapFrom(&panel, at));
-        QTest::mouseRelease(target, button, {}, target->mapFrom(&panel, at));
+        // The panel finds what lies under the press.
+        if (drags == 0 && button == Qt::LeftButton) QVERIFY(panel.onPart(at));
+        QTest::mousePress(&panel, button, {}, at);
+        QTest::mouseRelease(&panel, button, {}, at);
         QCOMPARE(panel.drags, drags);
     }
 };

@@ -66,7 +66,7 @@ struct DigitColours
 
 DigitColours coloursOf(const SegmentDisplay& d)
 {
-    return {d.BackColor(), d.BaseForeColor(), d.DegitForeColor()};
+    return {d.BackColor(), d.unlitColour(), d.litColour()};
 }
 
 // A colour picker answer that chooses colour.
@@ -110,7 +110,7 @@ private Q_SLOTS:
     void init()
     {
         for (int s = 0; s < 3; ++s)
-            panel().imgRes[size_t(s)] = filled(711, 344, kBuiltIn[s]);
+            panel().builtInPictures[size_t(s)] = filled(711, 344, kBuiltIn[s]);
         test::editOptions([](Options& o) {
             for (std::size_t s = 0; s < 3; ++s)
                 o.ticketLabels.colourByBacklight[s] = kLabelColour[s];
@@ -140,12 +140,12 @@ private Q_SLOTS:
         test::FakeModal modal;
         releaseBacklight(ctl());
         if (selected >= 0) ctl().Option4[size_t(selected)]->setChecked(true);
-        const ColourRecorder recorder(panel().lblSeiriNum[1]);
+        const ColourRecorder recorder(panel().ticketNumberLabels[1]);
         win::options().apply();
         QCOMPARE(recorder.colours, colours);
         QCOMPARE(panel().picture().pixelColor(0, 0), kBuiltIn[state]);
         for (int k = 1; k <= 40; ++k)
-            QCOMPARE(foreColor(panel().lblSeiriNum[size_t(k)]), colours.back());
+            QCOMPARE(foreColor(panel().ticketNumberLabels[size_t(k)]), colours.back());
     }
 
     // Hidden labels still get their texts and colours.
@@ -165,19 +165,19 @@ private Q_SLOTS:
             o.ticketLabels.leadingZero = 1;
         });
         ctl().Option4[1]->setChecked(true);
-        panel().lblSeiriNum[0]->setText(QStringLiteral("spare"));
+        panel().ticketNumberLabels[0]->setText(QStringLiteral("spare"));
         win::options().apply();
 
         for (int k = 1; k <= 40; ++k) {
-            QLabel* l = panel().lblSeiriNum[size_t(k)];
+            QLabel* l = panel().ticketNumberLabels[size_t(k)];
             QCOMPARE(l->isHidden(), !use);
             QCOMPARE(foreColor(l), kLabelColour[1]);
         }
-        QCOMPARE(panel().lblSeiriNum[1]->text(), QStringLiteral("な し"));
-        QCOMPARE(panel().lblSeiriNum[2]->text(), QStringLiteral("０２"));
-        QCOMPARE(panel().lblSeiriNum[40]->text(), QStringLiteral("４０"));
-        QVERIFY(panel().lblSeiriNum[0]->isHidden());
-        QCOMPARE(panel().lblSeiriNum[0]->text(), QStringLiteral("spare"));
+        QCOMPARE(panel().ticketNumberLabels[1]->text(), QStringLiteral("な し"));
+        QCOMPARE(panel().ticketNumberLabels[2]->text(), QStringLiteral("０２"));
+        QCOMPARE(panel().ticketNumberLabels[40]->text(), QStringLiteral("４０"));
+        QVERIFY(panel().ticketNumberLabels[0]->isHidden());
+        QCOMPARE(panel().ticketNumberLabels[0]->text(), QStringLiteral("spare"));
         QVERIFY(modal.messages.isEmpty());
     }
 
@@ -195,7 +195,7 @@ private Q_SLOTS:
         test::FakeModal modal;
         if (chosen)
             test::editOptions([](Options& o) { o.stopName = {0x102030, 0x405060, 4, 1, 2, 0x708090, 3, 1}; });
-        StopNameDisplay& name = *panel().ChimeiCtl;
+        StopNameDisplay& name = *panel().stopName;
         QSignalSpy spy(&name, &StopNameDisplay::propertyChanged);
         win::options().apply();
 
@@ -206,13 +206,13 @@ private Q_SLOTS:
                                      "TsugiwaColor", "TsugiwaFontMode", "TsugiwaBold"}));
         QCOMPARE(name.BackColor(), chosen ? 0x102030 : 0x808080);
         QCOMPARE(name.ForeColor(), chosen ? 0x405060 : 0x00FFFF);
-        QCOMPARE(name.TsugiwaColor(), chosen ? 0x708090 : 0x00FFFF);
+        QCOMPARE(name.prefixColour(), chosen ? 0x708090 : 0x00FFFF);
         QCOMPARE(name.FontMode(), int16_t(chosen ? 4 : -1));
-        QCOMPARE(name.TsugiwaFontMode(), int16_t(chosen ? 3 : -1));
+        QCOMPARE(name.prefixFontMode(), int16_t(chosen ? 3 : -1));
         // The display itself turns an unknown prefix mode into none.
-        QCOMPARE(name.TsugiwaMode(), int16_t(chosen ? 2 : 0));
+        QCOMPARE(name.prefixMode(), int16_t(chosen ? 2 : 0));
         QCOMPARE(name.FontBold(), chosen);
-        QCOMPARE(name.TsugiwaBold(), chosen);
+        QCOMPARE(name.prefixBold(), chosen);
     }
 
     // Colour buttons of the open dialog change nothing on the panel until
@@ -222,11 +222,11 @@ private Q_SLOTS:
     {
         test::FakeModal modal;
         const DigitColours spare{0x010203, 0x040506, 0x070809};
-        SegmentDisplay& zero = *panel().Degit[0];
+        SegmentDisplay& zero = *panel().fareDigits[0];
         zero.setBackColor(spare.back);
-        zero.setBaseForeColor(spare.unlit);
-        zero.setDegitForeColor(spare.lit);
-        const DigitColours before = coloursOf(*panel().Degit[1]);
+        zero.setUnlitColour(spare.unlit);
+        zero.setLitColour(spare.lit);
+        const DigitColours before = coloursOf(*panel().fareDigits[1]);
 
         const DigitColours chosen{0x112233, 0x445566, 0x778899};
         modal.colourAnswers.push_back(choose(chosen.back));
@@ -237,15 +237,15 @@ private Q_SLOTS:
         for (ColourButton* b : option().digitColourButtons)
             b->click();
         QCOMPARE(coloursOf(*option().digitPreview), chosen);
-        QCOMPARE(coloursOf(*panel().Degit[40]), before);
+        QCOMPARE(coloursOf(*panel().fareDigits[40]), before);
         QCOMPARE(win::options().options().digitColours.back, 0x808080);
 
         option().okButton->click();
         QVERIFY(!option().isVisible());
         for (int i = 1; i <= 40; ++i)
-            QCOMPARE(coloursOf(*panel().Degit[size_t(i)]), chosen);
-        QCOMPARE(coloursOf(*panel().TimeDegit[0]), chosen);
-        QCOMPARE(coloursOf(*panel().TimeDegit[1]), chosen);
+            QCOMPARE(coloursOf(*panel().fareDigits[size_t(i)]), chosen);
+        QCOMPARE(coloursOf(*panel().clockDigits[0]), chosen);
+        QCOMPARE(coloursOf(*panel().clockDigits[1]), chosen);
         QCOMPARE(coloursOf(zero), spare);
     }
 

@@ -1,7 +1,7 @@
 // The fare panel magnified and full screen: the same picture in exact
-// blocks, following later changes, slot editing and dragging through the
-// magnified view, the panel's menu and the kept scale; the hotkey page of
-// the options dialog with its keys put to work on OK.
+// blocks, following later changes, slot editing and dragging found through
+// the slot grid at every size, the panel's menu and the kept scale; the
+// hotkey page of the options dialog with its keys put to work on OK.
 #include "FakeModal.h"
 #include "app/ControlPanel.h"
 #include "app/FrameBox.h"
@@ -72,17 +72,11 @@ void fill(FarePanel& panel)
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
     for (int s = 1; s <= 40; ++s)
-        panel.Degit[size_t(s)]->setValue(s * 10);
-    panel.lblSeiriNum[5]->setText(QStringLiteral("5"));
-    panel.ChimeiCtl->SetChimei(QStringLiteral("市役所前"));
+        panel.fareDigits[size_t(s)]->setValue(s * 10);
+    panel.ticketNumberLabels[5]->setText(QStringLiteral("5"));
+    panel.labelsChanged();
+    panel.stopName->setStopName(QStringLiteral("市役所前"));
     QCoreApplication::processEvents();
-}
-
-// Where the window system sends a press at p: the topmost control there.
-QWidget* under(QWidget& panel, QPoint p)
-{
-    QWidget* w = panel.childAt(p);
-    return w ? w : &panel;
 }
 
 QPoint centreOf(const QWidget& w)
@@ -166,11 +160,12 @@ private Q_SLOTS:
                 QCOMPARE(mask.contains(p * scale + inBlock), oneMask.contains(p));
 
         // Later changes show too, in the same blocks.
-        panel.Degit[7]->setValue(987);
-        panel.ChimeiCtl->SetChimei(QStringLiteral("駅前"));
-        panel.lblSeiriNum[5]->setText(QStringLiteral("券なし"));
+        panel.fareDigits[7]->setValue(987);
+        panel.stopName->setStopName(QStringLiteral("駅前"));
+        panel.ticketNumberLabels[5]->setText(QStringLiteral("券なし"));
+        panel.labelsChanged();
         QCoreApplication::processEvents();
-        const QImage changed = scaler.content();
+        const QImage changed = panel.image();
         QVERIFY(changed != one);
         QCOMPARE(blockDifference(changed, grabOf(panel), scale), QString());
         scaler.setScale(1);
@@ -188,20 +183,20 @@ private Q_SLOTS:
         FarePanelZoom scaler(panel);
         scaler.setScale(2);
         int64_t now = 0;
-        panel.ChimeiCtl->setScrollClock([&now] { return now; });
-        panel.ChimeiCtl->setSpeed(200);
-        panel.ChimeiCtl->SetChimei(QStringLiteral("県立中央病院前北口バスターミナル"));
-        QVERIFY(panel.ChimeiCtl->isScrolling());
+        panel.stopName->setScrollClock([&now] { return now; });
+        panel.stopName->setSpeed(200);
+        panel.stopName->setStopName(QStringLiteral("県立中央病院前北口バスターミナル"));
+        QVERIFY(panel.stopName->isScrolling());
         QCoreApplication::processEvents();
-        const int startLeft = panel.ChimeiCtl->canvasLeft();
-        for (int ms = 0; ms < 2000 && panel.ChimeiCtl->canvasLeft() == startLeft; ++ms) {
+        const int startLeft = panel.stopName->canvasLeft();
+        for (int ms = 0; ms < 2000 && panel.stopName->canvasLeft() == startLeft; ++ms) {
             now += 1'000'000;
-            panel.ChimeiCtl->runDuePasses();
+            panel.stopName->runDuePasses();
         }
-        QVERIFY(panel.ChimeiCtl->canvasLeft() != startLeft);
+        QVERIFY(panel.stopName->canvasLeft() != startLeft);
         QCoreApplication::processEvents();
         // The test's clock is going out of scope.
-        panel.ChimeiCtl->setScrollClock([] { return int64_t(0); });
+        panel.stopName->setScrollClock([] { return int64_t(0); });
         // What the view shows is the panel as it is now.
         const QImage shown = grabOf(panel);
         scaler.setScale(1);
@@ -212,7 +207,7 @@ private Q_SLOTS:
     {
         FarePanel& panel = win::farePanel();
         fill(panel);
-        panel.Degit[7]->setShift(1); // tells slot 7's dialog from the others'
+        panel.fareDigits[7]->setShift(1); // tells slot 7's dialog from the others'
         FarePanelZoom scaler(panel);
         scaler.setScale(2);
 
@@ -225,19 +220,18 @@ private Q_SLOTS:
             v.fillZero = 1;
             return 1;
         });
-        const QPoint at = centreOf(*panel.Degit[7]) * 2;
-        QWidget* target = under(panel, at);
-        QTest::mouseDClick(target, Qt::LeftButton, {}, target->mapFrom(&panel, at));
+        QCOMPARE(panel.slotAt(centreOf(*panel.fareDigits[7]) * 2), 7);
+        QTest::mouseDClick(&panel, Qt::LeftButton, {}, centreOf(*panel.fareDigits[7]) * 2);
         QCOMPARE(modal.digitRequests, 1);
         QCOMPARE(shownShift, int16_t(1));
         for (int s = 1; s <= 40; ++s)
-            QCOMPARE(panel.Degit[size_t(s)]->FillZero(), int16_t(1));
+            QCOMPARE(panel.fareDigits[size_t(s)]->FillZero(), int16_t(1));
         QVERIFY(win::controlPanel().isEnabled());
 
         // The label above slot 7, in the 2x picture, is not slot 7.
-        const QPoint label = centreOf(*panel.lblSeiriNum[7]) * 2;
-        target = under(panel, label);
-        QTest::mouseDClick(target, Qt::LeftButton, {}, target->mapFrom(&panel, label));
+        const QPoint label = centreOf(*panel.ticketNumberLabels[7]) * 2;
+        QCOMPARE(panel.slotAt(label), 0);
+        QTest::mouseDClick(&panel, Qt::LeftButton, {}, label);
         QCOMPARE(modal.digitRequests, 1);
     }
 
@@ -258,13 +252,12 @@ private Q_SLOTS:
         scaler.setScale(scale);
         const auto press = [&](QPoint at1x, Qt::MouseButton button) {
             const QPoint at = at1x * scale;
-            QWidget* target = under(panel, at);
-            QTest::mousePress(target, button, {}, target->mapFrom(&panel, at));
-            QTest::mouseRelease(target, button, {}, target->mapFrom(&panel, at));
+            QTest::mousePress(&panel, button, {}, at);
+            QTest::mouseRelease(&panel, button, {}, at);
         };
-        press(centreOf(*panel.Degit[12]), Qt::LeftButton);
-        press(centreOf(*panel.lblSeiriNum[3]), Qt::LeftButton);
-        press(centreOf(*panel.ChimeiCtl), Qt::LeftButton);
+        press(centreOf(*panel.fareDigits[12]), Qt::LeftButton);
+        press(centreOf(*panel.ticketNumberLabels[3]), Qt::LeftButton);
+        press(centreOf(*panel.stopName), Qt::LeftButton);
         press(QPoint(20, 20), Qt::RightButton);
         QCOMPARE(panel.drags, 0);
         press(QPoint(20, 20), Qt::LeftButton);
@@ -290,13 +283,11 @@ private Q_SLOTS:
         QSignalSpy asked(&scaler, &FarePanelZoom::backgroundMenuRequested);
         const auto rightClick = [&](QPoint at1x) {
             const QPoint at = at1x * scale;
-            QWidget* target = under(panel, at);
-            QContextMenuEvent event(QContextMenuEvent::Mouse, target->mapFrom(&panel, at),
-                                    panel.mapToGlobal(at));
-            QCoreApplication::sendEvent(target, &event);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, panel.mapToGlobal(at));
+            QCoreApplication::sendEvent(&panel, &event);
         };
-        rightClick(centreOf(*panel.Degit[30]));
-        rightClick(centreOf(*panel.lblSeiriNum[30]));
+        rightClick(centreOf(*panel.fareDigits[30]));
+        rightClick(centreOf(*panel.ticketNumberLabels[30]));
         QCOMPARE(asked.count(), 0);
         rightClick(QPoint(30, 300));
         QCOMPARE(asked.count(), 1);
@@ -355,7 +346,7 @@ private Q_SLOTS:
         FarePanelZoom scaler(panel);
         scaler.setScale(2);
         QCoreApplication::processEvents();
-        const QImage one = scaler.content();
+        const QImage one = panel.image();
         const QRegion windowedMask = panel.mask();
         const std::unique_ptr<Hotkeys> keys = startHotkeys();
         ControlPanel& ctl = win::controlPanel();
@@ -375,7 +366,7 @@ private Q_SLOTS:
         QCOMPARE(scaler.restingPosition(), QPoint(40, 30));
         // The settings file keeps the place the window goes back to.
         FormPos stored;
-        panel.GetFormInfo(stored);
+        panel.storedPlace(stored);
         QCOMPARE(QPoint(stored.Left, stored.Top), QPoint(40, 30) * 15);
         const QImage shown = grabOf(panel);
         const QPoint origin = panelscale::centredOrigin(area, kPanel * n);
@@ -390,9 +381,9 @@ private Q_SLOTS:
         // A slot still takes its double-click where it is shown.
         test::FakeModal modal;
         modal.digitAnswers.push_back([](DigitDialogValues&) { return 0; });
-        const QPoint at = origin + centreOf(*panel.Degit[40]) * n;
-        QWidget* target = under(panel, at);
-        QTest::mouseDClick(target, Qt::LeftButton, {}, target->mapFrom(&panel, at));
+        const QPoint at = origin + centreOf(*panel.fareDigits[40]) * n;
+        QCOMPARE(panel.slotAt(at), 40);
+        QTest::mouseDClick(&panel, Qt::LeftButton, {}, at);
         QCOMPARE(modal.digitRequests, 1);
 
         panel.activateWindow();

@@ -236,14 +236,14 @@ private Q_SLOTS:
             o.paths[size_t(s)] =
                 s == userState ? (file.isEmpty() ? QString() : path(file)) : path("blue.bmp");
         }
-        const std::array<QImage, 3> imgRes = {filled(711, 344, QColor(0x30, 0x30, 0x30)),
-                                              filled(711, 344, QColor(0x40, 0x40, 0x40)),
-                                              filled(711, 344, QColor(0x50, 0x50, 0x50))};
+        const std::array<QImage, 3> builtInPictures = {filled(711, 344, QColor(0x30, 0x30, 0x30)),
+                                                       filled(711, 344, QColor(0x40, 0x40, 0x40)),
+                                                       filled(711, 344, QColor(0x50, 0x50, 0x50))};
 
         test::FakeModal modal;
         const backlight::Decision d = backlight::decide(int16_t(index), o);
         QCOMPARE(d.labelColour, colour);
-        const std::optional<QImage> shown = panelPictureFor(d, imgRes);
+        const std::optional<QImage> shown = panelPictureFor(d, builtInPictures);
         QCOMPARE(shown.has_value(), picture.isValid());
         if (shown) {
             QCOMPARE(shown->size(), QSize(kPanelWidth, kPanelHeight));
@@ -268,10 +268,12 @@ private Q_SLOTS:
         o.individual = true;
         o.userPanel = {false, true, false};
         o.paths[1] = p;
-        const std::array<QImage, 3> imgRes;
-        QCOMPARE(panelPictureFor(backlight::decide(1, o), imgRes)->pixelColor(0, 0), QColor(Qt::red));
+        const std::array<QImage, 3> builtInPictures;
+        QCOMPARE(panelPictureFor(backlight::decide(1, o), builtInPictures)->pixelColor(0, 0),
+                 QColor(Qt::red));
         QVERIFY(filled(10, 10, Qt::green).save(p, "BMP"));
-        QCOMPARE(panelPictureFor(backlight::decide(1, o), imgRes)->pixelColor(0, 0), QColor(Qt::green));
+        QCOMPARE(panelPictureFor(backlight::decide(1, o), builtInPictures)->pixelColor(0, 0),
+                 QColor(Qt::green));
     }
 };
 

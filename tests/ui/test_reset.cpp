@@ -154,8 +154,8 @@ private Q_SLOTS:
         QCOMPARE(trip.modal.messages.size(), 0);
         QCOMPARE(route::StartSection(), int16_t(section));
         QCOMPARE(route::CurrentRow(), int16_t(section));
-        QCOMPARE(trip.panel().ChimeiCtl->canvasImage(),
-                 test::nameAsShown(*trip.panel().ChimeiCtl, QStringLiteral("停%1").arg(section), 0));
+        QCOMPARE(trip.panel().stopName->canvasImage(),
+                 test::nameAsShown(*trip.panel().stopName, QStringLiteral("停%1").arg(section), 0));
     }
 
     // A reset of route 99 after route 12 (10 rows) was set to section 2. A
@@ -203,7 +203,7 @@ private Q_SLOTS:
         announcements(QStringLiteral("99"), 5);
         trip.resetTo(QStringLiteral("12"), QStringLiteral("2"));
         QCOMPARE(trip.modal.messages.size(), 0);
-        trip.panel().Degit[1]->setValue(77);
+        trip.panel().fareDigits[1]->setValue(77);
 
         trip.resetTo(QStringLiteral("99"), section);
         ControlPanel& ctl = trip.ctl();
@@ -241,8 +241,8 @@ private Q_SLOTS:
         for (int s = 2; s < 40; ++s)
             QCOMPARE(trip.slot(s).toInt(), 300 + s);
         QCOMPARE(trip.slot(40).toString(), QStringLiteral("12"));
-        QCOMPARE(trip.panel().ChimeiCtl->canvasImage(),
-                 test::nameAsShown(*trip.panel().ChimeiCtl, QStringLiteral("停3"), 0));
+        QCOMPARE(trip.panel().stopName->canvasImage(),
+                 test::nameAsShown(*trip.panel().stopName, QStringLiteral("停3"), 0));
         for (int i = 0; i < 20; ++i)
             ctl.Command2_Click(1);
         QCOMPARE(route::CurrentRow(), int16_t(10));
@@ -257,7 +257,7 @@ private Q_SLOTS:
         QVERIFY(trip.writeRoute(QStringLiteral("12"), 10, test::numberedRows(10)));
         trip.resetTo(QStringLiteral("12"), QStringLiteral("4"));
         QCOMPARE(trip.modal.messages.size(), 0);
-        const QImage shownName = trip.panel().ChimeiCtl->canvasImage();
+        const QImage shownName = trip.panel().stopName->canvasImage();
         const int sleeps = int(trip.waits.sleeps.count(3000));
 
         trip.resetTo(QStringLiteral("13"), QStringLiteral("2"));
@@ -269,7 +269,7 @@ private Q_SLOTS:
         QVERIFY(trip.ctl().Command2[1]->isEnabled());
         QCOMPARE(route::CurrentRow(), int16_t(4));
         QCOMPARE(trip.slot(4).toInt(), 404);
-        QCOMPARE(trip.panel().ChimeiCtl->canvasImage(), shownName);
+        QCOMPARE(trip.panel().stopName->canvasImage(), shownName);
         QCOMPARE(route::CurrentRoute(), QStringLiteral("12"));
         QCOMPARE(route::StartSection(), int16_t(4));
     }
@@ -294,7 +294,7 @@ private Q_SLOTS:
         std::vector<test::Hy3Row> rows = test::numberedRows(10);
         QVERIFY(trip.writeRoute(QStringLiteral("12"), 10, rows));
         FarePanel& panel = trip.panel();
-        panel.ChimeiCtl->setTsugiwaMode(2);
+        panel.stopName->setPrefixMode(2);
         trip.editOptions([](Options& o) {
             o.stopName.prefixMode = 1;
             o.preview.date = {kOptionCleared, kOptionCleared, kOptionSelected};
@@ -308,11 +308,11 @@ private Q_SLOTS:
             QVERIFY(trip.waits.yields >= 1);
             for (int s = 1; s <= 40; ++s) {
                 QCOMPARE(trip.slot(s).toString(), QStringLiteral("888"));
-                QCOMPARE(panel.Degit[size_t(s)]->image(), test::litSlot(*panel.Degit[size_t(s)]));
+                QCOMPARE(panel.fareDigits[size_t(s)]->image(), test::litSlot(*panel.fareDigits[size_t(s)]));
             }
-            QCOMPARE(panel.ChimeiCtl->canvasImage(),
-                     test::nameAsShown(*panel.ChimeiCtl, QStringLiteral("系統選別中"), 0));
-            QCOMPARE(panel.ChimeiCtl->TsugiwaMode(), int16_t(2));
+            QCOMPARE(panel.stopName->canvasImage(),
+                     test::nameAsShown(*panel.stopName, QStringLiteral("系統選別中"), 0));
+            QCOMPARE(panel.stopName->prefixMode(), int16_t(2));
             QVERIFY(!trip.ctl().Command2[0]->isEnabled());
         };
         trip.resetTo(QStringLiteral("12"), QStringLiteral("2"));
@@ -330,8 +330,8 @@ private Q_SLOTS:
         QVERIFY(trip.ctl().Check1->isEnabled());
         QCOMPARE(route::RouteSetDate(), QStringLiteral("2024/05/06"));
         // Row 2 takes the chosen "次は" mode.
-        QCOMPARE(panel.ChimeiCtl->TsugiwaMode(), int16_t(1));
-        QCOMPARE(panel.ChimeiCtl->canvasImage(), test::nameAsShown(*panel.ChimeiCtl, rows[1].name, 1));
+        QCOMPARE(panel.stopName->prefixMode(), int16_t(1));
+        QCOMPARE(panel.stopName->canvasImage(), test::nameAsShown(*panel.stopName, rows[1].name, 1));
     }
 
     void routeSetDate_data()

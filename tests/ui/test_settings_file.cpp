@@ -292,20 +292,20 @@ private Q_SLOTS:
         QCOMPARE(option.prefixModeList->currentIndex(), 2);
         QVERIFY(option.ticketDateButtons[2]->isChecked());
         QCOMPARE(option.fixedDateLabel->text(), QStringLiteral("2031/12/31"));
-        QCOMPARE(option.digitPreview->DegitForeColor(), 0x070809);
-        QCOMPARE(panel.ChimeiCtl->TsugiwaColor(), 0x101112);
-        QVERIFY(panel.ChimeiCtl->TsugiwaBold());
-        QCOMPARE(panel.TimeDegit[1]->BackColor(), 0x010203);
+        QCOMPARE(option.digitPreview->litColour(), 0x070809);
+        QCOMPARE(panel.stopName->prefixColour(), 0x101112);
+        QVERIFY(panel.stopName->prefixBold());
+        QCOMPARE(panel.clockDigits[1]->BackColor(), 0x010203);
         QCOMPARE(panel.pos(), QPoint(30, 60));
         QCOMPARE(ctl.pos(), QPoint(100, 200));
         QCOMPARE(ctl.HScroll1[1]->Value(), 1500);
         QCOMPARE(route::EntryPanel(), qint16(1));
         // Every slot blank, with its own digit options.
         for (int i = 1; i <= kSlotCount; ++i) {
-            const SegmentDisplay& d = *panel.Degit[std::size_t(i)];
+            const SegmentDisplay& d = *panel.fareDigits[std::size_t(i)];
             QCOMPARE(d.Value(), QVariant(QStringLiteral(" ")));
             QCOMPARE(d.ZeroMode(), qint16((i - 1) % 4));
-            QCOMPARE(d.BaseForeColor(), 0x040506);
+            QCOMPARE(d.unlitColour(), 0x040506);
         }
 
         quit();
@@ -335,7 +335,7 @@ private Q_SLOTS:
         QVERIFY(writeFile(writeSettings(s)));
         start();
         QVERIFY(m_modal->messages.isEmpty());
-        const SegmentDisplay& d = *win::farePanel().Degit[17];
+        const SegmentDisplay& d = *win::farePanel().fareDigits[17];
         QCOMPARE(SlotFormat({d.Shift(), d.ZeroMode(), d.FillZero()}), corrected);
         const AppSettings back = savedNow();
         QCOMPARE(back.SlotFormats[16], corrected);
@@ -465,7 +465,7 @@ private Q_SLOTS:
         QCOMPARE(m.icon, MsgIcon::None);
         QVERIFY(win::farePanel().isVisible());
         QCOMPARE(win::farePanel().pos(), QPoint(0, 0));
-        QVERIFY(!win::farePanel().lblSeiriNum[1]->isHidden());
+        QVERIFY(!win::farePanel().ticketNumberLabels[1]->isHidden());
 
         m_modal->messages.clear();
         const AppSettings back = savedNow();
@@ -563,8 +563,8 @@ private Q_SLOTS:
         option.ticketDateButtons[1]->setChecked(true);
         option.okClicked();
         AppSettingsRecord().CustColors[3] = 0x445566;
-        panel.Degit[9]->setShift(1);
-        panel.Degit[40]->setFillZero(3);
+        panel.fareDigits[9]->setShift(1);
+        panel.fareDigits[40]->setFillZero(3);
         ctl.Frame1_DblClick(1);
         ctl.HScroll1[0]->setValue(700);
         ctl.Check2->setChecked(true);
@@ -594,10 +594,10 @@ private Q_SLOTS:
         QCOMPARE(option2.soundEdits[9]->text(), QStringLiteral("/音/2.mid"));
         QVERIFY(option2.ticketDateButtons[1]->isChecked());
         QCOMPARE(AppSettingsRecord().CustColors[3], 0x445566);
-        QCOMPARE(panel2.Degit[9]->Shift(), qint16(1));
-        QCOMPARE(panel2.Degit[40]->FillZero(), qint16(3));
-        QCOMPARE(panel2.Degit[1]->BaseForeColor(), 0x111111);
-        QCOMPARE(panel2.ChimeiCtl->TsugiwaMode(), qint16(2));
+        QCOMPARE(panel2.fareDigits[9]->Shift(), qint16(1));
+        QCOMPARE(panel2.fareDigits[40]->FillZero(), qint16(3));
+        QCOMPARE(panel2.fareDigits[1]->unlitColour(), 0x111111);
+        QCOMPARE(panel2.stopName->prefixMode(), qint16(2));
         QCOMPARE(route::EntryPanel(), qint16(1));
         QCOMPARE(ctl2.HScroll1[0]->Value(), 700);
         QVERIFY(ctl2.Check2->isChecked());
@@ -633,7 +633,7 @@ private Q_SLOTS:
         }
         const auto agree = [&] {
             const ControlPanel& ctl = win::controlPanel();
-            const StopNameDisplay& name = *win::farePanel().ChimeiCtl;
+            const StopNameDisplay& name = *win::farePanel().stopName;
             QCOMPARE(ctl.HScroll1[0]->Value(), speed);
             QCOMPARE(ctl.HScroll1[1]->Value(), wait);
             QCOMPARE(ctl.Label1[0]->text(), QString::number(speed));
@@ -646,8 +646,8 @@ private Q_SLOTS:
         agree();
         if (!withFile) return;
         // The display moved away from the bars, then the same file again.
-        win::farePanel().ChimeiCtl->setSpeed(77);
-        win::farePanel().ChimeiCtl->setScrollStartWait(4321);
+        win::farePanel().stopName->setSpeed(77);
+        win::farePanel().stopName->setScrollStartWait(4321);
         LoadIniInfo();
         agree();
     }

@@ -69,10 +69,10 @@ private Q_SLOTS:
         QVERIFY(!ctl.CommandButton1[5]->mask().isEmpty());
 
         // Model defaults: the built-in picture everywhere, the option values.
-        QVERIFY(!panel.imgRes[0].isNull());
-        QCOMPARE(panel.picture(), panel.imgRes[0]);
-        QCOMPARE(panel.imgRes[1], panel.imgRes[0]);
-        QCOMPARE(panel.imgRes[2], panel.imgRes[0]);
+        QVERIFY(!panel.builtInPictures[0].isNull());
+        QCOMPARE(panel.picture(), panel.builtInPictures[0]);
+        QCOMPARE(panel.builtInPictures[1], panel.builtInPictures[0]);
+        QCOMPARE(panel.builtInPictures[2], panel.builtInPictures[0]);
         QVERIFY(win::hasOptionsDialog());
         QVERIFY(!win::optionsDialog().isVisible());
         const Options::TicketLabels& labels = win::options().options().ticketLabels;

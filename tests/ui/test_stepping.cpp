@@ -212,14 +212,14 @@ private Q_SLOTS:
         const auto unchanged = [&](int row) {
             trip.player.log.clear();
             const int yields = trip.waits.yields;
-            const QImage name = trip.panel().ChimeiCtl->canvasImage();
-            trip.panel().Degit[1]->setValue(-5);
+            const QImage name = trip.panel().stopName->canvasImage();
+            trip.panel().fareDigits[1]->setValue(-5);
             trip.ctl().Command2_Click(row == 1 ? 0 : 1);
             QCOMPARE(route::CurrentRow(), int16_t(row));
             QCOMPARE(trip.player.log, QStringList());
             QCOMPARE(trip.waits.yields, yields);
             QCOMPARE(trip.slot(1).toInt(), -5);
-            QCOMPARE(trip.panel().ChimeiCtl->canvasImage(), name);
+            QCOMPARE(trip.panel().stopName->canvasImage(), name);
         };
         unchanged(1);
         trip.ctl().Command2_Click(1);
@@ -242,10 +242,10 @@ private Q_SLOTS:
         const std::vector<test::Hy3Row> rows = test::numberedRows(4);
         QVERIFY(trip.writeRoute(QStringLiteral("12"), 4, rows));
         trip.editOptions([mode](Options& o) { o.stopName.prefixMode = qint16(mode); });
-        StopNameDisplay& name = *trip.panel().ChimeiCtl;
+        StopNameDisplay& name = *trip.panel().stopName;
         trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
         QCOMPARE(name.canvasImage(), test::nameAsShown(name, rows[0].name, 0));
-        QCOMPARE(name.TsugiwaMode(), int16_t(mode));
+        QCOMPARE(name.prefixMode(), int16_t(mode));
         QCOMPARE(route::SavedTsugiwaMode(), int16_t(mode));
         QVERIFY(name.canvasImage() != test::nameAsShown(name, rows[0].name, int16_t(mode)));
         trip.ctl().Command2_Click(1);
@@ -347,8 +347,8 @@ private Q_SLOTS:
         for (int s = 1; s < 40; ++s)
             QCOMPARE(trip.slot(s).toInt(), 100 * rowShown + s);
         QCOMPARE(trip.slot(40).toInt(), rowShown);
-        QCOMPARE(trip.panel().ChimeiCtl->canvasImage(),
-                 test::nameAsShown(*trip.panel().ChimeiCtl, QStringLiteral("停%1").arg(rowShown),
+        QCOMPARE(trip.panel().stopName->canvasImage(),
+                 test::nameAsShown(*trip.panel().stopName, QStringLiteral("停%1").arg(rowShown),
                                    rowShown > 1 ? 1 : 0));
 
         // Once the command has ended, the next click is answered.
@@ -398,8 +398,8 @@ private Q_SLOTS:
             trip.ctl().Command2_Click(1);
         QCOMPARE(route::CurrentRow(), int16_t(lastRow));
         // The name shows the row reached.
-        QCOMPARE(trip.panel().ChimeiCtl->canvasImage(),
-                 test::nameAsShown(*trip.panel().ChimeiCtl, QStringLiteral("停%1").arg(lastRow), 0));
+        QCOMPARE(trip.panel().stopName->canvasImage(),
+                 test::nameAsShown(*trip.panel().stopName, QStringLiteral("停%1").arg(lastRow), 0));
     }
 };
 

@@ -26,7 +26,7 @@ enum class Source {
 struct Decision
 {
     Source source = Source::None;
-    int builtIn = -1;        // imgRes index, for BuiltIn
+    int builtIn = -1;        // builtInPictures index, for BuiltIn
     QString path;            // for UserFile
     int32_t labelColour = 0; // 0xBBGGRR; black for an unknown state
 };

@@ -1,0 +1,244 @@
+#include "panel/FarePanelImage.h"
+
+#include "controls/SegmentDisplay.h"
+#include "controls/StopNameDisplay.h"
+#include "panel/FarePanelFace.h"
+#include "panel/TicketNumberLabels.h"
+#include "platform/Colour.h"
+#include "settings/core/Options.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+
+namespace q58 {
+namespace {
+
+constexpr int kSlots = 40;
+
+void paintDigit(SegmentDisplay& digit, const Options::DigitColours& colours)
+{
+    digit.setBackColor(colours.back);
+    digit.setUnlitColour(colours.unlit);
+    digit.setLitColour(colours.lit);
+}
+
+// The labels' text colour, as the backlight buttons set it.
+void setTextColour(QLabel& label, int32_t colour)
+{
+    QPalette pal = label.palette();
+    pal.setColor(QPalette::Active, QPalette::WindowText, toQColor(colour));
+    pal.setColor(QPalette::Inactive, QPalette::WindowText, toQColor(colour));
+    label.setPalette(pal);
+}
+
+// What a label draws for a plain text: its text in its font, aligned in
+// its rectangle, in its palette's text colour (greyed when disabled).
+void drawLabel(QPainter& p, const QLabel& label)
+{
+    QStyleOption option;
+    option.initFrom(&label);
+    const int flags =
+        int(QStyle::visualAlignment(Qt::LeftToRight, label.alignment())) | Qt::TextForceLeftToRight;
+    p.setFont(label.font());
+    label.style()->drawItemText(&p, label.geometry(), flags, option.palette, label.isEnabled(), label.text(),
+                                label.foregroundRole());
+}
+
+} // namespace
+
+FarePanelImage::FarePanelImage(QObject* parent)
+    : QObject(parent), m_holder(std::make_unique<QWidget>()),
+      m_image(kPanelWidth, kPanelHeight, QImage::Format_RGB32)
+{
+    m_holder->setObjectName(QStringLiteral("farePanelParts"));
+    m_holder->setFixedSize(kPanelWidth, kPanelHeight);
+    createParts();
+    for (QObject* child : m_holder->children())
+        if (auto* part = qobject_cast<QWidget*>(child)) follow(*part);
+    markAll();
+}
+
+FarePanelImage::~FarePanelImage() = default;
+
+void FarePanelImage::follow(QWidget& part)
+{
+    m_drawnAt.insert(&part, part.geometry());
+    if (auto* digit = qobject_cast<SegmentDisplay*>(&part))
+        connect(digit, &SegmentDisplay::surfaceChanged, this, [this, digit] { mark(*digit); });
+    else if (auto* name = qobject_cast<StopNameDisplay*>(&part))
+        connect(name, &StopNameDisplay::imageChanged, this, [this, name] { mark(*name); });
+    else
+        part.installEventFilter(this);
+}
+
+bool FarePanelImage::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+    case QEvent::EnabledChange:
+        // A hidden part shows nothing, whatever its look.
+        if (auto* part = qobject_cast<QWidget*>(watched); part && !part->isHidden()) mark(*part);
+        break;
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+        if (auto* part = qobject_cast<QWidget*>(watched)) mark(*part);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void FarePanelImage::mark(QWidget& part)
+{
+    // The place it was drawn at as well, should it have changed size.
+    QRect& drawn = m_drawnAt[&part];
+    const QRect area = drawn | part.geometry();
+    drawn = part.geometry();
+    m_dirty += area;
+    Q_EMIT changed(area);
+}
+
+void FarePanelImage::markAll()
+{
+    const QRect all = m_image.rect();
+    m_dirty = all;
+    Q_EMIT changed(all);
+}
+
+void FarePanelImage::setNumbering(int16_t scheme, int16_t leadingZero, QWidget* owner)
+{
+    SeirikenNumSet(ticketNumberLabels, scheme, leadingZero, owner);
+    labelsChanged();
+}
+
+void FarePanelImage::labelsChanged()
+{
+    for (int k = 1; k <= kSlots; ++k)
+        mark(*ticketNumberLabels[size_t(k)]);
+}
+
+void FarePanelImage::setBackground(const QImage& picture)
+{
+    m_background = picture;
+    markAll();
+}
+
+void FarePanelImage::setEnabled(bool enabled)
+{
+    m_holder->setEnabled(enabled);
+}
+
+void FarePanelImage::setLook(const Options& options, QWidget* owner)
+{
+    const Options::TicketLabels& labels = options.ticketLabels;
+    for (int i = 1; i <= kSlots; ++i)
+        ticketNumberLabels[size_t(i)]->setVisible(labels.shown != 0);
+    setNumbering(labels.scheme, labels.leadingZero != 0 ? 1 : 0, owner);
+    for (int i = 1; i <= kSlots; ++i)
+        paintDigit(*fareDigits[size_t(i)], options.digitColours);
+    for (SegmentDisplay* clock : clockDigits)
+        paintDigit(*clock, options.digitColours);
+
+    const Options::StopNameLook& look = options.stopName;
+    StopNameDisplay& name = *stopName;
+    name.setBackColor(look.back);
+    name.setForeColor(look.dots);
+    name.setFontMode(look.font);
+    name.setFontBold(look.bold != 0);
+    name.setPrefixMode(look.prefixMode);
+    name.setPrefixColour(look.prefixColour);
+    name.setPrefixFontMode(look.prefixFont);
+    name.setPrefixBold(look.prefixBold != 0);
+    // The colours erased the name; it is drawn again in the new look.
+    m_nameShown = false;
+}
+
+void FarePanelImage::setBacklightLook(const QImage& picture, int32_t labelColour)
+{
+    setBackground(picture);
+    for (int k = 1; k <= kSlots; ++k)
+        setTextColour(*ticketNumberLabels[size_t(k)], labelColour);
+}
+
+void FarePanelImage::showSlots(const FareFrame& frame, bool all)
+{
+    const QVariant blank{QString()};
+    for (int s = 1; s <= kSlots; ++s) {
+        SegmentDisplay& digit = *fareDigits[size_t(s)];
+        const QVariant& value = frame.slots[size_t(s)];
+        const bool dark = frame.cleared || !value.isValid();
+        // A slot that already shows its value is left as it is.
+        if (!all && digit.Value() == (dark ? blank : value)) continue;
+        if (dark)
+            digit.blankAll();
+        else
+            digit.setValue(value);
+    }
+}
+
+void FarePanelImage::showFrame(const FareFrame& frame)
+{
+    const bool nameChanged =
+        !m_nameShown || frame.cleared != m_frame.cleared || !(frame.name == m_frame.name);
+    m_frame = frame;
+    if (!m_lampTest) showSlots(frame, false);
+    StopNameDisplay& name = *stopName;
+    if (frame.cleared) {
+        name.setStopName(QString());
+        for (SegmentDisplay* clock : clockDigits)
+            clock->setValue(QString());
+        m_nameShown = false;
+        return;
+    }
+    if (!nameChanged) return;
+    name.setPrefixMode(frame.name.prefixMode);
+    name.setStopName(frame.name.text);
+    m_nameShown = true;
+}
+
+void FarePanelImage::showLampTest(bool on)
+{
+    m_lampTest = on;
+    if (!on) {
+        showSlots(m_frame, true);
+        return;
+    }
+    for (int s = 1; s <= kSlots; ++s)
+        fareDigits[size_t(s)]->lightAll();
+}
+
+const QImage& FarePanelImage::image()
+{
+    if (!m_dirty.isEmpty()) compose();
+    return m_image;
+}
+
+void FarePanelImage::compose()
+{
+    QPainter p(&m_image);
+    p.setClipRegion(m_dirty);
+    p.fillRect(m_dirty.boundingRect(), Qt::black);
+    if (!m_background.isNull()) p.drawImage(0, 0, m_background);
+    // In the order they were made, each clipped to its own place.
+    for (QObject* child : m_holder->children()) {
+        auto* part = qobject_cast<QWidget*>(child);
+        if (!part || part->isHidden() || !m_dirty.intersects(part->geometry())) continue;
+        p.save();
+        p.setClipRect(part->geometry(), Qt::IntersectClip);
+        if (const auto* digit = qobject_cast<const SegmentDisplay*>(part))
+            p.drawImage(part->pos(), digit->image());
+        else if (const auto* name = qobject_cast<const StopNameDisplay*>(part))
+            p.drawImage(part->pos(), name->image());
+        else if (const auto* label = qobject_cast<const QLabel*>(part))
+            drawLabel(p, *label);
+        p.restore();
+    }
+    m_dirty = QRegion();
+}
+
+} // namespace q58

@@ -1,0 +1,99 @@
+#pragma once
+// The fare panel's picture at 1x, kept up to date: the face, the 40 fare
+// slots, their ticket-number labels, the stop-name display and the clock,
+// composed into one image. Each part draws into its own surface; a part
+// that changes marks its place, and only the marked places are composed
+// again, when the image is next asked for. Needs no window: the parts live
+// in a holder that is never shown, so a preview (or a test) can show a
+// frame and read the pixels.
+#include "panel/core/FareFrame.h"
+
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QRegion>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QLabel;
+class QWidget;
+
+namespace q58 {
+
+class StopNameDisplay;
+class SegmentDisplay;
+struct Options;
+
+class FarePanelImage final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FarePanelImage(QObject* parent = nullptr);
+    ~FarePanelImage() override;
+
+    // The parts, at their places on the panel. Slot 0, label 0 and the
+    // clock are hidden on this panel.
+    std::array<SegmentDisplay*, 41> fareDigits = {};
+    std::array<QLabel*, 41> ticketNumberLabels = {};
+    StopNameDisplay* stopName = nullptr;
+    std::array<SegmentDisplay*, 2> clockDigits = {};
+
+    // The face under the parts, drawn from the top-left; black where it
+    // does not reach.
+    const QImage& background() const { return m_background; }
+    void setBackground(const QImage& picture);
+
+    // The look the options give: digit colours (slots and clock), labels
+    // shown and numbered, the stop name's colours, faces and prefix. The
+    // name is drawn in it with the next frame. owner: the window over which
+    // a failure of the numbering is shown.
+    void setLook(const Options& options, QWidget* owner = nullptr);
+    // A backlight state's picture and label colour (0xBBGGRR).
+    void setBacklightLook(const QImage& picture, int32_t labelColour);
+
+    // What the panel shows: the slots' values (an invalid value blanks its
+    // slot), the stop name (set again when its text, prefix mode or
+    // generation changed) or, cleared, dark segments and no name.
+    void showFrame(const FareFrame& frame);
+    // Every segment of the 40 slots lit; off shows the last frame's slots.
+    void showLampTest(bool on);
+
+    // Labels are drawn greyed while the panel is disabled, as labels do.
+    void setEnabled(bool enabled);
+
+    // The ticket-number labels' texts for a numbering scheme (see
+    // SeirikenNumSet); owner: the window over which a failure is shown.
+    void setNumbering(int16_t scheme, int16_t leadingZero, QWidget* owner = nullptr);
+    // Label texts were written directly: draws them again.
+    void labelsChanged();
+
+    // The picture, composed where something changed since the last call.
+    const QImage& image();
+
+Q_SIGNALS:
+    // The part of the 1x picture that is to be composed again.
+    void changed(const QRect& area);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createParts();
+    void follow(QWidget& part);
+    void mark(QWidget& part);
+    void markAll();
+    void compose();
+    void showSlots(const FareFrame& frame, bool all);
+
+    std::unique_ptr<QWidget> m_holder; // never shown
+    QImage m_background;
+    QImage m_image;
+    QRegion m_dirty;
+    QHash<const QWidget*, QRect> m_drawnAt;
+    FareFrame m_frame;
+    bool m_lampTest = false;
+    bool m_nameShown = false;
+};
+
+} // namespace q58

@@ -1,0 +1,308 @@
+// The fare panel's pixels in the states it is seen in, at every size it is
+// shown: each magnification is the 1x picture in exact blocks, and the 1x
+// picture itself is pinned by a hash.
+//
+// The hashes were recorded from the panel as it looked when this test was
+// written (fonts from tools/install-deps.sh). They change only with a
+// deliberate change of the panel's look: a refactoring of how the panel is
+// drawn must leave every one of them as it is.
+#include "controls/StopNameDisplay.h"
+#include "panel/FarePanel.h"
+#include "panel/FarePanelZoom.h"
+#include "panel/PanelPicture.h"
+#include "panel/core/Backlight.h"
+#include "panel/core/FareFrame.h"
+#include "panel/core/PanelScale.h"
+#include "platform/Fonts.h"
+#include "platform/WindowShape.h"
+#include "settings/core/Options.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QPainter>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace q58;
+
+namespace {
+
+constexpr QSize kPanel{711, 344};
+// The screen full screen goes to (set up in main): twice the panel fits.
+constexpr QSize kScreen{1920, 1080};
+
+QImage grabOf(QWidget& w)
+{
+    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QByteArray hashOf(const QImage& image)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (int y = 0; y < image.height(); ++y)
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(image.constScanLine(y)),
+                                    qsizetype(image.width()) * 4));
+    return hash.result().toHex();
+}
+
+// one magnified n times, each pixel a block of n x n, placed at origin on a
+// black picture of size area; pixels outside shape (1x) are black too.
+QImage magnified(const QImage& one, int n, QSize area, QPoint origin, const QRegion& shape)
+{
+    QImage big(area, QImage::Format_RGB32);
+    big.fill(Qt::black);
+    for (int y = 0; y < one.height() * n; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(big.scanLine(origin.y() + y));
+        const auto* from = reinterpret_cast<const QRgb*>(one.constScanLine(y / n));
+        for (int x = 0; x < one.width() * n; ++x)
+            if (shape.contains(QPoint(x / n, y / n))) row[origin.x() + x] = from[x / n];
+    }
+    return big;
+}
+
+// region (1x) magnified n times.
+QRegion magnifiedRegion(const QRegion& region, int n)
+{
+    QRegion out;
+    for (const QRect& r : region)
+        out += QRect(r.topLeft() * n, r.size() * n);
+    return out;
+}
+
+QImage blackened(QImage image, const QRegion& region)
+{
+    QPainter p(&image);
+    for (const QRect& r : region)
+        p.fillRect(r, Qt::black);
+    return image;
+}
+
+QString firstDifference(const QImage& want, const QImage& got)
+{
+    if (want.size() != got.size()) return QStringLiteral("size %1x%2").arg(got.width()).arg(got.height());
+    for (int y = 0; y < want.height(); ++y)
+        for (int x = 0; x < want.width(); ++x)
+            if (want.pixel(x, y) != got.pixel(x, y))
+                return QStringLiteral("differs at %1,%2: %3 instead of %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(got.pixel(x, y), 8, 16)
+                    .arg(want.pixel(x, y), 8, 16);
+    return {};
+}
+
+backlight::Options backlightOptions(const Options& options)
+{
+    const Options::PanelPictures& pictures = options.panelPictures;
+    backlight::Options o;
+    o.individual = pictures.mode.secondSelected();
+    for (int s = 0; s < backlight::kStateCount; ++s) {
+        const auto i = size_t(s);
+        o.userPanel[i] = pictures.byBacklight[i].secondSelected();
+        o.paths[i] = pictures.userFiles[i];
+        o.labelColour[i] = options.ticketLabels.colourByBacklight[i];
+    }
+    return o;
+}
+
+// The look the options give the panel, with the backlight in state
+// (0 OFF, 1 ON1, 2 ON2).
+void applyLook(FarePanel& panel, const Options& options, int state)
+{
+    panel.builtInPictures[1] = panel.builtInPictures[0];
+    panel.builtInPictures[2] = panel.builtInPictures[0];
+    panel.panelImage().setLook(options);
+    const backlight::Decision decision = backlight::decide(int16_t(state), backlightOptions(options));
+    const auto picture = panelPictureFor(decision, panel.builtInPictures, nullptr);
+    panel.panelImage().setBacklightLook(picture ? *picture : panel.builtInPictures[0], decision.labelColour);
+}
+
+// A picture smaller than the panel, so the grey around it shows as well.
+QImage userPicture()
+{
+    QImage picture(400, 250, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb((x * 5) & 0xFF, (y * 3) & 0xFF, ((x + y) * 7) & 0xFF));
+    return picture;
+}
+
+FareFrame faresFrame(bool lateNight)
+{
+    FareFrame frame;
+    for (int s = 1; s <= 40; ++s) {
+        const int fare = 100 + 10 * ((s * 7) % 23);
+        frame.slots[size_t(s)] = lateNight ? 2 * fare : fare;
+    }
+    frame.slots[39] = QStringLiteral(" ");
+    frame.slots[40] = QVariant();
+    frame.name.text = QStringLiteral("市役所前");
+    return frame;
+}
+
+enum class Extra { None, LampTest };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Options)
+Q_DECLARE_METATYPE(FareFrame)
+
+class TestFarePanelPixels : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        installFontSubstitutes();
+        QVERIFY(m_dir.isValid());
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), kScreen);
+    }
+
+    void pixels_data()
+    {
+        QTest::addColumn<Options>("look");
+        QTest::addColumn<int>("backlight");
+        QTest::addColumn<FareFrame>("frame");
+        QTest::addColumn<bool>("lampTest");
+        QTest::addColumn<int>("scrollMs"); // how long the name has scrolled
+        QTest::addColumn<QByteArray>("hash");
+
+        const Options plain;
+        FareFrame start;
+        for (int s = 1; s <= 40; ++s)
+            start.slots[size_t(s)] = 0;
+        QTest::newRow("start") << plain << 0 << start << false << 0
+                               << QByteArray(
+                                      "3b339c2d290525b1a26873663173217c2a88e1b292d777eb9eddf9db5f907b35");
+
+        FareFrame selecting = start;
+        selecting.name.text = QStringLiteral("系統選別中");
+        QTest::newRow("lamp test") << plain << 0 << selecting << true << 0
+                                   << QByteArray(
+                                          "1b5a2739a3d3c6a2d3d23ac3c5b1a6266acf999f9df2e870be51a798e5515272");
+
+        Options numbered = plain;
+        numbered.ticketLabels.scheme = 3;
+        numbered.ticketLabels.leadingZero = 1;
+        numbered.ticketLabels.colourByBacklight = {0xFFFFFF, 0x40A0FF, 0xC0FFC0};
+        numbered.digitColours = {0x202020, 0x303848, 0x00C0FF};
+        QTest::newRow("fares, numbered labels, ON1")
+            << numbered << 1 << faresFrame(false) << false << 0
+            << QByteArray("1b7db439c302efc6bd137f367707a3327b0903e1ededdc323abb2fc29ccad226");
+
+        QTest::newRow("late-night fares")
+            << plain << 0 << faresFrame(true) << false << 0
+            << QByteArray("f688abd17b2799757445eacf4adc357c92b88a1aa2a91ec4db3e17542911e6d7");
+
+        Options prefixed = plain;
+        prefixed.stopName.prefixMode = 1;
+        prefixed.stopName.font = 1;
+        prefixed.stopName.bold = 1;
+        prefixed.stopName.prefixColour = 0x4080FF;
+        FareFrame scrolling = faresFrame(false);
+        scrolling.name.text = QStringLiteral("県立中央病院前北口バスターミナル");
+        scrolling.name.prefixMode = 1;
+        QTest::newRow("next-is name mid-scroll")
+            << prefixed << 0 << scrolling << false << 3000
+            << QByteArray("48e7450726a1e9bd1ae23a52addeb38902202e02b6c6d3befd39bcef78cfd533");
+
+        FareFrame cleared = faresFrame(false);
+        cleared.cleared = true;
+        QTest::newRow("display cleared")
+            << plain << 0 << cleared << false << 0
+            << QByteArray("3b339c2d290525b1a26873663173217c2a88e1b292d777eb9eddf9db5f907b35");
+
+        Options pictured = plain;
+        const QString file = m_dir.filePath(QStringLiteral("panel.bmp"));
+        QVERIFY(userPicture().save(file, "BMP"));
+        pictured.panelPictures.mode = {kOptionCleared, kOptionSelected};
+        pictured.panelPictures.byBacklight[2] = {kOptionCleared, kOptionSelected};
+        pictured.panelPictures.userFiles[2] = file;
+        QTest::newRow("user picture at ON2")
+            << pictured << 2 << faresFrame(false) << false << 0
+            << QByteArray("07fc1fda9c720510a85de24b778bbe393c92a44a6c4cf02d4952cc706e546083");
+    }
+    void pixels()
+    {
+        QFETCH(Options, look);
+        QFETCH(int, backlight);
+        QFETCH(FareFrame, frame);
+        QFETCH(bool, lampTest);
+        QFETCH(int, scrollMs);
+        QFETCH(QByteArray, hash);
+
+        FarePanel panel;
+        panel.applyRoundShape();
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        int64_t now = 0;
+        panel.stopName->setScrollClock([&now] { return now; });
+        applyLook(panel, look, backlight);
+        panel.showFrame(frame);
+        panel.showLampTest(lampTest);
+        for (int ms = 1; ms <= scrollMs; ++ms) {
+            now = int64_t(ms) * 1'000'000;
+            panel.stopName->runDuePasses();
+        }
+        if (scrollMs > 0) QVERIFY(panel.stopName->isScrolling());
+        QCoreApplication::processEvents();
+
+        const QImage one = grabOf(panel);
+        QCOMPARE(one.size(), kPanel);
+        if (qEnvironmentVariableIsSet("Q58_PIXELS_OUT"))
+            one.save(QDir(qEnvironmentVariable("Q58_PIXELS_OUT"))
+                         .filePath(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".png")));
+        QCOMPARE(hashOf(one), hash);
+
+        // Outside the rounded corners nothing shows: the window is cut there.
+        const QRegion shape = roundRectRegion(0, 0, kPanel.width(), kPanel.height(), 3, 3);
+        FarePanelZoom scaler(panel);
+        for (const int n : {2, 3}) {
+            scaler.setScale(n);
+            QCoreApplication::processEvents();
+            const QRegion outside = QRegion(QRect(QPoint(), kPanel * n)) - magnifiedRegion(shape, n);
+            QCOMPARE(
+                firstDifference(magnified(one, n, kPanel * n, {}, shape), blackened(grabOf(panel), outside)),
+                QString());
+        }
+
+        // Full screen: centred on black, the rounded corners black as well.
+        scaler.showFullScreenOn(QGuiApplication::primaryScreen());
+        QCoreApplication::processEvents();
+        const int n = scaler.shownScale();
+        QCOMPARE(n, 2);
+        const QPoint origin = panelscale::centredOrigin(kScreen, kPanel * n);
+        QCOMPARE(firstDifference(magnified(one, n, kScreen, origin, shape), grabOf(panel)), QString());
+
+        scaler.setScale(1);
+        QCoreApplication::processEvents();
+        QCOMPARE(hashOf(grabOf(panel)), hash);
+        // The test's clock is going out of scope.
+        panel.stopName->setScrollClock({});
+    }
+};
+
+int main(int argc, char** argv)
+{
+    // One offscreen screen of kScreen, whatever the environment says.
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screens.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly)) return 2;
+    file.write(QStringLiteral(R"({"screens": [{"name": "big", "x": 0, "y": 0, "width": %1, "height": %2,)"
+                              R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                   .arg(kScreen.width())
+                   .arg(kScreen.height())
+                   .toUtf8());
+    file.close();
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
+    QApplication app(argc, argv);
+    TestFarePanelPixels test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_fare_panel_pixels.moc"
