@@ -56,7 +56,7 @@ public:
     void showLampTest(bool on);
     // Whether this panel shows the clock (it does not).
     bool showsClock() const;
-    // Label texts and fonts were written (the numbering does).
+    // Label texts were written directly: they are drawn again.
     void labelsChanged() { m_image.labelsChanged(); }
 
     // How the picture is shown: magnified scale times, and when full
