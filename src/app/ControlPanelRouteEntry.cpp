@@ -35,7 +35,6 @@ constexpr int kFareSlots = 40;
 constexpr int kRouteDigits = 5;
 constexpr int kSectionDigits = 3;
 constexpr int kLampTestMs = 3000;
-const QString kSelectingRoute = QStringLiteral("系統選別中");
 
 // Calls back on a double-click of the frame's own background: a press on one
 // of its controls that reaches the frame unhandled does not count.

@@ -3,7 +3,6 @@
 #include "app/DataIo.h"
 #include "app/RouteState.h"
 #include "app/Windows.h"
-#include "app/core/SteppingRules.h"
 #include "controls/SegmentDisplay.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
@@ -12,6 +11,7 @@
 #include "platform/WidgetColours.h"
 #include "settings/OptionsStore.h"
 #include "sound/SoundCues.h"
+#include "trip/core/TripRules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,17 +34,6 @@ constexpr int kFareSlots = 40;
 int chosenNumber(qint16 index, int count)
 {
     return index >= 0 && index < count ? index + 1 : 0;
-}
-
-// The sound of arriving at row: the one step sound, or the one the row's
-// chosen data column asks for (none for other values).
-QString stepSoundFile(const Options::Sounds& sounds, const FareRow& row)
-{
-    if (sounds.stepChoice.firstSelected()) return sounds.step;
-    const int column = chosenNumber(sounds.stepColumn, kFareCellCount);
-    if (column == 0) return QString();
-    const auto index = columnSoundIndex(row.cell(column));
-    return index ? soundFileOf(sounds, *index) : QString();
 }
 
 QString dateText(const Options::TicketPreview& preview)
@@ -79,7 +68,7 @@ void ControlPanel::stepData(int Index)
     route::setCurrentRow(*arrived);
 
     const Options::Sounds& sounds = win::options().options().sounds;
-    const QString sound = stepSoundFile(sounds, DataIo::fareRow(*arrived));
+    const QString sound = stepSoundFor(sounds, DataIo::fareRow(*arrived));
     if (!sound.isEmpty())
         PlaySoundFile(sound, QStringLiteral("S2"), sounds.stepPlay.firstSelected() ? 1 : 0, 0);
     DispData(route::CurrentRow());

@@ -7,6 +7,7 @@
 // FareFailure; fareFailureMessage gives the text of its message box.
 #include "app/core/FareFile.h"
 #include "app/core/FareRules.h"
+#include "trip/core/TripRules.h"
 
 #include <QString>
 #include <QVariant>
@@ -16,17 +17,6 @@
 #include <variant>
 
 namespace q58 {
-
-struct FareRow
-{
-    QString StopName;
-    int16_t TicketNumber = 0;
-    std::array<int16_t, kFareCellCount> Cells{}; // Cells[0] is cell 1
-
-    // Cell k, 1-based (1..150).
-    int16_t cell(int k) const { return Cells[size_t(k - 1)]; }
-    bool operator==(const FareRow&) const = default;
-};
 
 namespace DataIo {
 
