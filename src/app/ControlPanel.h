@@ -3,7 +3,6 @@
 // keypad, reset, stepping, backlight, scroll settings, the announcement tape
 // and the ticket preview. Its controls are built from a layout table and
 // named as their arrays ("Command2(1)"); their handlers live beside it.
-#include "app/CommandGate.h"
 #include "app/Hotkeys.h"
 #include "sound/TapeHost.h"
 
@@ -24,13 +23,24 @@ namespace q58 {
 
 class FrameBox;
 class HScrollBar;
+class TripSession;
+struct TicketPreviewValues;
+namespace backlight {
+struct Decision;
+}
 
 class ControlPanel : public QWidget, public TapeHost
 {
     Q_OBJECT
 public:
-    ControlPanel();
+    // The trip the panel's commands drive; not owned.
+    explicit ControlPanel(TripSession& session);
     ~ControlPanel() override;
+
+    TripSession& session() const { return m_session; }
+    // The entry frame last sent behind: 0 means the keypad is in front, 1
+    // the digit lists. 0 at start.
+    int16_t entryPanel() const { return m_entryPanel; }
 
     // The control panel load: the fare panel's taskbar caption, the key
     // shapes and speech.
@@ -102,15 +112,18 @@ public:
     void GetCtrlDataInfo();
     void SetCtrlDataInfo();
 
-    // Stepping and the display update (ControlPanelStepping.cpp).
+    // Stepping and the ticket preview (ControlPanelStepping.cpp).
     void Command2_Click(int Index);
-    void DispData(int16_t n);
+    void drawPreview(const TicketPreviewValues& values);
 
     // Backlight (ControlPanelBacklight.cpp).
     void Option4_Click(int16_t Index);
+    void showBacklight(const backlight::Decision& decision);
 
     // Auxiliary commands (ControlPanelCommands.cpp).
     void Check1_Click();
+    // The controls display clear disables, and the tape group.
+    void showDisplayCleared(bool cleared);
     void Check4_Click();
     void Command4_Click();
     void Command8_Click();
@@ -150,12 +163,13 @@ protected:
 private:
     // ControlPanelLayout.cpp
     void buildLayout();
-    // One step of the data, inside a command already running.
-    void stepData(int Index);
+    TripSession& m_session;
     // The route entry frame in front, whose reset button a click reaches.
     int m_frontEntry = 0;
-    // Steps, resets, display clear and the tape: one at a time.
-    CommandGate m_commands;
+    int16_t m_entryPanel = 0;
+    // True: keypad digits go to the route display; false (at start): to the
+    // section display.
+    bool m_keypadTarget = false;
     // Each handler file connects its own controls.
     void connectRouteHandlers();
     void connectSteppingHandlers();

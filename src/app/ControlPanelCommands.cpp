@@ -1,12 +1,9 @@
 // Display clear, the preview pane, settings, version, scroll bars and the
 // preview's copy menu.
 #include "app/ControlPanel.h"
-#include "app/DataIo.h"
 #include "app/FrameBox.h"
 #include "app/HScrollBar.h"
-#include "app/RouteState.h"
 #include "app/Windows.h"
-#include "controls/SegmentDisplay.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
 #include "platform/AppPaths.h"
@@ -16,8 +13,10 @@
 #include "settings/HotkeyStore.h"
 #include "settings/OptionsDialog.h"
 #include "sound/AnnouncementTape.h"
+#include "trip/TripSession.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -82,12 +81,6 @@ private:
     QWidget& m_window;
 };
 
-QString currentStopName()
-{
-    const int row = route::CurrentRow();
-    return row >= 1 && row <= kFareTableRows ? DataIo::fareRow(row).StopName : QString();
-}
-
 } // namespace
 
 void ControlPanel::connectCommandHandlers()
@@ -96,6 +89,9 @@ void ControlPanel::connectCommandHandlers()
     // acts as a click does.
     connect(Check1, &QPushButton::toggled, this, [this] { Check1_Click(); });
     connect(Check4, &QPushButton::toggled, this, [this] { Check4_Click(); });
+    connect(Check2, &QCheckBox::toggled, &m_session, &TripSession::setLateNight);
+    connect(&m_session, &TripSession::displayClearedChanged, this,
+            [this](bool cleared) { showDisplayCleared(cleared); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
     for (int i = 0; i < int(HScroll1.size()); ++i)
@@ -108,38 +104,23 @@ void ControlPanel::connectCommandHandlers()
 
 void ControlPanel::Check1_Click()
 {
-    if (m_commands.running()) {
-        // Dropped: the button goes back to what the panel shows.
+    m_session.setDisplayCleared(Check1->isChecked());
+    // Dropped while another command runs: the button goes back to what the
+    // panel shows.
+    if (m_session.state().cleared != Check1->isChecked()) {
         const QSignalBlocker quiet(Check1);
-        Check1->setChecked(!Check1->isChecked());
-        return;
+        Check1->setChecked(m_session.state().cleared);
     }
-    const CommandGate::Scope command(m_commands);
-    FarePanel& panel = win::farePanel();
-    const bool clear = Check1->isChecked();
-    if (clear) {
-        panel.stopName->setStopName(QString());
-        for (int i = 1; i <= 40; ++i)
-            panel.fareDigits[std::size_t(i)]->blankAll();
-        panel.clockTimer->stop();
-        for (SegmentDisplay* d : panel.clockDigits)
-            d->setValue(QString());
-        grpM_Tape->setEnabled(false);
-    }
+}
+
+void ControlPanel::showDisplayCleared(bool cleared)
+{
+    if (cleared) grpM_Tape->setEnabled(false);
     for (QWidget* w : {static_cast<QWidget*>(Frame1[0]), static_cast<QWidget*>(Frame1[1]),
                        static_cast<QWidget*>(Command2[0]), static_cast<QWidget*>(Command2[1]),
                        static_cast<QWidget*>(Frame6)})
-        w->setEnabled(!clear);
-    if (clear) return;
-    // The clock runs only on panels that show it.
-    if (panel.showsClock()) panel.clockTimer->start();
-    grpM_Tape->setEnabled(SpeechAvailable());
-    // The row's display writes from the section's slot on; the slots before
-    // it get back the 0 the reset left them with, so the panel returns as it
-    // was rather than with those slots still blank.
-    for (int i = 1; i < std::min<int>(route::StartSection(), 41); ++i)
-        panel.fareDigits[std::size_t(i)]->setValue(0);
-    DispData(route::CurrentRow());
+        w->setEnabled(!cleared);
+    if (!cleared) grpM_Tape->setEnabled(SpeechAvailable());
 }
 
 void ControlPanel::Check4_Click()
@@ -165,9 +146,7 @@ void ControlPanel::Command4_Click()
         modal().exec(dialog);
     }
     // Drawn again so that the options now in force show.
-    StopNameDisplay& name = *win::farePanel().stopName;
-    name.setStopName(QString());
-    name.setStopName(currentStopName());
+    m_session.refreshName();
     // Next time the hotkey page shows the keys in force, not unapplied edits.
     win::optionsDialog().hotkeyPage->setBindings(loadHotkeys());
 }

@@ -1,6 +1,7 @@
 // The control panel commands the operator's hotkeys run.
 #include "app/ControlPanel.h"
 #include "app/FrameBox.h"
+#include "trip/TripSession.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -14,11 +15,11 @@ HotkeyCommands ControlPanel::hotkeyCommands()
     const auto set = [&commands](A action, QAbstractButton* control, std::function<void()> run) {
         commands[static_cast<std::size_t>(action)] = {[control] { return control; }, std::move(run)};
     };
-    set(A::DataForward, Command2[1], [this] { Command2_Click(1); });
-    set(A::DataBack, Command2[0], [this] { Command2_Click(0); });
-    set(A::TapeNext, cmdTapeNext, [this] { cmdTapeNext_Click(); });
-    set(A::TapeBack, cmdTapeBack, [this] { cmdTapeBack_Click(); });
-    set(A::TapeStop, cmdTapeStop, [this] { cmdTapeStop_Click(); });
+    set(A::DataForward, Command2[1], [this] { m_session.forward(); });
+    set(A::DataBack, Command2[0], [this] { m_session.back(); });
+    set(A::TapeNext, cmdTapeNext, [this] { m_session.tapeNext(); });
+    set(A::TapeBack, cmdTapeBack, [this] { m_session.tapeBack(); });
+    set(A::TapeStop, cmdTapeStop, [this] { m_session.tapeStop(); });
     set(A::BacklightOff, Option4[0], [this] { selectBacklight(0); });
     set(A::BacklightOn1, Option4[1], [this] { selectBacklight(1); });
     set(A::BacklightOn2, Option4[2], [this] { selectBacklight(2); });

@@ -12,7 +12,6 @@
 #include "FakeModal.h"
 #include "FakeWaits.h"
 #include "app/ControlPanel.h"
-#include "app/RouteState.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
 #include "app/core/FareFile.h"
@@ -23,6 +22,7 @@
 #include "platform/Fonts.h"
 #include "platform/core/ShiftJis.h"
 #include "sound/AnnouncementTape.h"
+#include "trip/TripSession.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -270,7 +270,7 @@ private:
                 settle();
             }
             m_steps += kRows - 1; // the first entry does not step the data
-            QCOMPARE(route::CurrentRow(), int16_t(kRows));
+            QCOMPARE(ctl().session().state().row, int16_t(kRows));
         } else {
             for (int i = 1; i < kRows; ++i)
                 step(1);

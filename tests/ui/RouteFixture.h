@@ -6,7 +6,6 @@
 #include "EditOptions.h"
 #include "FakeModal.h"
 #include "app/ControlPanel.h"
-#include "app/RouteState.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
 #include "controls/SegmentDisplay.h"
@@ -18,6 +17,7 @@
 #include "platform/core/ShiftJis.h"
 #include "settings/OptionsDialog.h"
 #include "sound/AnnouncementTape.h"
+#include "trip/TripSession.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -136,7 +136,6 @@ public:
     ~Trip()
     {
         win::destroyAll();
-        route::resetRouteState();
         setExeOverride(QString(), QString());
     }
 
@@ -173,6 +172,8 @@ public:
     }
 
     static ControlPanel& ctl() { return win::controlPanel(); }
+    static TripSession& session() { return ctl().session(); }
+    static const TripState& state() { return session().state(); }
     static FarePanel& panel() { return win::farePanel(); }
     static OptionsDialog& option() { return win::optionsDialog(); }
     template <typename Edit> static void editOptions(Edit&& edit)

@@ -2,7 +2,6 @@
 // preview pane, the settings and version buttons, the scroll bars and the
 // preview's copy menu.
 #include "RouteFixture.h"
-#include "app/DataIo.h"
 #include "app/FrameBox.h"
 #include "app/HScrollBar.h"
 #include "platform/Colour.h"
@@ -134,7 +133,7 @@ class TestCommands : public QObject
         trip.editOptions([](Options& o) { o.infoDigits.ticketNumber = {1, 4}; });
         trip.resetTo(QStringLiteral("12"), QStringLiteral("2"));
         trip.ctl().Command2_Click(1);
-        return route::CurrentRow() == 3 && trip.modal.messages.isEmpty();
+        return trip.state().row == 3 && trip.modal.messages.isEmpty();
     }
 
 private Q_SLOTS:
@@ -217,9 +216,10 @@ private Q_SLOTS:
             QVERIFY(showRow3(trip));
             ctl.Check1->click();
         } else {
-            // The table outlives the windows; an earlier test's route is gone
-            // in a fresh run.
-            DataIo::ClearFareTable();
+            // The table goes with the windows: an earlier test's route is
+            // gone in a fresh run.
+            QCOMPARE(trip.session().fares().rowCount(), int16_t(0));
+            QCOMPARE(trip.session().fares().row(3), FareRow{});
         }
         const QList<QImage> slots = PanelShot::of(panel).slots;
         bool bothDisabled = false;

@@ -2,7 +2,6 @@
 // the refusals and failures, the lamp test, the panel switch and the stored
 // control panel values.
 #include "RouteFixture.h"
-#include "app/DataIo.h"
 #include "app/FrameBox.h"
 #include "app/HScrollBar.h"
 #include "settings/SettingsFile.h"
@@ -83,9 +82,9 @@ private Q_SLOTS:
         trip.keys({10, 0, 0, 0, 1, 2, 11, 3});
         trip.ctl().Command1_Click(1);
         QCOMPARE(trip.modal.messages.size(), 0);
-        QCOMPARE(route::CurrentRoute(), QStringLiteral("00012"));
-        QCOMPARE(route::StartSection(), int16_t(3));
-        QCOMPARE(route::CurrentRow(), int16_t(3));
+        QCOMPARE(trip.state().routeDigits, QStringLiteral("00012"));
+        QCOMPARE(trip.state().startSection, int16_t(3));
+        QCOMPARE(trip.state().row, int16_t(3));
         QCOMPARE(trip.slot(3).toInt(), 303);
         QCOMPARE(trip.ctl().Label2[0]->text(), QStringLiteral("00012"));
         QCOMPARE(trip.ctl().Label2[2]->text(), QStringLiteral("3"));
@@ -129,8 +128,8 @@ private Q_SLOTS:
 
         ctl.Command1_Click(0);
         QCOMPARE(trip.modal.messages.size(), 0);
-        QCOMPARE(route::CurrentRoute(), route);
-        QCOMPARE(route::StartSection(), int16_t(section));
+        QCOMPARE(trip.state().routeDigits, route);
+        QCOMPARE(trip.state().startSection, int16_t(section));
         QCOMPARE(trip.slot(section).toInt(), 100 * section + section);
     }
 
@@ -152,8 +151,8 @@ private Q_SLOTS:
         QVERIFY(trip.writeRoute(QStringLiteral("12"), 301, test::numberedRows(301)));
         trip.resetTo(QStringLiteral("12"), typed);
         QCOMPARE(trip.modal.messages.size(), 0);
-        QCOMPARE(route::StartSection(), int16_t(section));
-        QCOMPARE(route::CurrentRow(), int16_t(section));
+        QCOMPARE(trip.state().startSection, int16_t(section));
+        QCOMPARE(trip.state().row, int16_t(section));
         QCOMPARE(trip.panel().stopName->canvasImage(),
                  test::nameAsShown(*trip.panel().stopName, QStringLiteral("停%1").arg(section), 0));
     }
@@ -211,8 +210,8 @@ private Q_SLOTS:
         QCOMPARE(trip.waits.sleeps.count(3000), accepted ? 2 : 1);
         if (accepted) {
             QCOMPARE(trip.modal.messages.size(), 0);
-            QCOMPARE(route::CurrentRoute(), QStringLiteral("99"));
-            QCOMPARE(DataIo::RowCount(), int16_t(count));
+            QCOMPARE(trip.state().routeDigits, QStringLiteral("99"));
+            QCOMPARE(trip.session().fares().rowCount(), int16_t(count));
             QCOMPARE(AnnouncementCount(), 5);
             return;
         }
@@ -224,10 +223,10 @@ private Q_SLOTS:
         QCOMPARE(shown.title, QStringLiteral("カルノアDez4"));
         // The entry stays on the keypad for correcting; the trip is route 12's.
         QCOMPARE(ctl.Label2[0]->text(), QStringLiteral("99"));
-        QCOMPARE(route::CurrentRoute(), QStringLiteral("12"));
-        QCOMPARE(route::StartSection(), int16_t(2));
-        QCOMPARE(route::CurrentRow(), int16_t(2));
-        QCOMPARE(DataIo::RowCount(), int16_t(10));
+        QCOMPARE(trip.state().routeDigits, QStringLiteral("12"));
+        QCOMPARE(trip.state().startSection, int16_t(2));
+        QCOMPARE(trip.state().row, int16_t(2));
+        QCOMPARE(trip.session().fares().rowCount(), int16_t(10));
         QCOMPARE(AnnouncementCount(), 3);
         QCOMPARE(trip.slot(1).toInt(), 77);
         QVERIFY(ctl.Command2[1]->isEnabled());
@@ -236,7 +235,7 @@ private Q_SLOTS:
             o.infoDigits.routeNumber = {1, 39};
         }); // the route number in slot 40
         ctl.Command2_Click(1);
-        QCOMPARE(route::CurrentRow(), int16_t(3));
+        QCOMPARE(trip.state().row, int16_t(3));
         QCOMPARE(trip.slot(1).toInt(), 77);
         for (int s = 2; s < 40; ++s)
             QCOMPARE(trip.slot(s).toInt(), 300 + s);
@@ -245,7 +244,7 @@ private Q_SLOTS:
                  test::nameAsShown(*trip.panel().stopName, QStringLiteral("停3"), 0));
         for (int i = 0; i < 20; ++i)
             ctl.Command2_Click(1);
-        QCOMPARE(route::CurrentRow(), int16_t(10));
+        QCOMPARE(trip.state().row, int16_t(10));
     }
 
     // A route without a file, after one that worked: only the message, and
@@ -267,11 +266,11 @@ private Q_SLOTS:
         QCOMPARE(trip.modal.messages.front().icon, MsgIcon::None);
         QCOMPARE(int(trip.waits.sleeps.count(3000)), sleeps);
         QVERIFY(trip.ctl().Command2[1]->isEnabled());
-        QCOMPARE(route::CurrentRow(), int16_t(4));
+        QCOMPARE(trip.state().row, int16_t(4));
         QCOMPARE(trip.slot(4).toInt(), 404);
         QCOMPARE(trip.panel().stopName->canvasImage(), shownName);
-        QCOMPARE(route::CurrentRoute(), QStringLiteral("12"));
-        QCOMPARE(route::StartSection(), int16_t(4));
+        QCOMPARE(trip.state().routeDigits, QStringLiteral("12"));
+        QCOMPARE(trip.state().startSection, int16_t(4));
     }
 
     // A fare data folder that does not exist reports the system's side.
@@ -328,7 +327,7 @@ private Q_SLOTS:
         QVERIFY(trip.ctl().Command2[0]->isEnabled());
         QVERIFY(trip.ctl().Command2[1]->isEnabled());
         QVERIFY(trip.ctl().Check1->isEnabled());
-        QCOMPARE(route::RouteSetDate(), QStringLiteral("2024/05/06"));
+        QCOMPARE(trip.state().routeSetDate, QStringLiteral("2024/05/06"));
         // Row 2 takes the chosen "次は" mode.
         QCOMPARE(panel.stopName->prefixMode(), int16_t(1));
         QCOMPARE(panel.stopName->canvasImage(), test::nameAsShown(*panel.stopName, rows[1].name, 1));
@@ -351,8 +350,8 @@ private Q_SLOTS:
         const QString before = QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy"));
         trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
         const QString after = QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy"));
-        QVERIFY(route::RouteSetDate() == before || route::RouteSetDate() == after);
-        QCOMPARE(route::RouteSetDate().size(), 10);
+        QVERIFY(trip.state().routeSetDate == before || trip.state().routeSetDate == after);
+        QCOMPARE(trip.state().routeSetDate.size(), 10);
     }
 
     // Double-clicking the background of the front frame brings the other one;
@@ -366,12 +365,12 @@ private Q_SLOTS:
         QCOMPARE(frontFrame(ctl), 0);
         QTest::mouseDClick(ctl.Frame1[0], Qt::LeftButton, {}, QPoint(60, 140));
         QCOMPARE(frontFrame(ctl), 1);
-        QCOMPARE(route::EntryPanel(), int16_t(0));
+        QCOMPARE(trip.ctl().entryPanel(), int16_t(0));
         QTest::mouseDClick(ctl.Frame1[1], Qt::LeftButton, {}, QPoint(5, 100));
         QCOMPARE(frontFrame(ctl), 0);
-        QCOMPARE(route::EntryPanel(), int16_t(1));
+        QCOMPARE(trip.ctl().entryPanel(), int16_t(1));
         ctl.Frame1_DblClick(2);
-        QCOMPARE(route::EntryPanel(), int16_t(1));
+        QCOMPARE(trip.ctl().entryPanel(), int16_t(1));
         QCOMPARE(frontFrame(ctl), 0);
     }
 
@@ -401,7 +400,7 @@ private Q_SLOTS:
         QCOMPARE(ctl.HScroll1[1]->Value(), 1200);
         QVERIFY(ctl.Check2->isChecked());
         QVERIFY(!ctl.Check4->isChecked());
-        QCOMPARE(route::EntryPanel(), int16_t(entryPanel));
+        QCOMPARE(trip.ctl().entryPanel(), int16_t(entryPanel));
         QCOMPARE(frontFrame(ctl), front);
         QCOMPARE(ctl.pos(), QPoint(100, 200));
 

@@ -6,7 +6,6 @@
 #include "SampleOptions.h"
 #include "app/ControlPanel.h"
 #include "app/HScrollBar.h"
-#include "app/RouteState.h"
 #include "app/SettingsTransfer.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
@@ -145,7 +144,6 @@ class TestSettingsFile : public QObject
     {
         win::destroyAll();
         AppSettingsRecord() = AppSettings{};
-        route::resetRouteState();
         win::farePanel();
         Form1_Load();
     }
@@ -299,7 +297,7 @@ private Q_SLOTS:
         QCOMPARE(panel.pos(), QPoint(30, 60));
         QCOMPARE(ctl.pos(), QPoint(100, 200));
         QCOMPARE(ctl.HScroll1[1]->Value(), 1500);
-        QCOMPARE(route::EntryPanel(), qint16(1));
+        QCOMPARE(win::controlPanel().entryPanel(), qint16(1));
         // Every slot blank, with its own digit options.
         for (int i = 1; i <= kSlotCount; ++i) {
             const SegmentDisplay& d = *panel.fareDigits[std::size_t(i)];
@@ -598,7 +596,7 @@ private Q_SLOTS:
         QCOMPARE(panel2.fareDigits[40]->FillZero(), qint16(3));
         QCOMPARE(panel2.fareDigits[1]->unlitColour(), 0x111111);
         QCOMPARE(panel2.stopName->prefixMode(), qint16(2));
-        QCOMPARE(route::EntryPanel(), qint16(1));
+        QCOMPARE(win::controlPanel().entryPanel(), qint16(1));
         QCOMPARE(ctl2.HScroll1[0]->Value(), 700);
         QVERIFY(ctl2.Check2->isChecked());
         QCOMPARE(panel2.pos(), QPoint(12, 34));

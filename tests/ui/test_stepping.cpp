@@ -2,7 +2,6 @@
 // section on, late-night doubling, the information digits, the step sounds,
 // the "次は" prefix, the ticket preview and the rows stepping may reach.
 #include "RouteFixture.h"
-#include "app/DataIo.h"
 #include "platform/WidgetColours.h"
 
 #include <QCheckBox>
@@ -65,7 +64,7 @@ private Q_SLOTS:
         QCOMPARE(trip.modal.messages.size(), 0);
         for (int step = 0; step < 2; ++step) {
             const int row = section + step;
-            QCOMPARE(route::CurrentRow(), int16_t(row));
+            QCOMPARE(trip.state().row, int16_t(row));
             for (int s = 1; s <= 40; ++s)
                 QCOMPARE(trip.slot(s).toInt(), s < section ? 0 : 100 * row + s);
             trip.ctl().Command2_Click(1);
@@ -186,7 +185,7 @@ private Q_SLOTS:
         for (const int index : {1, 1, 0}) {
             trip.player.log.clear();
             trip.ctl().Command2_Click(index);
-            const int arrived = route::CurrentRow();
+            const int arrived = trip.state().row;
             QCOMPARE(trip.slot(10).toInt(), 100 * arrived + 10);
             if (arrived == 4) {
                 QCOMPARE(trip.played(QStringLiteral("S2")),
@@ -215,7 +214,7 @@ private Q_SLOTS:
             const QImage name = trip.panel().stopName->canvasImage();
             trip.panel().fareDigits[1]->setValue(-5);
             trip.ctl().Command2_Click(row == 1 ? 0 : 1);
-            QCOMPARE(route::CurrentRow(), int16_t(row));
+            QCOMPARE(trip.state().row, int16_t(row));
             QCOMPARE(trip.player.log, QStringList());
             QCOMPARE(trip.waits.yields, yields);
             QCOMPARE(trip.slot(1).toInt(), -5);
@@ -224,7 +223,7 @@ private Q_SLOTS:
         unchanged(1);
         trip.ctl().Command2_Click(1);
         trip.ctl().Command2_Click(1);
-        QCOMPARE(route::CurrentRow(), int16_t(3));
+        QCOMPARE(trip.state().row, int16_t(3));
         unchanged(3);
     }
 
@@ -246,7 +245,7 @@ private Q_SLOTS:
         trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
         QCOMPARE(name.canvasImage(), test::nameAsShown(name, rows[0].name, 0));
         QCOMPARE(name.prefixMode(), int16_t(mode));
-        QCOMPARE(route::SavedTsugiwaMode(), int16_t(mode));
+        QCOMPARE(trip.session().frame().name.prefixMode, int16_t(0));
         QVERIFY(name.canvasImage() != test::nameAsShown(name, rows[0].name, int16_t(mode)));
         trip.ctl().Command2_Click(1);
         QCOMPARE(name.canvasImage(), test::nameAsShown(name, rows[1].name, int16_t(mode)));
@@ -343,7 +342,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY(!ctl.Check1->isChecked());
 
-        QCOMPARE(route::CurrentRow(), int16_t(rowShown));
+        QCOMPARE(trip.state().row, int16_t(rowShown));
         for (int s = 1; s < 40; ++s)
             QCOMPARE(trip.slot(s).toInt(), 100 * rowShown + s);
         QCOMPARE(trip.slot(40).toInt(), rowShown);
@@ -355,7 +354,7 @@ private Q_SLOTS:
         trip.waits.onSleep = nullptr;
         queueClick(ctl.Command2[1]);
         QCoreApplication::processEvents();
-        QCOMPARE(route::CurrentRow(), int16_t(rowShown + 1));
+        QCOMPARE(trip.state().row, int16_t(rowShown + 1));
     }
 
     // Whatever way a second reset is refused or fails, stepping goes on over
@@ -386,17 +385,17 @@ private Q_SLOTS:
         trip.resetTo(QStringLiteral("12"), QStringLiteral("3"));
         trip.resetTo(QStringLiteral("99"), QString::number(section));
         QCOMPARE(trip.modal.messages.size(), 1);
-        QCOMPARE(route::CurrentRow(), int16_t(startRow));
+        QCOMPARE(trip.state().row, int16_t(startRow));
 
         for (int i = 0; i < 400; ++i)
             trip.ctl().Command2_Click(1);
-        QCOMPARE(route::CurrentRow(), int16_t(std::max(startRow, lastRow)));
+        QCOMPARE(trip.state().row, int16_t(std::max(startRow, lastRow)));
         for (int i = 0; i < 400; ++i)
             trip.ctl().Command2_Click(0);
-        QCOMPARE(route::CurrentRow(), int16_t(1));
+        QCOMPARE(trip.state().row, int16_t(1));
         for (int i = 0; i < 400; ++i)
             trip.ctl().Command2_Click(1);
-        QCOMPARE(route::CurrentRow(), int16_t(lastRow));
+        QCOMPARE(trip.state().row, int16_t(lastRow));
         // The name shows the row reached.
         QCOMPARE(trip.panel().stopName->canvasImage(),
                  test::nameAsShown(*trip.panel().stopName, QStringLiteral("停%1").arg(lastRow), 0));

@@ -297,7 +297,7 @@ private Q_SLOTS:
         tape.write("a,1,0\r\nb,0,0\r\nc,1,0\r\n");
         tape.close();
         trip.resetTo(QStringLiteral("12"), QStringLiteral("2"));
-        QCOMPARE(route::CurrentRow(), int16_t(2));
+        QCOMPARE(trip.state().row, int16_t(2));
         ControlPanel& ctl = trip.ctl();
         QVERIFY(ctl.cmdTapeNext->isEnabled());
 
@@ -311,7 +311,7 @@ private Q_SLOTS:
         };
         for (const auto& [button, row] : presses) {
             button->click();
-            QCOMPARE(route::CurrentRow(), int16_t(row));
+            QCOMPARE(trip.state().row, int16_t(row));
             QCOMPARE(trip.slot(5).toInt(), 100 * row + 5);
         }
     }
