@@ -3,12 +3,12 @@
 #include "app/ControlPanel.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
-#include "app/core/FareFile.h"
 #include "platform/AppPaths.h"
 #include "platform/Fonts.h"
 #include "platform/Waits.h"
 #include "settings/OptionsStore.h"
 #include "sound/AnnouncementTape.h"
+#include "trip/core/FareFile.h"
 
 #include <QApplication>
 #include <QFile>

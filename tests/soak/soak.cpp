@@ -14,7 +14,6 @@
 #include "app/ControlPanel.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
-#include "app/core/FareFile.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
 #include "platform/Allocator.h"
@@ -23,6 +22,7 @@
 #include "platform/core/ShiftJis.h"
 #include "sound/AnnouncementTape.h"
 #include "trip/TripSession.h"
+#include "trip/core/FareFile.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

@@ -2,10 +2,10 @@
 // The rules of a trip along a route: where a step arrives, what a row puts
 // on the fare panel, which sound a step plays and the ticket preview's
 // values. Pure values in and out, so the trip session only sequences them.
-#include "app/core/FareFile.h"
-#include "app/core/FareRules.h"
 #include "panel/core/FareFrame.h"
 #include "settings/core/Options.h"
+#include "trip/core/FareFile.h"
+#include "trip/core/FareRules.h"
 
 #include <QDate>
 #include <QString>
