@@ -53,11 +53,11 @@ void BM_StepForwardAndBack(benchmark::State& state)
     q58::win::options().set(options);
     ctl.Label2[0]->setText(QStringLiteral("12"));
     ctl.Label2[2]->setText(QStringLiteral("1"));
-    ctl.Command1_Click(1);
+    ctl.resetClicked(1);
 
     for (auto _ : state) {
-        ctl.Command2_Click(1);
-        ctl.Command2_Click(0);
+        ctl.stepClicked(1);
+        ctl.stepClicked(0);
     }
     state.counters["per_step_us"] = benchmark::Counter(
         double(state.iterations()) * 2 * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

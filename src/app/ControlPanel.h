@@ -67,26 +67,27 @@ public:
     std::array<QRegion, 12> KeyRegions;
 
     // Display clear (a toggle) and stepping.
-    QPushButton* Check1 = nullptr;
-    std::array<QPushButton*, 2> Command2{};
+    QPushButton* displayClearButton = nullptr;
+    QPushButton* dataBackButton = nullptr;
+    QPushButton* dataForwardButton = nullptr;
 
     // The announcement tape.
-    FrameBox* grpM_Tape = nullptr;
-    QPushButton* cmdTapeBack = nullptr;
-    QPushButton* cmdTapeNext = nullptr;
-    QPushButton* cmdTapeStop = nullptr;
-    QPushButton* cmdTapeSet = nullptr;
+    FrameBox* tapeGroup = nullptr;
+    QPushButton* tapeBackButton = nullptr;
+    QPushButton* tapeNextButton = nullptr;
+    QPushButton* tapeStopButton = nullptr;
+    QPushButton* tapeVoiceButton = nullptr;
 
     // Backlight OFF, ON1, ON2: exclusive checkable buttons.
     FrameBox* Frame2 = nullptr;
-    std::array<QPushButton*, 3> Option4{};
+    std::array<QPushButton*, 3> backlightButtons{};
 
     // Scroll speed and interval, late-night fare.
     FrameBox* Frame6 = nullptr;
     std::array<QLabel*, 2> Label3{};
     std::array<QLabel*, 2> Label1{};
     std::array<HScrollBar*, 2> HScroll1{};
-    QCheckBox* Check2 = nullptr;
+    QCheckBox* lateNightBox = nullptr;
 
     QPushButton* Command4 = nullptr;
     QPushButton* Command8 = nullptr;
@@ -94,8 +95,8 @@ public:
     // Ticket preview (a toggle widening the window) and what it shows.
     QPushButton* Check4 = nullptr;
     QLabel* Label4 = nullptr;
-    QLabel* picSeirikenPrev = nullptr;
-    QComboBox* Combo1 = nullptr;
+    QLabel* ticketPreview = nullptr;
+    QComboBox* companyList = nullptr;
     QMenu* MnuHide = nullptr;
     QAction* MnuHideCopy = nullptr;
 
@@ -104,24 +105,24 @@ public:
     static constexpr int kClientHeight = 173;
 
     // Route entry and reset (ControlPanelRouteEntry.cpp).
-    void Command1_Click(int Index);
-    void CommandButton1_Click(int Index);
-    void List2_Click(int Index);
-    void List3_Click(int Index);
-    void Frame1_DblClick(int Index);
+    void resetClicked(int Index);
+    void keypadKeyClicked(int Index);
+    void routeDigitChosen(int Index);
+    void sectionDigitChosen(int Index);
+    void bringEntryToFront(int Index);
     void GetCtrlDataInfo();
     void SetCtrlDataInfo();
 
     // Stepping and the ticket preview (ControlPanelStepping.cpp).
-    void Command2_Click(int Index);
+    void stepClicked(int Index);
     void drawPreview(const TicketPreviewValues& values);
 
     // Backlight (ControlPanelBacklight.cpp).
-    void Option4_Click(int16_t Index);
+    void backlightClicked(int16_t Index);
     void showBacklight(const backlight::Decision& decision);
 
     // Auxiliary commands (ControlPanelCommands.cpp).
-    void Check1_Click();
+    void displayClearToggled();
     // The controls display clear disables, and the tape group.
     void showDisplayCleared(bool cleared);
     void Check4_Click();

@@ -16,13 +16,14 @@ namespace q58 {
 
 void ControlPanel::connectBacklightHandlers()
 {
-    for (int i = 0; i < int(Option4.size()); ++i)
-        connect(Option4[size_t(i)], &QPushButton::clicked, this, [this, i] { Option4_Click(int16_t(i)); });
+    for (int i = 0; i < int(backlightButtons.size()); ++i)
+        connect(backlightButtons[size_t(i)], &QPushButton::clicked, this,
+                [this, i] { backlightClicked(int16_t(i)); });
     connect(&m_session, &TripSession::backlightChanged, this,
             [this](const backlight::Decision& decision) { showBacklight(decision); });
 }
 
-void ControlPanel::Option4_Click(int16_t Index)
+void ControlPanel::backlightClicked(int16_t Index)
 {
     m_session.setBacklight(Index);
 }

@@ -87,40 +87,40 @@ void ControlPanel::connectCommandHandlers()
 {
     // Toggled rather than clicked: setting the state from the settings file
     // acts as a click does.
-    connect(Check1, &QPushButton::toggled, this, [this] { Check1_Click(); });
+    connect(displayClearButton, &QPushButton::toggled, this, [this] { displayClearToggled(); });
     connect(Check4, &QPushButton::toggled, this, [this] { Check4_Click(); });
-    connect(Check2, &QCheckBox::toggled, &m_session, &TripSession::setLateNight);
+    connect(lateNightBox, &QCheckBox::toggled, &m_session, &TripSession::setLateNight);
     connect(&m_session, &TripSession::displayClearedChanged, this,
             [this](bool cleared) { showDisplayCleared(cleared); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
     for (int i = 0; i < int(HScroll1.size()); ++i)
         connect(HScroll1[std::size_t(i)], &HScrollBar::Change, this, [this, i] { HScroll1_Change(i); });
-    new PressWatcher(picSeirikenPrev, [this](Qt::MouseButton button, const QPoint& at) {
+    new PressWatcher(ticketPreview, [this](Qt::MouseButton button, const QPoint& at) {
         picSeirikenPrev_MouseDown(button, at);
     });
     connect(MnuHideCopy, &QAction::triggered, this, [this] { MnuHideCopy_Click(); });
 }
 
-void ControlPanel::Check1_Click()
+void ControlPanel::displayClearToggled()
 {
-    m_session.setDisplayCleared(Check1->isChecked());
+    m_session.setDisplayCleared(displayClearButton->isChecked());
     // Dropped while another command runs: the button goes back to what the
     // panel shows.
-    if (m_session.state().cleared != Check1->isChecked()) {
-        const QSignalBlocker quiet(Check1);
-        Check1->setChecked(m_session.state().cleared);
+    if (m_session.state().cleared != displayClearButton->isChecked()) {
+        const QSignalBlocker quiet(displayClearButton);
+        displayClearButton->setChecked(m_session.state().cleared);
     }
 }
 
 void ControlPanel::showDisplayCleared(bool cleared)
 {
-    if (cleared) grpM_Tape->setEnabled(false);
+    if (cleared) tapeGroup->setEnabled(false);
     for (QWidget* w : {static_cast<QWidget*>(Frame1[0]), static_cast<QWidget*>(Frame1[1]),
-                       static_cast<QWidget*>(Command2[0]), static_cast<QWidget*>(Command2[1]),
+                       static_cast<QWidget*>(dataBackButton), static_cast<QWidget*>(dataForwardButton),
                        static_cast<QWidget*>(Frame6)})
         w->setEnabled(!cleared);
-    if (!cleared) grpM_Tape->setEnabled(SpeechAvailable());
+    if (!cleared) tapeGroup->setEnabled(SpeechAvailable());
 }
 
 void ControlPanel::Check4_Click()
@@ -175,13 +175,13 @@ void ControlPanel::HScroll1_Change(int Index)
 void ControlPanel::picSeirikenPrev_MouseDown(Qt::MouseButton button, const QPoint& at)
 {
     if (button != Qt::RightButton) return;
-    MnuHide->popup(picSeirikenPrev->mapToGlobal(at));
+    MnuHide->popup(ticketPreview->mapToGlobal(at));
 }
 
 void ControlPanel::MnuHideCopy_Click()
 {
     // The picture as shown: its white ground with the ticket drawn on it.
-    const QImage shown = picSeirikenPrev->grab().toImage();
+    const QImage shown = ticketPreview->grab().toImage();
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setImage(shown);

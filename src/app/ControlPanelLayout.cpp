@@ -264,32 +264,33 @@ void ControlPanel::buildLayout()
     Label9 = named<QLabel>(this, QStringLiteral("Label9"));
     bindArray(this, Label2, "Label2");
     bindArray(this, CommandButton1, "CommandButton1");
-    Check1 = named<QPushButton>(this, QStringLiteral("Check1"));
-    bindArray(this, Command2, "Command2");
-    grpM_Tape = named<FrameBox>(this, QStringLiteral("grpM_Tape"));
-    cmdTapeBack = named<QPushButton>(this, QStringLiteral("cmdTapeBack"));
-    cmdTapeNext = named<QPushButton>(this, QStringLiteral("cmdTapeNext"));
-    cmdTapeStop = named<QPushButton>(this, QStringLiteral("cmdTapeStop"));
-    cmdTapeSet = named<QPushButton>(this, QStringLiteral("cmdTapeSet"));
+    displayClearButton = named<QPushButton>(this, QStringLiteral("Check1"));
+    dataBackButton = named<QPushButton>(this, QStringLiteral("Command2(0)"));
+    dataForwardButton = named<QPushButton>(this, QStringLiteral("Command2(1)"));
+    tapeGroup = named<FrameBox>(this, QStringLiteral("grpM_Tape"));
+    tapeBackButton = named<QPushButton>(this, QStringLiteral("cmdTapeBack"));
+    tapeNextButton = named<QPushButton>(this, QStringLiteral("cmdTapeNext"));
+    tapeStopButton = named<QPushButton>(this, QStringLiteral("cmdTapeStop"));
+    tapeVoiceButton = named<QPushButton>(this, QStringLiteral("cmdTapeSet"));
     Frame2 = named<FrameBox>(this, QStringLiteral("Frame2"));
-    bindArray(this, Option4, "Option4");
+    bindArray(this, backlightButtons, "Option4");
     Frame6 = named<FrameBox>(this, QStringLiteral("Frame6"));
     bindArray(this, Label3, "Label3");
     bindArray(this, Label1, "Label1");
     bindArray(this, HScroll1, "HScroll1");
-    Check2 = named<QCheckBox>(this, QStringLiteral("Check2"));
+    lateNightBox = named<QCheckBox>(this, QStringLiteral("Check2"));
     Command4 = named<QPushButton>(this, QStringLiteral("Command4"));
     Command8 = named<QPushButton>(this, QStringLiteral("Command8"));
     Check4 = named<QPushButton>(this, QStringLiteral("Check4"));
     Label4 = named<QLabel>(this, QStringLiteral("Label4"));
-    picSeirikenPrev = named<QLabel>(this, QStringLiteral("picSeirikenPrev"));
-    Combo1 = named<QComboBox>(this, QStringLiteral("Combo1"));
+    ticketPreview = named<QLabel>(this, QStringLiteral("picSeirikenPrev"));
+    companyList = named<QComboBox>(this, QStringLiteral("Combo1"));
 
     for (std::size_t i = 0; i < HScroll1.size(); ++i) {
         HScroll1[i]->setLimits(kBars[i].min, kBars[i].max);
         HScroll1[i]->setValue(kBars[i].value);
     }
-    picSeirikenPrev->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ticketPreview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     // A pop-up only: never part of a menu bar.
     MnuHide = new QMenu(this);

@@ -72,34 +72,33 @@ void playSelectSound(int index)
 void ControlPanel::connectRouteHandlers()
 {
     for (int i = 0; i < int(Command1.size()); ++i)
-        connect(Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+        connect(Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { resetClicked(i); });
     for (int k = 0; k < int(CommandButton1.size()); ++k)
-        connect(CommandButton1[size_t(k)], &QPushButton::clicked, this,
-                [this, k] { CommandButton1_Click(k); });
+        connect(CommandButton1[size_t(k)], &QPushButton::clicked, this, [this, k] { keypadKeyClicked(k); });
     // A new selection, by mouse or keyboard, is the list's click. (A focused
     // list may already have a current item that is not selected, so the
     // current row alone would miss a click on it.)
     for (int i = 0; i < int(List2.size()); ++i) {
         QListWidget* list = List2[size_t(i)];
         connect(list, &QListWidget::itemSelectionChanged, this, [this, list, i] {
-            if (!list->selectedItems().isEmpty()) List2_Click(i);
+            if (!list->selectedItems().isEmpty()) routeDigitChosen(i);
         });
     }
     for (int i = 0; i < int(List3.size()); ++i) {
         QListWidget* list = List3[size_t(i)];
         connect(list, &QListWidget::itemSelectionChanged, this, [this, list, i] {
-            if (!list->selectedItems().isEmpty()) List3_Click(i);
+            if (!list->selectedItems().isEmpty()) sectionDigitChosen(i);
         });
     }
     for (int i = 0; i < int(Frame1.size()); ++i)
-        new BackgroundDoubleClick(Frame1[size_t(i)], [this, i] { Frame1_DblClick(i); });
+        new BackgroundDoubleClick(Frame1[size_t(i)], [this, i] { bringEntryToFront(i); });
     // Inside the reset, as its own message box.
     connect(&m_session, &TripSession::refused, this, [this](const QString& message) {
         MsgBox(message, MsgButtons::Ok, MsgIcon::None, kAppTitle, this);
     });
 }
 
-void ControlPanel::Command1_Click(int Index)
+void ControlPanel::resetClicked(int Index)
 {
     if (Index != 0 && Index != 1) return;
     QString routeDigits;
@@ -116,7 +115,7 @@ void ControlPanel::Command1_Click(int Index)
     m_session.reset(routeDigits, sectionDigits);
 }
 
-void ControlPanel::CommandButton1_Click(int Index)
+void ControlPanel::keypadKeyClicked(int Index)
 {
     playSelectSound(1);
     if (Index >= 0 && Index <= 9) {
@@ -133,17 +132,17 @@ void ControlPanel::CommandButton1_Click(int Index)
     }
 }
 
-void ControlPanel::List2_Click(int)
+void ControlPanel::routeDigitChosen(int)
 {
     playSelectSound(1);
 }
 
-void ControlPanel::List3_Click(int)
+void ControlPanel::sectionDigitChosen(int)
 {
     playSelectSound(0);
 }
 
-void ControlPanel::Frame1_DblClick(int Index)
+void ControlPanel::bringEntryToFront(int Index)
 {
     if (Index != 0 && Index != 1) return;
     m_entryPanel = int16_t(Index);
@@ -163,7 +162,7 @@ void ControlPanel::GetCtrlDataInfo()
     stored.HScroll1[1] = HScroll1[1]->Value();
     stored.EntryPanel = m_entryPanel;
     stored.Check4 = Check4->isChecked() ? 1 : 0;
-    stored.Check2 = Check2->isChecked() ? 1 : 0;
+    stored.Check2 = lateNightBox->isChecked() ? 1 : 0;
 }
 
 void ControlPanel::SetCtrlDataInfo()
@@ -178,8 +177,8 @@ void ControlPanel::SetCtrlDataInfo()
     HScroll1_Change(1);
     m_entryPanel = stored.EntryPanel;
     Check4->setChecked(stored.Check4 != 0);
-    Check2->setChecked(stored.Check2 != 0);
-    Frame1_DblClick(m_entryPanel);
+    lateNightBox->setChecked(stored.Check2 != 0);
+    bringEntryToFront(m_entryPanel);
 }
 
 } // namespace q58

@@ -15,18 +15,18 @@ namespace q58 {
 
 void ControlPanel::connectSteppingHandlers()
 {
-    for (int i = 0; i < int(Command2.size()); ++i)
-        connect(Command2[size_t(i)], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
+    connect(dataBackButton, &QPushButton::clicked, this, [this] { stepClicked(0); });
+    connect(dataForwardButton, &QPushButton::clicked, this, [this] { stepClicked(1); });
     connect(&m_session, &TripSession::steppableChanged, this, [this](bool steppable) {
-        Command2[0]->setEnabled(steppable);
-        Command2[1]->setEnabled(steppable);
-        Check1->setEnabled(steppable);
+        dataBackButton->setEnabled(steppable);
+        dataForwardButton->setEnabled(steppable);
+        displayClearButton->setEnabled(steppable);
     });
     connect(&m_session, &TripSession::previewChanged, this,
             [this](const TicketPreviewValues& values) { drawPreview(values); });
 }
 
-void ControlPanel::Command2_Click(int Index)
+void ControlPanel::stepClicked(int Index)
 {
     if (Index == 1) m_session.forward();
     if (Index == 0) m_session.back();
@@ -34,14 +34,14 @@ void ControlPanel::Command2_Click(int Index)
 
 void ControlPanel::drawPreview(const TicketPreviewValues& values)
 {
-    QImage ticket(picSeirikenPrev->size(), QImage::Format_RGB32);
-    ticket.fill(toQColor(backColor(picSeirikenPrev)));
+    QImage ticket(ticketPreview->size(), QImage::Format_RGB32);
+    ticket.fill(toQColor(backColor(ticketPreview)));
     if (values.shown) {
         QPainter dc(&ticket);
         Tolva4_DrawSeiriken(values.plugin, dc, values.stopName, values.date, values.time, values.route,
-                            values.ticketNumber, values.row, int16_t(Combo1->currentIndex()));
+                            values.ticketNumber, values.row, int16_t(companyList->currentIndex()));
     }
-    picSeirikenPrev->setPixmap(QPixmap::fromImage(ticket));
+    ticketPreview->setPixmap(QPixmap::fromImage(ticket));
 }
 
 } // namespace q58

@@ -14,10 +14,10 @@ namespace q58 {
 
 void ControlPanel::connectTapeHandlers()
 {
-    connect(cmdTapeNext, &QPushButton::clicked, this, [this] { cmdTapeNext_Click(); });
-    connect(cmdTapeBack, &QPushButton::clicked, this, [this] { cmdTapeBack_Click(); });
-    connect(cmdTapeStop, &QPushButton::clicked, this, [this] { cmdTapeStop_Click(); });
-    connect(cmdTapeSet, &QPushButton::clicked, this, [this] { cmdTapeSet_Click(); });
+    connect(tapeNextButton, &QPushButton::clicked, this, [this] { cmdTapeNext_Click(); });
+    connect(tapeBackButton, &QPushButton::clicked, this, [this] { cmdTapeBack_Click(); });
+    connect(tapeStopButton, &QPushButton::clicked, this, [this] { cmdTapeStop_Click(); });
+    connect(tapeVoiceButton, &QPushButton::clicked, this, [this] { cmdTapeSet_Click(); });
 }
 
 void ControlPanel::cmdTapeNext_Click()
@@ -49,17 +49,17 @@ void ControlPanel::cmdTapeSet_Click()
 
 void ControlPanel::setTapeGroupEnabled(bool enabled)
 {
-    grpM_Tape->setEnabled(enabled);
+    tapeGroup->setEnabled(enabled);
 }
 
 void ControlPanel::setTapeGroupCaption(const QString& caption)
 {
-    grpM_Tape->setTitle(caption);
+    tapeGroup->setTitle(caption);
 }
 
 void ControlPanel::setTapeButtonsEnabled(bool enabled)
 {
-    for (QPushButton* b : {cmdTapeNext, cmdTapeBack, cmdTapeStop, cmdTapeSet})
+    for (QPushButton* b : {tapeNextButton, tapeBackButton, tapeStopButton, tapeVoiceButton})
         b->setEnabled(enabled);
 }
 

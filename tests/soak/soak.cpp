@@ -251,7 +251,7 @@ private:
 
     void step(int direction)
     {
-        ctl().Command2_Click(direction);
+        ctl().stepClicked(direction);
         ++m_steps;
         settle();
     }
@@ -260,10 +260,10 @@ private:
     // data buttons) forward to the last stop, back, forward and back again.
     void cycle()
     {
-        ctl().Command1_Click(0);
+        ctl().resetClicked(0);
         settle();
         QCOMPARE(m_modal.messages.size(), 0);
-        QVERIFY2(ctl().Command2[1]->isEnabled(), "the reset did not enable stepping");
+        QVERIFY2(ctl().dataForwardButton->isEnabled(), "the reset did not enable stepping");
         if (m_speaking) {
             for (int i = 0; i < kRows; ++i) {
                 ctl().cmdTapeNext_Click();

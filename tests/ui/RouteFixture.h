@@ -160,7 +160,7 @@ public:
     void keys(std::initializer_list<int> pressed)
     {
         for (const int k : pressed)
-            ctl().CommandButton1_Click(k);
+            ctl().keypadKeyClicked(k);
     }
     // Route and section by keypad, then the keypad's reset.
     void resetTo(const QString& routeDigits, const QString& sectionDigits)
@@ -168,7 +168,7 @@ public:
         ControlPanel& c = ctl();
         c.Label2[0]->setText(routeDigits);
         c.Label2[2]->setText(sectionDigits);
-        c.Command1_Click(1);
+        c.resetClicked(1);
     }
 
     static ControlPanel& ctl() { return win::controlPanel(); }

@@ -65,7 +65,7 @@ private Q_SLOTS:
         QFETCH(QString, section);
         Trip trip;
         for (const int k : keys)
-            trip.ctl().CommandButton1_Click(k);
+            trip.ctl().keypadKeyClicked(k);
         QCOMPARE(trip.ctl().Label2[0]->text(), route);
         QCOMPARE(trip.ctl().Label2[2]->text(), section);
         // Every key, ignored or not, plays the reset sound.
@@ -80,7 +80,7 @@ private Q_SLOTS:
         Trip trip;
         QVERIFY(trip.writeRoute(QStringLiteral("12"), 10, test::numberedRows(10)));
         trip.keys({10, 0, 0, 0, 1, 2, 11, 3});
-        trip.ctl().Command1_Click(1);
+        trip.ctl().resetClicked(1);
         QCOMPARE(trip.modal.messages.size(), 0);
         QCOMPARE(trip.state().routeDigits, QStringLiteral("00012"));
         QCOMPARE(trip.state().startSection, int16_t(3));
@@ -126,7 +126,7 @@ private Q_SLOTS:
         expected += QStringList(QList<QString>(picked(sectionRows), trip.soundFile(0)));
         QCOMPARE(trip.played(QStringLiteral("S1")), expected);
 
-        ctl.Command1_Click(0);
+        ctl.resetClicked(0);
         QCOMPARE(trip.modal.messages.size(), 0);
         QCOMPARE(trip.state().routeDigits, route);
         QCOMPARE(trip.state().startSection, int16_t(section));
@@ -229,12 +229,12 @@ private Q_SLOTS:
         QCOMPARE(trip.session().fares().rowCount(), int16_t(10));
         QCOMPARE(AnnouncementCount(), 3);
         QCOMPARE(trip.slot(1).toInt(), 77);
-        QVERIFY(ctl.Command2[1]->isEnabled());
+        QVERIFY(ctl.dataForwardButton->isEnabled());
 
         trip.editOptions([](Options& o) {
             o.infoDigits.routeNumber = {1, 39};
         }); // the route number in slot 40
-        ctl.Command2_Click(1);
+        ctl.stepClicked(1);
         QCOMPARE(trip.state().row, int16_t(3));
         QCOMPARE(trip.slot(1).toInt(), 77);
         for (int s = 2; s < 40; ++s)
@@ -243,7 +243,7 @@ private Q_SLOTS:
         QCOMPARE(trip.panel().stopName->canvasImage(),
                  test::nameAsShown(*trip.panel().stopName, QStringLiteral("停3"), 0));
         for (int i = 0; i < 20; ++i)
-            ctl.Command2_Click(1);
+            ctl.stepClicked(1);
         QCOMPARE(trip.state().row, int16_t(10));
     }
 
@@ -265,7 +265,7 @@ private Q_SLOTS:
         QCOMPARE(trip.modal.messages.front().buttons, MsgButtons::Ok);
         QCOMPARE(trip.modal.messages.front().icon, MsgIcon::None);
         QCOMPARE(int(trip.waits.sleeps.count(3000)), sleeps);
-        QVERIFY(trip.ctl().Command2[1]->isEnabled());
+        QVERIFY(trip.ctl().dataForwardButton->isEnabled());
         QCOMPARE(trip.state().row, int16_t(4));
         QCOMPARE(trip.slot(4).toInt(), 404);
         QCOMPARE(trip.panel().stopName->canvasImage(), shownName);
@@ -282,7 +282,7 @@ private Q_SLOTS:
         trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
         QCOMPARE(trip.modal.messages.size(), 1);
         QVERIFY(trip.modal.messages.front().text.contains(QStringLiteral("nowhere")));
-        QVERIFY(!trip.ctl().Command2[1]->isEnabled());
+        QVERIFY(!trip.ctl().dataForwardButton->isEnabled());
     }
 
     // While the lamp test sleeps every segment of all 40 slots is lit and the
@@ -312,7 +312,7 @@ private Q_SLOTS:
             QCOMPARE(panel.stopName->canvasImage(),
                      test::nameAsShown(*panel.stopName, QStringLiteral("系統選別中"), 0));
             QCOMPARE(panel.stopName->prefixMode(), int16_t(2));
-            QVERIFY(!trip.ctl().Command2[0]->isEnabled());
+            QVERIFY(!trip.ctl().dataBackButton->isEnabled());
         };
         trip.resetTo(QStringLiteral("12"), QStringLiteral("2"));
         QCOMPARE(checked, 1);
@@ -324,9 +324,9 @@ private Q_SLOTS:
         QCOMPARE(trip.slot(1).toInt(), 0);
         for (int s = 2; s <= 40; ++s)
             QCOMPARE(trip.slot(s).toInt(), 200 + s);
-        QVERIFY(trip.ctl().Command2[0]->isEnabled());
-        QVERIFY(trip.ctl().Command2[1]->isEnabled());
-        QVERIFY(trip.ctl().Check1->isEnabled());
+        QVERIFY(trip.ctl().dataBackButton->isEnabled());
+        QVERIFY(trip.ctl().dataForwardButton->isEnabled());
+        QVERIFY(trip.ctl().displayClearButton->isEnabled());
         QCOMPARE(trip.state().routeSetDate, QStringLiteral("2024/05/06"));
         // Row 2 takes the chosen "次は" mode.
         QCOMPARE(panel.stopName->prefixMode(), int16_t(1));
@@ -369,7 +369,7 @@ private Q_SLOTS:
         QTest::mouseDClick(ctl.Frame1[1], Qt::LeftButton, {}, QPoint(5, 100));
         QCOMPARE(frontFrame(ctl), 0);
         QCOMPARE(trip.ctl().entryPanel(), int16_t(1));
-        ctl.Frame1_DblClick(2);
+        ctl.bringEntryToFront(2);
         QCOMPARE(trip.ctl().entryPanel(), int16_t(1));
         QCOMPARE(frontFrame(ctl), 0);
     }
@@ -398,7 +398,7 @@ private Q_SLOTS:
         ctl.SetCtrlDataInfo();
         QCOMPARE(ctl.HScroll1[0]->Value(), 500);
         QCOMPARE(ctl.HScroll1[1]->Value(), 1200);
-        QVERIFY(ctl.Check2->isChecked());
+        QVERIFY(ctl.lateNightBox->isChecked());
         QVERIFY(!ctl.Check4->isChecked());
         QCOMPARE(trip.ctl().entryPanel(), int16_t(entryPanel));
         QCOMPARE(frontFrame(ctl), front);

@@ -563,9 +563,9 @@ private Q_SLOTS:
         AppSettingsRecord().CustColors[3] = 0x445566;
         panel.fareDigits[9]->setShift(1);
         panel.fareDigits[40]->setFillZero(3);
-        ctl.Frame1_DblClick(1);
+        ctl.bringEntryToFront(1);
         ctl.HScroll1[0]->setValue(700);
-        ctl.Check2->setChecked(true);
+        ctl.lateNightBox->setChecked(true);
         panel.move(12, 34);
         ctl.move(150, 120);
 
@@ -598,7 +598,7 @@ private Q_SLOTS:
         QCOMPARE(panel2.stopName->prefixMode(), qint16(2));
         QCOMPARE(win::controlPanel().entryPanel(), qint16(1));
         QCOMPARE(ctl2.HScroll1[0]->Value(), 700);
-        QVERIFY(ctl2.Check2->isChecked());
+        QVERIFY(ctl2.lateNightBox->isChecked());
         QCOMPARE(panel2.pos(), QPoint(12, 34));
         QCOMPARE(ctl2.pos(), QPoint(150, 120));
 

@@ -185,8 +185,8 @@ private Q_SLOTS:
         }
         QCOMPARE(ctl.List3[2]->parentWidget(), ctl.Frame1[0]);
         QCOMPARE(ctl.Label2[2]->parentWidget(), ctl.Frame1[1]);
-        QCOMPARE(ctl.cmdTapeSet->parentWidget(), ctl.grpM_Tape);
-        QCOMPARE(ctl.Option4[2]->parentWidget(), ctl.Frame2);
+        QCOMPARE(ctl.tapeVoiceButton->parentWidget(), ctl.tapeGroup);
+        QCOMPARE(ctl.backlightButtons[2]->parentWidget(), ctl.Frame2);
         QCOMPARE(ctl.HScroll1[1]->parentWidget(), ctl.Frame6);
         QCOMPARE(ctl.Check4->toolTip(), QStringLiteral("整理券プレビューを開きます"));
         QCOMPARE(ctl.MnuHideCopy->text(), QStringLiteral("コピー(&C)"));
@@ -201,13 +201,13 @@ private Q_SLOTS:
     void backlightButtonsExclusive()
     {
         ControlPanel& ctl = win::controlPanel();
-        QVERIFY(ctl.Option4[0]->isChecked());
-        QTest::mouseClick(ctl.Option4[2], Qt::LeftButton);
-        QVERIFY(ctl.Option4[2]->isChecked());
-        QVERIFY(!ctl.Option4[0]->isChecked());
-        QTest::mouseClick(ctl.Option4[2], Qt::LeftButton);
-        QVERIFY2(ctl.Option4[2]->isChecked(), "a second click keeps the choice");
-        QVERIFY(ctl.Check4->isCheckable() && ctl.Check1->isCheckable());
+        QVERIFY(ctl.backlightButtons[0]->isChecked());
+        QTest::mouseClick(ctl.backlightButtons[2], Qt::LeftButton);
+        QVERIFY(ctl.backlightButtons[2]->isChecked());
+        QVERIFY(!ctl.backlightButtons[0]->isChecked());
+        QTest::mouseClick(ctl.backlightButtons[2], Qt::LeftButton);
+        QVERIFY2(ctl.backlightButtons[2]->isChecked(), "a second click keeps the choice");
+        QVERIFY(ctl.Check4->isCheckable() && ctl.displayClearButton->isCheckable());
     }
 
     void window()
