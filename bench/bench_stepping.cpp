@@ -51,8 +51,8 @@ void BM_StepForwardAndBack(benchmark::State& state)
     q58::Options options = q58::win::options().options();
     options.folders.fares = dir.path();
     q58::win::options().set(options);
-    ctl.Label2[0]->setText(QStringLiteral("12"));
-    ctl.Label2[2]->setText(QStringLiteral("1"));
+    ctl.keypadRouteDisplay->setText(QStringLiteral("12"));
+    ctl.keypadSectionDisplay->setText(QStringLiteral("1"));
     ctl.resetClicked(1);
 
     for (auto _ : state) {

@@ -46,9 +46,9 @@ void ControlPanel::Form_Load()
     // The panel has no title bar: this caption shows on its taskbar button.
     win::farePanel().setWindowTitle(QStringLiteral("カルノアプログラム - 型番:") + exeBaseName());
     // Keys clipped inside their 3-D border show as flat rounded keys.
-    for (std::size_t k = 0; k < CommandButton1.size(); ++k) {
-        KeyRegions[k] = roundRectRegion(2, 2, 28, 25, 2, 2);
-        CommandButton1[k]->setMask(KeyRegions[k]);
+    for (std::size_t k = 0; k < keypadKeys.size(); ++k) {
+        keypadKeyShapes[k] = roundRectRegion(2, 2, 28, 25, 2, 2);
+        keypadKeys[k]->setMask(keypadKeyShapes[k]);
     }
     setTapeHost(this);
     InitSpeech();

@@ -1,8 +1,10 @@
 #pragma once
 // The control panel window "集中操作盤": route entry by digit lists or
 // keypad, reset, stepping, backlight, scroll settings, the announcement tape
-// and the ticket preview. Its controls are built from a layout table and
-// named as their arrays ("Command2(1)"); their handlers live beside it.
+// and the ticket preview. Its controls are built from a layout table; their
+// object names stay those of the arrays they were ("Command2(1)" is
+// dataForwardButton), which the settings file and the glossary use. Their
+// handlers live beside it and drive the trip session.
 #include "app/Hotkeys.h"
 #include "sound/TapeHost.h"
 
@@ -51,20 +53,23 @@ public:
     bool Form_QueryUnload();
 
     // Route entry by digit lists.
-    std::array<FrameBox*, 2> Frame1{};
+    FrameBox* listEntryFrame = nullptr;
     QLabel* Label5 = nullptr;
     QLabel* Label6 = nullptr;
     QLabel* Label7 = nullptr;
-    std::array<QListWidget*, 5> List2{};
+    std::array<QListWidget*, 5> routeDigitLists{};
     QLabel* Picture1 = nullptr;
-    std::array<QListWidget*, 3> List3{};
-    std::array<QPushButton*, 2> Command1{};
+    std::array<QListWidget*, 3> sectionDigitLists{};
+    QPushButton* listResetButton = nullptr;
 
     // Route entry by keypad.
+    FrameBox* keypadEntryFrame = nullptr;
+    QPushButton* keypadResetButton = nullptr;
     QLabel* Label9 = nullptr;
-    std::array<QLabel*, 3> Label2{};
-    std::array<QPushButton*, 12> CommandButton1{};
-    std::array<QRegion, 12> KeyRegions;
+    QLabel* keypadRouteDisplay = nullptr;
+    QLabel* keypadSectionDisplay = nullptr;
+    std::array<QPushButton*, 12> keypadKeys{};
+    std::array<QRegion, 12> keypadKeyShapes;
 
     // Display clear (a toggle) and stepping.
     QPushButton* displayClearButton = nullptr;
@@ -79,11 +84,11 @@ public:
     QPushButton* tapeVoiceButton = nullptr;
 
     // Backlight OFF, ON1, ON2: exclusive checkable buttons.
-    FrameBox* Frame2 = nullptr;
+    FrameBox* backlightFrame = nullptr;
     std::array<QPushButton*, 3> backlightButtons{};
 
     // Scroll speed and interval, late-night fare.
-    FrameBox* Frame6 = nullptr;
+    FrameBox* scrollFrame = nullptr;
     std::array<QLabel*, 2> Label3{};
     std::array<QLabel*, 2> Label1{};
     std::array<HScrollBar*, 2> HScroll1{};
@@ -126,7 +131,7 @@ public:
     // The controls display clear disables, and the tape group.
     void showDisplayCleared(bool cleared);
     void Check4_Click();
-    void Command4_Click();
+    void openOptions();
     void Command8_Click();
     void HScroll1_Change(int Index);
     void picSeirikenPrev_MouseDown(Qt::MouseButton button, const QPoint& at);
@@ -171,6 +176,9 @@ private:
     // True: keypad digits go to the route display; false (at start): to the
     // section display.
     bool m_keypadTarget = false;
+    // Entry 0 is by digit lists, 1 by keypad.
+    FrameBox* entryFrame(int index) const { return index == 0 ? listEntryFrame : keypadEntryFrame; }
+    QPushButton* resetButton(int index) const { return index == 0 ? listResetButton : keypadResetButton; }
     // Each handler file connects its own controls.
     void connectRouteHandlers();
     void connectSteppingHandlers();

@@ -92,7 +92,7 @@ void ControlPanel::connectCommandHandlers()
     connect(lateNightBox, &QCheckBox::toggled, &m_session, &TripSession::setLateNight);
     connect(&m_session, &TripSession::displayClearedChanged, this,
             [this](bool cleared) { showDisplayCleared(cleared); });
-    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { openOptions(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
     for (int i = 0; i < int(HScroll1.size()); ++i)
         connect(HScroll1[std::size_t(i)], &HScrollBar::Change, this, [this, i] { HScroll1_Change(i); });
@@ -116,9 +116,9 @@ void ControlPanel::displayClearToggled()
 void ControlPanel::showDisplayCleared(bool cleared)
 {
     if (cleared) tapeGroup->setEnabled(false);
-    for (QWidget* w : {static_cast<QWidget*>(Frame1[0]), static_cast<QWidget*>(Frame1[1]),
+    for (QWidget* w : {static_cast<QWidget*>(listEntryFrame), static_cast<QWidget*>(keypadEntryFrame),
                        static_cast<QWidget*>(dataBackButton), static_cast<QWidget*>(dataForwardButton),
-                       static_cast<QWidget*>(Frame6)})
+                       static_cast<QWidget*>(scrollFrame)})
         w->setEnabled(!cleared);
     if (!cleared) tapeGroup->setEnabled(SpeechAvailable());
 }
@@ -134,7 +134,7 @@ void ControlPanel::Check4_Click()
                              : QStringLiteral("整理券プレビューを開きます"));
 }
 
-void ControlPanel::Command4_Click()
+void ControlPanel::openOptions()
 {
     {
         const DisabledWhile panelOff(win::farePanel());

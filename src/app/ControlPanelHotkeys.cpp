@@ -26,7 +26,7 @@ HotkeyCommands ControlPanel::hotkeyCommands()
     set(A::DisplayClear, displayClearButton, [this] { toggleDisplayClear(); });
     set(A::LateNight, lateNightBox, [this] { toggleLateNight(); });
     // The covered entry frame's button is out of a mouse's reach.
-    commands[static_cast<std::size_t>(A::Reset)] = {[this] { return Command1[std::size_t(m_frontEntry)]; },
+    commands[static_cast<std::size_t>(A::Reset)] = {[this] { return resetButton(m_frontEntry); },
                                                     [this] { resetFromFrontEntry(); }};
     return commands;
 }

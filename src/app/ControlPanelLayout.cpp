@@ -253,17 +253,20 @@ void ControlPanel::buildLayout()
         made.insert(name, w);
     }
 
-    bindArray(this, Frame1, "Frame1");
+    listEntryFrame = named<FrameBox>(this, QStringLiteral("Frame1(0)"));
+    keypadEntryFrame = named<FrameBox>(this, QStringLiteral("Frame1(1)"));
     Label5 = named<QLabel>(this, QStringLiteral("Label5"));
     Label6 = named<QLabel>(this, QStringLiteral("Label6"));
     Label7 = named<QLabel>(this, QStringLiteral("Label7"));
-    bindArray(this, List2, "List2");
+    bindArray(this, routeDigitLists, "List2");
     Picture1 = named<QLabel>(this, QStringLiteral("Picture1"));
-    bindArray(this, List3, "List3");
-    bindArray(this, Command1, "Command1");
+    bindArray(this, sectionDigitLists, "List3");
+    listResetButton = named<QPushButton>(this, QStringLiteral("Command1(0)"));
+    keypadResetButton = named<QPushButton>(this, QStringLiteral("Command1(1)"));
     Label9 = named<QLabel>(this, QStringLiteral("Label9"));
-    bindArray(this, Label2, "Label2");
-    bindArray(this, CommandButton1, "CommandButton1");
+    keypadRouteDisplay = named<QLabel>(this, QStringLiteral("Label2(0)"));
+    keypadSectionDisplay = named<QLabel>(this, QStringLiteral("Label2(2)"));
+    bindArray(this, keypadKeys, "CommandButton1");
     displayClearButton = named<QPushButton>(this, QStringLiteral("Check1"));
     dataBackButton = named<QPushButton>(this, QStringLiteral("Command2(0)"));
     dataForwardButton = named<QPushButton>(this, QStringLiteral("Command2(1)"));
@@ -272,9 +275,9 @@ void ControlPanel::buildLayout()
     tapeNextButton = named<QPushButton>(this, QStringLiteral("cmdTapeNext"));
     tapeStopButton = named<QPushButton>(this, QStringLiteral("cmdTapeStop"));
     tapeVoiceButton = named<QPushButton>(this, QStringLiteral("cmdTapeSet"));
-    Frame2 = named<FrameBox>(this, QStringLiteral("Frame2"));
+    backlightFrame = named<FrameBox>(this, QStringLiteral("Frame2"));
     bindArray(this, backlightButtons, "Option4");
-    Frame6 = named<FrameBox>(this, QStringLiteral("Frame6"));
+    scrollFrame = named<FrameBox>(this, QStringLiteral("Frame6"));
     bindArray(this, Label3, "Label3");
     bindArray(this, Label1, "Label1");
     bindArray(this, HScroll1, "HScroll1");
@@ -299,7 +302,7 @@ void ControlPanel::buildLayout()
     MnuHideCopy->setObjectName(QStringLiteral("MnuHideCopy"));
 
     // The keypad panel starts behind the digit lists.
-    Frame1[0]->raise();
+    listEntryFrame->raise();
 }
 
 } // namespace q58

@@ -71,27 +71,27 @@ void playSelectSound(int index)
 
 void ControlPanel::connectRouteHandlers()
 {
-    for (int i = 0; i < int(Command1.size()); ++i)
-        connect(Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { resetClicked(i); });
-    for (int k = 0; k < int(CommandButton1.size()); ++k)
-        connect(CommandButton1[size_t(k)], &QPushButton::clicked, this, [this, k] { keypadKeyClicked(k); });
+    for (int i = 0; i < 2; ++i)
+        connect(resetButton(i), &QPushButton::clicked, this, [this, i] { resetClicked(i); });
+    for (int k = 0; k < int(keypadKeys.size()); ++k)
+        connect(keypadKeys[size_t(k)], &QPushButton::clicked, this, [this, k] { keypadKeyClicked(k); });
     // A new selection, by mouse or keyboard, is the list's click. (A focused
     // list may already have a current item that is not selected, so the
     // current row alone would miss a click on it.)
-    for (int i = 0; i < int(List2.size()); ++i) {
-        QListWidget* list = List2[size_t(i)];
+    for (int i = 0; i < int(routeDigitLists.size()); ++i) {
+        QListWidget* list = routeDigitLists[size_t(i)];
         connect(list, &QListWidget::itemSelectionChanged, this, [this, list, i] {
             if (!list->selectedItems().isEmpty()) routeDigitChosen(i);
         });
     }
-    for (int i = 0; i < int(List3.size()); ++i) {
-        QListWidget* list = List3[size_t(i)];
+    for (int i = 0; i < int(sectionDigitLists.size()); ++i) {
+        QListWidget* list = sectionDigitLists[size_t(i)];
         connect(list, &QListWidget::itemSelectionChanged, this, [this, list, i] {
             if (!list->selectedItems().isEmpty()) sectionDigitChosen(i);
         });
     }
-    for (int i = 0; i < int(Frame1.size()); ++i)
-        new BackgroundDoubleClick(Frame1[size_t(i)], [this, i] { bringEntryToFront(i); });
+    for (int i = 0; i < 2; ++i)
+        new BackgroundDoubleClick(entryFrame(i), [this, i] { bringEntryToFront(i); });
     // Inside the reset, as its own message box.
     connect(&m_session, &TripSession::refused, this, [this](const QString& message) {
         MsgBox(message, MsgButtons::Ok, MsgIcon::None, kAppTitle, this);
@@ -104,13 +104,13 @@ void ControlPanel::resetClicked(int Index)
     QString routeDigits;
     QString sectionDigits;
     if (Index == 0) {
-        for (const QListWidget* list : List2)
+        for (const QListWidget* list : routeDigitLists)
             routeDigits += selectedDigit(list);
-        for (const QListWidget* list : List3)
+        for (const QListWidget* list : sectionDigitLists)
             sectionDigits += selectedDigit(list);
     } else {
-        routeDigits = Label2[0]->text();
-        sectionDigits = Label2[2]->text();
+        routeDigits = keypadRouteDisplay->text();
+        sectionDigits = keypadSectionDisplay->text();
     }
     m_session.reset(routeDigits, sectionDigits);
 }
@@ -120,15 +120,15 @@ void ControlPanel::keypadKeyClicked(int Index)
     playSelectSound(1);
     if (Index >= 0 && Index <= 9) {
         const bool toRoute = m_keypadTarget;
-        QLabel* display = toRoute ? Label2[0] : Label2[2];
+        QLabel* display = toRoute ? keypadRouteDisplay : keypadSectionDisplay;
         const int limit = toRoute ? kRouteDigits : kSectionDigits;
         if (display->text().size() < limit) display->setText(display->text() + QString::number(Index));
     } else if (Index == 10) {
         m_keypadTarget = true;
-        Label2[0]->clear();
+        keypadRouteDisplay->clear();
     } else if (Index == 11) {
         m_keypadTarget = false;
-        Label2[2]->clear();
+        keypadSectionDisplay->clear();
     }
 }
 
@@ -146,8 +146,8 @@ void ControlPanel::bringEntryToFront(int Index)
 {
     if (Index != 0 && Index != 1) return;
     m_entryPanel = int16_t(Index);
-    Frame1[size_t(Index)]->lower();
-    Frame1[size_t(1 - Index)]->raise();
+    entryFrame(Index)->lower();
+    entryFrame(1 - Index)->raise();
     m_frontEntry = 1 - Index;
 }
 

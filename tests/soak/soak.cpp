@@ -241,10 +241,10 @@ private:
         // Route 00007, section 001 on the digit lists.
         const int routeRows[] = {0, 0, 0, 0, 7};
         for (int i = 0; i < 5; ++i)
-            ctl().List2[size_t(i)]->setCurrentRow(routeRows[i]);
+            ctl().routeDigitLists[size_t(i)]->setCurrentRow(routeRows[i]);
         const int sectionRows[] = {0, 0, 1};
         for (int i = 0; i < 3; ++i)
-            ctl().List3[size_t(i)]->setCurrentRow(sectionRows[i]);
+            ctl().sectionDigitLists[size_t(i)]->setCurrentRow(sectionRows[i]);
     }
 
     void settle() { QCoreApplication::processEvents(); }

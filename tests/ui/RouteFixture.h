@@ -166,8 +166,8 @@ public:
     void resetTo(const QString& routeDigits, const QString& sectionDigits)
     {
         ControlPanel& c = ctl();
-        c.Label2[0]->setText(routeDigits);
-        c.Label2[2]->setText(sectionDigits);
+        c.keypadRouteDisplay->setText(routeDigits);
+        c.keypadSectionDisplay->setText(sectionDigits);
         c.resetClicked(1);
     }
 

@@ -177,12 +177,12 @@ private Q_SLOTS:
             QCOMPARE(d->Value(), QVariant(QString()));
         QVERIFY(!panel.clockTimer->isActive());
         QVERIFY(isDark(*panel.stopName));
-        const QList<QWidget*> locked{ctl.Frame1[0],         ctl.Frame1[1], ctl.dataBackButton,
-                                     ctl.dataForwardButton, ctl.tapeGroup, ctl.Frame6};
+        const QList<QWidget*> locked{ctl.listEntryFrame,    ctl.keypadEntryFrame, ctl.dataBackButton,
+                                     ctl.dataForwardButton, ctl.tapeGroup,        ctl.scrollFrame};
         for (QWidget* w : locked)
             QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
-        for (QWidget* w :
-             QList<QWidget*>{ctl.displayClearButton, ctl.Frame2, ctl.Command4, ctl.Command8, ctl.Check4})
+        for (QWidget* w : QList<QWidget*>{ctl.displayClearButton, ctl.backlightFrame, ctl.Command4,
+                                          ctl.Command8, ctl.Check4})
             QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
 
         ctl.displayClearButton->click();
@@ -192,8 +192,8 @@ private Q_SLOTS:
         QCOMPARE(after.slots, before.slots);
         QCOMPARE(after.name, before.name);
         QCOMPARE(ctl.tapeGroup->isEnabled(), speech);
-        for (QWidget* w : QList<QWidget*>{ctl.Frame1[0], ctl.Frame1[1], ctl.dataBackButton,
-                                          ctl.dataForwardButton, ctl.Frame6})
+        for (QWidget* w : QList<QWidget*>{ctl.listEntryFrame, ctl.keypadEntryFrame, ctl.dataBackButton,
+                                          ctl.dataForwardButton, ctl.scrollFrame})
             QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
         // The clock runs again only where the panel shows one.
         QCOMPARE(panel.clockTimer->isActive(), clock);

@@ -480,11 +480,11 @@ private Q_SLOTS:
         ControlPanel& ctl = win::controlPanel();
         const HotkeyCommands commands = ctl.hotkeyCommands();
         const HotkeyCommand& reset = commands[std::size_t(HotkeyAction::Reset)];
-        QCOMPARE(reset.control(), ctl.Command1[0]); // the digit lists start in front
+        QCOMPARE(reset.control(), ctl.listResetButton); // the digit lists start in front
         ctl.bringEntryToFront(0);
-        QCOMPARE(reset.control(), ctl.Command1[1]);
+        QCOMPARE(reset.control(), ctl.keypadResetButton);
         ctl.bringEntryToFront(1);
-        QCOMPARE(reset.control(), ctl.Command1[0]);
+        QCOMPARE(reset.control(), ctl.listResetButton);
         win::destroyAll();
         setSpeechEngineFactory({});
     }

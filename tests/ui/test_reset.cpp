@@ -23,8 +23,8 @@ int frontFrame(ControlPanel& ctl)
 {
     QWidget* w = ctl.childAt(QPoint(70, 150));
     for (; w; w = w->parentWidget()) {
-        if (w == ctl.Frame1[0]) return 0;
-        if (w == ctl.Frame1[1]) return 1;
+        if (w == ctl.listEntryFrame) return 0;
+        if (w == ctl.keypadEntryFrame) return 1;
     }
     return -1;
 }
@@ -66,8 +66,8 @@ private Q_SLOTS:
         Trip trip;
         for (const int k : keys)
             trip.ctl().keypadKeyClicked(k);
-        QCOMPARE(trip.ctl().Label2[0]->text(), route);
-        QCOMPARE(trip.ctl().Label2[2]->text(), section);
+        QCOMPARE(trip.ctl().keypadRouteDisplay->text(), route);
+        QCOMPARE(trip.ctl().keypadSectionDisplay->text(), section);
         // Every key, ignored or not, plays the reset sound.
         QCOMPARE(trip.played(QStringLiteral("S1")),
                  QStringList(QList<QString>(keys.size(), trip.soundFile(1))));
@@ -86,8 +86,8 @@ private Q_SLOTS:
         QCOMPARE(trip.state().startSection, int16_t(3));
         QCOMPARE(trip.state().row, int16_t(3));
         QCOMPARE(trip.slot(3).toInt(), 303);
-        QCOMPARE(trip.ctl().Label2[0]->text(), QStringLiteral("00012"));
-        QCOMPARE(trip.ctl().Label2[2]->text(), QStringLiteral("3"));
+        QCOMPARE(trip.ctl().keypadRouteDisplay->text(), QStringLiteral("00012"));
+        QCOMPARE(trip.ctl().keypadSectionDisplay->text(), QStringLiteral("3"));
     }
 
     void digitLists_data()
@@ -117,9 +117,9 @@ private Q_SLOTS:
         QVERIFY(trip.writeRoute(file, 10, test::numberedRows(10)));
         ControlPanel& ctl = trip.ctl();
         for (int i = 0; i < 5; ++i)
-            if (routeRows[i] >= 0) ctl.List2[size_t(i)]->setCurrentRow(routeRows[i]);
+            if (routeRows[i] >= 0) ctl.routeDigitLists[size_t(i)]->setCurrentRow(routeRows[i]);
         for (int i = 0; i < 3; ++i)
-            if (sectionRows[i] >= 0) ctl.List3[size_t(i)]->setCurrentRow(sectionRows[i]);
+            if (sectionRows[i] >= 0) ctl.sectionDigitLists[size_t(i)]->setCurrentRow(sectionRows[i]);
         // A route digit plays the reset sound, a section digit the route-setting sound.
         const auto picked = [](const QList<int>& rows) { return int(rows.size() - rows.count(-1)); };
         QStringList expected = QStringList(QList<QString>(picked(routeRows), trip.soundFile(1)));
@@ -222,7 +222,7 @@ private Q_SLOTS:
         QCOMPARE(shown.icon, MsgIcon::None);
         QCOMPARE(shown.title, QStringLiteral("カルノアDez4"));
         // The entry stays on the keypad for correcting; the trip is route 12's.
-        QCOMPARE(ctl.Label2[0]->text(), QStringLiteral("99"));
+        QCOMPARE(ctl.keypadRouteDisplay->text(), QStringLiteral("99"));
         QCOMPARE(trip.state().routeDigits, QStringLiteral("12"));
         QCOMPARE(trip.state().startSection, int16_t(2));
         QCOMPARE(trip.state().row, int16_t(2));
@@ -363,10 +363,10 @@ private Q_SLOTS:
         QCOMPARE(frontFrame(ctl), 0);
         QTest::mouseDClick(ctl.Label5, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(frontFrame(ctl), 0);
-        QTest::mouseDClick(ctl.Frame1[0], Qt::LeftButton, {}, QPoint(60, 140));
+        QTest::mouseDClick(ctl.listEntryFrame, Qt::LeftButton, {}, QPoint(60, 140));
         QCOMPARE(frontFrame(ctl), 1);
         QCOMPARE(trip.ctl().entryPanel(), int16_t(0));
-        QTest::mouseDClick(ctl.Frame1[1], Qt::LeftButton, {}, QPoint(5, 100));
+        QTest::mouseDClick(ctl.keypadEntryFrame, Qt::LeftButton, {}, QPoint(5, 100));
         QCOMPARE(frontFrame(ctl), 0);
         QCOMPARE(trip.ctl().entryPanel(), int16_t(1));
         ctl.bringEntryToFront(2);
