@@ -3,12 +3,12 @@
 #include "app/ControlPanel.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
-#include "app/core/FareFile.h"
 #include "platform/AppPaths.h"
 #include "platform/Fonts.h"
 #include "platform/Waits.h"
 #include "settings/OptionsStore.h"
 #include "sound/AnnouncementTape.h"
+#include "trip/core/FareFile.h"
 
 #include <QApplication>
 #include <QFile>
@@ -51,13 +51,13 @@ void BM_StepForwardAndBack(benchmark::State& state)
     q58::Options options = q58::win::options().options();
     options.folders.fares = dir.path();
     q58::win::options().set(options);
-    ctl.Label2[0]->setText(QStringLiteral("12"));
-    ctl.Label2[2]->setText(QStringLiteral("1"));
-    ctl.Command1_Click(1);
+    ctl.keypadRouteDisplay->setText(QStringLiteral("12"));
+    ctl.keypadSectionDisplay->setText(QStringLiteral("1"));
+    ctl.resetClicked(1);
 
     for (auto _ : state) {
-        ctl.Command2_Click(1);
-        ctl.Command2_Click(0);
+        ctl.stepClicked(1);
+        ctl.stepClicked(0);
     }
     state.counters["per_step_us"] = benchmark::Counter(
         double(state.iterations()) * 2 * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -1,6 +1,6 @@
 // Fare data files from outside: the parser must refuse or accept any bytes
 // without a fault, and what it accepts must write back and read the same.
-#include "app/core/FareFile.h"
+#include "trip/core/FareFile.h"
 
 #include <cstdlib>
 

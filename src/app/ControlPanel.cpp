@@ -16,9 +16,10 @@
 
 namespace q58 {
 
-ControlPanel::ControlPanel()
+ControlPanel::ControlPanel(TripSession& session)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                           Qt::MSWindowsFixedSizeDialogHint)
+                           Qt::MSWindowsFixedSizeDialogHint),
+      m_session(session)
 {
     setObjectName(QStringLiteral("frmCtl"));
     setWindowTitle(QStringLiteral("集中操作盤"));
@@ -45,9 +46,9 @@ void ControlPanel::Form_Load()
     // The panel has no title bar: this caption shows on its taskbar button.
     win::farePanel().setWindowTitle(QStringLiteral("カルノアプログラム - 型番:") + exeBaseName());
     // Keys clipped inside their 3-D border show as flat rounded keys.
-    for (std::size_t k = 0; k < CommandButton1.size(); ++k) {
-        KeyRegions[k] = roundRectRegion(2, 2, 28, 25, 2, 2);
-        CommandButton1[k]->setMask(KeyRegions[k]);
+    for (std::size_t k = 0; k < keypadKeys.size(); ++k) {
+        keypadKeyShapes[k] = roundRectRegion(2, 2, 28, 25, 2, 2);
+        keypadKeys[k]->setMask(keypadKeyShapes[k]);
     }
     setTapeHost(this);
     InitSpeech();

@@ -1,9 +1,10 @@
 #pragma once
 // The control panel window "集中操作盤": route entry by digit lists or
 // keypad, reset, stepping, backlight, scroll settings, the announcement tape
-// and the ticket preview. Its controls are built from a layout table and
-// named as their arrays ("Command2(1)"); their handlers live beside it.
-#include "app/CommandGate.h"
+// and the ticket preview. Its controls are built from a layout table; their
+// object names stay those of the arrays they were ("Command2(1)" is
+// dataForwardButton), which the settings file and the glossary use. Their
+// handlers live beside it and drive the trip session.
 #include "app/Hotkeys.h"
 #include "sound/TapeHost.h"
 
@@ -24,13 +25,24 @@ namespace q58 {
 
 class FrameBox;
 class HScrollBar;
+class TripSession;
+struct TicketPreviewValues;
+namespace backlight {
+struct Decision;
+}
 
 class ControlPanel : public QWidget, public TapeHost
 {
     Q_OBJECT
 public:
-    ControlPanel();
+    // The trip the panel's commands drive; not owned.
+    explicit ControlPanel(TripSession& session);
     ~ControlPanel() override;
+
+    TripSession& session() const { return m_session; }
+    // The entry frame last sent behind: 0 means the keypad is in front, 1
+    // the digit lists. 0 at start.
+    int16_t entryPanel() const { return m_entryPanel; }
 
     // The control panel load: the fare panel's taskbar caption, the key
     // shapes and speech.
@@ -41,42 +53,46 @@ public:
     bool Form_QueryUnload();
 
     // Route entry by digit lists.
-    std::array<FrameBox*, 2> Frame1{};
+    FrameBox* listEntryFrame = nullptr;
     QLabel* Label5 = nullptr;
     QLabel* Label6 = nullptr;
     QLabel* Label7 = nullptr;
-    std::array<QListWidget*, 5> List2{};
+    std::array<QListWidget*, 5> routeDigitLists{};
     QLabel* Picture1 = nullptr;
-    std::array<QListWidget*, 3> List3{};
-    std::array<QPushButton*, 2> Command1{};
+    std::array<QListWidget*, 3> sectionDigitLists{};
+    QPushButton* listResetButton = nullptr;
 
     // Route entry by keypad.
+    FrameBox* keypadEntryFrame = nullptr;
+    QPushButton* keypadResetButton = nullptr;
     QLabel* Label9 = nullptr;
-    std::array<QLabel*, 3> Label2{};
-    std::array<QPushButton*, 12> CommandButton1{};
-    std::array<QRegion, 12> KeyRegions;
+    QLabel* keypadRouteDisplay = nullptr;
+    QLabel* keypadSectionDisplay = nullptr;
+    std::array<QPushButton*, 12> keypadKeys{};
+    std::array<QRegion, 12> keypadKeyShapes;
 
     // Display clear (a toggle) and stepping.
-    QPushButton* Check1 = nullptr;
-    std::array<QPushButton*, 2> Command2{};
+    QPushButton* displayClearButton = nullptr;
+    QPushButton* dataBackButton = nullptr;
+    QPushButton* dataForwardButton = nullptr;
 
     // The announcement tape.
-    FrameBox* grpM_Tape = nullptr;
-    QPushButton* cmdTapeBack = nullptr;
-    QPushButton* cmdTapeNext = nullptr;
-    QPushButton* cmdTapeStop = nullptr;
-    QPushButton* cmdTapeSet = nullptr;
+    FrameBox* tapeGroup = nullptr;
+    QPushButton* tapeBackButton = nullptr;
+    QPushButton* tapeNextButton = nullptr;
+    QPushButton* tapeStopButton = nullptr;
+    QPushButton* tapeVoiceButton = nullptr;
 
     // Backlight OFF, ON1, ON2: exclusive checkable buttons.
-    FrameBox* Frame2 = nullptr;
-    std::array<QPushButton*, 3> Option4{};
+    FrameBox* backlightFrame = nullptr;
+    std::array<QPushButton*, 3> backlightButtons{};
 
     // Scroll speed and interval, late-night fare.
-    FrameBox* Frame6 = nullptr;
+    FrameBox* scrollFrame = nullptr;
     std::array<QLabel*, 2> Label3{};
     std::array<QLabel*, 2> Label1{};
     std::array<HScrollBar*, 2> HScroll1{};
-    QCheckBox* Check2 = nullptr;
+    QCheckBox* lateNightBox = nullptr;
 
     QPushButton* Command4 = nullptr;
     QPushButton* Command8 = nullptr;
@@ -84,8 +100,8 @@ public:
     // Ticket preview (a toggle widening the window) and what it shows.
     QPushButton* Check4 = nullptr;
     QLabel* Label4 = nullptr;
-    QLabel* picSeirikenPrev = nullptr;
-    QComboBox* Combo1 = nullptr;
+    QLabel* ticketPreview = nullptr;
+    QComboBox* companyList = nullptr;
     QMenu* MnuHide = nullptr;
     QAction* MnuHideCopy = nullptr;
 
@@ -94,25 +110,28 @@ public:
     static constexpr int kClientHeight = 173;
 
     // Route entry and reset (ControlPanelRouteEntry.cpp).
-    void Command1_Click(int Index);
-    void CommandButton1_Click(int Index);
-    void List2_Click(int Index);
-    void List3_Click(int Index);
-    void Frame1_DblClick(int Index);
+    void resetClicked(int Index);
+    void keypadKeyClicked(int Index);
+    void routeDigitChosen(int Index);
+    void sectionDigitChosen(int Index);
+    void bringEntryToFront(int Index);
     void GetCtrlDataInfo();
     void SetCtrlDataInfo();
 
-    // Stepping and the display update (ControlPanelStepping.cpp).
-    void Command2_Click(int Index);
-    void DispData(int16_t n);
+    // Stepping and the ticket preview (ControlPanelStepping.cpp).
+    void stepClicked(int Index);
+    void drawPreview(const TicketPreviewValues& values);
 
     // Backlight (ControlPanelBacklight.cpp).
-    void Option4_Click(int16_t Index);
+    void backlightClicked(int16_t Index);
+    void showBacklight(const backlight::Decision& decision);
 
     // Auxiliary commands (ControlPanelCommands.cpp).
-    void Check1_Click();
+    void displayClearToggled();
+    // The controls display clear disables, and the tape group.
+    void showDisplayCleared(bool cleared);
     void Check4_Click();
-    void Command4_Click();
+    void openOptions();
     void Command8_Click();
     void HScroll1_Change(int Index);
     void picSeirikenPrev_MouseDown(Qt::MouseButton button, const QPoint& at);
@@ -150,12 +169,16 @@ protected:
 private:
     // ControlPanelLayout.cpp
     void buildLayout();
-    // One step of the data, inside a command already running.
-    void stepData(int Index);
+    TripSession& m_session;
     // The route entry frame in front, whose reset button a click reaches.
     int m_frontEntry = 0;
-    // Steps, resets, display clear and the tape: one at a time.
-    CommandGate m_commands;
+    int16_t m_entryPanel = 0;
+    // True: keypad digits go to the route display; false (at start): to the
+    // section display.
+    bool m_keypadTarget = false;
+    // Entry 0 is by digit lists, 1 by keypad.
+    FrameBox* entryFrame(int index) const { return index == 0 ? listEntryFrame : keypadEntryFrame; }
+    QPushButton* resetButton(int index) const { return index == 0 ? listResetButton : keypadResetButton; }
     // Each handler file connects its own controls.
     void connectRouteHandlers();
     void connectSteppingHandlers();

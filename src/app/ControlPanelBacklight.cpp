@@ -1,44 +1,35 @@
-// The backlight buttons: each applies its state's panel picture and label
-// colour, read from the options in force at the moment of the press.
+// The backlight buttons: the trip decides each state's panel picture and
+// label colour from the options in force at the moment of the press; they
+// are shown here.
 #include "app/ControlPanel.h"
 #include "app/Windows.h"
 #include "panel/FarePanel.h"
 #include "panel/PanelPicture.h"
 #include "panel/core/Backlight.h"
 #include "platform/WidgetColours.h"
-#include "settings/OptionsStore.h"
+#include "trip/TripSession.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 namespace q58 {
-namespace {
-
-backlight::Options backlightOptions(const Options& options)
-{
-    const Options::PanelPictures& pictures = options.panelPictures;
-    backlight::Options o;
-    o.individual = pictures.mode.secondSelected();
-    for (int s = 0; s < backlight::kStateCount; ++s) {
-        const auto i = size_t(s);
-        o.userPanel[i] = pictures.byBacklight[i].secondSelected();
-        o.paths[i] = pictures.userFiles[i];
-        o.labelColour[i] = options.ticketLabels.colourByBacklight[i];
-    }
-    return o;
-}
-
-} // namespace
 
 void ControlPanel::connectBacklightHandlers()
 {
-    for (int i = 0; i < int(Option4.size()); ++i)
-        connect(Option4[size_t(i)], &QPushButton::clicked, this, [this, i] { Option4_Click(int16_t(i)); });
+    for (int i = 0; i < int(backlightButtons.size()); ++i)
+        connect(backlightButtons[size_t(i)], &QPushButton::clicked, this,
+                [this, i] { backlightClicked(int16_t(i)); });
+    connect(&m_session, &TripSession::backlightChanged, this,
+            [this](const backlight::Decision& decision) { showBacklight(decision); });
 }
 
-void ControlPanel::Option4_Click(int16_t Index)
+void ControlPanel::backlightClicked(int16_t Index)
 {
-    const backlight::Decision decision = backlight::decide(Index, backlightOptions(win::options().options()));
+    m_session.setBacklight(Index);
+}
+
+void ControlPanel::showBacklight(const backlight::Decision& decision)
+{
     FarePanel& panel = win::farePanel();
     // A missing user file or a failed load (reported inside) keeps the
     // picture the panel has.

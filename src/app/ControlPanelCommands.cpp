@@ -1,12 +1,9 @@
 // Display clear, the preview pane, settings, version, scroll bars and the
 // preview's copy menu.
 #include "app/ControlPanel.h"
-#include "app/DataIo.h"
 #include "app/FrameBox.h"
 #include "app/HScrollBar.h"
-#include "app/RouteState.h"
 #include "app/Windows.h"
-#include "controls/SegmentDisplay.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
 #include "platform/AppPaths.h"
@@ -16,8 +13,10 @@
 #include "settings/HotkeyStore.h"
 #include "settings/OptionsDialog.h"
 #include "sound/AnnouncementTape.h"
+#include "trip/TripSession.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -82,64 +81,46 @@ private:
     QWidget& m_window;
 };
 
-QString currentStopName()
-{
-    const int row = route::CurrentRow();
-    return row >= 1 && row <= kFareTableRows ? DataIo::fareRow(row).StopName : QString();
-}
-
 } // namespace
 
 void ControlPanel::connectCommandHandlers()
 {
     // Toggled rather than clicked: setting the state from the settings file
     // acts as a click does.
-    connect(Check1, &QPushButton::toggled, this, [this] { Check1_Click(); });
+    connect(displayClearButton, &QPushButton::toggled, this, [this] { displayClearToggled(); });
     connect(Check4, &QPushButton::toggled, this, [this] { Check4_Click(); });
-    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(lateNightBox, &QCheckBox::toggled, &m_session, &TripSession::setLateNight);
+    connect(&m_session, &TripSession::displayClearedChanged, this,
+            [this](bool cleared) { showDisplayCleared(cleared); });
+    connect(Command4, &QPushButton::clicked, this, [this] { openOptions(); });
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
     for (int i = 0; i < int(HScroll1.size()); ++i)
         connect(HScroll1[std::size_t(i)], &HScrollBar::Change, this, [this, i] { HScroll1_Change(i); });
-    new PressWatcher(picSeirikenPrev, [this](Qt::MouseButton button, const QPoint& at) {
+    new PressWatcher(ticketPreview, [this](Qt::MouseButton button, const QPoint& at) {
         picSeirikenPrev_MouseDown(button, at);
     });
     connect(MnuHideCopy, &QAction::triggered, this, [this] { MnuHideCopy_Click(); });
 }
 
-void ControlPanel::Check1_Click()
+void ControlPanel::displayClearToggled()
 {
-    if (m_commands.running()) {
-        // Dropped: the button goes back to what the panel shows.
-        const QSignalBlocker quiet(Check1);
-        Check1->setChecked(!Check1->isChecked());
-        return;
+    m_session.setDisplayCleared(displayClearButton->isChecked());
+    // Dropped while another command runs: the button goes back to what the
+    // panel shows.
+    if (m_session.state().cleared != displayClearButton->isChecked()) {
+        const QSignalBlocker quiet(displayClearButton);
+        displayClearButton->setChecked(m_session.state().cleared);
     }
-    const CommandGate::Scope command(m_commands);
-    FarePanel& panel = win::farePanel();
-    const bool clear = Check1->isChecked();
-    if (clear) {
-        panel.stopName->setStopName(QString());
-        for (int i = 1; i <= 40; ++i)
-            panel.fareDigits[std::size_t(i)]->blankAll();
-        panel.clockTimer->stop();
-        for (SegmentDisplay* d : panel.clockDigits)
-            d->setValue(QString());
-        grpM_Tape->setEnabled(false);
-    }
-    for (QWidget* w : {static_cast<QWidget*>(Frame1[0]), static_cast<QWidget*>(Frame1[1]),
-                       static_cast<QWidget*>(Command2[0]), static_cast<QWidget*>(Command2[1]),
-                       static_cast<QWidget*>(Frame6)})
-        w->setEnabled(!clear);
-    if (clear) return;
-    // The clock runs only on panels that show it.
-    if (panel.showsClock()) panel.clockTimer->start();
-    grpM_Tape->setEnabled(SpeechAvailable());
-    // The row's display writes from the section's slot on; the slots before
-    // it get back the 0 the reset left them with, so the panel returns as it
-    // was rather than with those slots still blank.
-    for (int i = 1; i < std::min<int>(route::StartSection(), 41); ++i)
-        panel.fareDigits[std::size_t(i)]->setValue(0);
-    DispData(route::CurrentRow());
+}
+
+void ControlPanel::showDisplayCleared(bool cleared)
+{
+    if (cleared) tapeGroup->setEnabled(false);
+    for (QWidget* w : {static_cast<QWidget*>(listEntryFrame), static_cast<QWidget*>(keypadEntryFrame),
+                       static_cast<QWidget*>(dataBackButton), static_cast<QWidget*>(dataForwardButton),
+                       static_cast<QWidget*>(scrollFrame)})
+        w->setEnabled(!cleared);
+    if (!cleared) tapeGroup->setEnabled(SpeechAvailable());
 }
 
 void ControlPanel::Check4_Click()
@@ -153,7 +134,7 @@ void ControlPanel::Check4_Click()
                              : QStringLiteral("整理券プレビューを開きます"));
 }
 
-void ControlPanel::Command4_Click()
+void ControlPanel::openOptions()
 {
     {
         const DisabledWhile panelOff(win::farePanel());
@@ -165,9 +146,7 @@ void ControlPanel::Command4_Click()
         modal().exec(dialog);
     }
     // Drawn again so that the options now in force show.
-    StopNameDisplay& name = *win::farePanel().stopName;
-    name.setStopName(QString());
-    name.setStopName(currentStopName());
+    m_session.refreshName();
     // Next time the hotkey page shows the keys in force, not unapplied edits.
     win::optionsDialog().hotkeyPage->setBindings(loadHotkeys());
 }
@@ -196,13 +175,13 @@ void ControlPanel::HScroll1_Change(int Index)
 void ControlPanel::picSeirikenPrev_MouseDown(Qt::MouseButton button, const QPoint& at)
 {
     if (button != Qt::RightButton) return;
-    MnuHide->popup(picSeirikenPrev->mapToGlobal(at));
+    MnuHide->popup(ticketPreview->mapToGlobal(at));
 }
 
 void ControlPanel::MnuHideCopy_Click()
 {
     // The picture as shown: its white ground with the ticket drawn on it.
-    const QImage shown = picSeirikenPrev->grab().toImage();
+    const QImage shown = ticketPreview->grab().toImage();
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setImage(shown);

@@ -1,6 +1,7 @@
 // The control panel commands the operator's hotkeys run.
 #include "app/ControlPanel.h"
 #include "app/FrameBox.h"
+#include "trip/TripSession.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -14,42 +15,42 @@ HotkeyCommands ControlPanel::hotkeyCommands()
     const auto set = [&commands](A action, QAbstractButton* control, std::function<void()> run) {
         commands[static_cast<std::size_t>(action)] = {[control] { return control; }, std::move(run)};
     };
-    set(A::DataForward, Command2[1], [this] { Command2_Click(1); });
-    set(A::DataBack, Command2[0], [this] { Command2_Click(0); });
-    set(A::TapeNext, cmdTapeNext, [this] { cmdTapeNext_Click(); });
-    set(A::TapeBack, cmdTapeBack, [this] { cmdTapeBack_Click(); });
-    set(A::TapeStop, cmdTapeStop, [this] { cmdTapeStop_Click(); });
-    set(A::BacklightOff, Option4[0], [this] { selectBacklight(0); });
-    set(A::BacklightOn1, Option4[1], [this] { selectBacklight(1); });
-    set(A::BacklightOn2, Option4[2], [this] { selectBacklight(2); });
-    set(A::DisplayClear, Check1, [this] { toggleDisplayClear(); });
-    set(A::LateNight, Check2, [this] { toggleLateNight(); });
+    set(A::DataForward, dataForwardButton, [this] { m_session.forward(); });
+    set(A::DataBack, dataBackButton, [this] { m_session.back(); });
+    set(A::TapeNext, tapeNextButton, [this] { m_session.tapeNext(); });
+    set(A::TapeBack, tapeBackButton, [this] { m_session.tapeBack(); });
+    set(A::TapeStop, tapeStopButton, [this] { m_session.tapeStop(); });
+    set(A::BacklightOff, backlightButtons[0], [this] { selectBacklight(0); });
+    set(A::BacklightOn1, backlightButtons[1], [this] { selectBacklight(1); });
+    set(A::BacklightOn2, backlightButtons[2], [this] { selectBacklight(2); });
+    set(A::DisplayClear, displayClearButton, [this] { toggleDisplayClear(); });
+    set(A::LateNight, lateNightBox, [this] { toggleLateNight(); });
     // The covered entry frame's button is out of a mouse's reach.
-    commands[static_cast<std::size_t>(A::Reset)] = {[this] { return Command1[std::size_t(m_frontEntry)]; },
+    commands[static_cast<std::size_t>(A::Reset)] = {[this] { return resetButton(m_frontEntry); },
                                                     [this] { resetFromFrontEntry(); }};
     return commands;
 }
 
 void ControlPanel::resetFromFrontEntry()
 {
-    Command1_Click(m_frontEntry);
+    resetClicked(m_frontEntry);
 }
 
 void ControlPanel::selectBacklight(int16_t Index)
 {
     // As a click on an exclusive button: it stays chosen, and acts again.
-    Option4[std::size_t(Index)]->setChecked(true);
-    Option4_Click(Index);
+    backlightButtons[std::size_t(Index)]->setChecked(true);
+    backlightClicked(Index);
 }
 
 void ControlPanel::toggleDisplayClear()
 {
-    Check1->toggle(); // its toggled handler does the clearing
+    displayClearButton->toggle(); // its toggled handler does the clearing
 }
 
 void ControlPanel::toggleLateNight()
 {
-    Check2->toggle();
+    lateNightBox->toggle();
 }
 
 } // namespace q58

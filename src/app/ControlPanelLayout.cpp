@@ -253,43 +253,47 @@ void ControlPanel::buildLayout()
         made.insert(name, w);
     }
 
-    bindArray(this, Frame1, "Frame1");
+    listEntryFrame = named<FrameBox>(this, QStringLiteral("Frame1(0)"));
+    keypadEntryFrame = named<FrameBox>(this, QStringLiteral("Frame1(1)"));
     Label5 = named<QLabel>(this, QStringLiteral("Label5"));
     Label6 = named<QLabel>(this, QStringLiteral("Label6"));
     Label7 = named<QLabel>(this, QStringLiteral("Label7"));
-    bindArray(this, List2, "List2");
+    bindArray(this, routeDigitLists, "List2");
     Picture1 = named<QLabel>(this, QStringLiteral("Picture1"));
-    bindArray(this, List3, "List3");
-    bindArray(this, Command1, "Command1");
+    bindArray(this, sectionDigitLists, "List3");
+    listResetButton = named<QPushButton>(this, QStringLiteral("Command1(0)"));
+    keypadResetButton = named<QPushButton>(this, QStringLiteral("Command1(1)"));
     Label9 = named<QLabel>(this, QStringLiteral("Label9"));
-    bindArray(this, Label2, "Label2");
-    bindArray(this, CommandButton1, "CommandButton1");
-    Check1 = named<QPushButton>(this, QStringLiteral("Check1"));
-    bindArray(this, Command2, "Command2");
-    grpM_Tape = named<FrameBox>(this, QStringLiteral("grpM_Tape"));
-    cmdTapeBack = named<QPushButton>(this, QStringLiteral("cmdTapeBack"));
-    cmdTapeNext = named<QPushButton>(this, QStringLiteral("cmdTapeNext"));
-    cmdTapeStop = named<QPushButton>(this, QStringLiteral("cmdTapeStop"));
-    cmdTapeSet = named<QPushButton>(this, QStringLiteral("cmdTapeSet"));
-    Frame2 = named<FrameBox>(this, QStringLiteral("Frame2"));
-    bindArray(this, Option4, "Option4");
-    Frame6 = named<FrameBox>(this, QStringLiteral("Frame6"));
+    keypadRouteDisplay = named<QLabel>(this, QStringLiteral("Label2(0)"));
+    keypadSectionDisplay = named<QLabel>(this, QStringLiteral("Label2(2)"));
+    bindArray(this, keypadKeys, "CommandButton1");
+    displayClearButton = named<QPushButton>(this, QStringLiteral("Check1"));
+    dataBackButton = named<QPushButton>(this, QStringLiteral("Command2(0)"));
+    dataForwardButton = named<QPushButton>(this, QStringLiteral("Command2(1)"));
+    tapeGroup = named<FrameBox>(this, QStringLiteral("grpM_Tape"));
+    tapeBackButton = named<QPushButton>(this, QStringLiteral("cmdTapeBack"));
+    tapeNextButton = named<QPushButton>(this, QStringLiteral("cmdTapeNext"));
+    tapeStopButton = named<QPushButton>(this, QStringLiteral("cmdTapeStop"));
+    tapeVoiceButton = named<QPushButton>(this, QStringLiteral("cmdTapeSet"));
+    backlightFrame = named<FrameBox>(this, QStringLiteral("Frame2"));
+    bindArray(this, backlightButtons, "Option4");
+    scrollFrame = named<FrameBox>(this, QStringLiteral("Frame6"));
     bindArray(this, Label3, "Label3");
     bindArray(this, Label1, "Label1");
     bindArray(this, HScroll1, "HScroll1");
-    Check2 = named<QCheckBox>(this, QStringLiteral("Check2"));
+    lateNightBox = named<QCheckBox>(this, QStringLiteral("Check2"));
     Command4 = named<QPushButton>(this, QStringLiteral("Command4"));
     Command8 = named<QPushButton>(this, QStringLiteral("Command8"));
     Check4 = named<QPushButton>(this, QStringLiteral("Check4"));
     Label4 = named<QLabel>(this, QStringLiteral("Label4"));
-    picSeirikenPrev = named<QLabel>(this, QStringLiteral("picSeirikenPrev"));
-    Combo1 = named<QComboBox>(this, QStringLiteral("Combo1"));
+    ticketPreview = named<QLabel>(this, QStringLiteral("picSeirikenPrev"));
+    companyList = named<QComboBox>(this, QStringLiteral("Combo1"));
 
     for (std::size_t i = 0; i < HScroll1.size(); ++i) {
         HScroll1[i]->setLimits(kBars[i].min, kBars[i].max);
         HScroll1[i]->setValue(kBars[i].value);
     }
-    picSeirikenPrev->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ticketPreview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     // A pop-up only: never part of a menu bar.
     MnuHide = new QMenu(this);
@@ -298,7 +302,7 @@ void ControlPanel::buildLayout()
     MnuHideCopy->setObjectName(QStringLiteral("MnuHideCopy"));
 
     // The keypad panel starts behind the digit lists.
-    Frame1[0]->raise();
+    listEntryFrame->raise();
 }
 
 } // namespace q58

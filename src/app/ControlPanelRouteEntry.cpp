@@ -1,21 +1,14 @@
 // Route entry and reset.
-#include "app/CommandGate.h"
 #include "app/ControlPanel.h"
-#include "app/DataIo.h"
 #include "app/FrameBox.h"
 #include "app/HScrollBar.h"
-#include "app/RouteState.h"
 #include "app/Windows.h"
-#include "controls/SegmentDisplay.h"
-#include "controls/StopNameDisplay.h"
-#include "panel/FarePanel.h"
 #include "platform/Modal.h"
 #include "platform/StoredPlace.h"
-#include "platform/Waits.h"
 #include "settings/OptionsStore.h"
 #include "settings/SettingsFile.h"
-#include "sound/AnnouncementTape.h"
 #include "sound/SoundCues.h"
+#include "trip/TripSession.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -25,17 +18,13 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include <cmath>
 #include <functional>
 
 namespace q58 {
 namespace {
 
-constexpr int kFareSlots = 40;
 constexpr int kRouteDigits = 5;
 constexpr int kSectionDigits = 3;
-constexpr int kLampTestMs = 3000;
-const QString kSelectingRoute = QStringLiteral("系統選別中");
 
 // Calls back on a double-click of the frame's own background: a press on one
 // of its controls that reaches the frame unhandled does not count.
@@ -66,15 +55,6 @@ private:
     std::function<void()> m_onDoubleClick;
 };
 
-// A folder text ready to take a file name; an empty one stays the current
-// folder.
-QString withSeparator(const QString& folder)
-{
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')))
-        return folder;
-    return folder + QLatin1Char('\\');
-}
-
 // The digit a list shows as selected; a list never touched gives nothing.
 QString selectedDigit(const QListWidget* list)
 {
@@ -91,137 +71,83 @@ void playSelectSound(int index)
 
 void ControlPanel::connectRouteHandlers()
 {
-    for (int i = 0; i < int(Command1.size()); ++i)
-        connect(Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-    for (int k = 0; k < int(CommandButton1.size()); ++k)
-        connect(CommandButton1[size_t(k)], &QPushButton::clicked, this,
-                [this, k] { CommandButton1_Click(k); });
+    for (int i = 0; i < 2; ++i)
+        connect(resetButton(i), &QPushButton::clicked, this, [this, i] { resetClicked(i); });
+    for (int k = 0; k < int(keypadKeys.size()); ++k)
+        connect(keypadKeys[size_t(k)], &QPushButton::clicked, this, [this, k] { keypadKeyClicked(k); });
     // A new selection, by mouse or keyboard, is the list's click. (A focused
     // list may already have a current item that is not selected, so the
     // current row alone would miss a click on it.)
-    for (int i = 0; i < int(List2.size()); ++i) {
-        QListWidget* list = List2[size_t(i)];
+    for (int i = 0; i < int(routeDigitLists.size()); ++i) {
+        QListWidget* list = routeDigitLists[size_t(i)];
         connect(list, &QListWidget::itemSelectionChanged, this, [this, list, i] {
-            if (!list->selectedItems().isEmpty()) List2_Click(i);
+            if (!list->selectedItems().isEmpty()) routeDigitChosen(i);
         });
     }
-    for (int i = 0; i < int(List3.size()); ++i) {
-        QListWidget* list = List3[size_t(i)];
+    for (int i = 0; i < int(sectionDigitLists.size()); ++i) {
+        QListWidget* list = sectionDigitLists[size_t(i)];
         connect(list, &QListWidget::itemSelectionChanged, this, [this, list, i] {
-            if (!list->selectedItems().isEmpty()) List3_Click(i);
+            if (!list->selectedItems().isEmpty()) sectionDigitChosen(i);
         });
     }
-    for (int i = 0; i < int(Frame1.size()); ++i)
-        new BackgroundDoubleClick(Frame1[size_t(i)], [this, i] { Frame1_DblClick(i); });
+    for (int i = 0; i < 2; ++i)
+        new BackgroundDoubleClick(entryFrame(i), [this, i] { bringEntryToFront(i); });
+    // Inside the reset, as its own message box.
+    connect(&m_session, &TripSession::refused, this, [this](const QString& message) {
+        MsgBox(message, MsgButtons::Ok, MsgIcon::None, kAppTitle, this);
+    });
 }
 
-void ControlPanel::Command1_Click(int Index)
+void ControlPanel::resetClicked(int Index)
 {
-    if ((Index != 0 && Index != 1) || m_commands.running()) return;
-    const CommandGate::Scope command(m_commands);
-    const Options& options = win::options().options();
-    FarePanel& panel = win::farePanel();
-
-    const QString fareFolder = withSeparator(options.folders.fares);
-    const QString announcementFolder = withSeparator(options.folders.announcements);
-    PlaySoundFile(options.sounds.routeSet, QStringLiteral("S1"), 0, 0);
-
+    if (Index != 0 && Index != 1) return;
     QString routeDigits;
     QString sectionDigits;
     if (Index == 0) {
-        for (const QListWidget* list : List2)
+        for (const QListWidget* list : routeDigitLists)
             routeDigits += selectedDigit(list);
-        for (const QListWidget* list : List3)
+        for (const QListWidget* list : sectionDigitLists)
             sectionDigits += selectedDigit(list);
     } else {
-        routeDigits = Label2[0]->text();
-        sectionDigits = Label2[2]->text();
+        routeDigits = keypadRouteDisplay->text();
+        sectionDigits = keypadSectionDisplay->text();
     }
-    const auto section = int16_t(startSectionFromText(sectionDigits));
-    const QString routeText = routeNumberText(routeDigits);
-
-    // The trip in force stays whole until the new route has passed every
-    // check and its records are read: a refused or failed reset leaves the
-    // route, the section, the rows and the announcements as they were.
-    const auto fail = [this](const FareFailure& failure) {
-        MsgBox(fareFailureMessage(failure), MsgButtons::Ok, MsgIcon::None, kAppTitle, this);
-    };
-    const auto opened = DataIo::OpenFareFile(fareFolder, routeText);
-    if (const auto* failure = std::get_if<FareFailure>(&opened)) return fail(*failure);
-    const int16_t count = std::get<int16_t>(opened);
-    if (const auto refused = refuseFareCount(count, section)) {
-        DataIo::CloseFareFile();
-        return fail(*refused);
-    }
-    if (const auto failure = DataIo::ReadFareRecords(count)) return fail(*failure);
-
-    route::setCurrentRoute(routeDigits);
-    route::setStartSection(section);
-    route::setCurrentRow(section);
-    route::setLoadedRows(count);
-    // A missing or broken announcement file only disables the tape.
-    LoadAnnouncements(announcementFolder, routeText);
-
-    StopNameDisplay& name = *panel.stopName;
-    route::setSavedTsugiwaMode(name.prefixMode());
-    name.setPrefixMode(0);
-    name.setStopName(kSelectingRoute);
-    name.setPrefixMode(route::SavedTsugiwaMode());
-
-    // The lamp test: every segment lit, painted once, held with the windows
-    // unresponsive.
-    for (int s = 1; s <= kFareSlots; ++s)
-        panel.fareDigits[size_t(s)]->lightAll();
-    yieldDroppingInput();
-    SleepMs(kLampTestMs);
-    for (int s = 1; s <= kFareSlots; ++s)
-        panel.fareDigits[size_t(s)]->setValue(0);
-
-    Command2[0]->setEnabled(true);
-    Command2[1]->setEnabled(true);
-    Check1->setEnabled(true);
-
-    const Options::TicketDate& date = win::options().options().preview.date;
-    const bool today = isSelected(date.eachDrawing) || isSelected(date.atRouteSet);
-    route::setRouteSetDate(today ? QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy"))
-                                 : win::options().options().preview.fixedDate);
-    name.setPrefixMode(route::SavedTsugiwaMode());
-    DispData(route::CurrentRow());
+    m_session.reset(routeDigits, sectionDigits);
 }
 
-void ControlPanel::CommandButton1_Click(int Index)
+void ControlPanel::keypadKeyClicked(int Index)
 {
     playSelectSound(1);
     if (Index >= 0 && Index <= 9) {
-        const bool toRoute = route::KeypadTarget();
-        QLabel* display = toRoute ? Label2[0] : Label2[2];
+        const bool toRoute = m_keypadTarget;
+        QLabel* display = toRoute ? keypadRouteDisplay : keypadSectionDisplay;
         const int limit = toRoute ? kRouteDigits : kSectionDigits;
         if (display->text().size() < limit) display->setText(display->text() + QString::number(Index));
     } else if (Index == 10) {
-        route::setKeypadTarget(true);
-        Label2[0]->clear();
+        m_keypadTarget = true;
+        keypadRouteDisplay->clear();
     } else if (Index == 11) {
-        route::setKeypadTarget(false);
-        Label2[2]->clear();
+        m_keypadTarget = false;
+        keypadSectionDisplay->clear();
     }
 }
 
-void ControlPanel::List2_Click(int)
+void ControlPanel::routeDigitChosen(int)
 {
     playSelectSound(1);
 }
 
-void ControlPanel::List3_Click(int)
+void ControlPanel::sectionDigitChosen(int)
 {
     playSelectSound(0);
 }
 
-void ControlPanel::Frame1_DblClick(int Index)
+void ControlPanel::bringEntryToFront(int Index)
 {
     if (Index != 0 && Index != 1) return;
-    route::setEntryPanel(int16_t(Index));
-    Frame1[size_t(Index)]->lower();
-    Frame1[size_t(1 - Index)]->raise();
+    m_entryPanel = int16_t(Index);
+    entryFrame(Index)->lower();
+    entryFrame(1 - Index)->raise();
     m_frontEntry = 1 - Index;
 }
 
@@ -234,9 +160,9 @@ void ControlPanel::GetCtrlDataInfo()
     stored.Top = place.top;
     stored.HScroll1[0] = HScroll1[0]->Value();
     stored.HScroll1[1] = HScroll1[1]->Value();
-    stored.EntryPanel = route::EntryPanel();
+    stored.EntryPanel = m_entryPanel;
     stored.Check4 = Check4->isChecked() ? 1 : 0;
-    stored.Check2 = Check2->isChecked() ? 1 : 0;
+    stored.Check2 = lateNightBox->isChecked() ? 1 : 0;
 }
 
 void ControlPanel::SetCtrlDataInfo()
@@ -249,10 +175,10 @@ void ControlPanel::SetCtrlDataInfo()
     // display must take it too.
     HScroll1_Change(0);
     HScroll1_Change(1);
-    route::setEntryPanel(stored.EntryPanel);
+    m_entryPanel = stored.EntryPanel;
     Check4->setChecked(stored.Check4 != 0);
-    Check2->setChecked(stored.Check2 != 0);
-    Frame1_DblClick(route::EntryPanel());
+    lateNightBox->setChecked(stored.Check2 != 0);
+    bringEntryToFront(m_entryPanel);
 }
 
 } // namespace q58

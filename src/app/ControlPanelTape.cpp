@@ -1,12 +1,11 @@
 // The announcement tape buttons and what the tape reads from the panel.
-// Options are read from the options dialog each time they are needed.
+// Options are read from the trip's options each time they are needed.
 #include "app/ControlPanel.h"
 #include "app/FrameBox.h"
 #include "app/SpeechSettingsStore.h"
-#include "app/Windows.h"
 #include "platform/Modal.h"
-#include "settings/OptionsStore.h"
 #include "sound/AnnouncementTape.h"
+#include "trip/TripSession.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -15,89 +14,84 @@ namespace q58 {
 
 void ControlPanel::connectTapeHandlers()
 {
-    connect(cmdTapeNext, &QPushButton::clicked, this, [this] { cmdTapeNext_Click(); });
-    connect(cmdTapeBack, &QPushButton::clicked, this, [this] { cmdTapeBack_Click(); });
-    connect(cmdTapeStop, &QPushButton::clicked, this, [this] { cmdTapeStop_Click(); });
-    connect(cmdTapeSet, &QPushButton::clicked, this, [this] { cmdTapeSet_Click(); });
+    connect(tapeNextButton, &QPushButton::clicked, this, [this] { cmdTapeNext_Click(); });
+    connect(tapeBackButton, &QPushButton::clicked, this, [this] { cmdTapeBack_Click(); });
+    connect(tapeStopButton, &QPushButton::clicked, this, [this] { cmdTapeStop_Click(); });
+    connect(tapeVoiceButton, &QPushButton::clicked, this, [this] { cmdTapeSet_Click(); });
 }
 
 void ControlPanel::cmdTapeNext_Click()
 {
-    if (m_commands.running()) return;
-    const CommandGate::Scope command(m_commands);
-    TapeNextCommand();
+    m_session.tapeNext();
 }
 
 void ControlPanel::cmdTapeBack_Click()
 {
-    if (m_commands.running()) return;
-    const CommandGate::Scope command(m_commands);
-    TapeBackCommand();
+    m_session.tapeBack();
 }
 
 void ControlPanel::cmdTapeStop_Click()
 {
-    if (m_commands.running()) return;
-    const CommandGate::Scope command(m_commands);
-    StopSpeech();
+    m_session.tapeStop();
 }
 
 void ControlPanel::cmdTapeSet_Click()
 {
-    if (m_commands.running()) return;
-    const CommandGate::Scope command(m_commands);
-    if (ShowVoiceSettings() != QDialog::Accepted) return;
-    const std::optional<VoiceSettings> voice = CurrentVoiceSettings();
-    if (voice && !saveSpeechSettings(*voice))
-        MsgBox(QStringLiteral("音声の設定を保存できませんでした。\n%1").arg(hotkeyFilePath()), MsgButtons::Ok,
-               MsgIcon::Exclamation, kAppTitle, this);
+    // The voice dialog runs as one of the trip's commands: none runs inside it.
+    m_session.runExclusive([this] {
+        if (ShowVoiceSettings() != QDialog::Accepted) return;
+        const std::optional<VoiceSettings> voice = CurrentVoiceSettings();
+        if (voice && !saveSpeechSettings(*voice))
+            MsgBox(QStringLiteral("音声の設定を保存できませんでした。\n%1").arg(hotkeyFilePath()),
+                   MsgButtons::Ok, MsgIcon::Exclamation, kAppTitle, this);
+    });
 }
 
 void ControlPanel::setTapeGroupEnabled(bool enabled)
 {
-    grpM_Tape->setEnabled(enabled);
+    tapeGroup->setEnabled(enabled);
 }
 
 void ControlPanel::setTapeGroupCaption(const QString& caption)
 {
-    grpM_Tape->setTitle(caption);
+    tapeGroup->setTitle(caption);
 }
 
 void ControlPanel::setTapeButtonsEnabled(bool enabled)
 {
-    for (QPushButton* b : {cmdTapeNext, cmdTapeBack, cmdTapeStop, cmdTapeSet})
+    for (QPushButton* b : {tapeNextButton, tapeBackButton, tapeStopButton, tapeVoiceButton})
         b->setEnabled(enabled);
 }
 
 QString ControlPanel::soundFile(int index)
 {
-    return soundFileOf(win::options().options().sounds, index);
+    return soundFileOf(m_session.options().sounds, index);
 }
 
 bool ControlPanel::alwaysPreAnnouncementSound()
 {
-    return win::options().options().sounds.preChoice.firstSelected();
+    return m_session.options().sounds.preChoice.firstSelected();
 }
 
 bool ControlPanel::syncPreAnnouncementSound()
 {
-    return win::options().options().sounds.prePlay.firstSelected();
+    return m_session.options().sounds.prePlay.firstSelected();
 }
 
 QString ControlPanel::announcementFolder()
 {
-    return win::options().options().folders.announcements;
+    return m_session.options().folders.announcements;
 }
 
 // The tape steps inside its own command.
 void ControlPanel::stepDataBack()
 {
-    stepData(0);
+    m_session.stepInsideCommand(false);
 }
 
 void ControlPanel::stepDataForward()
 {
-    stepData(1);
+    m_session.stepInsideCommand(true);
 }
 
 QWidget* ControlPanel::ownerWindow()

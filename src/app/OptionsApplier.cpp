@@ -29,12 +29,14 @@ void applyOptions(const Options& options)
     ControlPanel& ctl = win::controlPanel();
     int32_t labelColour = 0x000000;
     for (int s = 0; s < 3; ++s)
-        if (ctl.Option4[size_t(s)]->isChecked()) labelColour = labels.colourByBacklight[size_t(s)];
+        if (ctl.backlightButtons[size_t(s)]->isChecked()) labelColour = labels.colourByBacklight[size_t(s)];
     for (int i = 1; i <= kSlots; ++i)
         setForeColor(panel.ticketNumberLabels[size_t(i)], labelColour);
 
-    const int16_t state = ctl.Option4[0]->isChecked() ? 0 : ctl.Option4[1]->isChecked() ? 1 : 2;
-    ctl.Option4_Click(state);
+    const int16_t state = ctl.backlightButtons[0]->isChecked()   ? 0
+                          : ctl.backlightButtons[1]->isChecked() ? 1
+                                                                 : 2;
+    ctl.backlightClicked(state);
 }
 
 } // namespace q58

@@ -83,7 +83,9 @@ std::optional<IniError> applySettings(const AppSettings& s)
     // panel's backlight button that is down.
     if (options.panelPicturesTaken) {
         ControlPanel& ctl = win::controlPanel();
-        ctl.Option4_Click(ctl.Option4[0]->isChecked() ? 0 : ctl.Option4[1]->isChecked() ? 1 : 2);
+        ctl.backlightClicked(ctl.backlightButtons[0]->isChecked()   ? 0
+                             : ctl.backlightButtons[1]->isChecked() ? 1
+                                                                    : 2);
     }
     if (options.refusal) return options.refusal;
     win::optionsDialog().loadPlugin(store.options().preview.plugin);

@@ -1,10 +1,12 @@
 #include "app/Windows.h"
 
 #include "app/ControlPanel.h"
+#include "app/FarePanelPresenter.h"
 #include "app/OptionsApplier.h"
 #include "panel/FarePanel.h"
 #include "settings/OptionsDialog.h"
 #include "settings/OptionsStore.h"
+#include "trip/TripSession.h"
 
 #include <QDate>
 
@@ -18,6 +20,7 @@ q58::FarePanel* g_panel = nullptr;
 q58::ControlPanel* g_ctl = nullptr;
 q58::OptionsDialog* g_option = nullptr;
 q58::OptionsStore* g_options = nullptr;
+q58::TripSession* g_trip = nullptr;
 
 template <typename T> void destroy(T*& window)
 {
@@ -32,12 +35,32 @@ q58::FarePanel& farePanel()
     return *g_panel;
 }
 
+namespace {
+// The trip the control panel drives and the fare panel shows; it lives as
+// long as the control panel.
+q58::TripSession& trip()
+{
+    if (g_trip) return *g_trip;
+    g_trip = new q58::TripSession(options().options());
+    QObject::connect(&options(), &q58::OptionsStore::changed, g_trip, &q58::TripSession::setOptions);
+    QObject::connect(g_trip, &q58::TripSession::frameChanged, g_trip,
+                     [](const q58::FareFrame& before, const q58::FareFrame& now) {
+                         q58::presenter::showFrame(farePanel(), before, now);
+                     });
+    QObject::connect(g_trip, &q58::TripSession::lampTest, g_trip,
+                     [](bool on) { q58::presenter::showLampTest(farePanel(), on); });
+    QObject::connect(g_trip, &q58::TripSession::prefixModeChanged, g_trip,
+                     [](int16_t mode) { q58::presenter::keepPrefixMode(farePanel(), mode); });
+    return *g_trip;
+}
+} // namespace
+
 q58::ControlPanel& controlPanel()
 {
     // Its load runs on first access, once the window is reachable here (the
     // load may itself reach the control panel again).
     if (!g_ctl) {
-        g_ctl = new q58::ControlPanel();
+        g_ctl = new q58::ControlPanel(trip());
         g_ctl->Form_Load();
     }
     return *g_ctl;
@@ -76,6 +99,7 @@ void destroyAll()
 {
     destroy(g_option);
     destroy(g_ctl);
+    destroy(g_trip);
     destroy(g_panel);
     destroy(g_options);
 }

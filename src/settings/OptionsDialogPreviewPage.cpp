@@ -64,8 +64,8 @@ int32_t OptionsDialog::loadPlugin(const QString& path)
     pluginProperties->clear();
     pluginProperties->addItems(propertyLines(info));
     ControlPanel& ctl = win::controlPanel();
-    ctl.picSeirikenPrev->resize(info.PreviewWidth, info.PreviewHeight);
-    if (info.CompanyCount > 0) Tolva4_SetCorpAddList(path, ctl.Combo1);
+    ctl.ticketPreview->resize(info.PreviewWidth, info.PreviewHeight);
+    if (info.CompanyCount > 0) Tolva4_SetCorpAddList(path, ctl.companyList);
     return 2;
 }
 
@@ -74,7 +74,7 @@ void OptionsDialog::pickPlugin()
     static const QByteArray filter = QByteArrayLiteral("整理券プラグイン(*.4SP)\0*.4SP\0\0");
     const QString path = Tolva3FileDlg(this, 0, filter, QString(), QStringLiteral("プラグインの選択"));
     if (!path.isEmpty() && !keepablePathOrWarn(*this, pluginEdit, path)) return;
-    win::controlPanel().Combo1->clear();
+    win::controlPanel().companyList->clear();
     if (loadPlugin(path) != 0) {
         pluginEdit->setText(path);
         return;

@@ -1,5 +1,5 @@
 // Reading and writing fare data files, on byte fixtures built here by hand.
-#include "app/core/FareFile.h"
+#include "trip/core/FareFile.h"
 
 #include <QTest>
 

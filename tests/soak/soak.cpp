@@ -12,10 +12,8 @@
 #include "FakeModal.h"
 #include "FakeWaits.h"
 #include "app/ControlPanel.h"
-#include "app/RouteState.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
-#include "app/core/FareFile.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
 #include "platform/Allocator.h"
@@ -23,6 +21,8 @@
 #include "platform/Fonts.h"
 #include "platform/core/ShiftJis.h"
 #include "sound/AnnouncementTape.h"
+#include "trip/TripSession.h"
+#include "trip/core/FareFile.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -241,17 +241,17 @@ private:
         // Route 00007, section 001 on the digit lists.
         const int routeRows[] = {0, 0, 0, 0, 7};
         for (int i = 0; i < 5; ++i)
-            ctl().List2[size_t(i)]->setCurrentRow(routeRows[i]);
+            ctl().routeDigitLists[size_t(i)]->setCurrentRow(routeRows[i]);
         const int sectionRows[] = {0, 0, 1};
         for (int i = 0; i < 3; ++i)
-            ctl().List3[size_t(i)]->setCurrentRow(sectionRows[i]);
+            ctl().sectionDigitLists[size_t(i)]->setCurrentRow(sectionRows[i]);
     }
 
     void settle() { QCoreApplication::processEvents(); }
 
     void step(int direction)
     {
-        ctl().Command2_Click(direction);
+        ctl().stepClicked(direction);
         ++m_steps;
         settle();
     }
@@ -260,17 +260,17 @@ private:
     // data buttons) forward to the last stop, back, forward and back again.
     void cycle()
     {
-        ctl().Command1_Click(0);
+        ctl().resetClicked(0);
         settle();
         QCOMPARE(m_modal.messages.size(), 0);
-        QVERIFY2(ctl().Command2[1]->isEnabled(), "the reset did not enable stepping");
+        QVERIFY2(ctl().dataForwardButton->isEnabled(), "the reset did not enable stepping");
         if (m_speaking) {
             for (int i = 0; i < kRows; ++i) {
                 ctl().cmdTapeNext_Click();
                 settle();
             }
             m_steps += kRows - 1; // the first entry does not step the data
-            QCOMPARE(route::CurrentRow(), int16_t(kRows));
+            QCOMPARE(ctl().session().state().row, int16_t(kRows));
         } else {
             for (int i = 1; i < kRows; ++i)
                 step(1);

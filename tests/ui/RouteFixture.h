@@ -6,7 +6,6 @@
 #include "EditOptions.h"
 #include "FakeModal.h"
 #include "app/ControlPanel.h"
-#include "app/RouteState.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
 #include "controls/SegmentDisplay.h"
@@ -18,6 +17,7 @@
 #include "platform/core/ShiftJis.h"
 #include "settings/OptionsDialog.h"
 #include "sound/AnnouncementTape.h"
+#include "trip/TripSession.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -136,7 +136,6 @@ public:
     ~Trip()
     {
         win::destroyAll();
-        route::resetRouteState();
         setExeOverride(QString(), QString());
     }
 
@@ -161,18 +160,20 @@ public:
     void keys(std::initializer_list<int> pressed)
     {
         for (const int k : pressed)
-            ctl().CommandButton1_Click(k);
+            ctl().keypadKeyClicked(k);
     }
     // Route and section by keypad, then the keypad's reset.
     void resetTo(const QString& routeDigits, const QString& sectionDigits)
     {
         ControlPanel& c = ctl();
-        c.Label2[0]->setText(routeDigits);
-        c.Label2[2]->setText(sectionDigits);
-        c.Command1_Click(1);
+        c.keypadRouteDisplay->setText(routeDigits);
+        c.keypadSectionDisplay->setText(sectionDigits);
+        c.resetClicked(1);
     }
 
     static ControlPanel& ctl() { return win::controlPanel(); }
+    static TripSession& session() { return ctl().session(); }
+    static const TripState& state() { return session().state(); }
     static FarePanel& panel() { return win::farePanel(); }
     static OptionsDialog& option() { return win::optionsDialog(); }
     template <typename Edit> static void editOptions(Edit&& edit)

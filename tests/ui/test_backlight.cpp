@@ -131,7 +131,7 @@ private Q_SLOTS:
             if (individual) o.panelPictures.mode = {kOptionCleared, kOptionSelected};
         });
         // Pressed as the operator does.
-        ctl().Option4[size_t(state)]->click();
+        ctl().backlightButtons[size_t(state)]->click();
         QCOMPARE(shown(0, 0), kBuiltIn[state]);
         QCOMPARE(shown(710, 343), kBuiltIn[state]);
         QCOMPARE(labelColours(panel()), QSet<int32_t>{kLabelColour[state]});
@@ -159,7 +159,7 @@ private Q_SLOTS:
         QFETCH(QColor, topLeft);
         test::FakeModal modal;
         useUserPicture(state, file(name));
-        ctl().Option4[size_t(state)]->click();
+        ctl().backlightButtons[size_t(state)]->click();
 
         QCOMPARE(panel().picture().size(), QSize(711, 344));
         QCOMPARE(shown(0, 0), topLeft);
@@ -177,7 +177,7 @@ private Q_SLOTS:
 
         // Another state on its built-in picture brings that back.
         const int other = (state + 1) % 3;
-        ctl().Option4[size_t(other)]->click();
+        ctl().backlightButtons[size_t(other)]->click();
         QCOMPARE(shown(0, 0), kBuiltIn[other]);
         QCOMPARE(labelColours(panel()), QSet<int32_t>{kLabelColour[other]});
     }
@@ -197,7 +197,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         test::FakeModal modal;
         useUserPicture(1, path);
-        ctl().Option4_Click(1);
+        ctl().backlightClicked(1);
         QCOMPARE(shown(0, 0), kStartPicture);
         QCOMPARE(labelColours(panel()), QSet<int32_t>{kLabelColour[1]});
         QVERIFY(modal.messages.isEmpty());
@@ -207,7 +207,7 @@ private Q_SLOTS:
     {
         test::FakeModal modal;
         useUserPicture(2, file("notes.bmp"));
-        ctl().Option4_Click(2);
+        ctl().backlightClicked(2);
         QCOMPARE(modal.messages.size(), 1);
         const MessageRequest& m = modal.messages.front();
         QCOMPARE(m.text, QStringLiteral("エラーです。\r\n\r\nエラーコード：481"
@@ -226,10 +226,10 @@ private Q_SLOTS:
         const QString path = file("edited.bmp");
         QVERIFY(filled(5, 5, Qt::yellow).save(path, "BMP"));
         useUserPicture(0, path);
-        ctl().Option4_Click(0);
+        ctl().backlightClicked(0);
         QCOMPARE(shown(0, 0), QColor(Qt::yellow));
         QVERIFY(filled(5, 5, Qt::cyan).save(path, "BMP"));
-        ctl().Option4_Click(0);
+        ctl().backlightClicked(0);
         QCOMPARE(shown(0, 0), QColor(Qt::cyan));
     }
 
@@ -244,7 +244,7 @@ private Q_SLOTS:
     {
         QFETCH(int, index);
         test::FakeModal modal;
-        ctl().Option4_Click(int16_t(index));
+        ctl().backlightClicked(int16_t(index));
         QCOMPARE(shown(0, 0), kStartPicture);
         QCOMPARE(labelColours(panel()), QSet<int32_t>{0x000000});
         QVERIFY(modal.messages.isEmpty());

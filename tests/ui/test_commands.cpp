@@ -2,7 +2,6 @@
 // preview pane, the settings and version buttons, the scroll bars and the
 // preview's copy menu.
 #include "RouteFixture.h"
-#include "app/DataIo.h"
 #include "app/FrameBox.h"
 #include "app/HScrollBar.h"
 #include "platform/Colour.h"
@@ -133,8 +132,8 @@ class TestCommands : public QObject
         tape.close();
         trip.editOptions([](Options& o) { o.infoDigits.ticketNumber = {1, 4}; });
         trip.resetTo(QStringLiteral("12"), QStringLiteral("2"));
-        trip.ctl().Command2_Click(1);
-        return route::CurrentRow() == 3 && trip.modal.messages.isEmpty();
+        trip.ctl().stepClicked(1);
+        return trip.state().row == 3 && trip.modal.messages.isEmpty();
     }
 
 private Q_SLOTS:
@@ -162,15 +161,15 @@ private Q_SLOTS:
         for (SegmentDisplay* d : panel.clockDigits)
             d->setVisible(clock);
         QVERIFY(showRow3(trip));
-        QCOMPARE(ctl.grpM_Tape->isEnabled(), speech);
+        QCOMPARE(ctl.tapeGroup->isEnabled(), speech);
         QCOMPARE(panel.fareDigits[5]->Value().toInt(), 3);
         const PanelShot before = PanelShot::of(panel);
         panel.clockDigits[0]->setValue(12);
         panel.clockTimer->start();
 
-        QVERIFY(ctl.Check1->isEnabled());
-        ctl.Check1->click();
-        QVERIFY(ctl.Check1->isChecked());
+        QVERIFY(ctl.displayClearButton->isEnabled());
+        ctl.displayClearButton->click();
+        QVERIFY(ctl.displayClearButton->isChecked());
         const QImage dark = blankSlot(*panel.fareDigits[1]);
         for (int i = 1; i <= 40; ++i)
             QCOMPARE(panel.fareDigits[size_t(i)]->image(), dark);
@@ -178,22 +177,23 @@ private Q_SLOTS:
             QCOMPARE(d->Value(), QVariant(QString()));
         QVERIFY(!panel.clockTimer->isActive());
         QVERIFY(isDark(*panel.stopName));
-        const QList<QWidget*> locked{ctl.Frame1[0],   ctl.Frame1[1], ctl.Command2[0],
-                                     ctl.Command2[1], ctl.grpM_Tape, ctl.Frame6};
+        const QList<QWidget*> locked{ctl.listEntryFrame,    ctl.keypadEntryFrame, ctl.dataBackButton,
+                                     ctl.dataForwardButton, ctl.tapeGroup,        ctl.scrollFrame};
         for (QWidget* w : locked)
             QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
-        for (QWidget* w : QList<QWidget*>{ctl.Check1, ctl.Frame2, ctl.Command4, ctl.Command8, ctl.Check4})
+        for (QWidget* w : QList<QWidget*>{ctl.displayClearButton, ctl.backlightFrame, ctl.Command4,
+                                          ctl.Command8, ctl.Check4})
             QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
 
-        ctl.Check1->click();
-        QVERIFY(!ctl.Check1->isChecked());
+        ctl.displayClearButton->click();
+        QVERIFY(!ctl.displayClearButton->isChecked());
         const PanelShot after = PanelShot::of(panel);
         QCOMPARE(after.values, before.values);
         QCOMPARE(after.slots, before.slots);
         QCOMPARE(after.name, before.name);
-        QCOMPARE(ctl.grpM_Tape->isEnabled(), speech);
-        for (QWidget* w :
-             QList<QWidget*>{ctl.Frame1[0], ctl.Frame1[1], ctl.Command2[0], ctl.Command2[1], ctl.Frame6})
+        QCOMPARE(ctl.tapeGroup->isEnabled(), speech);
+        for (QWidget* w : QList<QWidget*>{ctl.listEntryFrame, ctl.keypadEntryFrame, ctl.dataBackButton,
+                                          ctl.dataForwardButton, ctl.scrollFrame})
             QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
         // The clock runs again only where the panel shows one.
         QCOMPARE(panel.clockTimer->isActive(), clock);
@@ -215,11 +215,12 @@ private Q_SLOTS:
         FarePanel& panel = trip.panel();
         if (reset) {
             QVERIFY(showRow3(trip));
-            ctl.Check1->click();
+            ctl.displayClearButton->click();
         } else {
-            // The table outlives the windows; an earlier test's route is gone
-            // in a fresh run.
-            DataIo::ClearFareTable();
+            // The table goes with the windows: an earlier test's route is
+            // gone in a fresh run.
+            QCOMPARE(trip.session().fares().rowCount(), int16_t(0));
+            QCOMPARE(trip.session().fares().row(3), FareRow{});
         }
         const QList<QImage> slots = PanelShot::of(panel).slots;
         bool bothDisabled = false;
@@ -256,7 +257,7 @@ private Q_SLOTS:
         QCOMPARE(ctl.x(), left);
         QCOMPARE(ctl.Check4->text(), QStringLiteral("<<"));
         QCOMPARE(ctl.Check4->toolTip(), QStringLiteral("整理券プレビューを隠します"));
-        for (QWidget* w : QList<QWidget*>{ctl.Label4, ctl.picSeirikenPrev, ctl.Combo1})
+        for (QWidget* w : QList<QWidget*>{ctl.Label4, ctl.ticketPreview, ctl.companyList})
             QVERIFY2(ctl.rect().contains(w->geometry()), qPrintable(w->objectName()));
 
         ctl.Check4->click();
@@ -264,7 +265,7 @@ private Q_SLOTS:
         QCOMPARE(ctl.x(), left);
         QCOMPARE(ctl.Check4->text(), QStringLiteral(">>"));
         QCOMPARE(ctl.Check4->toolTip(), QStringLiteral("整理券プレビューを開きます"));
-        QVERIFY(!ctl.rect().intersects(ctl.picSeirikenPrev->geometry()));
+        QVERIFY(!ctl.rect().intersects(ctl.ticketPreview->geometry()));
     }
 
     // Both values go to the stop-name display whichever bar moved.
@@ -354,13 +355,13 @@ private Q_SLOTS:
         });
         QCOMPARE(option.loadPlugin(plugin), 2);
         QVERIFY(showRow3(trip));
-        const QImage ticket = ctl.picSeirikenPrev->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage ticket = ctl.ticketPreview->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(ticket.size(), QSize(224, 112));
         QVERIFY(!isPlain(ticket));
 
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->setText(QStringLiteral("前の内容"));
-        QTest::mousePress(ctl.picSeirikenPrev, button, {}, QPoint(20, 10));
+        QTest::mousePress(ctl.ticketPreview, button, {}, QPoint(20, 10));
         QCOMPARE(ctl.MnuHide->isVisible(), menu);
         if (!menu) {
             QCOMPARE(clipboard->text(), QStringLiteral("前の内容"));

@@ -480,11 +480,11 @@ private Q_SLOTS:
         ControlPanel& ctl = win::controlPanel();
         const HotkeyCommands commands = ctl.hotkeyCommands();
         const HotkeyCommand& reset = commands[std::size_t(HotkeyAction::Reset)];
-        QCOMPARE(reset.control(), ctl.Command1[0]); // the digit lists start in front
-        ctl.Frame1_DblClick(0);
-        QCOMPARE(reset.control(), ctl.Command1[1]);
-        ctl.Frame1_DblClick(1);
-        QCOMPARE(reset.control(), ctl.Command1[0]);
+        QCOMPARE(reset.control(), ctl.listResetButton); // the digit lists start in front
+        ctl.bringEntryToFront(0);
+        QCOMPARE(reset.control(), ctl.keypadResetButton);
+        ctl.bringEntryToFront(1);
+        QCOMPARE(reset.control(), ctl.listResetButton);
         win::destroyAll();
         setSpeechEngineFactory({});
     }
@@ -499,20 +499,20 @@ private Q_SLOTS:
             const Hotkeys keys(&ctl, nullptr, ctl.hotkeyCommands());
             // Display clear waits for the first reset, as its button does.
             QVERIFY(!keys.trigger(HotkeyAction::DisplayClear));
-            QVERIFY(!ctl.Check1->isChecked());
-            ctl.Check1->setEnabled(true);
+            QVERIFY(!ctl.displayClearButton->isChecked());
+            ctl.displayClearButton->setEnabled(true);
             QVERIFY(keys.trigger(HotkeyAction::DisplayClear));
-            QVERIFY(ctl.Check1->isChecked());
+            QVERIFY(ctl.displayClearButton->isChecked());
             QVERIFY(keys.trigger(HotkeyAction::DisplayClear));
-            QVERIFY(!ctl.Check1->isChecked());
+            QVERIFY(!ctl.displayClearButton->isChecked());
             QVERIFY(keys.trigger(HotkeyAction::BacklightOn2));
-            QVERIFY(ctl.Option4[2]->isChecked());
+            QVERIFY(ctl.backlightButtons[2]->isChecked());
             QVERIFY(keys.trigger(HotkeyAction::BacklightOff));
-            QVERIFY(ctl.Option4[0]->isChecked());
-            QVERIFY(!ctl.Option4[2]->isChecked());
-            const bool lateNight = ctl.Check2->isChecked();
+            QVERIFY(ctl.backlightButtons[0]->isChecked());
+            QVERIFY(!ctl.backlightButtons[2]->isChecked());
+            const bool lateNight = ctl.lateNightBox->isChecked();
             QVERIFY(keys.trigger(HotkeyAction::LateNight));
-            QCOMPARE(ctl.Check2->isChecked(), !lateNight);
+            QCOMPARE(ctl.lateNightBox->isChecked(), !lateNight);
         }
         win::destroyAll();
         setSpeechEngineFactory({});

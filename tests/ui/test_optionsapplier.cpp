@@ -81,7 +81,7 @@ std::function<int32_t(int32_t&, CustomColours&)> choose(int32_t colour)
 // Leaves every backlight button up (they are exclusive while clicked).
 void releaseBacklight(ControlPanel& ctl)
 {
-    for (QPushButton* b : ctl.Option4) {
+    for (QPushButton* b : ctl.backlightButtons) {
         b->setAutoExclusive(false);
         b->setChecked(false);
         b->setAutoExclusive(true);
@@ -139,7 +139,7 @@ private Q_SLOTS:
         QFETCH(int, state);
         test::FakeModal modal;
         releaseBacklight(ctl());
-        if (selected >= 0) ctl().Option4[size_t(selected)]->setChecked(true);
+        if (selected >= 0) ctl().backlightButtons[size_t(selected)]->setChecked(true);
         const ColourRecorder recorder(panel().ticketNumberLabels[1]);
         win::options().apply();
         QCOMPARE(recorder.colours, colours);
@@ -164,7 +164,7 @@ private Q_SLOTS:
             o.ticketLabels.scheme = 3; // the word "な し", then 2..40
             o.ticketLabels.leadingZero = 1;
         });
-        ctl().Option4[1]->setChecked(true);
+        ctl().backlightButtons[1]->setChecked(true);
         panel().ticketNumberLabels[0]->setText(QStringLiteral("spare"));
         win::options().apply();
 
@@ -283,7 +283,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath("mine.bmp");
         QVERIFY(filled(4, 4, Qt::yellow).save(path, "BMP"));
-        ctl().Option4[1]->setChecked(true);
+        ctl().backlightButtons[1]->setChecked(true);
         option().pictureModeButtons[1]->setChecked(true);
         option().userPictureButtons[1]->setChecked(true);
         option().userPictureEdits[1]->setText(path);

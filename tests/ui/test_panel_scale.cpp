@@ -351,8 +351,8 @@ private Q_SLOTS:
         const std::unique_ptr<Hotkeys> keys = startHotkeys();
         ControlPanel& ctl = win::controlPanel();
         ctl.show();
-        ctl.grpM_Tape->setEnabled(true);
-        ctl.cmdTapeStop->setEnabled(true);
+        ctl.tapeGroup->setEnabled(true);
+        ctl.tapeStopButton->setEnabled(true);
         QSignalSpy tapeStop(keys->action(HotkeyAction::TapeStop), &QAction::triggered);
 
         QScreen* screen = QGuiApplication::primaryScreen();

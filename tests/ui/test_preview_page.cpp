@@ -153,7 +153,7 @@ private Q_SLOTS:
         OptionsDialog& option = page();
         ControlPanel& ctl = win::controlPanel();
         // Names from an earlier plug-in go whatever the new one has.
-        ctl.Combo1->addItem(QStringLiteral("前の社名"));
+        ctl.companyList->addItem(QStringLiteral("前の社名"));
         test::FakeModal modal;
         modal.fileAnswers.push_back(path);
         option.pluginPickButton->click();
@@ -170,13 +170,13 @@ private Q_SLOTS:
         QCOMPARE(option.pluginNotes->toPlainText(), QStringLiteral("特記\n二行目"));
         const QRegularExpression size(QStringLiteral("PreviewWidth = (\\d+)\nPreviewHeight = (\\d+)"));
         const QRegularExpressionMatch m = size.match(properties);
-        QCOMPARE(ctl.picSeirikenPrev->size(), QSize(m.captured(1).toInt(), m.captured(2).toInt()));
+        QCOMPARE(ctl.ticketPreview->size(), QSize(m.captured(1).toInt(), m.captured(2).toInt()));
         QStringList names;
-        for (int i = 0; i < ctl.Combo1->count(); ++i)
-            names << ctl.Combo1->itemText(i);
+        for (int i = 0; i < ctl.companyList->count(); ++i)
+            names << ctl.companyList->itemText(i);
         QCOMPARE(names, companies);
         // No company chosen without names: the drawing call gets -1.
-        QCOMPARE(ctl.Combo1->currentIndex(), companies.isEmpty() ? -1 : 0);
+        QCOMPARE(ctl.companyList->currentIndex(), companies.isEmpty() ? -1 : 0);
     }
 
     void setPlginEmptyPathChangesNothing()
@@ -207,10 +207,10 @@ private Q_SLOTS:
         test::FakeModal modal;
         modal.fileAnswers.push_back(first);
         option.pickPlugin();
-        QCOMPARE(ctl.Combo1->count(), 2);
+        QCOMPARE(ctl.companyList->count(), 2);
         const QStringList lines = listLines(*option.pluginProperties);
         const QString notes = option.pluginNotes->toPlainText();
-        const QSize size = ctl.picSeirikenPrev->size();
+        const QSize size = ctl.ticketPreview->size();
         QCOMPARE(size, QSize(200, 90));
 
         const QString refused = writeFile("ticket-design 1\n[properties]\nPreviewWidth = 5\n");
@@ -225,10 +225,10 @@ private Q_SLOTS:
         QCOMPARE(modal.messages[0].buttons, MsgButtons::Ok);
         QCOMPARE(modal.messages[0].details, details.isEmpty() ? QString() : details.arg(refused));
         QCOMPARE(option.pluginEdit->text(), first);
-        QCOMPARE(ctl.Combo1->count(), 0);
+        QCOMPARE(ctl.companyList->count(), 0);
         QCOMPARE(listLines(*option.pluginProperties), lines);
         QCOMPARE(option.pluginNotes->toPlainText(), notes);
-        QCOMPARE(ctl.picSeirikenPrev->size(), size);
+        QCOMPARE(ctl.ticketPreview->size(), size);
     }
 
     void clearButton()
@@ -245,8 +245,8 @@ private Q_SLOTS:
         QCOMPARE(option.pluginProperties->count(), 0);
         QCOMPARE(option.pluginNotes->toPlainText(), QString());
         // What the control panel shows stays until another plug-in is chosen.
-        QCOMPARE(ctl.Combo1->count(), 2);
-        QCOMPARE(ctl.picSeirikenPrev->size(), QSize(200, 90));
+        QCOMPARE(ctl.companyList->count(), 2);
+        QCOMPARE(ctl.ticketPreview->size(), QSize(200, 90));
     }
 
     void dateButton_data()

@@ -2,7 +2,6 @@
 // the refusals and failures, the lamp test, the panel switch and the stored
 // control panel values.
 #include "RouteFixture.h"
-#include "app/DataIo.h"
 #include "app/FrameBox.h"
 #include "app/HScrollBar.h"
 #include "settings/SettingsFile.h"
@@ -24,8 +23,8 @@ int frontFrame(ControlPanel& ctl)
 {
     QWidget* w = ctl.childAt(QPoint(70, 150));
     for (; w; w = w->parentWidget()) {
-        if (w == ctl.Frame1[0]) return 0;
-        if (w == ctl.Frame1[1]) return 1;
+        if (w == ctl.listEntryFrame) return 0;
+        if (w == ctl.keypadEntryFrame) return 1;
     }
     return -1;
 }
@@ -66,9 +65,9 @@ private Q_SLOTS:
         QFETCH(QString, section);
         Trip trip;
         for (const int k : keys)
-            trip.ctl().CommandButton1_Click(k);
-        QCOMPARE(trip.ctl().Label2[0]->text(), route);
-        QCOMPARE(trip.ctl().Label2[2]->text(), section);
+            trip.ctl().keypadKeyClicked(k);
+        QCOMPARE(trip.ctl().keypadRouteDisplay->text(), route);
+        QCOMPARE(trip.ctl().keypadSectionDisplay->text(), section);
         // Every key, ignored or not, plays the reset sound.
         QCOMPARE(trip.played(QStringLiteral("S1")),
                  QStringList(QList<QString>(keys.size(), trip.soundFile(1))));
@@ -81,14 +80,14 @@ private Q_SLOTS:
         Trip trip;
         QVERIFY(trip.writeRoute(QStringLiteral("12"), 10, test::numberedRows(10)));
         trip.keys({10, 0, 0, 0, 1, 2, 11, 3});
-        trip.ctl().Command1_Click(1);
+        trip.ctl().resetClicked(1);
         QCOMPARE(trip.modal.messages.size(), 0);
-        QCOMPARE(route::CurrentRoute(), QStringLiteral("00012"));
-        QCOMPARE(route::StartSection(), int16_t(3));
-        QCOMPARE(route::CurrentRow(), int16_t(3));
+        QCOMPARE(trip.state().routeDigits, QStringLiteral("00012"));
+        QCOMPARE(trip.state().startSection, int16_t(3));
+        QCOMPARE(trip.state().row, int16_t(3));
         QCOMPARE(trip.slot(3).toInt(), 303);
-        QCOMPARE(trip.ctl().Label2[0]->text(), QStringLiteral("00012"));
-        QCOMPARE(trip.ctl().Label2[2]->text(), QStringLiteral("3"));
+        QCOMPARE(trip.ctl().keypadRouteDisplay->text(), QStringLiteral("00012"));
+        QCOMPARE(trip.ctl().keypadSectionDisplay->text(), QStringLiteral("3"));
     }
 
     void digitLists_data()
@@ -118,19 +117,19 @@ private Q_SLOTS:
         QVERIFY(trip.writeRoute(file, 10, test::numberedRows(10)));
         ControlPanel& ctl = trip.ctl();
         for (int i = 0; i < 5; ++i)
-            if (routeRows[i] >= 0) ctl.List2[size_t(i)]->setCurrentRow(routeRows[i]);
+            if (routeRows[i] >= 0) ctl.routeDigitLists[size_t(i)]->setCurrentRow(routeRows[i]);
         for (int i = 0; i < 3; ++i)
-            if (sectionRows[i] >= 0) ctl.List3[size_t(i)]->setCurrentRow(sectionRows[i]);
+            if (sectionRows[i] >= 0) ctl.sectionDigitLists[size_t(i)]->setCurrentRow(sectionRows[i]);
         // A route digit plays the reset sound, a section digit the route-setting sound.
         const auto picked = [](const QList<int>& rows) { return int(rows.size() - rows.count(-1)); };
         QStringList expected = QStringList(QList<QString>(picked(routeRows), trip.soundFile(1)));
         expected += QStringList(QList<QString>(picked(sectionRows), trip.soundFile(0)));
         QCOMPARE(trip.played(QStringLiteral("S1")), expected);
 
-        ctl.Command1_Click(0);
+        ctl.resetClicked(0);
         QCOMPARE(trip.modal.messages.size(), 0);
-        QCOMPARE(route::CurrentRoute(), route);
-        QCOMPARE(route::StartSection(), int16_t(section));
+        QCOMPARE(trip.state().routeDigits, route);
+        QCOMPARE(trip.state().startSection, int16_t(section));
         QCOMPARE(trip.slot(section).toInt(), 100 * section + section);
     }
 
@@ -152,8 +151,8 @@ private Q_SLOTS:
         QVERIFY(trip.writeRoute(QStringLiteral("12"), 301, test::numberedRows(301)));
         trip.resetTo(QStringLiteral("12"), typed);
         QCOMPARE(trip.modal.messages.size(), 0);
-        QCOMPARE(route::StartSection(), int16_t(section));
-        QCOMPARE(route::CurrentRow(), int16_t(section));
+        QCOMPARE(trip.state().startSection, int16_t(section));
+        QCOMPARE(trip.state().row, int16_t(section));
         QCOMPARE(trip.panel().stopName->canvasImage(),
                  test::nameAsShown(*trip.panel().stopName, QStringLiteral("停%1").arg(section), 0));
     }
@@ -211,8 +210,8 @@ private Q_SLOTS:
         QCOMPARE(trip.waits.sleeps.count(3000), accepted ? 2 : 1);
         if (accepted) {
             QCOMPARE(trip.modal.messages.size(), 0);
-            QCOMPARE(route::CurrentRoute(), QStringLiteral("99"));
-            QCOMPARE(DataIo::RowCount(), int16_t(count));
+            QCOMPARE(trip.state().routeDigits, QStringLiteral("99"));
+            QCOMPARE(trip.session().fares().rowCount(), int16_t(count));
             QCOMPARE(AnnouncementCount(), 5);
             return;
         }
@@ -223,20 +222,20 @@ private Q_SLOTS:
         QCOMPARE(shown.icon, MsgIcon::None);
         QCOMPARE(shown.title, QStringLiteral("カルノアDez4"));
         // The entry stays on the keypad for correcting; the trip is route 12's.
-        QCOMPARE(ctl.Label2[0]->text(), QStringLiteral("99"));
-        QCOMPARE(route::CurrentRoute(), QStringLiteral("12"));
-        QCOMPARE(route::StartSection(), int16_t(2));
-        QCOMPARE(route::CurrentRow(), int16_t(2));
-        QCOMPARE(DataIo::RowCount(), int16_t(10));
+        QCOMPARE(ctl.keypadRouteDisplay->text(), QStringLiteral("99"));
+        QCOMPARE(trip.state().routeDigits, QStringLiteral("12"));
+        QCOMPARE(trip.state().startSection, int16_t(2));
+        QCOMPARE(trip.state().row, int16_t(2));
+        QCOMPARE(trip.session().fares().rowCount(), int16_t(10));
         QCOMPARE(AnnouncementCount(), 3);
         QCOMPARE(trip.slot(1).toInt(), 77);
-        QVERIFY(ctl.Command2[1]->isEnabled());
+        QVERIFY(ctl.dataForwardButton->isEnabled());
 
         trip.editOptions([](Options& o) {
             o.infoDigits.routeNumber = {1, 39};
         }); // the route number in slot 40
-        ctl.Command2_Click(1);
-        QCOMPARE(route::CurrentRow(), int16_t(3));
+        ctl.stepClicked(1);
+        QCOMPARE(trip.state().row, int16_t(3));
         QCOMPARE(trip.slot(1).toInt(), 77);
         for (int s = 2; s < 40; ++s)
             QCOMPARE(trip.slot(s).toInt(), 300 + s);
@@ -244,8 +243,8 @@ private Q_SLOTS:
         QCOMPARE(trip.panel().stopName->canvasImage(),
                  test::nameAsShown(*trip.panel().stopName, QStringLiteral("停3"), 0));
         for (int i = 0; i < 20; ++i)
-            ctl.Command2_Click(1);
-        QCOMPARE(route::CurrentRow(), int16_t(10));
+            ctl.stepClicked(1);
+        QCOMPARE(trip.state().row, int16_t(10));
     }
 
     // A route without a file, after one that worked: only the message, and
@@ -266,12 +265,12 @@ private Q_SLOTS:
         QCOMPARE(trip.modal.messages.front().buttons, MsgButtons::Ok);
         QCOMPARE(trip.modal.messages.front().icon, MsgIcon::None);
         QCOMPARE(int(trip.waits.sleeps.count(3000)), sleeps);
-        QVERIFY(trip.ctl().Command2[1]->isEnabled());
-        QCOMPARE(route::CurrentRow(), int16_t(4));
+        QVERIFY(trip.ctl().dataForwardButton->isEnabled());
+        QCOMPARE(trip.state().row, int16_t(4));
         QCOMPARE(trip.slot(4).toInt(), 404);
         QCOMPARE(trip.panel().stopName->canvasImage(), shownName);
-        QCOMPARE(route::CurrentRoute(), QStringLiteral("12"));
-        QCOMPARE(route::StartSection(), int16_t(4));
+        QCOMPARE(trip.state().routeDigits, QStringLiteral("12"));
+        QCOMPARE(trip.state().startSection, int16_t(4));
     }
 
     // A fare data folder that does not exist reports the system's side.
@@ -283,7 +282,7 @@ private Q_SLOTS:
         trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
         QCOMPARE(trip.modal.messages.size(), 1);
         QVERIFY(trip.modal.messages.front().text.contains(QStringLiteral("nowhere")));
-        QVERIFY(!trip.ctl().Command2[1]->isEnabled());
+        QVERIFY(!trip.ctl().dataForwardButton->isEnabled());
     }
 
     // While the lamp test sleeps every segment of all 40 slots is lit and the
@@ -313,7 +312,7 @@ private Q_SLOTS:
             QCOMPARE(panel.stopName->canvasImage(),
                      test::nameAsShown(*panel.stopName, QStringLiteral("系統選別中"), 0));
             QCOMPARE(panel.stopName->prefixMode(), int16_t(2));
-            QVERIFY(!trip.ctl().Command2[0]->isEnabled());
+            QVERIFY(!trip.ctl().dataBackButton->isEnabled());
         };
         trip.resetTo(QStringLiteral("12"), QStringLiteral("2"));
         QCOMPARE(checked, 1);
@@ -325,10 +324,10 @@ private Q_SLOTS:
         QCOMPARE(trip.slot(1).toInt(), 0);
         for (int s = 2; s <= 40; ++s)
             QCOMPARE(trip.slot(s).toInt(), 200 + s);
-        QVERIFY(trip.ctl().Command2[0]->isEnabled());
-        QVERIFY(trip.ctl().Command2[1]->isEnabled());
-        QVERIFY(trip.ctl().Check1->isEnabled());
-        QCOMPARE(route::RouteSetDate(), QStringLiteral("2024/05/06"));
+        QVERIFY(trip.ctl().dataBackButton->isEnabled());
+        QVERIFY(trip.ctl().dataForwardButton->isEnabled());
+        QVERIFY(trip.ctl().displayClearButton->isEnabled());
+        QCOMPARE(trip.state().routeSetDate, QStringLiteral("2024/05/06"));
         // Row 2 takes the chosen "次は" mode.
         QCOMPARE(panel.stopName->prefixMode(), int16_t(1));
         QCOMPARE(panel.stopName->canvasImage(), test::nameAsShown(*panel.stopName, rows[1].name, 1));
@@ -351,8 +350,8 @@ private Q_SLOTS:
         const QString before = QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy"));
         trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
         const QString after = QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy"));
-        QVERIFY(route::RouteSetDate() == before || route::RouteSetDate() == after);
-        QCOMPARE(route::RouteSetDate().size(), 10);
+        QVERIFY(trip.state().routeSetDate == before || trip.state().routeSetDate == after);
+        QCOMPARE(trip.state().routeSetDate.size(), 10);
     }
 
     // Double-clicking the background of the front frame brings the other one;
@@ -364,14 +363,14 @@ private Q_SLOTS:
         QCOMPARE(frontFrame(ctl), 0);
         QTest::mouseDClick(ctl.Label5, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(frontFrame(ctl), 0);
-        QTest::mouseDClick(ctl.Frame1[0], Qt::LeftButton, {}, QPoint(60, 140));
+        QTest::mouseDClick(ctl.listEntryFrame, Qt::LeftButton, {}, QPoint(60, 140));
         QCOMPARE(frontFrame(ctl), 1);
-        QCOMPARE(route::EntryPanel(), int16_t(0));
-        QTest::mouseDClick(ctl.Frame1[1], Qt::LeftButton, {}, QPoint(5, 100));
+        QCOMPARE(trip.ctl().entryPanel(), int16_t(0));
+        QTest::mouseDClick(ctl.keypadEntryFrame, Qt::LeftButton, {}, QPoint(5, 100));
         QCOMPARE(frontFrame(ctl), 0);
-        QCOMPARE(route::EntryPanel(), int16_t(1));
-        ctl.Frame1_DblClick(2);
-        QCOMPARE(route::EntryPanel(), int16_t(1));
+        QCOMPARE(trip.ctl().entryPanel(), int16_t(1));
+        ctl.bringEntryToFront(2);
+        QCOMPARE(trip.ctl().entryPanel(), int16_t(1));
         QCOMPARE(frontFrame(ctl), 0);
     }
 
@@ -399,9 +398,9 @@ private Q_SLOTS:
         ctl.SetCtrlDataInfo();
         QCOMPARE(ctl.HScroll1[0]->Value(), 500);
         QCOMPARE(ctl.HScroll1[1]->Value(), 1200);
-        QVERIFY(ctl.Check2->isChecked());
+        QVERIFY(ctl.lateNightBox->isChecked());
         QVERIFY(!ctl.Check4->isChecked());
-        QCOMPARE(route::EntryPanel(), int16_t(entryPanel));
+        QCOMPARE(trip.ctl().entryPanel(), int16_t(entryPanel));
         QCOMPARE(frontFrame(ctl), front);
         QCOMPARE(ctl.pos(), QPoint(100, 200));
 

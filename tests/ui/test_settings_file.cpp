@@ -6,7 +6,6 @@
 #include "SampleOptions.h"
 #include "app/ControlPanel.h"
 #include "app/HScrollBar.h"
-#include "app/RouteState.h"
 #include "app/SettingsTransfer.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
@@ -145,7 +144,6 @@ class TestSettingsFile : public QObject
     {
         win::destroyAll();
         AppSettingsRecord() = AppSettings{};
-        route::resetRouteState();
         win::farePanel();
         Form1_Load();
     }
@@ -299,7 +297,7 @@ private Q_SLOTS:
         QCOMPARE(panel.pos(), QPoint(30, 60));
         QCOMPARE(ctl.pos(), QPoint(100, 200));
         QCOMPARE(ctl.HScroll1[1]->Value(), 1500);
-        QCOMPARE(route::EntryPanel(), qint16(1));
+        QCOMPARE(win::controlPanel().entryPanel(), qint16(1));
         // Every slot blank, with its own digit options.
         for (int i = 1; i <= kSlotCount; ++i) {
             const SegmentDisplay& d = *panel.fareDigits[std::size_t(i)];
@@ -565,9 +563,9 @@ private Q_SLOTS:
         AppSettingsRecord().CustColors[3] = 0x445566;
         panel.fareDigits[9]->setShift(1);
         panel.fareDigits[40]->setFillZero(3);
-        ctl.Frame1_DblClick(1);
+        ctl.bringEntryToFront(1);
         ctl.HScroll1[0]->setValue(700);
-        ctl.Check2->setChecked(true);
+        ctl.lateNightBox->setChecked(true);
         panel.move(12, 34);
         ctl.move(150, 120);
 
@@ -598,9 +596,9 @@ private Q_SLOTS:
         QCOMPARE(panel2.fareDigits[40]->FillZero(), qint16(3));
         QCOMPARE(panel2.fareDigits[1]->unlitColour(), 0x111111);
         QCOMPARE(panel2.stopName->prefixMode(), qint16(2));
-        QCOMPARE(route::EntryPanel(), qint16(1));
+        QCOMPARE(win::controlPanel().entryPanel(), qint16(1));
         QCOMPARE(ctl2.HScroll1[0]->Value(), 700);
-        QVERIFY(ctl2.Check2->isChecked());
+        QVERIFY(ctl2.lateNightBox->isChecked());
         QCOMPARE(panel2.pos(), QPoint(12, 34));
         QCOMPARE(ctl2.pos(), QPoint(150, 120));
 

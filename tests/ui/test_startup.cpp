@@ -66,7 +66,7 @@ private Q_SLOTS:
         QCOMPARE(panel.windowTitle(), QStringLiteral("カルノアプログラム - 型番:Q58"));
         QCOMPARE(panel.mask().boundingRect(), QRect(0, 0, 711, 344));
         QVERIFY(!panel.mask().contains(QPoint(0, 0)));
-        QVERIFY(!ctl.CommandButton1[5]->mask().isEmpty());
+        QVERIFY(!ctl.keypadKeys[5]->mask().isEmpty());
 
         // Model defaults: the built-in picture everywhere, the option values.
         QVERIFY(!panel.builtInPictures[0].isNull());
@@ -129,7 +129,7 @@ private Q_SLOTS:
         ControlPanel& ctl = win::controlPanel();
         QCOMPARE(win::farePanel().windowTitle(), QStringLiteral("カルノアプログラム - 型番:Q58X"));
         QVERIFY(!ctl.isVisible());
-        QCOMPARE(ctl.CommandButton1[0]->mask(), ctl.KeyRegions[0]);
+        QCOMPARE(ctl.keypadKeys[0]->mask(), ctl.keypadKeyShapes[0]);
         QCOMPARE(&win::controlPanel(), &ctl);
     }
 };

@@ -2,7 +2,6 @@
 // section on, late-night doubling, the information digits, the step sounds,
 // the "次は" prefix, the ticket preview and the rows stepping may reach.
 #include "RouteFixture.h"
-#include "app/DataIo.h"
 #include "platform/WidgetColours.h"
 
 #include <QCheckBox>
@@ -65,10 +64,10 @@ private Q_SLOTS:
         QCOMPARE(trip.modal.messages.size(), 0);
         for (int step = 0; step < 2; ++step) {
             const int row = section + step;
-            QCOMPARE(route::CurrentRow(), int16_t(row));
+            QCOMPARE(trip.state().row, int16_t(row));
             for (int s = 1; s <= 40; ++s)
                 QCOMPARE(trip.slot(s).toInt(), s < section ? 0 : 100 * row + s);
-            trip.ctl().Command2_Click(1);
+            trip.ctl().stepClicked(1);
         }
     }
 
@@ -85,7 +84,7 @@ private Q_SLOTS:
         rows[0].ticket = 7;
         QVERIFY(trip.writeRoute(QStringLiteral("12"), 4, rows));
         trip.editOptions([](Options& o) { o.infoDigits.ticketNumber = {1, 4}; }); // slot 5
-        trip.ctl().Check2->setChecked(true);
+        trip.ctl().lateNightBox->setChecked(true);
         trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
 
         QCOMPARE(trip.slot(1).toInt(), 460);
@@ -95,12 +94,12 @@ private Q_SLOTS:
         QCOMPARE(trip.slot(5).toInt(), 7);
         QCOMPARE(trip.slot(6).toInt(), 2 * 106);
 
-        trip.ctl().Check2->setChecked(false);
+        trip.ctl().lateNightBox->setChecked(false);
         QCOMPARE(trip.slot(1).toInt(), 460);
-        trip.ctl().Command2_Click(1);
+        trip.ctl().stepClicked(1);
         QCOMPARE(trip.slot(1).toInt(), 201);
-        trip.ctl().Check2->setChecked(true);
-        trip.ctl().Command2_Click(0);
+        trip.ctl().lateNightBox->setChecked(true);
+        trip.ctl().stepClicked(0);
         QCOMPARE(trip.slot(1).toInt(), 460);
     }
 
@@ -139,7 +138,7 @@ private Q_SLOTS:
             d.countFromZero = fromZero ? 1 : 0;
             d.column = 44; // column 45
         });
-        trip.ctl().Check2->setChecked(true); // information digits are not doubled
+        trip.ctl().lateNightBox->setChecked(true); // information digits are not doubled
         trip.resetTo(QStringLiteral("00012"), QStringLiteral("7"));
         QCOMPARE(trip.modal.messages.size(), 0);
         for (int k = 0; k < 4; ++k)
@@ -185,8 +184,8 @@ private Q_SLOTS:
         // one of the row arrived at, whichever the direction.
         for (const int index : {1, 1, 0}) {
             trip.player.log.clear();
-            trip.ctl().Command2_Click(index);
-            const int arrived = route::CurrentRow();
+            trip.ctl().stepClicked(index);
+            const int arrived = trip.state().row;
             QCOMPARE(trip.slot(10).toInt(), 100 * arrived + 10);
             if (arrived == 4) {
                 QCOMPARE(trip.played(QStringLiteral("S2")),
@@ -214,17 +213,17 @@ private Q_SLOTS:
             const int yields = trip.waits.yields;
             const QImage name = trip.panel().stopName->canvasImage();
             trip.panel().fareDigits[1]->setValue(-5);
-            trip.ctl().Command2_Click(row == 1 ? 0 : 1);
-            QCOMPARE(route::CurrentRow(), int16_t(row));
+            trip.ctl().stepClicked(row == 1 ? 0 : 1);
+            QCOMPARE(trip.state().row, int16_t(row));
             QCOMPARE(trip.player.log, QStringList());
             QCOMPARE(trip.waits.yields, yields);
             QCOMPARE(trip.slot(1).toInt(), -5);
             QCOMPARE(trip.panel().stopName->canvasImage(), name);
         };
         unchanged(1);
-        trip.ctl().Command2_Click(1);
-        trip.ctl().Command2_Click(1);
-        QCOMPARE(route::CurrentRow(), int16_t(3));
+        trip.ctl().stepClicked(1);
+        trip.ctl().stepClicked(1);
+        QCOMPARE(trip.state().row, int16_t(3));
         unchanged(3);
     }
 
@@ -246,11 +245,11 @@ private Q_SLOTS:
         trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
         QCOMPARE(name.canvasImage(), test::nameAsShown(name, rows[0].name, 0));
         QCOMPARE(name.prefixMode(), int16_t(mode));
-        QCOMPARE(route::SavedTsugiwaMode(), int16_t(mode));
+        QCOMPARE(trip.session().frame().name.prefixMode, int16_t(0));
         QVERIFY(name.canvasImage() != test::nameAsShown(name, rows[0].name, int16_t(mode)));
-        trip.ctl().Command2_Click(1);
+        trip.ctl().stepClicked(1);
         QCOMPARE(name.canvasImage(), test::nameAsShown(name, rows[1].name, int16_t(mode)));
-        trip.ctl().Command2_Click(0);
+        trip.ctl().stepClicked(0);
         QCOMPARE(name.canvasImage(), test::nameAsShown(name, rows[0].name, 0));
     }
 
@@ -262,13 +261,13 @@ private Q_SLOTS:
         QVERIFY(trip.writeRoute(QStringLiteral("12"), 3, test::numberedRows(3)));
         ControlPanel& ctl = trip.ctl();
         trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
-        QImage dirty(ctl.picSeirikenPrev->size(), QImage::Format_RGB32);
+        QImage dirty(ctl.ticketPreview->size(), QImage::Format_RGB32);
         dirty.fill(Qt::black);
-        ctl.picSeirikenPrev->setPixmap(QPixmap::fromImage(dirty));
-        ctl.Command2_Click(1);
-        const QRgb back = toQColor(backColor(ctl.picSeirikenPrev)).rgb();
-        QImage shown = ctl.picSeirikenPrev->pixmap().toImage();
-        QCOMPARE(shown.size(), ctl.picSeirikenPrev->size());
+        ctl.ticketPreview->setPixmap(QPixmap::fromImage(dirty));
+        ctl.stepClicked(1);
+        const QRgb back = toQColor(backColor(ctl.ticketPreview)).rgb();
+        QImage shown = ctl.ticketPreview->pixmap().toImage();
+        QCOMPARE(shown.size(), ctl.ticketPreview->size());
         QVERIFY(allPixels(shown, back));
 
         const QString plugin = QFINDTESTDATA("../../samples/plain.4SP");
@@ -277,9 +276,9 @@ private Q_SLOTS:
             o.preview.plugin = plugin;
             o.preview.enabled = 1;
         });
-        ctl.Command2_Click(1);
-        shown = ctl.picSeirikenPrev->pixmap().toImage();
-        QCOMPARE(shown.size(), ctl.picSeirikenPrev->size());
+        ctl.stepClicked(1);
+        shown = ctl.ticketPreview->pixmap().toImage();
+        QCOMPARE(shown.size(), ctl.ticketPreview->size());
         QVERIFY(!allPixels(shown, back));
     }
 
@@ -325,7 +324,8 @@ private Q_SLOTS:
         trip.waits.onSleep = [&](int ms) {
             if ((during == LampTest ? ms != 3000 : ms != 0) || queued > 0) return;
             for (queued = 0; queued < 6; ++queued) {
-                QPushButton* button = std::array{ctl.Command2[1], ctl.cmdTapeNext, ctl.Check1}[queued % 3];
+                QPushButton* button =
+                    std::array{ctl.dataForwardButton, ctl.tapeNextButton, ctl.displayClearButton}[queued % 3];
                 if (asClicks)
                     queueClick(button);
                 else
@@ -336,14 +336,14 @@ private Q_SLOTS:
         if (during == LampTest)
             trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
         else if (during == StepSound)
-            ctl.Command2_Click(1);
+            ctl.stepClicked(1);
         else
             ctl.cmdTapeNext_Click();
         QCOMPARE(queued, 6);
         QCoreApplication::processEvents();
-        QVERIFY(!ctl.Check1->isChecked());
+        QVERIFY(!ctl.displayClearButton->isChecked());
 
-        QCOMPARE(route::CurrentRow(), int16_t(rowShown));
+        QCOMPARE(trip.state().row, int16_t(rowShown));
         for (int s = 1; s < 40; ++s)
             QCOMPARE(trip.slot(s).toInt(), 100 * rowShown + s);
         QCOMPARE(trip.slot(40).toInt(), rowShown);
@@ -353,9 +353,9 @@ private Q_SLOTS:
 
         // Once the command has ended, the next click is answered.
         trip.waits.onSleep = nullptr;
-        queueClick(ctl.Command2[1]);
+        queueClick(ctl.dataForwardButton);
         QCoreApplication::processEvents();
-        QCOMPARE(route::CurrentRow(), int16_t(rowShown + 1));
+        QCOMPARE(trip.state().row, int16_t(rowShown + 1));
     }
 
     // Whatever way a second reset is refused or fails, stepping goes on over
@@ -386,17 +386,17 @@ private Q_SLOTS:
         trip.resetTo(QStringLiteral("12"), QStringLiteral("3"));
         trip.resetTo(QStringLiteral("99"), QString::number(section));
         QCOMPARE(trip.modal.messages.size(), 1);
-        QCOMPARE(route::CurrentRow(), int16_t(startRow));
+        QCOMPARE(trip.state().row, int16_t(startRow));
 
         for (int i = 0; i < 400; ++i)
-            trip.ctl().Command2_Click(1);
-        QCOMPARE(route::CurrentRow(), int16_t(std::max(startRow, lastRow)));
+            trip.ctl().stepClicked(1);
+        QCOMPARE(trip.state().row, int16_t(std::max(startRow, lastRow)));
         for (int i = 0; i < 400; ++i)
-            trip.ctl().Command2_Click(0);
-        QCOMPARE(route::CurrentRow(), int16_t(1));
+            trip.ctl().stepClicked(0);
+        QCOMPARE(trip.state().row, int16_t(1));
         for (int i = 0; i < 400; ++i)
-            trip.ctl().Command2_Click(1);
-        QCOMPARE(route::CurrentRow(), int16_t(lastRow));
+            trip.ctl().stepClicked(1);
+        QCOMPARE(trip.state().row, int16_t(lastRow));
         // The name shows the row reached.
         QCOMPARE(trip.panel().stopName->canvasImage(),
                  test::nameAsShown(*trip.panel().stopName, QStringLiteral("停%1").arg(lastRow), 0));

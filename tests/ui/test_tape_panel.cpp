@@ -146,10 +146,11 @@ private Q_SLOTS:
         m_speechAvailable = speech;
         const test::FakeWaits waits;
         ControlPanel& ctl = win::controlPanel();
-        QCOMPARE(ctl.grpM_Tape->title(),
+        QCOMPARE(ctl.tapeGroup->title(),
                  speech ? QStringLiteral("音合使用可") : QStringLiteral("音合使用不可"));
-        QCOMPARE(ctl.grpM_Tape->isEnabled(), speech);
-        const QList<QPushButton*> buttons{ctl.cmdTapeBack, ctl.cmdTapeNext, ctl.cmdTapeStop, ctl.cmdTapeSet};
+        QCOMPARE(ctl.tapeGroup->isEnabled(), speech);
+        const QList<QPushButton*> buttons{ctl.tapeBackButton, ctl.tapeNextButton, ctl.tapeStopButton,
+                                          ctl.tapeVoiceButton};
         // Nothing to step through until a route's announcements are read.
         for (QPushButton* b : buttons)
             QVERIFY(!b->isEnabled());
@@ -157,13 +158,13 @@ private Q_SLOTS:
         // The folder comes from the options dialog when the reset reads it.
         loadTape();
         QCOMPARE(AnnouncementCount(), 3);
-        QCOMPARE(ctl.grpM_Tape->isEnabled(), speech);
+        QCOMPARE(ctl.tapeGroup->isEnabled(), speech);
         for (QPushButton* b : buttons)
             QCOMPARE(b->isEnabled(), speech);
 
         // A route without announcements shuts the group again.
         LoadRouteAnnouncements(QStringLiteral("99"));
-        QVERIFY(!ctl.grpM_Tape->isEnabled());
+        QVERIFY(!ctl.tapeGroup->isEnabled());
     }
 
     // Which pre-announcement sound the buttons play, read from the sound page
@@ -203,7 +204,7 @@ private Q_SLOTS:
         loadTape();
         // Entry 1 reached (and for back entry 2) before any sound is chosen.
         for (int i = back ? 2 : 1; i > 0; --i)
-            ctl.cmdTapeNext->click();
+            ctl.tapeNextButton->click();
 
         test::editOptions([this, always, sync](Options& o) {
             o.sounds.preAnnouncement = m_dir.filePath(QStringLiteral("always.wav"));
@@ -214,7 +215,7 @@ private Q_SLOTS:
         });
         const test::RecordingPlayer player;
         m_speech.clear();
-        (back ? ctl.cmdTapeBack : ctl.cmdTapeNext)->click();
+        (back ? ctl.tapeBackButton : ctl.tapeNextButton)->click();
 
         const QString alias = back ? QStringLiteral("Q58S2") : QStringLiteral("Q58S3");
         QVERIFY2(player.log.contains(QStringLiteral("open %1 wave %2").arg(alias, m_dir.filePath(file))),
@@ -228,9 +229,9 @@ private Q_SLOTS:
         const test::FakeWaits waits;
         ControlPanel& ctl = win::controlPanel();
         loadTape();
-        ctl.cmdTapeStop->click();
+        ctl.tapeStopButton->click();
         QCOMPARE(m_speech, QStringList{QStringLiteral("stop")});
-        ctl.cmdTapeSet->click();
+        ctl.tapeVoiceButton->click();
         QCOMPARE(m_speech.last(), QStringLiteral("settings 音声の調節"));
         QCOMPARE(m_settingsOwner, &ctl);
     }
@@ -245,7 +246,7 @@ private Q_SLOTS:
         win::controlPanel();
         loadTape();
         m_voice.choice = VoiceSettings{QStringLiteral("mei_happy"), 150, -3, 40};
-        win::controlPanel().cmdTapeSet->click();
+        win::controlPanel().tapeVoiceButton->click();
 
         win::destroyAll();
         m_voice.current = kDefaultVoice;
@@ -257,7 +258,7 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(ini));
         m_voice.choice.reset();
         loadTape();
-        win::controlPanel().cmdTapeSet->click();
+        win::controlPanel().tapeVoiceButton->click();
         QVERIFY(!QFile::exists(ini));
     }
 
@@ -297,21 +298,21 @@ private Q_SLOTS:
         tape.write("a,1,0\r\nb,0,0\r\nc,1,0\r\n");
         tape.close();
         trip.resetTo(QStringLiteral("12"), QStringLiteral("2"));
-        QCOMPARE(route::CurrentRow(), int16_t(2));
+        QCOMPARE(trip.state().row, int16_t(2));
         ControlPanel& ctl = trip.ctl();
-        QVERIFY(ctl.cmdTapeNext->isEnabled());
+        QVERIFY(ctl.tapeNextButton->isEnabled());
 
         const QList<std::pair<QPushButton*, int>> presses{
-            {ctl.cmdTapeNext, 3}, // a steps
-            {ctl.cmdTapeNext, 3}, // b does not
-            {ctl.cmdTapeNext, 4}, // c steps
-            {ctl.cmdTapeNext, 5}, // still c at the end: steps again
-            {ctl.cmdTapeBack, 5}, // b
-            {ctl.cmdTapeBack, 4}, // a steps back
+            {ctl.tapeNextButton, 3}, // a steps
+            {ctl.tapeNextButton, 3}, // b does not
+            {ctl.tapeNextButton, 4}, // c steps
+            {ctl.tapeNextButton, 5}, // still c at the end: steps again
+            {ctl.tapeBackButton, 5}, // b
+            {ctl.tapeBackButton, 4}, // a steps back
         };
         for (const auto& [button, row] : presses) {
             button->click();
-            QCOMPARE(route::CurrentRow(), int16_t(row));
+            QCOMPARE(trip.state().row, int16_t(row));
             QCOMPARE(trip.slot(5).toInt(), 100 * row + 5);
         }
     }

@@ -175,39 +175,39 @@ private Q_SLOTS:
     void controlArrays()
     {
         const ControlPanel& ctl = win::controlPanel();
-        for (std::size_t k = 0; k < ctl.CommandButton1.size(); ++k)
-            QCOMPARE(ctl.CommandButton1[k]->objectName(), QStringLiteral("CommandButton1(%1)").arg(k));
-        for (std::size_t i = 0; i < ctl.List2.size(); ++i) {
-            QCOMPARE(ctl.List2[i]->objectName(), QStringLiteral("List2(%1)").arg(i));
-            QCOMPARE(ctl.List2[i]->count(), 10);
-            QCOMPARE(ctl.List2[i]->item(9)->text(), QStringLiteral("9"));
-            QVERIFY(ctl.List2[i]->selectedItems().isEmpty());
+        for (std::size_t k = 0; k < ctl.keypadKeys.size(); ++k)
+            QCOMPARE(ctl.keypadKeys[k]->objectName(), QStringLiteral("CommandButton1(%1)").arg(k));
+        for (std::size_t i = 0; i < ctl.routeDigitLists.size(); ++i) {
+            QCOMPARE(ctl.routeDigitLists[i]->objectName(), QStringLiteral("List2(%1)").arg(i));
+            QCOMPARE(ctl.routeDigitLists[i]->count(), 10);
+            QCOMPARE(ctl.routeDigitLists[i]->item(9)->text(), QStringLiteral("9"));
+            QVERIFY(ctl.routeDigitLists[i]->selectedItems().isEmpty());
         }
-        QCOMPARE(ctl.List3[2]->parentWidget(), ctl.Frame1[0]);
-        QCOMPARE(ctl.Label2[2]->parentWidget(), ctl.Frame1[1]);
-        QCOMPARE(ctl.cmdTapeSet->parentWidget(), ctl.grpM_Tape);
-        QCOMPARE(ctl.Option4[2]->parentWidget(), ctl.Frame2);
-        QCOMPARE(ctl.HScroll1[1]->parentWidget(), ctl.Frame6);
+        QCOMPARE(ctl.sectionDigitLists[2]->parentWidget(), ctl.listEntryFrame);
+        QCOMPARE(ctl.keypadSectionDisplay->parentWidget(), ctl.keypadEntryFrame);
+        QCOMPARE(ctl.tapeVoiceButton->parentWidget(), ctl.tapeGroup);
+        QCOMPARE(ctl.backlightButtons[2]->parentWidget(), ctl.backlightFrame);
+        QCOMPARE(ctl.HScroll1[1]->parentWidget(), ctl.scrollFrame);
         QCOMPARE(ctl.Check4->toolTip(), QStringLiteral("整理券プレビューを開きます"));
         QCOMPARE(ctl.MnuHideCopy->text(), QStringLiteral("コピー(&C)"));
         QVERIFY(ctl.MnuHide->actions().contains(ctl.MnuHideCopy));
         // The digit lists are in front of the keypad at the first start.
         const QList<QObject*> order = ctl.children();
-        QVERIFY(order.indexOf(static_cast<QObject*>(ctl.Frame1[0])) >
-                order.indexOf(static_cast<QObject*>(ctl.Frame1[1])));
+        QVERIFY(order.indexOf(static_cast<QObject*>(ctl.listEntryFrame)) >
+                order.indexOf(static_cast<QObject*>(ctl.keypadEntryFrame)));
     }
 
     // Backlight buttons: one of three, OFF at start.
     void backlightButtonsExclusive()
     {
         ControlPanel& ctl = win::controlPanel();
-        QVERIFY(ctl.Option4[0]->isChecked());
-        QTest::mouseClick(ctl.Option4[2], Qt::LeftButton);
-        QVERIFY(ctl.Option4[2]->isChecked());
-        QVERIFY(!ctl.Option4[0]->isChecked());
-        QTest::mouseClick(ctl.Option4[2], Qt::LeftButton);
-        QVERIFY2(ctl.Option4[2]->isChecked(), "a second click keeps the choice");
-        QVERIFY(ctl.Check4->isCheckable() && ctl.Check1->isCheckable());
+        QVERIFY(ctl.backlightButtons[0]->isChecked());
+        QTest::mouseClick(ctl.backlightButtons[2], Qt::LeftButton);
+        QVERIFY(ctl.backlightButtons[2]->isChecked());
+        QVERIFY(!ctl.backlightButtons[0]->isChecked());
+        QTest::mouseClick(ctl.backlightButtons[2], Qt::LeftButton);
+        QVERIFY2(ctl.backlightButtons[2]->isChecked(), "a second click keeps the choice");
+        QVERIFY(ctl.Check4->isCheckable() && ctl.displayClearButton->isCheckable());
     }
 
     void window()
@@ -283,9 +283,9 @@ private Q_SLOTS:
     void keyRegions()
     {
         ControlPanel& ctl = win::controlPanel(); // its load shapes the keys
-        for (std::size_t k = 0; k < ctl.CommandButton1.size(); ++k) {
-            const QRegion mask = ctl.CommandButton1[k]->mask();
-            QCOMPARE(mask, ctl.KeyRegions[k]);
+        for (std::size_t k = 0; k < ctl.keypadKeys.size(); ++k) {
+            const QRegion mask = ctl.keypadKeys[k]->mask();
+            QCOMPARE(mask, ctl.keypadKeyShapes[k]);
             QCOMPARE(mask.boundingRect(), QRect(2, 2, 26, 23));
             for (const QPoint corner : {QPoint(2, 2), QPoint(27, 2), QPoint(2, 24), QPoint(27, 24)})
                 QVERIFY2(

@@ -2,7 +2,7 @@
 
 #include "FareCsv.h"
 #include "Output.h"
-#include "app/core/FareRules.h"
+#include "trip/core/FareRules.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 // Fare data records as CSV: a header line, then per record its 1-based
 // number, stop name, ticket number and 150 cells.
-#include "app/core/FareFile.h"
+#include "trip/core/FareFile.h"
 
 #include <QString>
 #include <variant>

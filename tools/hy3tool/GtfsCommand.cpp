@@ -2,10 +2,10 @@
 
 #include "Output.h"
 #include "ZipFeed.h"
-#include "app/core/FareRules.h"
 #include "gtfs/core/GtfsPatterns.h"
 #include "gtfs/core/GtfsRoute.h"
 #include "gtfs/core/OutputFiles.h"
+#include "trip/core/FareRules.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "gtfs/core/GtfsRoute.h"
 
-#include "app/core/FareRules.h"
 #include "platform/core/ShiftJis.h"
+#include "trip/core/FareRules.h"
 
 namespace q58::gtfs {
 namespace {

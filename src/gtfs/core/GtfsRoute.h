@@ -2,10 +2,10 @@
 // A trip made into a route: the fare data records (one row per stop, row i
 // holding in cell t the fare from ticket number t to stop i) and the
 // announcement entries (one per row, stepping the fares with the tape).
-#include "app/core/FareFile.h"
 #include "gtfs/core/GtfsFares.h"
 #include "gtfs/core/GtfsTrip.h"
 #include "sound/core/AnnouncementFile.h"
+#include "trip/core/FareFile.h"
 
 #include <QList>
 #include <optional>

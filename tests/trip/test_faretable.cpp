@@ -1,6 +1,6 @@
 // The fare table and the reading of a route's fare data file, on files
 // written here byte by byte.
-#include "app/DataIo.h"
+#include "trip/FareTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +8,6 @@
 #include <QTest>
 
 using namespace q58;
-using namespace q58::DataIo;
 
 namespace {
 
@@ -34,24 +33,29 @@ QByteArray fareFile(int count, int tag = 0)
     return out;
 }
 
-bool rowHolds(int r, int tag)
+bool rowHolds(const FareTable& table, int r, int tag)
 {
-    const FareRow& row = FareTable(r);
+    const FareRow& row = table.row(r);
     return row.StopName == QStringLiteral("S%1").arg(r) && row.TicketNumber == r + tag &&
            row.cell(1) == r * 10 + tag && row.cell(150) == -r;
 }
 
-bool rowCleared(int r)
+bool rowCleared(const FareTable& table, int r)
 {
-    return FareTable(r) == FareRow{};
+    return table.row(r) == FareRow{};
 }
 
 } // namespace
 
-class TestDataIo : public QObject
+class TestFareTable : public QObject
 {
     Q_OBJECT
     QTemporaryDir m_dir;
+    // One table for the whole run, as the trip holds it.
+    FareTable m_table;
+
+    bool rowHolds(int r, int tag) const { return ::rowHolds(m_table, r, tag); }
+    bool rowCleared(int r) const { return ::rowCleared(m_table, r); }
 
     QString write(const QString& name, const QByteArray& bytes)
     {
@@ -63,14 +67,14 @@ class TestDataIo : public QObject
     // Reads a route the way the reset does and reports the failure, if any.
     std::optional<FareFailure> load(const QString& route, int section = 1)
     {
-        const auto opened = OpenFareFile(m_dir.path(), route);
+        const auto opened = m_table.open(m_dir.path(), route);
         if (const auto* f = std::get_if<FareFailure>(&opened)) return *f;
         const int n = std::get<int16_t>(opened);
         if (auto refused = refuseFareCount(n, section)) {
-            CloseFareFile();
+            m_table.close();
             return refused;
         }
-        return ReadFareRecords(n);
+        return m_table.read(n);
     }
 
     // Every row filled with tag 7, as a table a failing read must not touch.
@@ -85,7 +89,7 @@ private Q_SLOTS:
 
     void startsEmpty()
     {
-        QCOMPARE(RowCount(), int16_t(0));
+        QCOMPARE(m_table.rowCount(), int16_t(0));
         QVERIFY(rowCleared(1) && rowCleared(301));
     }
 
@@ -105,7 +109,7 @@ private Q_SLOTS:
         QCOMPARE(fareFileName(digits), file);
         write(file, fareFile(3, 1));
         QVERIFY(!load(routeNumberText(digits)));
-        QCOMPARE(RowCount(), int16_t(3));
+        QCOMPARE(m_table.rowCount(), int16_t(3));
         QVERIFY(rowHolds(1, 1) && rowHolds(3, 1) && rowCleared(4));
         QFile::remove(m_dir.filePath(file));
     }
@@ -132,14 +136,14 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(fareFile(3, i + 1));
         }
-        const auto opened = OpenFareFile(dir.path(), QStringLiteral("31"));
+        const auto opened = m_table.open(dir.path(), QStringLiteral("31"));
         if (tagRead == 0) {
             QVERIFY(std::holds_alternative<FareFailure>(opened));
             QCOMPARE(std::get<FareFailure>(opened).kind, FareFailure::Kind::FileNotFound);
             return;
         }
         QVERIFY(std::holds_alternative<int16_t>(opened));
-        QVERIFY(!ReadFareRecords(std::get<int16_t>(opened)));
+        QVERIFY(!m_table.read(std::get<int16_t>(opened)));
         QVERIFY(rowHolds(1, tagRead) && rowHolds(3, tagRead));
     }
 
@@ -157,11 +161,11 @@ private Q_SLOTS:
         write(QStringLiteral("12.hy3"), fareFile(2, 3));
         const QString before = QDir::currentPath();
         QDir::setCurrent(m_dir.path());
-        const auto opened = OpenFareFile(folder, QStringLiteral("12"));
+        const auto opened = m_table.open(folder, QStringLiteral("12"));
         QDir::setCurrent(before);
         QVERIFY(std::holds_alternative<int16_t>(opened));
         QCOMPARE(std::get<int16_t>(opened), int16_t(2));
-        QVERIFY(!ReadFareRecords(2));
+        QVERIFY(!m_table.read(2));
         QVERIFY(rowHolds(2, 3));
     }
 
@@ -174,7 +178,7 @@ private Q_SLOTS:
         QCOMPARE(fareFailureMessage(*f),
                  QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります..."));
         // The count in force goes with the rows in force.
-        QCOMPARE(RowCount(), int16_t(301));
+        QCOMPARE(m_table.rowCount(), int16_t(301));
         QVERIFY(rowHolds(1, 7) && rowHolds(301, 7));
     }
 
@@ -183,7 +187,7 @@ private Q_SLOTS:
         fillTable();
         write(QStringLiteral("21.hy3"), fareFile(2));
         QVERIFY(!load(QStringLiteral("21")));
-        QCOMPARE(RowCount(), int16_t(2));
+        QCOMPARE(m_table.rowCount(), int16_t(2));
         QVERIFY(rowHolds(1, 0) && rowHolds(2, 0));
         for (int r = 3; r <= kFareTableRows; ++r)
             QVERIFY2(rowCleared(r), qPrintable(QString::number(r)));
@@ -193,7 +197,7 @@ private Q_SLOTS:
     {
         write(QStringLiteral("22.hy3"), fareFile(301, 2));
         QVERIFY(!load(QStringLiteral("22"), 300));
-        QCOMPARE(RowCount(), int16_t(301));
+        QCOMPARE(m_table.rowCount(), int16_t(301));
         for (int r = 1; r <= kFareTableRows; ++r)
             QVERIFY2(rowHolds(r, 2), qPrintable(QString::number(r)));
     }
@@ -208,7 +212,7 @@ private Q_SLOTS:
         QVERIFY(f);
         QCOMPARE(f->kind, FareFailure::Kind::Subscript);
         QCOMPARE(fareFailureMessage(*f), describeSubscriptFailure(302, 1));
-        QCOMPARE(RowCount(), int16_t(301));
+        QCOMPARE(m_table.rowCount(), int16_t(301));
         for (int r = 1; r <= kFareTableRows; ++r)
             QVERIFY2(rowHolds(r, 7), qPrintable(QString::number(r)));
     }
@@ -222,12 +226,12 @@ private Q_SLOTS:
         QCOMPARE(fareFailureMessage(*missing), QStringLiteral("指定した系統のデータがありません..."));
 
         const auto opened =
-            OpenFareFile(m_dir.filePath(QStringLiteral("no-such-folder")), QStringLiteral("12"));
+            m_table.open(m_dir.filePath(QStringLiteral("no-such-folder")), QStringLiteral("12"));
         QVERIFY(std::holds_alternative<FareFailure>(opened));
         const FareFailure& f = std::get<FareFailure>(opened);
         QCOMPARE(f.kind, FareFailure::Kind::FileError);
         QVERIFY(fareFailureMessage(f).contains(QStringLiteral("no-such-folder")));
-        QCOMPARE(RowCount(), int16_t(301));
+        QCOMPARE(m_table.rowCount(), int16_t(301));
         QVERIFY(rowHolds(1, 7));
     }
 
@@ -252,7 +256,7 @@ private Q_SLOTS:
         QVERIFY(f);
         QCOMPARE(f->kind, FareFailure::Kind::BadData);
         QVERIFY(!fareFailureMessage(*f).isEmpty());
-        QCOMPARE(RowCount(), int16_t(301));
+        QCOMPARE(m_table.rowCount(), int16_t(301));
         for (int r = 1; r <= kFareTableRows; ++r)
             QVERIFY2(rowHolds(r, 7), qPrintable(QString::number(r)));
     }
@@ -291,11 +295,11 @@ private Q_SLOTS:
         QFETCH(int, column);
         QFETCH(QVariant, value);
         QFETCH(int, failure);
-        ClearFareTable();
-        const auto f = SetFareCell(row, column, value);
+        m_table.clear();
+        const auto f = m_table.setCell(row, column, value);
         QCOMPARE(f ? int(f->kind) : -1, failure);
         if (failure >= 0) return;
-        const FareRow& r = FareTable(row);
+        const FareRow& r = m_table.row(row);
         if (column == 1)
             QCOMPARE(r.StopName, value.toString());
         else if (column == 2)
@@ -305,5 +309,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDataIo)
-#include "test_dataio.moc"
+QTEST_GUILESS_MAIN(TestFareTable)
+#include "test_faretable.moc"

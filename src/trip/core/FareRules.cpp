@@ -1,4 +1,4 @@
-#include "app/core/FareRules.h"
+#include "trip/core/FareRules.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/DataIo.h"
+#include "trip/FareTable.h"
 
 #include "platform/AppPaths.h"
 
@@ -7,23 +7,6 @@
 
 namespace q58 {
 namespace {
-
-struct FareData
-{
-    std::array<FareRow, kFareTableRows> rows; // allocated once, row r at r - 1
-    int16_t rowCount = 0;
-    // The file opened by OpenFareFile, read whole at once and held until its
-    // records are read or the reset refuses it, and the count it gives: the
-    // count in force changes only with the rows.
-    std::optional<QByteArray> openFile;
-    int16_t openCount = 0;
-};
-
-FareData& data()
-{
-    static FareData d;
-    return d;
-}
 
 std::optional<int16_t> toInt16(const QVariant& value)
 {
@@ -42,30 +25,20 @@ std::optional<int16_t> toInt16(const QVariant& value)
 
 } // namespace
 
-namespace DataIo {
+FareTable::FareTable() : m_rows(size_t(kFareTableRows)) {}
 
-const FareRow& FareTable(int r)
+void FareTable::clear()
 {
-    return data().rows[size_t(r - 1)];
-}
-
-int16_t RowCount()
-{
-    return data().rowCount;
-}
-
-void ClearFareTable()
-{
-    for (FareRow& row : data().rows)
+    for (FareRow& row : m_rows)
         row = FareRow{};
 }
 
-std::optional<FareFailure> SetFareCell(int row, int column, const QVariant& value)
+std::optional<FareFailure> FareTable::setCell(int row, int column, const QVariant& value)
 {
     if (row < 1 || row > kFareTableRows || column < 1 || column > kFareCellCount + 2)
         return FareFailure{FareFailure::Kind::Subscript, kErrSubscript,
                            describeSubscriptFailure(row, column)};
-    FareRow& r = data().rows[size_t(row - 1)];
+    FareRow& r = m_rows[size_t(row - 1)];
     if (column == 1) {
         r.StopName = value.toString();
         return std::nullopt;
@@ -81,58 +54,55 @@ std::optional<FareFailure> SetFareCell(int row, int column, const QVariant& valu
     return std::nullopt;
 }
 
-std::variant<int16_t, FareFailure> OpenFareFile(const QString& folder, const QString& routeText)
+std::variant<int16_t, FareFailure> FareTable::open(const QString& folder, const QString& routeText)
 {
-    CloseFareFile();
+    close();
     // Files copied from other systems may differ in letter case (12.HY3).
     auto bytes = readFareFileBytes(findNoCase(folder, routeText + QStringLiteral(".hy3")));
     if (const auto* f = std::get_if<FareFailure>(&bytes)) return *f;
     const auto count = fareCountOf(std::get<QByteArray>(bytes));
     if (const auto* f = std::get_if<FareFailure>(&count)) return *f;
-    FareData& d = data();
-    d.openCount = std::get<int16_t>(count);
-    d.openFile = std::move(std::get<QByteArray>(bytes));
-    return d.openCount;
+    m_openCount = std::get<int16_t>(count);
+    m_openFile = std::move(std::get<QByteArray>(bytes));
+    return m_openCount;
 }
 
-std::optional<FareFailure> ReadFareRecords(int n)
+std::optional<FareFailure> FareTable::read(int n)
 {
-    FareData& d = data();
-    if (!d.openFile)
+    if (!m_openFile)
         return FareFailure{FareFailure::Kind::NotOpen, kErrNotOpen,
                            QStringLiteral("運賃データのファイルが開かれていません")};
-    const int16_t count = d.openCount;
-    const auto parsed = fareRecordsOf(*d.openFile, n);
-    CloseFareFile();
+    const int16_t count = m_openCount;
+    const auto parsed = fareRecordsOf(*m_openFile, n);
+    close();
     if (const auto* f = std::get_if<FareFailure>(&parsed)) return *f;
     const auto& records = std::get<std::vector<FareRecord>>(parsed);
 
     // All or nothing: a read that fails leaves the route in force whole.
-    const auto before = d.rows;
+    const std::vector<FareRow> before = m_rows;
     const auto fill = [&]() -> std::optional<FareFailure> {
-        ClearFareTable();
+        clear();
         for (int k = 1; k <= int(records.size()); ++k) {
             const FareRecord& rec = records[size_t(k - 1)];
-            if (auto f = SetFareCell(k, 1, rec.stopName)) return f;
-            if (auto f = SetFareCell(k, 2, rec.ticketNumber)) return f;
+            if (auto f = setCell(k, 1, rec.stopName)) return f;
+            if (auto f = setCell(k, 2, rec.ticketNumber)) return f;
             for (int c = 3; c <= kFareCellCount + 2; ++c) {
-                if (auto f = SetFareCell(k, c, rec.cells[size_t(c - 3)])) return f;
+                if (auto f = setCell(k, c, rec.cells[size_t(c - 3)])) return f;
             }
         }
         return std::nullopt;
     };
     if (auto f = fill()) {
-        d.rows = before;
+        m_rows = before;
         return f;
     }
-    d.rowCount = count;
+    m_rowCount = count;
     return std::nullopt;
 }
 
-void CloseFareFile()
+void FareTable::close()
 {
-    data().openFile.reset();
+    m_openFile.reset();
 }
 
-} // namespace DataIo
 } // namespace q58

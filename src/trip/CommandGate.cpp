@@ -1,4 +1,4 @@
-#include "app/CommandGate.h"
+#include "trip/CommandGate.h"
 
 #include "platform/Waits.h"
 

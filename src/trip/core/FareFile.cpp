@@ -1,4 +1,4 @@
-#include "app/core/FareFile.h"
+#include "trip/core/FareFile.h"
 
 #include "platform/core/ShiftJis.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // How the control panel's entry becomes a fare data file and a starting row,
 // and the texts the operator sees when that fails.
-#include "app/core/FareFile.h"
+#include "trip/core/FareFile.h"
 
 #include <QString>
 #include <optional>

@@ -1,0 +1,205 @@
+#include "trip/TripSession.h"
+
+#include "platform/Waits.h"
+#include "sound/AnnouncementTape.h"
+#include "sound/SoundCues.h"
+
+#include <QDate>
+#include <QTime>
+
+namespace q58 {
+namespace {
+
+constexpr int kLampTestMs = 3000;
+
+// A folder text ready to take a file name; an empty one stays the current
+// folder.
+QString withSeparator(const QString& folder)
+{
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')))
+        return folder;
+    return folder + QLatin1Char('\\');
+}
+
+backlight::Options backlightOptions(const Options& options)
+{
+    const Options::PanelPictures& pictures = options.panelPictures;
+    backlight::Options o;
+    o.individual = pictures.mode.secondSelected();
+    for (int s = 0; s < backlight::kStateCount; ++s) {
+        const auto i = size_t(s);
+        o.userPanel[i] = pictures.byBacklight[i].secondSelected();
+        o.paths[i] = pictures.userFiles[i];
+        o.labelColour[i] = options.ticketLabels.colourByBacklight[i];
+    }
+    return o;
+}
+
+// The panel as the start leaves it: every slot 0, no name.
+FareFrame startFrame()
+{
+    FareFrame frame;
+    for (int s = 1; s <= kFrameSlots; ++s)
+        frame.slots[size_t(s)] = 0;
+    return frame;
+}
+
+} // namespace
+
+TripSession::TripSession(const Options& options, QObject* parent)
+    : QObject(parent), m_options(options), m_frame(startFrame())
+{
+}
+
+void TripSession::reset(const QString& routeDigits, const QString& sectionDigits)
+{
+    if (running()) return;
+    const CommandGate::Scope command(m_commands);
+    const QString fareFolder = withSeparator(m_options.folders.fares);
+    const QString announcementFolder = withSeparator(m_options.folders.announcements);
+    PlaySoundFile(m_options.sounds.routeSet, QStringLiteral("S1"), 0, 0);
+
+    const ResetRequest request = resetRequestOf(routeDigits, sectionDigits);
+    // The trip in force stays whole until the new route has passed every
+    // check and its records are read: a refused or failed reset leaves the
+    // route, the section, the rows and the announcements as they were.
+    const auto fail = [this](const FareFailure& failure) { Q_EMIT refused(fareFailureMessage(failure)); };
+    const auto opened = m_fares.open(fareFolder, request.routeText);
+    if (const auto* failure = std::get_if<FareFailure>(&opened)) return fail(*failure);
+    const int16_t count = std::get<int16_t>(opened);
+    if (const auto refusal = refuseFareCount(count, request.section)) {
+        m_fares.close();
+        return fail(*refusal);
+    }
+    if (const auto failure = m_fares.read(count)) return fail(*failure);
+
+    m_state = afterReset(m_state, request, count);
+    // A missing or broken announcement file only disables the tape.
+    LoadAnnouncements(announcementFolder, request.routeText);
+    show(withName(m_frame, kSelectingRoute, 0));
+
+    // The lamp test: every segment lit, painted once, held with the windows
+    // unresponsive.
+    Q_EMIT lampTest(true);
+    yieldDroppingInput();
+    SleepMs(kLampTestMs);
+    // The slots are 0 from here; the row shows before any event is handled.
+    m_frame = afterLampTest(m_frame);
+    Q_EMIT lampTest(false);
+
+    m_steppable = true;
+    Q_EMIT steppableChanged(true);
+    m_state.routeSetDate = routeSetDateText(m_options.preview, QDate::currentDate());
+    showRow();
+}
+
+void TripSession::forward()
+{
+    if (running() || !steppedRow(m_state.row, m_state.loadedRows, true)) return;
+    const CommandGate::Scope command(m_commands);
+    stepInsideCommand(true);
+}
+
+void TripSession::back()
+{
+    if (running() || !steppedRow(m_state.row, m_state.loadedRows, false)) return;
+    const CommandGate::Scope command(m_commands);
+    stepInsideCommand(false);
+}
+
+void TripSession::stepInsideCommand(bool forward)
+{
+    const auto arrived = steppedRow(m_state.row, m_state.loadedRows, forward);
+    if (!arrived) return;
+    m_state.row = *arrived;
+    const Options::Sounds& sounds = m_options.sounds;
+    const QString sound = stepSoundFor(sounds, m_fares.row(*arrived));
+    if (!sound.isEmpty())
+        PlaySoundFile(sound, QStringLiteral("S2"), sounds.stepPlay.firstSelected() ? 1 : 0, 0);
+    showRow();
+}
+
+void TripSession::setDisplayCleared(bool cleared)
+{
+    if (running()) return;
+    const CommandGate::Scope command(m_commands);
+    m_state.cleared = cleared;
+    if (cleared) {
+        show(clearedFrame(m_frame));
+        Q_EMIT displayClearedChanged(true);
+        return;
+    }
+    Q_EMIT displayClearedChanged(false);
+    if (m_state.row < 1 || m_state.row > kFareTableRows) return;
+    show(unclearedFrame(m_frame, m_state, m_fares.row(m_state.row), m_options));
+    Q_EMIT prefixModeChanged(m_options.stopName.prefixMode);
+    Q_EMIT previewChanged(ticketPreviewFor(m_state, m_fares.row(m_state.row), m_options, QDate::currentDate(),
+                                           QTime::currentTime()));
+}
+
+void TripSession::setBacklight(int16_t state)
+{
+    m_state.backlight = state;
+    Q_EMIT backlightChanged(backlight::decide(state, backlightOptions(m_options)));
+}
+
+void TripSession::setLateNight(bool lateNight)
+{
+    m_state.lateNight = lateNight;
+}
+
+void TripSession::tapeNext()
+{
+    if (running()) return;
+    const CommandGate::Scope command(m_commands);
+    TapeNextCommand();
+}
+
+void TripSession::tapeBack()
+{
+    if (running()) return;
+    const CommandGate::Scope command(m_commands);
+    TapeBackCommand();
+}
+
+void TripSession::tapeStop()
+{
+    if (running()) return;
+    const CommandGate::Scope command(m_commands);
+    StopSpeech();
+}
+
+bool TripSession::runExclusive(const std::function<void()>& command)
+{
+    if (running()) return false;
+    const CommandGate::Scope scope(m_commands);
+    command();
+    return true;
+}
+
+void TripSession::refreshName()
+{
+    const int row = m_state.row;
+    const QString name = row >= 1 && row <= kFareTableRows ? m_fares.row(row).StopName : QString();
+    show(withName(m_frame, name, m_options.stopName.prefixMode));
+}
+
+void TripSession::show(const FareFrame& next)
+{
+    const FareFrame before = m_frame;
+    m_frame = next;
+    Q_EMIT frameChanged(before, m_frame);
+}
+
+void TripSession::showRow()
+{
+    const int n = m_state.row;
+    if (n < 1 || n > kFareTableRows) return;
+    const FareRow& row = m_fares.row(n);
+    show(frameFor(m_frame, m_state, row, m_options));
+    Q_EMIT prefixModeChanged(m_options.stopName.prefixMode);
+    Q_EMIT previewChanged(
+        ticketPreviewFor(m_state, row, m_options, QDate::currentDate(), QTime::currentTime()));
+}
+
+} // namespace q58
