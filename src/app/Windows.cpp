@@ -3,9 +3,11 @@
 #include "app/ControlPanel.h"
 #include "app/OptionsApplier.h"
 #include "panel/FarePanel.h"
+#include "platform/SupportLibrary.h"
 #include "settings/OptionsDialog.h"
 #include "settings/OptionsStore.h"
 
+#include <QComboBox>
 #include <QDate>
 
 namespace q58::win {
@@ -18,6 +20,21 @@ q58::FarePanel* g_panel = nullptr;
 q58::ControlPanel* g_ctl = nullptr;
 q58::OptionsDialog* g_option = nullptr;
 q58::OptionsStore* g_options = nullptr;
+
+// The plug-in chosen in the dialog shapes the control panel's ticket
+// preview; the control panel is reached only when that happens, so that the
+// dialog's creation does not create it.
+void connectToControlPanel(q58::OptionsDialog& dialog)
+{
+    QObject::connect(&dialog, &q58::OptionsDialog::pluginLoaded, &dialog,
+                     [](const QString& path, const q58::PluginInfo& info) {
+                         q58::ControlPanel& ctl = controlPanel();
+                         ctl.picSeirikenPrev->resize(info.PreviewWidth, info.PreviewHeight);
+                         if (info.CompanyCount > 0) q58::Tolva4_SetCorpAddList(path, ctl.Combo1);
+                     });
+    QObject::connect(&dialog, &q58::OptionsDialog::companyListCleared, &dialog,
+                     [] { controlPanel().Combo1->clear(); });
+}
 
 template <typename T> void destroy(T*& window)
 {
@@ -55,7 +72,10 @@ q58::OptionsStore& options()
 
 q58::OptionsDialog& optionsDialog()
 {
-    if (!g_option) g_option = new q58::OptionsDialog(options());
+    if (!g_option) {
+        g_option = new q58::OptionsDialog(options());
+        connectToControlPanel(*g_option);
+    }
     return *g_option;
 }
 

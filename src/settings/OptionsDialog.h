@@ -10,6 +10,7 @@
 // by the control's index, and an index the dialog doesn't have (there is no
 // "txtSelectSound(2)") holds nullptr.
 #include "controls/SegmentDisplay.h"
+#include "platform/core/PluginInfo.h"
 #include "settings/OptionsDialogWidgets.h"
 
 #include <QDialog>
@@ -179,6 +180,14 @@ public:
 
     // The only way out is OK: Esc and close requests do nothing.
     void reject() override;
+
+Q_SIGNALS:
+    // A plug-in was read: the ticket preview takes its size, and its company
+    // names when it has any (info.CompanyCount > 0).
+    void pluginLoaded(const QString& path, const PluginInfo& info);
+    // Another plug-in is being chosen: the old one's company names no longer
+    // apply.
+    void companyListCleared();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
