@@ -45,7 +45,12 @@ template <typename T> void destroy(T*& window)
 
 q58::FarePanel& farePanel()
 {
-    if (!g_panel) g_panel = new q58::FarePanel();
+    if (!g_panel) {
+        g_panel = new q58::FarePanel();
+        // No reset or step may write the slots while their style is edited.
+        QObject::connect(g_panel, &q58::FarePanel::slotStyleEditing, g_panel,
+                         [](bool editing) { controlPanel().setEnabled(!editing); });
+    }
     return *g_panel;
 }
 
