@@ -13,7 +13,7 @@ target_compile_definitions(q58_sound PRIVATE
 # An installed program knows itself by its data folder beside bin/: its
 # settings go to the user's configuration folder and it starts on the samples.
 file(RELATIVE_PATH q58_data_rel ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/q58)
-target_compile_definitions(q58_ui PRIVATE Q58_INSTALL_DATA_RELDIR="${q58_data_rel}")
+target_compile_definitions(q58_settings PRIVATE Q58_INSTALL_DATA_RELDIR="${q58_data_rel}")
 
 install(TARGETS Q58 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET hy3tool)

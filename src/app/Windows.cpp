@@ -4,10 +4,12 @@
 #include "app/FarePanelPresenter.h"
 #include "app/OptionsApplier.h"
 #include "panel/FarePanel.h"
+#include "platform/SupportLibrary.h"
 #include "settings/OptionsDialog.h"
 #include "settings/OptionsStore.h"
 #include "trip/TripSession.h"
 
+#include <QComboBox>
 #include <QDate>
 
 namespace q58::win {
@@ -22,6 +24,21 @@ q58::OptionsDialog* g_option = nullptr;
 q58::OptionsStore* g_options = nullptr;
 q58::TripSession* g_trip = nullptr;
 
+// The plug-in chosen in the dialog shapes the control panel's ticket
+// preview; the control panel is reached only when that happens, so that the
+// dialog's creation does not create it.
+void connectToControlPanel(q58::OptionsDialog& dialog)
+{
+    QObject::connect(&dialog, &q58::OptionsDialog::pluginLoaded, &dialog,
+                     [](const QString& path, const q58::PluginInfo& info) {
+                         q58::ControlPanel& ctl = controlPanel();
+                         ctl.ticketPreview->resize(info.PreviewWidth, info.PreviewHeight);
+                         if (info.CompanyCount > 0) q58::Tolva4_SetCorpAddList(path, ctl.companyList);
+                     });
+    QObject::connect(&dialog, &q58::OptionsDialog::companyListCleared, &dialog,
+                     [] { controlPanel().companyList->clear(); });
+}
+
 template <typename T> void destroy(T*& window)
 {
     delete window;
@@ -31,7 +48,12 @@ template <typename T> void destroy(T*& window)
 
 q58::FarePanel& farePanel()
 {
-    if (!g_panel) g_panel = new q58::FarePanel();
+    if (!g_panel) {
+        g_panel = new q58::FarePanel();
+        // No reset or step may write the slots while their style is edited.
+        QObject::connect(g_panel, &q58::FarePanel::slotStyleEditing, g_panel,
+                         [](bool editing) { controlPanel().setEnabled(!editing); });
+    }
     return *g_panel;
 }
 
@@ -78,7 +100,10 @@ q58::OptionsStore& options()
 
 q58::OptionsDialog& optionsDialog()
 {
-    if (!g_option) g_option = new q58::OptionsDialog(options());
+    if (!g_option) {
+        g_option = new q58::OptionsDialog(options());
+        connectToControlPanel(*g_option);
+    }
     return *g_option;
 }
 

@@ -81,8 +81,8 @@ public:
     void restorePlace(const FormPos& stored);
 
     // Double-click on fare slot Index (1..40): the slot's digit dialog, whose
-    // accepted style then goes to all 40 slots, each keeping its value. The
-    // control panel is disabled while the dialog is open.
+    // accepted style then goes to all 40 slots, each keeping its value.
+    // slotStyleEditing tells when the dialog opens and closes.
     void editSlotStyle(int Index);
 
     // The clock tick: hours and minutes of the time of day into clockDigits.
@@ -95,6 +95,9 @@ public:
 Q_SIGNALS:
     // A right-click on the bare background; at is its global position.
     void backgroundMenuRequested(const QPoint& at);
+    // The slot style dialog opens (true) and closes (false). No reset or step
+    // may write the slots in between.
+    void slotStyleEditing(bool editing);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,4 @@
 // The fare panel's own handlers: slot style editing and the clock.
-#include "app/ControlPanel.h"
-#include "app/Windows.h"
 #include "controls/SegmentDisplay.h"
 #include "panel/FarePanel.h"
 #include "panel/core/SlotGrid.h"
@@ -20,9 +18,7 @@ void FarePanel::editSlotStyle(int Index)
     SegmentDisplay* const chosen = fareDigits[size_t(Index)];
     if (!chosen->UserSet()) return;
 
-    // No reset or step may write the slots while the dialog is open.
-    QWidget& ctl = win::controlPanel();
-    ctl.setEnabled(false);
+    Q_EMIT slotStyleEditing(true);
     if (chosen->editStyle(this) == 1) {
         const int16_t zeroMode = chosen->ZeroMode();
         const int16_t shift = chosen->Shift();
@@ -37,7 +33,7 @@ void FarePanel::editSlotStyle(int Index)
             d->setValue(value);
         }
     }
-    ctl.setEnabled(true);
+    Q_EMIT slotStyleEditing(false);
 }
 
 void FarePanel::tickClock()

@@ -10,6 +10,7 @@
 // by the control's index, and an index the dialog doesn't have (there is no
 // "txtSelectSound(2)") holds nullptr.
 #include "controls/SegmentDisplay.h"
+#include "platform/core/PluginInfo.h"
 #include "settings/OptionsDialogWidgets.h"
 
 #include <QDialog>
@@ -95,9 +96,16 @@ public:
     QComboBox* prefixFontList = nullptr; // "次は" font option 0..3, none at first
     QCheckBox* prefixBoldBox = nullptr;  // "次は" bold
 
-    // pages[4]: sounds. Sound files 0 route setting, 1 reset, 7 the one step
-    // sound, 8..10 step sound by column value 1..3, 3 the one pre-announcement
-    // sound, 4..6 pre-announcement sound by flag 1..3.
+    // pages[4]: sounds. The sound files' places in soundEdits and
+    // soundPickButtons (the controls' indices; there is no place 2).
+    enum SoundSlot : std::size_t {
+        RouteSetSound = 0,
+        ResetSound = 1,
+        PreSound = 3,          // the one pre-announcement sound
+        PreSoundByFlag = 4,    // 4..6: by the announcement's flag 1..3
+        StepSound = 7,         // the one step sound
+        StepSoundByColumn = 8, // 8..10: by the fare data column's value 1..3
+    };
     std::array<QLabel*, 12> Label1 = {}; // 0..5, 7, 9..11
     std::array<QLineEdit*, 11> soundEdits = {};
     std::array<QPushButton*, 11> soundPickButtons = {};
@@ -179,6 +187,14 @@ public:
 
     // The only way out is OK: Esc and close requests do nothing.
     void reject() override;
+
+Q_SIGNALS:
+    // A plug-in was read: the ticket preview takes its size, and its company
+    // names when it has any (info.CompanyCount > 0).
+    void pluginLoaded(const QString& path, const PluginInfo& info);
+    // Another plug-in is being chosen: the old one's company names no longer
+    // apply.
+    void companyListCleared();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -110,19 +110,19 @@ Options OptionsDialog::readWidgets() const
     name.prefixBold = checkOf(prefixBoldBox);
 
     Options::Sounds& sounds = o.sounds;
-    sounds.routeSet = soundEdits[0]->text();
-    sounds.reset = soundEdits[1]->text();
+    sounds.routeSet = soundEdits[RouteSetSound]->text();
+    sounds.reset = soundEdits[ResetSound]->text();
     sounds.stepChoice = pairOf(stepSoundChoice[0], stepSoundChoice[1]);
     sounds.stepPlay = pairOf(stepSoundPlay[0], stepSoundPlay[1]);
-    sounds.step = soundEdits[7]->text();
+    sounds.step = soundEdits[StepSound]->text();
     sounds.stepColumn = listValue(*stepSoundColumnList);
     for (std::size_t i = 0; i < 3; ++i) {
-        sounds.stepByColumnValue[i] = soundEdits[8 + i]->text();
-        sounds.preByFlag[i] = soundEdits[4 + i]->text();
+        sounds.stepByColumnValue[i] = soundEdits[StepSoundByColumn + i]->text();
+        sounds.preByFlag[i] = soundEdits[PreSoundByFlag + i]->text();
     }
     sounds.prePlay = pairOf(preSoundPlay[0], preSoundPlay[1]);
     sounds.preChoice = pairOf(preSoundChoice[0], preSoundChoice[1]);
-    sounds.preAnnouncement = soundEdits[3]->text();
+    sounds.preAnnouncement = soundEdits[PreSound]->text();
 
     Options::TicketPreview& preview = o.preview;
     preview.enabled = checkOf(ticketPreviewBox);
@@ -189,19 +189,19 @@ void OptionsDialog::loadWidgets(const Options& o)
     setCheck(*prefixBoldBox, name.prefixBold);
 
     const Options::Sounds& sounds = o.sounds;
-    soundEdits[0]->setText(sounds.routeSet);
-    soundEdits[1]->setText(sounds.reset);
+    soundEdits[RouteSetSound]->setText(sounds.routeSet);
+    soundEdits[ResetSound]->setText(sounds.reset);
     setPair(stepSoundPlay[0], stepSoundPlay[1], sounds.stepPlay);
     setPair(stepSoundChoice[0], stepSoundChoice[1], sounds.stepChoice);
-    soundEdits[7]->setText(sounds.step);
+    soundEdits[StepSound]->setText(sounds.step);
     setList(*stepSoundColumnList, sounds.stepColumn);
     for (std::size_t i = 0; i < 3; ++i)
-        soundEdits[8 + i]->setText(sounds.stepByColumnValue[i]);
+        soundEdits[StepSoundByColumn + i]->setText(sounds.stepByColumnValue[i]);
     setPair(preSoundPlay[0], preSoundPlay[1], sounds.prePlay);
     setPair(preSoundChoice[0], preSoundChoice[1], sounds.preChoice);
-    soundEdits[3]->setText(sounds.preAnnouncement);
+    soundEdits[PreSound]->setText(sounds.preAnnouncement);
     for (std::size_t i = 0; i < 3; ++i)
-        soundEdits[4 + i]->setText(sounds.preByFlag[i]);
+        soundEdits[PreSoundByFlag + i]->setText(sounds.preByFlag[i]);
 
     const Options::TicketPreview& preview = o.preview;
     setCheck(*ticketPreviewBox, preview.enabled);

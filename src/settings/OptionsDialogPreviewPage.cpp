@@ -1,6 +1,4 @@
 // The ticket preview page: the plug-in and the ticket date.
-#include "app/ControlPanel.h"
-#include "app/Windows.h"
 #include "platform/Modal.h"
 #include "platform/SupportLibrary.h"
 #include "preview/core/DesignFile.h"
@@ -63,9 +61,7 @@ int32_t OptionsDialog::loadPlugin(const QString& path)
     Tolva4_SetPlgComment(path, pluginNotes);
     pluginProperties->clear();
     pluginProperties->addItems(propertyLines(info));
-    ControlPanel& ctl = win::controlPanel();
-    ctl.ticketPreview->resize(info.PreviewWidth, info.PreviewHeight);
-    if (info.CompanyCount > 0) Tolva4_SetCorpAddList(path, ctl.companyList);
+    Q_EMIT pluginLoaded(path, info);
     return 2;
 }
 
@@ -74,7 +70,7 @@ void OptionsDialog::pickPlugin()
     static const QByteArray filter = QByteArrayLiteral("整理券プラグイン(*.4SP)\0*.4SP\0\0");
     const QString path = Tolva3FileDlg(this, 0, filter, QString(), QStringLiteral("プラグインの選択"));
     if (!path.isEmpty() && !keepablePathOrWarn(*this, pluginEdit, path)) return;
-    win::controlPanel().companyList->clear();
+    Q_EMIT companyListCleared();
     if (loadPlugin(path) != 0) {
         pluginEdit->setText(path);
         return;

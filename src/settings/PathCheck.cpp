@@ -23,16 +23,17 @@ std::vector<std::pair<const QLineEdit*, QString>> pathFields(const OptionsDialog
         {o.userPictureEdits[0], QStringLiteral("バックライトOFF時の画像")},
         {o.userPictureEdits[1], QStringLiteral("ON1の画像")},
         {o.userPictureEdits[2], QStringLiteral("ON2の画像")},
-        {o.soundEdits[0], QStringLiteral("系統設定時のサウンド")},
-        {o.soundEdits[1], QStringLiteral("リセット時のサウンド")},
+        {o.soundEdits[OptionsDialog::RouteSetSound], QStringLiteral("系統設定時のサウンド")},
+        {o.soundEdits[OptionsDialog::ResetSound], QStringLiteral("リセット時のサウンド")},
     };
-    // Steps: always 7, by flag 8..10; before announcements: always 3, by flag 4..6.
-    for (const auto& [group, always] : {std::pair{QStringLiteral("送り・戻し時のサウンド"), 7},
-                                        std::pair{QStringLiteral("放送前のサウンド"), 3}}) {
-        fields.emplace_back(o.soundEdits[size_t(always)], group + QStringLiteral("（常に）"));
-        for (int n = 1; n <= 3; ++n)
-            fields.emplace_back(o.soundEdits[size_t(always + n)],
-                                group + QStringLiteral("「%1」の場合").arg(n));
+    // Steps, then before announcements: the one sound, then the three chosen
+    // by value, which follow it.
+    for (const auto& [group, always] :
+         {std::pair{QStringLiteral("送り・戻し時のサウンド"), OptionsDialog::StepSound},
+          std::pair{QStringLiteral("放送前のサウンド"), OptionsDialog::PreSound}}) {
+        fields.emplace_back(o.soundEdits[always], group + QStringLiteral("（常に）"));
+        for (std::size_t n = 1; n <= 3; ++n)
+            fields.emplace_back(o.soundEdits[always + n], group + QStringLiteral("「%1」の場合").arg(n));
     }
     fields.emplace_back(o.pluginEdit, QStringLiteral("整理券プラグイン"));
     return fields;
