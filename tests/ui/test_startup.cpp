@@ -11,6 +11,7 @@
 #include "settings/OptionsDialogWidgets.h"
 #include "settings/OptionsStore.h"
 #include "sound/AnnouncementTape.h"
+#include "sound/SoundBackend.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -81,6 +82,8 @@ private Q_SLOTS:
         QCOMPARE(labels.colourByBacklight[1], 0xC0FFC0);
         QCOMPARE(labels.colourByBacklight[2], 0xC0FFC0);
         QCOMPARE(m_ends, 0);
+        // Nothing that makes sound is loaded before something is heard.
+        QVERIFY(!soundBackendLoaded());
     }
 
     void quit_data()
