@@ -18,6 +18,7 @@ q58::FarePanel* g_panel = nullptr;
 q58::ControlPanel* g_ctl = nullptr;
 q58::OptionsDialog* g_option = nullptr;
 q58::OptionsStore* g_options = nullptr;
+std::function<void(q58::OptionsDialog&)> g_optionMade;
 
 template <typename T> void destroy(T*& window)
 {
@@ -55,7 +56,13 @@ q58::OptionsStore& options()
 
 q58::OptionsDialog& optionsDialog()
 {
-    if (!g_option) g_option = new q58::OptionsDialog(options());
+    if (!g_option) {
+        g_option = new q58::OptionsDialog(options());
+        // Made when first needed, it starts from the options in force, and
+        // then follows the store.
+        g_option->loadWidgets(options().options());
+        if (g_optionMade) g_optionMade(*g_option);
+    }
     return *g_option;
 }
 
@@ -72,8 +79,15 @@ bool hasOptionsDialog()
     return g_option != nullptr;
 }
 
+void whenOptionsDialogMade(std::function<void(q58::OptionsDialog&)> made)
+{
+    g_optionMade = std::move(made);
+    if (g_option && g_optionMade) g_optionMade(*g_option);
+}
+
 void destroyAll()
 {
+    g_optionMade = {};
     destroy(g_option);
     destroy(g_ctl);
     destroy(g_panel);

@@ -74,8 +74,8 @@ private Q_SLOTS:
         QCOMPARE(panel.picture(), panel.builtInPictures[0]);
         QCOMPARE(panel.builtInPictures[1], panel.builtInPictures[0]);
         QCOMPARE(panel.builtInPictures[2], panel.builtInPictures[0]);
-        QVERIFY(win::hasOptionsDialog());
-        QVERIFY(!win::optionsDialog().isVisible());
+        // The options dialog is made when first opened, not for the first frame.
+        QVERIFY(!win::hasOptionsDialog());
         const Options::TicketLabels& labels = win::options().options().ticketLabels;
         QCOMPARE(labels.shown, qint16(1));
         QCOMPARE(labels.colourByBacklight[0], 0xFFFFFF);
