@@ -16,6 +16,11 @@ file(RELATIVE_PATH q58_data_rel ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FUL
 target_compile_definitions(q58_settings PRIVATE Q58_INSTALL_DATA_RELDIR="${q58_data_rel}")
 
 install(TARGETS Q58 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The sound module, found relative to the program like the voices.
+set(q58_module_dir ${CMAKE_INSTALL_LIBDIR}/q58)
+file(RELATIVE_PATH q58_module_rel ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/q58/q58-sound.so)
+target_compile_definitions(q58_sound PRIVATE Q58_INSTALL_SOUND_MODULE_RELPATH="${q58_module_rel}")
+install(TARGETS q58_sound_module LIBRARY DESTINATION ${q58_module_dir})
 if(TARGET hy3tool)
   install(TARGETS hy3tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()

@@ -15,8 +15,10 @@ std::unique_ptr<Hotkeys> startHotkeys()
     auto keys = std::make_unique<Hotkeys>(&controlPanel, &win::farePanel(), controlPanel.hotkeyCommands());
     keys->setBindings(loadHotkeys());
     Hotkeys* const dispatcher = keys.get();
-    QObject::connect(win::optionsDialog().hotkeyPage, &HotkeyPage::applied, dispatcher,
-                     [dispatcher](const KeyBindings& bindings) { dispatcher->setBindings(bindings); });
+    win::whenOptionsDialogMade([dispatcher](OptionsDialog& dialog) {
+        QObject::connect(dialog.hotkeyPage, &HotkeyPage::applied, dispatcher,
+                         [dispatcher](const KeyBindings& bindings) { dispatcher->setBindings(bindings); });
+    });
     return keys;
 }
 

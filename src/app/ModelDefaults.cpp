@@ -3,7 +3,6 @@
 #include "app/Windows.h"
 #include "controls/SegmentDisplay.h"
 #include "panel/FarePanel.h"
-#include "settings/OptionsDialog.h"
 #include "settings/OptionsStore.h"
 
 namespace q58 {
@@ -17,8 +16,6 @@ void ClearFareDigits()
 
 void ApplyModelDefaults()
 {
-    // The dialog exists from here on, following the store.
-    win::optionsDialog();
     OptionsStore& store = win::options();
     Options options = store.options();
     options.ticketLabels.shown = 1;

@@ -88,7 +88,9 @@ std::optional<IniError> applySettings(const AppSettings& s)
                                                                     : 2);
     }
     if (options.refusal) return options.refusal;
-    win::optionsDialog().loadPlugin(store.options().preview.plugin);
+    // Without a plug-in the dialog has nothing to take, and is made when first opened.
+    if (const QString& plugin = store.options().preview.plugin; !plugin.isEmpty())
+        win::optionsDialog().loadPlugin(plugin);
 
     if (auto e = refusal(s, {66, 67, 68, 69, 70, 71, 72})) return e;
     win::controlPanel().SetCtrlDataInfo();

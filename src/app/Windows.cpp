@@ -38,6 +38,7 @@ void connectToControlPanel(q58::OptionsDialog& dialog)
     QObject::connect(&dialog, &q58::OptionsDialog::companyListCleared, &dialog,
                      [] { controlPanel().companyList->clear(); });
 }
+std::function<void(q58::OptionsDialog&)> g_optionMade;
 
 template <typename T> void destroy(T*& window)
 {
@@ -102,7 +103,11 @@ q58::OptionsDialog& optionsDialog()
 {
     if (!g_option) {
         g_option = new q58::OptionsDialog(options());
+        // Made when first needed, it starts from the options in force, and
+        // then follows the store.
+        g_option->loadWidgets(options().options());
         connectToControlPanel(*g_option);
+        if (g_optionMade) g_optionMade(*g_option);
     }
     return *g_option;
 }
@@ -120,8 +125,15 @@ bool hasOptionsDialog()
     return g_option != nullptr;
 }
 
+void whenOptionsDialogMade(std::function<void(q58::OptionsDialog&)> made)
+{
+    g_optionMade = std::move(made);
+    if (g_option && g_optionMade) g_optionMade(*g_option);
+}
+
 void destroyAll()
 {
+    g_optionMade = {};
     destroy(g_option);
     destroy(g_ctl);
     destroy(g_trip);

@@ -163,6 +163,10 @@ void showPanelPictureError(int error, QWidget* owner)
 
 QImage composePanelBackground(const QImage& picture, const QColor& grey)
 {
+    // An opaque picture of the panel's size covers the grey: it is the
+    // background as it is, shared rather than copied.
+    if (picture.format() == QImage::Format_RGB32 && picture.size() == QSize(kPanelWidth, kPanelHeight))
+        return picture;
     QImage face(kPanelWidth, kPanelHeight, QImage::Format_RGB32);
     face.fill(grey);
     if (!picture.isNull()) {

@@ -36,7 +36,8 @@ struct Format
     uint16_t sdlFormat = 0;
     int channels = 0;
 
-    int frameBytes() const;
+    // SDL keeps a format's bits per sample in its low byte.
+    int frameBytes() const { return int(sdlFormat & 0xFF) / 8 * channels; }
     bool operator==(const Format&) const = default;
 };
 
@@ -68,7 +69,7 @@ public:
 
 private:
     void reset();
-    static Chunk fromBytes(std::shared_ptr<const void> owner, const void* data, qint64 bytes);
+    static Chunk adopt(Mix_Chunk* chunk, std::shared_ptr<const void> data);
     Mix_Chunk* m_chunk = nullptr;
     std::shared_ptr<const void> m_data; // what m_chunk points into
 };
@@ -91,6 +92,9 @@ void halt(int channel);
 bool playing(int channel);
 // 0..128
 void setVolume(int channel, int volume);
+// The mixer's channels playing now, and allocated; 0 without device.
+int channelsPlaying();
+int channelsAllocated();
 
 // Latency measurement: after arm(), the time at which the mixer first handed
 // the device a buffer holding a sound started after arm().

@@ -107,9 +107,11 @@ std::unique_ptr<Synthesiser> makeOpenJTalk()
     if (!QFileInfo(kProgram).isExecutable() || !QFileInfo(kDictionary).isDir()) return nullptr;
     QMap<QString, QString> voices;
     for (const QString& folder : voiceFolders()) {
-        const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.htsvoice")},
-                                                               QDir::Files | QDir::Readable, QDir::Name);
+        // Picked by suffix, as a "*.htsvoice" name filter would (ignoring case),
+        // without the pattern matcher a filter costs at start-up.
+        const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name);
         for (const QFileInfo& f : files) {
+            if (!f.fileName().endsWith(QLatin1String(".htsvoice"), Qt::CaseInsensitive)) continue;
             if (!voices.contains(f.completeBaseName()))
                 voices.insert(f.completeBaseName(), f.absoluteFilePath());
         }

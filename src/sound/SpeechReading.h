@@ -12,16 +12,14 @@ class MecabReader
 public:
     // nullptr when MeCab or its dictionary cannot be loaded.
     static std::unique_ptr<MecabReader> create();
-    ~MecabReader();
+    virtual ~MecabReader() = default;
+
+    virtual QString pronounce(const QString& text) const = 0;
+
+protected:
+    MecabReader() = default;
     MecabReader(const MecabReader&) = delete;
     MecabReader& operator=(const MecabReader&) = delete;
-
-    QString pronounce(const QString& text) const;
-
-private:
-    struct Tagger;
-    explicit MecabReader(std::unique_ptr<Tagger> tagger);
-    std::unique_ptr<Tagger> m_tagger;
 };
 
 } // namespace q58

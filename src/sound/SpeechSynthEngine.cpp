@@ -9,14 +9,6 @@ constexpr size_t kKeepReady = 4;
 constexpr int kMixerFull = 128;
 } // namespace
 
-QString speakableText(const QString& text)
-{
-    if (text.size() <= kMaxSpeechChars) return text;
-    qsizetype n = kMaxSpeechChars;
-    if (text.at(n - 1).isHighSurrogate()) --n;
-    return text.left(n);
-}
-
 SpeechSynthEngine::SpeechSynthEngine(std::unique_ptr<Synthesiser> synth) : m_synth(std::move(synth))
 {
     m_settings.voice = m_synth->defaultVoice();

@@ -175,6 +175,27 @@ private Q_SLOTS:
         QCOMPARE(composePanelBackground(QImage()).pixelColor(300, 200), kPanelGrey);
     }
 
+    // A panel-sized opaque picture is the background itself, not a copy;
+    // one with transparency still lets the grey through.
+    void panelSizedPicture_data()
+    {
+        QTest::addColumn<QImage::Format>("format");
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("opaque") << QImage::Format_RGB32 << true;
+        QTest::newRow("transparent") << QImage::Format_ARGB32 << false;
+    }
+    void panelSizedPicture()
+    {
+        QFETCH(QImage::Format, format);
+        QFETCH(bool, shared);
+        QImage picture(kPanelWidth, kPanelHeight, format);
+        picture.fill(shared ? QColor(Qt::red) : QColor(Qt::transparent));
+        const QImage face = composePanelBackground(picture);
+        QCOMPARE(face.size(), QSize(kPanelWidth, kPanelHeight));
+        QCOMPARE(face.pixelColor(10, 10), shared ? QColor(Qt::red) : kPanelGrey);
+        QCOMPARE(face.constBits() == picture.constBits(), shared);
+    }
+
     void largerPictureIsCut()
     {
         // A top row yellow up to the panel's width, red past it.

@@ -21,6 +21,7 @@
 #include "platform/Fonts.h"
 #include "platform/core/ShiftJis.h"
 #include "sound/AnnouncementTape.h"
+#include "sound/AudioDevice.h"
 #include "trip/TripSession.h"
 #include "trip/core/FareFile.h"
 
@@ -36,8 +37,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QtEndian>
-
-#include <SDL2/SDL_mixer.h>
 
 #include <cmath>
 #include <cstdio>
@@ -116,8 +115,8 @@ Counts count()
             if (dispatcher) c.registeredTimers += int(dispatcher->registeredTimers(o).size());
         }
     }
-    c.mixerPlaying = Mix_Playing(-1);
-    c.mixerAllocated = Mix_AllocateChannels(-1);
+    c.mixerPlaying = audio::channelsPlaying();
+    c.mixerAllocated = audio::channelsAllocated();
     c.fds = openFds();
     return c;
 }

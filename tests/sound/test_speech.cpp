@@ -4,6 +4,7 @@
 #include "FakeModal.h"
 #include "HostileSound.h"
 #include "sound/AudioDevice.h"
+#include "sound/SoundBackend.h"
 #include "sound/SpeechReading.h"
 #include "sound/SpeechSettingsDialog.h"
 #include "sound/SpeechSynth.h"
@@ -145,8 +146,10 @@ private Q_SLOTS:
         engine.setSettings(quieter);
         QCOMPARE(engine.status(), SpeechEngine::kIdle);
         QVERIFY(!audio::needed());
+        QVERIFY(!soundBackendLoaded());
         engine.speak(kSentence);
         QVERIFY(audio::needed());
+        QVERIFY(soundBackendLoaded());
     }
 
     void mecabGivesPronunciations_data()

@@ -23,6 +23,11 @@ done
 for f in bin/Q58 bin/hy3tool; do
   [ -x "$prefix/$f" ] || fail "$f is not executable"
 done
+# The sound module, where the installed program looks for it.
+module=$(strings "$prefix/bin/Q58" | grep -m1 '^\.\./.*/q58-sound\.so$')
+if [ -z "$module" ] || [ ! -f "$prefix/bin/$module" ]; then
+  fail "sound module not installed where bin/Q58 looks (${module:-no path in bin/Q58})"
+fi
 ls "$prefix"/share/q58/samples/*.4SP >/dev/null 2>&1 || fail "no ticket design among the samples"
 ls "$prefix"/share/q58/samples/sounds/*.wav >/dev/null 2>&1 || fail "no sample sound"
 src=$(cd "$(dirname "$0")/../.." && pwd)

@@ -46,6 +46,7 @@ for f in usr/bin/Q58 usr/bin/hy3tool usr/share/applications/q58.desktop usr/shar
   has "$f"
 done
 grep -q '^usr/local/' "$out/files" && fail "files under /usr/local"
+grep -q '^usr/lib/.*q58/q58-sound\.so$' "$out/files" || fail "no sound module"
 grep -q '^usr/share/q58/samples/sounds/.*\.wav$' "$out/files" || fail "no sample sound"
 grep -q '^usr/share/q58/samples/panels/' "$out/files" || fail "no panel picture"
 grep -q '^usr/share/q58/samples/.*\.4SP$' "$out/files" || fail "no ticket design"

@@ -11,6 +11,7 @@
 #include "settings/OptionsDialogWidgets.h"
 #include "settings/OptionsStore.h"
 #include "sound/AnnouncementTape.h"
+#include "sound/SoundBackend.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -73,14 +74,16 @@ private Q_SLOTS:
         QCOMPARE(panel.picture(), panel.builtInPictures[0]);
         QCOMPARE(panel.builtInPictures[1], panel.builtInPictures[0]);
         QCOMPARE(panel.builtInPictures[2], panel.builtInPictures[0]);
-        QVERIFY(win::hasOptionsDialog());
-        QVERIFY(!win::optionsDialog().isVisible());
+        // The options dialog is made when first opened, not for the first frame.
+        QVERIFY(!win::hasOptionsDialog());
         const Options::TicketLabels& labels = win::options().options().ticketLabels;
         QCOMPARE(labels.shown, qint16(1));
         QCOMPARE(labels.colourByBacklight[0], 0xFFFFFF);
         QCOMPARE(labels.colourByBacklight[1], 0xC0FFC0);
         QCOMPARE(labels.colourByBacklight[2], 0xC0FFC0);
         QCOMPARE(m_ends, 0);
+        // Nothing that makes sound is loaded before something is heard.
+        QVERIFY(!soundBackendLoaded());
     }
 
     void quit_data()

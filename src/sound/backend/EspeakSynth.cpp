@@ -1,17 +1,15 @@
 // espeak-ng's Japanese voice reads kana only, so the text is first turned
 // into its katakana pronunciation by MeCab.
-#include "sound/SpeechReading.h"
-#include "sound/SpeechSynth.h"
+#include "sound/backend/Backend.h"
 
 #include <espeak-ng/speak_lib.h>
 
 #include <QElapsedTimer>
-#include <QtEndian>
 #include <algorithm>
 #include <mutex>
 #include <vector>
 
-namespace q58 {
+namespace q58::backend {
 namespace {
 
 const QStringList kVoices{QStringLiteral("ja"), QStringLiteral("ja+f2"), QStringLiteral("ja+f4"),
@@ -103,7 +101,7 @@ private:
 
 std::unique_ptr<Synthesiser> makeEspeak()
 {
-    auto reader = MecabReader::create();
+    auto reader = makeMecabReader();
     if (!reader) return nullptr;
     int rate = 0;
     {
@@ -114,36 +112,4 @@ std::unique_ptr<Synthesiser> makeEspeak()
     return std::make_unique<Espeak>(std::move(reader), rate);
 }
 
-QByteArray monoWave(const short* samples, qsizetype count, int rate)
-{
-    const quint32 dataBytes = quint32(count * 2);
-    QByteArray out;
-    out.reserve(44 + qsizetype(dataBytes));
-    auto u32 = [&out](quint32 v) {
-        char b[4];
-        qToLittleEndian(v, b);
-        out.append(b, 4);
-    };
-    auto u16 = [&out](quint16 v) {
-        char b[2];
-        qToLittleEndian(v, b);
-        out.append(b, 2);
-    };
-    out.append("RIFF");
-    u32(36 + dataBytes);
-    out.append("WAVEfmt ");
-    u32(16);
-    u16(1); // PCM
-    u16(1); // mono
-    u32(quint32(rate));
-    u32(quint32(rate) * 2);
-    u16(2);
-    u16(16);
-    out.append("data");
-    u32(dataBytes);
-    for (qsizetype i = 0; i < count; ++i)
-        u16(quint16(samples[i]));
-    return out;
-}
-
-} // namespace q58
+} // namespace q58::backend

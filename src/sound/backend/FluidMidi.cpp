@@ -1,4 +1,5 @@
 #include "sound/MidiRenderer.h"
+#include "sound/backend/Backend.h"
 
 #include <fluidsynth.h>
 
@@ -10,7 +11,7 @@
 #include <deque>
 #include <mutex>
 
-namespace q58 {
+namespace q58::backend {
 namespace {
 
 constexpr int kBlockFrames = 1024;
@@ -223,4 +224,4 @@ std::shared_ptr<const audio::Samples> renderMidi(const QString& path, const std:
     return samples;
 }
 
-} // namespace q58
+} // namespace q58::backend
