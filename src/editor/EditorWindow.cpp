@@ -1,0 +1,543 @@
+#include "editor/EditorWindow.h"
+
+#include "editor/EditorDialogs.h"
+#include "editor/NameDelegate.h"
+#include "editor/SheetView.h"
+#include "editor/core/FillRules.h"
+#include "editor/core/RouteFiles.h"
+#include "gtfs/ZipFeed.h"
+#include "platform/Modal.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace q58::editor {
+namespace {
+
+// The preview shows later rows behind "次は", as the panel does on a trip.
+constexpr qint16 kPreviewPrefixMode = 1;
+
+const QString kHy3Filter = QStringLiteral("運賃データ (*.hy3)");
+const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
+
+SheetView* makeView(QAbstractItemModel* model)
+{
+    auto* view = new SheetView;
+    view->setModel(model);
+    return view;
+}
+
+// Which finding a row of the checks list stands for.
+constexpr int kRowRole = Qt::UserRole;
+constexpr int kCellRole = Qt::UserRole + 1;
+
+} // namespace
+
+EditorWindow::EditorWindow(FramePainter painter, QWidget* parent)
+    : QMainWindow(parent), m_stops(m_store), m_fares(m_store, 1, kFrameSlots, true),
+      m_data(m_store, kFrameSlots + 1, kFareCellCount, false)
+{
+    m_stopsView = makeView(&m_stops);
+    m_faresView = makeView(&m_fares);
+    m_dataView = makeView(&m_data);
+    auto* names = new NameDelegate(this);
+    m_stopsView->setItemDelegateForColumn(StopsModel::NameColumn, names);
+    m_stopsView->horizontalHeader()->setSectionResizeMode(StopsModel::NameColumn, QHeaderView::Stretch);
+    m_stopsView->setSelectionBehavior(QAbstractItemView::SelectItems);
+    for (SheetView* v : {m_faresView, m_dataView}) {
+        v->horizontalHeader()->setDefaultSectionSize(52);
+        v->horizontalHeader()->setMinimumSectionSize(36);
+    }
+    connect(names, &NameDelegate::hinted, this, [this](const QString& hint) {
+        if (hint.isEmpty())
+            statusBar()->clearMessage();
+        else
+            statusBar()->showMessage(hint);
+    });
+
+    m_tabs = new QTabWidget;
+    m_tabs->addTab(m_faresView, QStringLiteral("運賃表 (整理券 1～%1)").arg(kFrameSlots));
+    m_tabs->addTab(m_dataView, QStringLiteral("データ列 %1～%2").arg(kFrameSlots + 1).arg(kFareCellCount));
+
+    auto* top = new QSplitter(Qt::Horizontal);
+    top->addWidget(m_stopsView);
+    top->addWidget(m_tabs);
+    top->setStretchFactor(0, 1);
+    top->setStretchFactor(1, 3);
+
+    m_preview = new PanelPreview(std::move(painter));
+    auto* bottom = new QSplitter(Qt::Horizontal);
+    bottom->addWidget(m_preview);
+    bottom->addWidget(buildChecks());
+    bottom->setStretchFactor(0, 1);
+    bottom->setStretchFactor(1, 1);
+
+    auto* whole = new QSplitter(Qt::Vertical);
+    whole->addWidget(top);
+    whole->addWidget(bottom);
+    whole->setStretchFactor(0, 3);
+    whole->setStretchFactor(1, 2);
+    setCentralWidget(whole);
+
+    for (SheetView* v : {m_stopsView, m_faresView, m_dataView}) {
+        connect(v, &SheetView::refused, this, &EditorWindow::tell);
+        connect(v->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this, v](const QModelIndex& now) {
+                    m_lastView = v;
+                    if (now.isValid()) showRow(now.row());
+                });
+    }
+    for (SheetModel* m : std::initializer_list<SheetModel*>{&m_stops, &m_fares, &m_data})
+        connect(m, &SheetModel::refused, this, &EditorWindow::tell);
+
+    const auto changed = [this] {
+        showRow(m_shownRow);
+        if (m_checksDue) return;
+        // Many edits in one event (a paste, an undo of a macro) check once.
+        m_checksDue = true;
+        QTimer::singleShot(0, this, [this] { refreshChecks(); });
+    };
+    connect(&m_store, &RouteStore::cellsChanged, this, changed);
+    connect(&m_store, &RouteStore::stopsChanged, this, changed);
+    connect(&m_store, &RouteStore::rowsReset, this, changed);
+    connect(&m_store.undoStack(), &QUndoStack::cleanChanged, this, [this] { updateTitle(); });
+
+    buildMenus();
+    newRoute();
+    resize(1100, 760);
+}
+
+QWidget* EditorWindow::buildChecks()
+{
+    auto* box = new QGroupBox(QStringLiteral("チェック"));
+    m_section = new QSpinBox;
+    m_section->setRange(1, kHighestSection);
+    m_section->setPrefix(QStringLiteral("区間 "));
+    m_verdict = new QLabel;
+    m_verdict->setWordWrap(true);
+    m_verdict->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_findings = new QListWidget;
+    auto* line = new QHBoxLayout;
+    line->addWidget(new QLabel(QStringLiteral("リセットすると:")));
+    line->addWidget(m_section);
+    line->addWidget(m_verdict, 1);
+    auto* layout = new QVBoxLayout(box);
+    layout->addLayout(line);
+    layout->addWidget(m_findings);
+    connect(m_section, &QSpinBox::valueChanged, this, [this] { refreshChecks(); });
+    connect(m_findings, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        const int row = item->data(kRowRole).toInt();
+        const int cell = item->data(kCellRole).toInt();
+        if (cell >= 1 && cell <= kFrameSlots) {
+            m_tabs->setCurrentWidget(m_faresView);
+            m_faresView->setCurrentIndex(m_fares.index(row, m_fares.columnOf(cell)));
+            m_faresView->setFocus();
+        } else {
+            selectRow(row);
+        }
+    });
+    return box;
+}
+
+void EditorWindow::buildMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    file->addAction(QStringLiteral("新規作成(&N)"), QKeySequence::New, this, [this] {
+        if (maybeDiscard()) newRoute();
+    });
+    file->addAction(QStringLiteral("開く(&O)..."), QKeySequence::Open, this, &EditorWindow::openChosen);
+    file->addAction(QStringLiteral("上書き保存(&S)"), QKeySequence::Save, this, &EditorWindow::save);
+    file->addAction(QStringLiteral("名前を付けて保存(&A)..."), QKeySequence::SaveAs, this,
+                    &EditorWindow::saveAs);
+    file->addSeparator();
+    file->addAction(QStringLiteral("CSV を読み込む(&I)..."), this, [this] {
+        const QString path = modal().openFile(this, {{QStringLiteral("CSV"), QStringLiteral("*.csv")}},
+                                              QStringLiteral("CSV を読み込む"));
+        if (!path.isEmpty()) importCsv(path);
+    });
+    file->addAction(QStringLiteral("GTFS-JP から読み込む(&G)..."), this, [this] {
+        const QString path = modal().openFile(
+            this,
+            {{QStringLiteral("GTFS-JP (zip)"), QStringLiteral("*.zip")},
+             {QStringLiteral("GTFS-JP (フォルダーの stops.txt)"), QStringLiteral("stops.txt")}},
+            QStringLiteral("GTFS-JP から読み込む"));
+        if (path.isEmpty()) return;
+        importFeed(path.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive) ? QFileInfo(path).absolutePath()
+                                                                             : path);
+    });
+    file->addAction(QStringLiteral("CSV に書き出す(&E)..."), this, [this] {
+        const QString path = askSavePath(QStringLiteral("CSV に書き出す"), kCsvFilter, QStringLiteral("csv"));
+        if (!path.isEmpty()) exportCsv(path);
+    });
+    file->addSeparator();
+    file->addAction(QStringLiteral("終了(&X)"), QKeySequence::Quit, this, &QWidget::close);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
+    QAction* undo = m_store.undoStack().createUndoAction(this, QStringLiteral("元に戻す"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction* redo = m_store.undoStack().createRedoAction(this, QStringLiteral("やり直し"));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    edit->addAction(undo);
+    edit->addAction(redo);
+    edit->addSeparator();
+    edit->addAction(QStringLiteral("コピー(&C)"), QKeySequence::Copy, this, [this] {
+        if (SheetView* v = activeView()) v->copySelection();
+    });
+    edit->addAction(QStringLiteral("貼り付け(&P)"), QKeySequence::Paste, this, [this] {
+        if (SheetView* v = activeView()) v->pasteClipboard();
+    });
+    edit->addAction(QStringLiteral("塗りつぶし(&F)..."), QKeySequence(Qt::CTRL | Qt::Key_D), this,
+                    &EditorWindow::fillSelection);
+    edit->addSeparator();
+    edit->addAction(QStringLiteral("停留所一覧へ"), QKeySequence(Qt::CTRL | Qt::Key_1), this,
+                    [this] { m_stopsView->setFocus(); });
+    edit->addAction(QStringLiteral("運賃表へ"), QKeySequence(Qt::CTRL | Qt::Key_2), this, [this] {
+        m_tabs->setCurrentWidget(m_faresView);
+        m_faresView->setFocus();
+    });
+    edit->addAction(QStringLiteral("データ列へ"), QKeySequence(Qt::CTRL | Qt::Key_3), this, [this] {
+        m_tabs->setCurrentWidget(m_dataView);
+        m_dataView->setFocus();
+    });
+
+    QMenu* stops = menuBar()->addMenu(QStringLiteral("停留所(&S)"));
+    stops->addAction(QStringLiteral("末尾に追加(&A)"), QKeySequence(Qt::CTRL | Qt::Key_Return), this,
+                     &EditorWindow::addStop);
+    stops->addAction(QStringLiteral("前に挿入(&I)"), QKeySequence(Qt::CTRL | Qt::Key_Insert), this,
+                     &EditorWindow::insertStop);
+    stops->addAction(QStringLiteral("削除(&D)"), QKeySequence(Qt::CTRL | Qt::Key_Delete), this,
+                     &EditorWindow::deleteStops);
+    stops->addAction(QStringLiteral("上へ移動(&U)"), QKeySequence(Qt::ALT | Qt::Key_Up), this,
+                     [this] { moveStop(-1); });
+    stops->addAction(QStringLiteral("下へ移動(&N)"), QKeySequence(Qt::ALT | Qt::Key_Down), this,
+                     [this] { moveStop(1); });
+}
+
+void EditorWindow::newRoute()
+{
+    m_path.clear();
+    Rows rows(1, newStop(Rows(), 0));
+    m_store.replaceAll(std::move(rows));
+    updateTitle();
+    selectRow(0);
+}
+
+void EditorWindow::updateTitle()
+{
+    const QString name = m_path.isEmpty() ? QStringLiteral("無題") : QFileInfo(m_path).fileName();
+    setWindowTitle(QStringLiteral("%1[*] - %2").arg(name, kEditorTitle));
+    setWindowModified(!m_store.undoStack().isClean());
+}
+
+void EditorWindow::tell(const QString& message)
+{
+    MsgBox(message, MsgButtons::Ok, MsgIcon::Exclamation, kEditorTitle, this);
+}
+
+bool EditorWindow::openFile(const QString& path)
+{
+    const auto bytes = readWhole(path);
+    if (const auto* e = std::get_if<QString>(&bytes)) {
+        tell(*e);
+        return false;
+    }
+    auto rows = rowsFromFareFile(std::get<QByteArray>(bytes));
+    if (const auto* e = std::get_if<QString>(&rows)) {
+        tell(QStringLiteral("%1\n%2").arg(QFileInfo(path).fileName(), *e));
+        return false;
+    }
+    m_path = QFileInfo(path).absoluteFilePath();
+    m_store.replaceAll(std::move(std::get<Rows>(rows)));
+    updateTitle();
+    selectRow(0);
+    return true;
+}
+
+void EditorWindow::openChosen()
+{
+    if (!maybeDiscard()) return;
+    const QString path = modal().openFile(this, {{QStringLiteral("運賃データ"), QStringLiteral("*.hy3")}},
+                                          QStringLiteral("運賃データを開く"));
+    if (!path.isEmpty()) openFile(path);
+}
+
+bool EditorWindow::saveTo(const QString& path)
+{
+    const auto bytes = fareFileBytes(m_store.rows());
+    if (const auto* e = std::get_if<QString>(&bytes)) {
+        tell(*e);
+        return false;
+    }
+    if (const auto failed = writeAtomically(path, std::get<QByteArray>(bytes))) {
+        tell(*failed);
+        return false;
+    }
+    m_path = QFileInfo(path).absoluteFilePath();
+    m_store.undoStack().setClean();
+    updateTitle();
+    return true;
+}
+
+bool EditorWindow::save()
+{
+    return m_path.isEmpty() ? saveAs() : saveTo(m_path);
+}
+
+QString EditorWindow::askSavePath(const QString& title, const QString& filter, const QString& suffix)
+{
+    QFileDialog dialog(this, title, m_path.isEmpty() ? QString() : QFileInfo(m_path).absolutePath());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(suffix);
+    if (modal().exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+bool EditorWindow::saveAs()
+{
+    const QString path = askSavePath(QStringLiteral("名前を付けて保存"), kHy3Filter, QStringLiteral("hy3"));
+    return !path.isEmpty() && saveTo(path);
+}
+
+bool EditorWindow::maybeDiscard()
+{
+    if (m_store.undoStack().isClean()) return true;
+    const QString name = m_path.isEmpty() ? QStringLiteral("無題") : QFileInfo(m_path).fileName();
+    switch (MsgBox(QStringLiteral("%1 への変更を保存しますか？").arg(name), MsgButtons::YesNoCancel,
+                   MsgIcon::Question, kEditorTitle, this)) {
+    case MsgResult::Yes:
+        return save();
+    case MsgResult::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void EditorWindow::closeEvent(QCloseEvent* event)
+{
+    if (maybeDiscard())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool EditorWindow::importCsv(const QString& path)
+{
+    const auto bytes = readWhole(path);
+    if (const auto* e = std::get_if<QString>(&bytes)) {
+        tell(*e);
+        return false;
+    }
+    auto rows = rowsFromCsv(std::get<QByteArray>(bytes));
+    if (const auto* e = std::get_if<QString>(&rows)) {
+        tell(QStringLiteral("%1\n%2").arg(QFileInfo(path).fileName(), *e));
+        return false;
+    }
+    if (const auto refused =
+            m_store.edit(ReplaceRows{std::move(std::get<Rows>(rows))}, QStringLiteral("CSV の読み込み"))) {
+        tell(*refused);
+        return false;
+    }
+    selectRow(0);
+    return true;
+}
+
+bool EditorWindow::exportCsv(const QString& path)
+{
+    if (const auto failed = writeAtomically(path, csvBytes(m_store.rows()))) {
+        tell(*failed);
+        return false;
+    }
+    return true;
+}
+
+bool EditorWindow::importFeed(const QString& path)
+{
+    QString error;
+    const auto feed = gtfs::openFeed(path, error);
+    if (!feed) {
+        tell(QStringLiteral("%1\n%2").arg(QFileInfo(path).fileName(), error));
+        return false;
+    }
+    const auto patterns = gtfs::listStopPatterns(*feed);
+    if (const auto* e = std::get_if<gtfs::FeedError>(&patterns)) {
+        tell(e->text());
+        return false;
+    }
+    const auto& list = std::get<std::vector<gtfs::StopPattern>>(patterns);
+    if (list.empty()) {
+        tell(QStringLiteral("便がありません"));
+        return false;
+    }
+    TripDialog dialog(list, this);
+    if (modal().exec(dialog) != QDialog::Accepted || dialog.chosen() < 0) return false;
+    const gtfs::StopPattern& chosen = list[size_t(dialog.chosen())];
+    auto rows = rowsFromTrip(*feed, chosen.tripId, dialog.group());
+    if (const auto* e = std::get_if<QString>(&rows)) {
+        tell(*e);
+        return false;
+    }
+    if (const auto refused = m_store.edit(ReplaceRows{std::move(std::get<Rows>(rows))},
+                                          QStringLiteral("GTFS-JP の読み込み"))) {
+        tell(*refused);
+        return false;
+    }
+    selectRow(0);
+    return true;
+}
+
+SheetView* EditorWindow::activeView() const
+{
+    for (SheetView* v : {m_stopsView, m_faresView, m_dataView}) {
+        if (v->hasFocus()) return v;
+    }
+    return m_lastView ? m_lastView : m_stopsView;
+}
+
+int EditorWindow::currentRow() const
+{
+    const SheetView* v = activeView();
+    return v->currentIndex().isValid() ? v->currentIndex().row() : m_shownRow;
+}
+
+void EditorWindow::selectRow(int row)
+{
+    if (m_store.rows().empty()) {
+        showRow(-1);
+        return;
+    }
+    row = std::clamp(row, 0, int(m_store.rows().size()) - 1);
+    const int column = m_stopsView->currentIndex().isValid() ? m_stopsView->currentIndex().column() : 0;
+    m_stopsView->setCurrentIndex(m_stops.index(row, column));
+    m_stopsView->scrollTo(m_stops.index(row, column));
+    showRow(row);
+}
+
+void EditorWindow::fillSelection()
+{
+    SheetView* v = activeView();
+    auto* cells = qobject_cast<CellsModel*>(v->model());
+    if (!cells || v->selectedCells().isEmpty()) {
+        tell(QStringLiteral("運賃表かデータ列で塗りつぶすセルを選んでください"));
+        return;
+    }
+    FillDialog dialog(this);
+    if (modal().exec(dialog) != QDialog::Accepted) return;
+    const std::vector<CellRef> refs = cells->refs(v->selectedCells());
+    if (!dialog.byStops()) {
+        m_store.edit(fillWithValue(refs, int16_t(dialog.value())), QStringLiteral("塗りつぶし"));
+        return;
+    }
+    const auto filled = fillByStops(m_store.rows(), refs, dialog.base(), dialog.step());
+    if (const auto* e = std::get_if<QString>(&filled)) {
+        tell(*e);
+        return;
+    }
+    m_store.edit(std::get<SetCells>(filled), QStringLiteral("塗りつぶし"));
+}
+
+void EditorWindow::addStop()
+{
+    const int at = int(m_store.rows().size());
+    if (const auto refused =
+            m_store.edit(InsertRows{at, {newStop(m_store.rows(), at)}}, QStringLiteral("停留所の追加")))
+        return tell(*refused);
+    selectRow(at);
+    m_stopsView->setFocus();
+}
+
+void EditorWindow::insertStop()
+{
+    const int at = std::max(currentRow(), 0);
+    if (const auto refused =
+            m_store.edit(InsertRows{at, {newStop(m_store.rows(), at)}}, QStringLiteral("停留所の挿入")))
+        return tell(*refused);
+    selectRow(at);
+    m_stopsView->setFocus();
+}
+
+void EditorWindow::deleteStops()
+{
+    // The rows of the selection in the stops list, else the current row.
+    std::vector<int> rows;
+    for (const QModelIndex& i : m_stopsView->selectedCells())
+        rows.push_back(i.row());
+    if (rows.empty() && currentRow() >= 0) rows.push_back(currentRow());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.empty()) return;
+    QUndoStack& undo = m_store.undoStack();
+    undo.beginMacro(QStringLiteral("停留所の削除"));
+    for (auto r = rows.rbegin(); r != rows.rend(); ++r)
+        m_store.edit(RemoveRows{*r, 1}, QString());
+    undo.endMacro();
+    selectRow(rows.front());
+}
+
+void EditorWindow::moveStop(int by)
+{
+    const int from = currentRow();
+    const int to = from + by;
+    if (from < 0 || to < 0 || to >= int(m_store.rows().size())) return;
+    if (const auto refused = m_store.edit(MoveRow{from, to}, QStringLiteral("停留所の移動")))
+        return tell(*refused);
+    selectRow(to);
+    m_stopsView->setFocus();
+}
+
+void EditorWindow::showRow(int row)
+{
+    if (row >= int(m_store.rows().size())) row = int(m_store.rows().size()) - 1;
+    m_shownRow = row;
+    m_preview->showFrame(frameForRow(m_store.rows(), row, kPreviewPrefixMode));
+}
+
+void EditorWindow::setCheckSection(int section)
+{
+    m_section->setValue(section);
+    refreshChecks();
+}
+
+void EditorWindow::refreshChecks()
+{
+    m_checksDue = false;
+    m_verdict->setText(resetVerdictText(m_store.rows(), m_section->value()));
+    m_findings->clear();
+    for (const Finding& f : findings(m_store.rows())) {
+        auto* item = new QListWidgetItem(f.text, m_findings);
+        item->setData(kRowRole, f.row);
+        item->setData(kCellRole, f.cell);
+    }
+    if (m_findings->count() == 0) m_findings->addItem(QStringLiteral("問題は見つかりません"));
+}
+
+QString EditorWindow::verdictText() const
+{
+    return m_verdict->text();
+}
+
+QStringList EditorWindow::findingTexts() const
+{
+    QStringList out;
+    for (int i = 0; i < m_findings->count(); ++i)
+        out.append(m_findings->item(i)->text());
+    return out;
+}
+
+} // namespace q58::editor
