@@ -45,7 +45,7 @@ void RouteStore::replaceAll(Rows rows)
 
 Edit RouteStore::applyNow(const Edit& edit)
 {
-    Edit inverse = apply(m_rows, edit);
+    Edit inverse = applyEdit(m_rows, edit);
     if (const auto* e = std::get_if<SetName>(&edit))
         Q_EMIT stopsChanged(e->row, e->row);
     else if (const auto* t = std::get_if<SetTicket>(&edit))

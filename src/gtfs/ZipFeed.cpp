@@ -27,8 +27,8 @@ ZipFeed::ZipFeed(const QString& path) : m_zip(std::make_unique<QuaZip>(path))
     m_members = m_zip->getFileNameList();
     if (m_zip->getZipError() != UNZ_OK)
         m_openError = FeedError{QString(), 0, 0, QString(),
-                                      QStringLiteral("the zip archive's list of files is damaged (error %1)")
-                                          .arg(m_zip->getZipError())};
+                                QStringLiteral("the zip archive's list of files is damaged (error %1)")
+                                    .arg(m_zip->getZipError())};
 }
 
 ZipFeed::~ZipFeed() = default;

@@ -133,7 +133,7 @@ std::optional<QString> refusal(const Rows& rows, const Edit& edit)
     return std::visit(Refuse{rows}, edit);
 }
 
-Edit apply(Rows& rows, const Edit& edit)
+Edit applyEdit(Rows& rows, const Edit& edit)
 {
     return std::visit(Apply{rows}, edit);
 }

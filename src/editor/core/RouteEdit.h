@@ -67,7 +67,7 @@ inline constexpr int kMostRows = 32767;
 std::optional<QString> refusal(const Rows& rows, const Edit& edit);
 
 // Makes an edit that refusal() lets through and returns its inverse.
-Edit apply(Rows& rows, const Edit& edit);
+Edit applyEdit(Rows& rows, const Edit& edit);
 
 // A new stop after `after` (or the first): its ticket number one past the
 // row before it, its cells zero.
