@@ -120,6 +120,15 @@ EditorWindow::EditorWindow(FramePainter painter, QWidget* parent)
     resize(1100, 760);
 }
 
+EditorWindow::~EditorWindow()
+{
+    // The views go before the models they show, and the undo stack's last
+    // signals find no window half taken down.
+    m_store.undoStack().disconnect(this);
+    m_store.disconnect(this);
+    delete takeCentralWidget();
+}
+
 QWidget* EditorWindow::buildChecks()
 {
     auto* box = new QGroupBox(QStringLiteral("チェック"));

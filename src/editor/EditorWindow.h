@@ -26,6 +26,7 @@ class EditorWindow final : public QMainWindow
     Q_OBJECT
 public:
     explicit EditorWindow(FramePainter painter = sketchFrame, QWidget* parent = nullptr);
+    ~EditorWindow() override;
 
     // Each returns true when done; failures are told in a message box.
     bool openFile(const QString& path);

@@ -105,7 +105,9 @@ QVariant StopsModel::data(const QModelIndex& index, int role) const
             return QVariant();
         }
     }
-    if (role == Qt::DisplayRole || role == Qt::EditRole) return int(r.ticketNumber);
+    if (role == Qt::DisplayRole) return int(r.ticketNumber);
+    // Edited as text, so full-width digits can be typed and a word is told.
+    if (role == Qt::EditRole) return QString::number(r.ticketNumber);
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
     return QVariant();
 }
@@ -219,7 +221,7 @@ QVariant CellsModel::data(const QModelIndex& index, int role) const
         if (m_triangle && v == 0 && !m_tickets.inTriangle(index.row(), cell)) return QVariant();
         return int(v);
     case Qt::EditRole:
-        return int(v);
+        return QString::number(v);
     case Qt::TextAlignmentRole:
         return int(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::BackgroundRole:
