@@ -1,6 +1,6 @@
 #include "editor/core/RouteChecks.h"
 
-#include "controls/core/ChimeiLayout.h"
+#include "controls/core/StopNameLayout.h"
 #include "platform/core/ShiftJis.h"
 
 #include <algorithm>
