@@ -213,14 +213,10 @@ void EditorWindow::buildMenus()
     edit->addSeparator();
     edit->addAction(QStringLiteral("停留所一覧へ"), QKeySequence(Qt::CTRL | Qt::Key_1), this,
                     [this] { m_stopsView->setFocus(); });
-    edit->addAction(QStringLiteral("運賃表へ"), QKeySequence(Qt::CTRL | Qt::Key_2), this, [this] {
-        m_tabs->setCurrentWidget(m_faresView);
-        m_faresView->setFocus();
-    });
-    edit->addAction(QStringLiteral("データ列へ"), QKeySequence(Qt::CTRL | Qt::Key_3), this, [this] {
-        m_tabs->setCurrentWidget(m_dataView);
-        m_dataView->setFocus();
-    });
+    edit->addAction(QStringLiteral("運賃表へ"), QKeySequence(Qt::CTRL | Qt::Key_2), this,
+                    [this] { goToCells(*m_faresView); });
+    edit->addAction(QStringLiteral("データ列へ"), QKeySequence(Qt::CTRL | Qt::Key_3), this,
+                    [this] { goToCells(*m_dataView); });
 
     QMenu* stops = menuBar()->addMenu(QStringLiteral("停留所(&S)"));
     stops->addAction(QStringLiteral("末尾に追加(&A)"), QKeySequence(Qt::CTRL | Qt::Key_Return), this,
@@ -233,6 +229,15 @@ void EditorWindow::buildMenus()
                      [this] { moveStop(-1); });
     stops->addAction(QStringLiteral("下へ移動(&N)"), QKeySequence(Qt::ALT | Qt::Key_Down), this,
                      [this] { moveStop(1); });
+}
+
+void EditorWindow::goToCells(SheetView& view)
+{
+    m_tabs->setCurrentWidget(&view);
+    // Onto the row the stops list is on, when the table has no cell yet.
+    if (!view.currentIndex().isValid() && m_shownRow >= 0)
+        view.setCurrentIndex(view.model()->index(m_shownRow, 0));
+    view.setFocus();
 }
 
 void EditorWindow::newRoute()

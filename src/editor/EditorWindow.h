@@ -68,6 +68,7 @@ protected:
 
 private:
     void buildMenus();
+    void goToCells(SheetView& view);
     QWidget* buildChecks();
     void updateTitle();
     void refreshChecks();
