@@ -274,9 +274,11 @@ bool EditorWindow::openFile(const QString& path)
         return false;
     }
     m_path = QFileInfo(path).absoluteFilePath();
+    const auto change = roundTripChange(std::get<QByteArray>(bytes), std::get<Rows>(rows));
     m_store.replaceAll(std::move(std::get<Rows>(rows)));
     updateTitle();
     selectRow(0);
+    if (change) tell(QStringLiteral("%1\n%2").arg(QFileInfo(path).fileName(), *change));
     return true;
 }
 

@@ -422,6 +422,33 @@ private Q_SLOTS:
         QCOMPARE(std::holds_alternative<QString>(rows) ? std::get<QString>(rows) : QString(), message);
     }
 
+    void tellsWhatSavingWouldChange_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("change");
+        const QByteArray good = std::get<QByteArray>(fareFileBytes(fourStops()));
+        QTest::newRow("the same bytes") << good << QString();
+        QTest::newRow("bytes after the last record")
+            << good + QByteArray("\0\0\0", 3)
+            << QStringLiteral("最後の停留所の後ろの 3 バイトは保存されません");
+        // A lead byte with no trail byte: dropped when read, so not written back.
+        QByteArray broken = good;
+        broken.replace(QByteArray("\x01\x00"
+                                  "A",
+                                  3),
+                       QByteArray("\x01\x00\x82", 3));
+        QTest::newRow("a name that does not decode whole")
+            << broken << QStringLiteral("停留所名に元のバイト列に戻らない文字があり、保存すると変わります");
+    }
+    void tellsWhatSavingWouldChange()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, change);
+        const auto rows = rowsFromFareFile(bytes);
+        QVERIFY(std::holds_alternative<Rows>(rows));
+        QCOMPARE(roundTripChange(bytes, std::get<Rows>(rows)).value_or(QString()), change);
+    }
+
     void framesForThePreview()
     {
         const Rows rows = fourStops();

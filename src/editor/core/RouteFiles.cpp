@@ -25,6 +25,17 @@ std::variant<QByteArray, QString> fareFileBytes(const Rows& rows)
     return std::move(std::get<QByteArray>(written));
 }
 
+std::optional<QString> roundTripChange(const QByteArray& bytes, const Rows& rows)
+{
+    const auto again = writeFareFile(rows);
+    const auto* b = std::get_if<QByteArray>(&again);
+    if (!b || !bytes.startsWith(*b))
+        return QStringLiteral("停留所名に元のバイト列に戻らない文字があり、保存すると変わります");
+    if (bytes.size() > b->size())
+        return QStringLiteral("最後の停留所の後ろの %1 バイトは保存されません").arg(bytes.size() - b->size());
+    return std::nullopt;
+}
+
 std::variant<Rows, QString> rowsFromCsv(const QByteArray& bytes)
 {
     const auto text = fareCsvText(bytes);

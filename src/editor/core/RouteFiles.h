@@ -16,6 +16,11 @@ namespace q58::editor {
 std::variant<Rows, QString> rowsFromFareFile(const QByteArray& bytes);
 std::variant<QByteArray, QString> fareFileBytes(const Rows& rows);
 
+// What saving rows read from bytes would change, as the command-line dump
+// warns: a stop name that does not convert back to the same bytes, bytes
+// after the last record. Nothing when saving gives the same file.
+std::optional<QString> roundTripChange(const QByteArray& bytes, const Rows& rows);
+
 std::variant<Rows, QString> rowsFromCsv(const QByteArray& bytes);
 QByteArray csvBytes(const Rows& rows); // UTF-8, LF line ends
 
