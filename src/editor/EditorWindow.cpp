@@ -2,6 +2,7 @@
 
 #include "editor/EditorDialogs.h"
 #include "editor/NameDelegate.h"
+#include "editor/NumberDelegate.h"
 #include "editor/SheetView.h"
 #include "editor/core/FillRules.h"
 #include "editor/core/RouteFiles.h"
@@ -57,7 +58,10 @@ EditorWindow::EditorWindow(FramePainter painter, QWidget* parent)
     m_stopsView->setItemDelegateForColumn(StopsModel::NameColumn, names);
     m_stopsView->horizontalHeader()->setSectionResizeMode(StopsModel::NameColumn, QHeaderView::Stretch);
     m_stopsView->setSelectionBehavior(QAbstractItemView::SelectItems);
+    auto* numbers = new NumberDelegate(this);
+    m_stopsView->setItemDelegateForColumn(StopsModel::TicketColumn, numbers);
     for (SheetView* v : {m_faresView, m_dataView}) {
+        v->setItemDelegate(numbers);
         v->horizontalHeader()->setDefaultSectionSize(52);
         v->horizontalHeader()->setMinimumSectionSize(36);
     }
