@@ -28,9 +28,6 @@
 namespace q58::editor {
 namespace {
 
-// The preview shows later rows behind "次は", as the panel does on a trip.
-constexpr qint16 kPreviewPrefixMode = 1;
-
 const QString kHy3Filter = QStringLiteral("運賃データ (*.hy3)");
 const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
 
@@ -82,7 +79,13 @@ EditorWindow::EditorWindow(FramePainter painter, QWidget* parent)
     top->setStretchFactor(0, 1);
     top->setStretchFactor(1, 3);
 
+    if (!painter) {
+        m_panel = new EmulatorPanel(this);
+        painter = m_panel->painter();
+        m_prefixMode = m_panel->prefixMode();
+    }
     m_preview = new PanelPreview(std::move(painter));
+    if (m_panel) connect(m_panel, &EmulatorPanel::changed, m_preview, &PanelPreview::refresh);
     auto* bottom = new QSplitter(Qt::Horizontal);
     bottom->addWidget(m_preview);
     bottom->addWidget(buildChecks());
@@ -525,7 +528,7 @@ void EditorWindow::showRow(int row)
 {
     if (row >= int(m_store.rows().size())) row = int(m_store.rows().size()) - 1;
     m_shownRow = row;
-    m_preview->showFrame(frameForRow(m_store.rows(), row, kPreviewPrefixMode));
+    m_preview->showFrame(frameForRow(m_store.rows(), row, m_prefixMode));
 }
 
 void EditorWindow::setCheckSection(int section)

@@ -25,7 +25,8 @@ class EditorWindow final : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit EditorWindow(FramePainter painter = sketchFrame, QWidget* parent = nullptr);
+    // Without a painter the preview is the emulator's own fare panel.
+    explicit EditorWindow(FramePainter painter = FramePainter(), QWidget* parent = nullptr);
     ~EditorWindow() override;
 
     // Each returns true when done; failures are told in a message box.
@@ -79,6 +80,8 @@ private:
     void selectRow(int row);
     QString askSavePath(const QString& title, const QString& filter, const QString& suffix);
 
+    EmulatorPanel* m_panel = nullptr;
+    qint16 m_prefixMode = 1;
     RouteStore m_store;
     StopsModel m_stops;
     CellsModel m_fares;

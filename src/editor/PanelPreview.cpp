@@ -1,6 +1,12 @@
 #include "editor/PanelPreview.h"
 
+#include "panel/FarePanelFace.h"
+#include "panel/FarePanelImage.h"
+#include "settings/core/Options.h"
+
+#include <QDate>
 #include <QPainter>
+#include <QTimer>
 
 namespace q58::editor {
 namespace {
@@ -43,10 +49,52 @@ PanelPreview::PanelPreview(FramePainter painter, QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
+struct EmulatorPanel::Parts
+{
+    Options options = Options::firstStart(QDate::currentDate());
+    FarePanelImage image;
+};
+
+EmulatorPanel::EmulatorPanel(QObject* parent) : QObject(parent), m_parts(std::make_unique<Parts>())
+{
+    m_parts->image.setLook(m_parts->options);
+    m_parts->image.setBacklightLook(renderPanelFace(), m_parts->options.ticketLabels.colourByBacklight[0]);
+    connect(&m_parts->image, &FarePanelImage::changed, this, &EmulatorPanel::changed);
+}
+
+EmulatorPanel::~EmulatorPanel() = default;
+
+FramePainter EmulatorPanel::painter()
+{
+    FarePanelImage* image = &m_parts->image;
+    return [image](const FareFrame& frame) {
+        image->showFrame(frame);
+        return image->image();
+    };
+}
+
+qint16 EmulatorPanel::prefixMode() const
+{
+    return m_parts->options.stopName.prefixMode;
+}
+
 void PanelPreview::showFrame(const FareFrame& frame)
 {
+    m_frame = frame;
     m_image = m_painter(frame);
     update();
+}
+
+void PanelPreview::refresh()
+{
+    // Asked while the painter draws: once, after it.
+    if (m_refreshDue) return;
+    m_refreshDue = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshDue = false;
+        m_image = m_painter(m_frame);
+        update();
+    });
 }
 
 QSize PanelPreview::sizeHint() const

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 namespace q58::editor {
 
@@ -17,6 +18,27 @@ using FramePainter = std::function<QImage(const FareFrame&)>;
 // A plain stand-in: the name over forty numbered boxes with their fares.
 QImage sketchFrame(const FareFrame& frame);
 
+// The emulator's own fare panel picture (the built-in face, the first
+// start's look), drawn without a window. Its parts move on their own (a
+// long name scrolls): changed() says when the picture is to be asked again.
+class EmulatorPanel final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit EmulatorPanel(QObject* parent = nullptr);
+    ~EmulatorPanel() override;
+    FramePainter painter();
+    // The "次は" mode of the look, for the frames of later rows.
+    qint16 prefixMode() const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+};
+
 class PanelPreview final : public QWidget
 {
     Q_OBJECT
@@ -24,6 +46,8 @@ public:
     explicit PanelPreview(FramePainter painter, QWidget* parent = nullptr);
 
     void showFrame(const FareFrame& frame);
+    // The painter asked again for the frame shown, as its picture moved on.
+    void refresh();
     const QImage& image() const { return m_image; }
     QSize sizeHint() const override;
 
@@ -32,7 +56,9 @@ protected:
 
 private:
     FramePainter m_painter;
+    FareFrame m_frame;
     QImage m_image;
+    bool m_refreshDue = false;
 };
 
 } // namespace q58::editor
