@@ -473,6 +473,20 @@ private Q_SLOTS:
         QCOMPARE(window.preview().image(), before);
     }
 
+    void previewIsTheFarePanelsPicture()
+    {
+        EditorWindow window;
+        QVERIFY(window.openFile(route(fourStops())));
+        const QImage first = window.preview().image();
+        QCOMPARE(first.size(), QSize(711, 344));
+        window.stopsView().setCurrentIndex(window.stopsView().model()->index(3, 0));
+        const QImage last = window.preview().image();
+        QCOMPARE(last.size(), first.size());
+        // Slot 1 now shows 120 where the first stop showed nothing.
+        const QRect slot1(48, 129, 57, 29);
+        QVERIFY(last.copy(slot1) != first.copy(slot1));
+    }
+
     void previewDrawsWithThePainterGiven()
     {
         std::vector<FareFrame> frames;
