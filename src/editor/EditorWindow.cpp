@@ -1,16 +1,10 @@
 #include "editor/EditorWindow.h"
 
-#include "editor/EditorDialogs.h"
 #include "editor/NameDelegate.h"
 #include "editor/NumberDelegate.h"
 #include "editor/SheetView.h"
-#include "editor/core/FillRules.h"
-#include "editor/core/RouteFiles.h"
-#include "gtfs/ZipFeed.h"
 #include "platform/Modal.h"
 
-#include <QCloseEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,7 +22,6 @@
 namespace q58::editor {
 namespace {
 
-const QString kHy3Filter = QStringLiteral("運賃データ (*.hy3)");
 const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
 
 SheetView* makeView(QAbstractItemModel* model)
@@ -268,163 +261,6 @@ void EditorWindow::tell(const QString& message)
     MsgBox(message, MsgButtons::Ok, MsgIcon::Exclamation, kEditorTitle, this);
 }
 
-bool EditorWindow::openFile(const QString& path)
-{
-    const auto bytes = readWhole(path);
-    if (const auto* e = std::get_if<QString>(&bytes)) {
-        tell(*e);
-        return false;
-    }
-    auto rows = rowsFromFareFile(std::get<QByteArray>(bytes));
-    if (const auto* e = std::get_if<QString>(&rows)) {
-        tell(QStringLiteral("%1\n%2").arg(QFileInfo(path).fileName(), *e));
-        return false;
-    }
-    m_path = QFileInfo(path).absoluteFilePath();
-    const auto change = roundTripChange(std::get<QByteArray>(bytes), std::get<Rows>(rows));
-    m_store.replaceAll(std::move(std::get<Rows>(rows)));
-    updateTitle();
-    selectRow(0);
-    if (change) tell(QStringLiteral("%1\n%2").arg(QFileInfo(path).fileName(), *change));
-    return true;
-}
-
-void EditorWindow::openChosen()
-{
-    if (!maybeDiscard()) return;
-    const QString path = modal().openFile(this, {{QStringLiteral("運賃データ"), QStringLiteral("*.hy3")}},
-                                          QStringLiteral("運賃データを開く"));
-    if (!path.isEmpty()) openFile(path);
-}
-
-bool EditorWindow::saveTo(const QString& path)
-{
-    const auto bytes = fareFileBytes(m_store.rows());
-    if (const auto* e = std::get_if<QString>(&bytes)) {
-        tell(*e);
-        return false;
-    }
-    if (const auto failed = writeAtomically(path, std::get<QByteArray>(bytes))) {
-        tell(*failed);
-        return false;
-    }
-    m_path = QFileInfo(path).absoluteFilePath();
-    m_store.undoStack().setClean();
-    updateTitle();
-    return true;
-}
-
-bool EditorWindow::save()
-{
-    return m_path.isEmpty() ? saveAs() : saveTo(m_path);
-}
-
-QString EditorWindow::askSavePath(const QString& title, const QString& filter, const QString& suffix)
-{
-    QFileDialog dialog(this, title, m_path.isEmpty() ? QString() : QFileInfo(m_path).absolutePath());
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(filter);
-    dialog.setDefaultSuffix(suffix);
-    if (modal().exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return dialog.selectedFiles().constFirst();
-}
-
-bool EditorWindow::saveAs()
-{
-    const QString path = askSavePath(QStringLiteral("名前を付けて保存"), kHy3Filter, QStringLiteral("hy3"));
-    return !path.isEmpty() && saveTo(path);
-}
-
-bool EditorWindow::maybeDiscard()
-{
-    if (m_store.undoStack().isClean()) return true;
-    const QString name = m_path.isEmpty() ? QStringLiteral("無題") : QFileInfo(m_path).fileName();
-    switch (MsgBox(QStringLiteral("%1 への変更を保存しますか？").arg(name), MsgButtons::YesNoCancel,
-                   MsgIcon::Question, kEditorTitle, this)) {
-    case MsgResult::Yes:
-        return save();
-    case MsgResult::No:
-        return true;
-    default:
-        return false;
-    }
-}
-
-void EditorWindow::closeEvent(QCloseEvent* event)
-{
-    if (maybeDiscard())
-        event->accept();
-    else
-        event->ignore();
-}
-
-bool EditorWindow::importCsv(const QString& path)
-{
-    const auto bytes = readWhole(path);
-    if (const auto* e = std::get_if<QString>(&bytes)) {
-        tell(*e);
-        return false;
-    }
-    auto rows = rowsFromCsv(std::get<QByteArray>(bytes));
-    if (const auto* e = std::get_if<QString>(&rows)) {
-        tell(QStringLiteral("%1\n%2").arg(QFileInfo(path).fileName(), *e));
-        return false;
-    }
-    if (const auto refused =
-            m_store.edit(ReplaceRows{std::move(std::get<Rows>(rows))}, QStringLiteral("CSV の読み込み"))) {
-        tell(*refused);
-        return false;
-    }
-    selectRow(0);
-    return true;
-}
-
-bool EditorWindow::exportCsv(const QString& path)
-{
-    if (const auto failed = writeAtomically(path, csvBytes(m_store.rows()))) {
-        tell(*failed);
-        return false;
-    }
-    return true;
-}
-
-bool EditorWindow::importFeed(const QString& path)
-{
-    QString error;
-    const auto feed = gtfs::openFeed(path, error);
-    if (!feed) {
-        tell(QStringLiteral("%1\n%2").arg(QFileInfo(path).fileName(), error));
-        return false;
-    }
-    const auto patterns = gtfs::listStopPatterns(*feed);
-    if (const auto* e = std::get_if<gtfs::FeedError>(&patterns)) {
-        tell(e->text());
-        return false;
-    }
-    const auto& list = std::get<std::vector<gtfs::StopPattern>>(patterns);
-    if (list.empty()) {
-        tell(QStringLiteral("便がありません"));
-        return false;
-    }
-    TripDialog dialog(list, this);
-    if (modal().exec(dialog) != QDialog::Accepted || dialog.chosen() < 0) return false;
-    const gtfs::StopPattern& chosen = list[size_t(dialog.chosen())];
-    auto rows = rowsFromTrip(*feed, chosen.tripId, dialog.group());
-    if (const auto* e = std::get_if<QString>(&rows)) {
-        tell(*e);
-        return false;
-    }
-    if (const auto refused = m_store.edit(ReplaceRows{std::move(std::get<Rows>(rows))},
-                                          QStringLiteral("GTFS-JP の読み込み"))) {
-        tell(*refused);
-        return false;
-    }
-    selectRow(0);
-    return true;
-}
-
 SheetView* EditorWindow::activeView() const
 {
     for (SheetView* v : {m_stopsView, m_faresView, m_dataView}) {
@@ -450,78 +286,6 @@ void EditorWindow::selectRow(int row)
     m_stopsView->setCurrentIndex(m_stops.index(row, column));
     m_stopsView->scrollTo(m_stops.index(row, column));
     showRow(row);
-}
-
-void EditorWindow::fillSelection()
-{
-    SheetView* v = activeView();
-    auto* cells = qobject_cast<CellsModel*>(v->model());
-    if (!cells || v->selectedCells().isEmpty()) {
-        tell(QStringLiteral("運賃表かデータ列で塗りつぶすセルを選んでください"));
-        return;
-    }
-    FillDialog dialog(this);
-    if (modal().exec(dialog) != QDialog::Accepted) return;
-    const std::vector<CellRef> refs = cells->refs(v->selectedCells());
-    if (!dialog.byStops()) {
-        m_store.edit(fillWithValue(refs, int16_t(dialog.value())), QStringLiteral("塗りつぶし"));
-        return;
-    }
-    const auto filled = fillByStops(m_store.rows(), refs, dialog.base(), dialog.step());
-    if (const auto* e = std::get_if<QString>(&filled)) {
-        tell(*e);
-        return;
-    }
-    m_store.edit(std::get<SetCells>(filled), QStringLiteral("塗りつぶし"));
-}
-
-void EditorWindow::addStop()
-{
-    const int at = int(m_store.rows().size());
-    if (const auto refused =
-            m_store.edit(InsertRows{at, {newStop(m_store.rows(), at)}}, QStringLiteral("停留所の追加")))
-        return tell(*refused);
-    selectRow(at);
-    m_stopsView->setFocus();
-}
-
-void EditorWindow::insertStop()
-{
-    const int at = std::max(currentRow(), 0);
-    if (const auto refused =
-            m_store.edit(InsertRows{at, {newStop(m_store.rows(), at)}}, QStringLiteral("停留所の挿入")))
-        return tell(*refused);
-    selectRow(at);
-    m_stopsView->setFocus();
-}
-
-void EditorWindow::deleteStops()
-{
-    // The rows of the selection in the stops list, else the current row.
-    std::vector<int> rows;
-    for (const QModelIndex& i : m_stopsView->selectedCells())
-        rows.push_back(i.row());
-    if (rows.empty() && currentRow() >= 0) rows.push_back(currentRow());
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    if (rows.empty()) return;
-    QUndoStack& undo = m_store.undoStack();
-    undo.beginMacro(QStringLiteral("停留所の削除"));
-    for (auto r = rows.rbegin(); r != rows.rend(); ++r)
-        m_store.edit(RemoveRows{*r, 1}, QString());
-    undo.endMacro();
-    selectRow(rows.front());
-}
-
-void EditorWindow::moveStop(int by)
-{
-    const int from = currentRow();
-    const int to = from + by;
-    if (from < 0 || to < 0 || to >= int(m_store.rows().size())) return;
-    if (const auto refused = m_store.edit(MoveRow{from, to}, QStringLiteral("停留所の移動")))
-        return tell(*refused);
-    selectRow(to);
-    m_stopsView->setFocus();
 }
 
 void EditorWindow::showRow(int row)
