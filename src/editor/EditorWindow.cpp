@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace q58::editor {
@@ -229,6 +230,15 @@ void EditorWindow::buildMenus()
                      [this] { moveStop(-1); });
     stops->addAction(QStringLiteral("下へ移動(&N)"), QKeySequence(Qt::ALT | Qt::Key_Down), this,
                      [this] { moveStop(1); });
+
+    // The edits used most, one click away.
+    QToolBar* bar = addToolBar(QStringLiteral("編集"));
+    bar->setObjectName(QStringLiteral("editBar"));
+    bar->setMovable(false);
+    bar->addAction(undo);
+    bar->addAction(redo);
+    bar->addSeparator();
+    bar->addActions(stops->actions());
 }
 
 void EditorWindow::goToCells(SheetView& view)
