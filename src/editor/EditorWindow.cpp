@@ -230,6 +230,8 @@ void EditorWindow::buildMenus()
                      [this] { moveStop(-1); });
     stops->addAction(QStringLiteral("下へ移動(&N)"), QKeySequence(Qt::ALT | Qt::Key_Down), this,
                      [this] { moveStop(1); });
+    stops->addSeparator();
+    stops->addAction(QStringLiteral("整理券番号を振り直す(&R)"), this, &EditorWindow::renumberTickets);
 
     // The edits used most, one click away.
     QToolBar* bar = addToolBar(QStringLiteral("編集"));

@@ -63,6 +63,8 @@ public:
     void insertStop();
     void deleteStops();
     void moveStop(int by);
+    // Ticket numbers 1, 2, 3... in route order, one step to undo.
+    void renumberTickets();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -82,4 +82,18 @@ void EditorWindow::moveStop(int by)
     m_stopsView->setFocus();
 }
 
+void EditorWindow::renumberTickets()
+{
+    std::vector<int> wrong;
+    for (int r = 0; r < int(m_store.rows().size()); ++r) {
+        if (m_store.rows()[size_t(r)].ticketNumber != r + 1) wrong.push_back(r);
+    }
+    if (wrong.empty()) return; // no step that changes nothing
+    QUndoStack& undo = m_store.undoStack();
+    undo.beginMacro(QStringLiteral("整理券番号の振り直し"));
+    for (const int r : wrong)
+        m_store.edit(SetTicket{r, int16_t(r + 1)}, QString());
+    undo.endMacro();
+}
+
 } // namespace q58::editor

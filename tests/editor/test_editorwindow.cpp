@@ -227,6 +227,24 @@ private Q_SLOTS:
         QCOMPARE(window.store().rows(), after);
     }
 
+    void renumbersTicketsInOneStep()
+    {
+        FakeModal modal;
+        EditorWindow window;
+        Rows muddled = fourStops();
+        for (const auto& [row, ticket] : std::vector<std::pair<int, int16_t>>{{0, 5}, {1, 5}, {3, 2}})
+            muddled[size_t(row)].ticketNumber = ticket;
+        QVERIFY(window.openFile(route(muddled)));
+        window.renumberTickets();
+        QCOMPARE(window.store().rows(), fourStops());
+        QCOMPARE(window.store().undoStack().count(), 1);
+        window.store().undoStack().undo();
+        QCOMPARE(window.store().rows(), muddled);
+        window.store().undoStack().redo();
+        window.renumberTickets(); // already in order: nothing to undo
+        QCOMPARE(window.store().undoStack().count(), 1);
+    }
+
     void keysMoveLikeASpreadsheet()
     {
         FakeModal modal;
