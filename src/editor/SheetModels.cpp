@@ -69,7 +69,6 @@ QString SheetModel::copyText(const QModelIndexList& cells) const
 bool SheetModel::refuse(const std::optional<QString>& message)
 {
     if (!message) return false;
-    m_refusal = *message;
     Q_EMIT refused(*message);
     return true;
 }

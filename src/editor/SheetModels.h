@@ -29,8 +29,6 @@ public:
     virtual std::optional<QString> paste(const QModelIndex& at, const Block& block) = 0;
     // The cells back to 0 (or an empty name), one undoable step.
     virtual std::optional<QString> clear(const QModelIndexList& cells) = 0;
-    // The message of the last refused setData, for the window to show.
-    QString lastRefusal() const { return m_refusal; }
 
 Q_SIGNALS:
     void refused(const QString& message);
@@ -40,7 +38,6 @@ protected:
     virtual void rowsReplaced() {}
     bool refuse(const std::optional<QString>& message);
     RouteStore& m_store;
-    QString m_refusal;
 };
 
 class StopsModel final : public SheetModel
