@@ -1,12 +1,12 @@
 // The route editor's document: edits and their inverses, pasted blocks,
 // fills, checks and the round trip through the fare data file, on small
 // routes made here.
-#include "app/core/FareRules.h"
 #include "editor/core/BlockText.h"
 #include "editor/core/FillRules.h"
 #include "editor/core/RouteChecks.h"
 #include "editor/core/RouteEdit.h"
 #include "editor/core/RouteFiles.h"
+#include "trip/core/FareRules.h"
 
 #include <QTest>
 

@@ -2,9 +2,9 @@
 // What the route editor tells the maker about the route: what a reset to a
 // section would say, fares missing from the triangle, ticket numbers out of
 // order, and names the panel cannot show whole.
-#include "app/core/ResetCheck.h"
 #include "editor/core/RouteEdit.h"
 #include "panel/core/FareFrame.h"
+#include "trip/core/ResetCheck.h"
 
 #include <QString>
 #include <vector>

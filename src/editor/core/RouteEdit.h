@@ -2,7 +2,7 @@
 // The route being edited, as rows of stop name, ticket number and 150 data
 // cells, and the edits that change it. Applying an edit gives back the edit
 // that undoes it, so an undo stack only has to keep pairs of edits.
-#include "app/core/FareFile.h"
+#include "trip/core/FareFile.h"
 
 #include <QString>
 #include <optional>

@@ -1,9 +1,9 @@
 #include "editor/core/RouteFiles.h"
 
-#include "app/core/FareCsv.h"
-#include "app/core/FareRules.h"
 #include "gtfs/core/GtfsFares.h"
 #include "gtfs/core/GtfsRoute.h"
+#include "trip/core/FareCsv.h"
+#include "trip/core/FareRules.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "trip/core/FareCsv.h"
 
-#include "trip/core/Csv.h"
 #include "platform/core/ShiftJis.h"
+#include "trip/core/Csv.h"
 
 #include <QStringDecoder>
 #include <limits>
