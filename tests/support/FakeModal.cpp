@@ -1,16 +1,33 @@
 #include "FakeModal.h"
 
 #include <QDialog>
+#include <algorithm>
+#include <vector>
 
 namespace q58::test {
+namespace {
+
+// The fakes alive, newest last: the newest answers. A test's own fake
+// stands in front of a fallback set up for the whole test case, and the
+// fallback answers again once it is gone, in whatever order they end.
+std::vector<FakeModal*>& living()
+{
+    static std::vector<FakeModal*> fakes;
+    return fakes;
+}
+
+} // namespace
 
 FakeModal::FakeModal()
 {
+    living().push_back(this);
     setModalHandler(this);
 }
 FakeModal::~FakeModal()
 {
-    setModalHandler(nullptr);
+    std::vector<FakeModal*>& fakes = living();
+    fakes.erase(std::remove(fakes.begin(), fakes.end(), this), fakes.end());
+    setModalHandler(fakes.empty() ? nullptr : fakes.back());
 }
 
 MsgResult FakeModal::message(QWidget*, const MessageRequest& request)

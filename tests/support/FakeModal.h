@@ -1,6 +1,7 @@
 #pragma once
 // A modal handler for tests: records every request and answers from queues.
-// Installed for its lifetime; an unexpected dialog fails loudly.
+// Installed for its lifetime; an unexpected dialog fails loudly. Fakes nest:
+// the newest alive answers.
 #include "platform/Modal.h"
 
 #include <QList>
