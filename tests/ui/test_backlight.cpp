@@ -3,14 +3,12 @@
 // their files, the failures and their messages, and the label colours.
 #include "EditOptions.h"
 #include "FakeModal.h"
+#include "QuietProgram.h"
 #include "app/ControlPanel.h"
 #include "app/Windows.h"
 #include "panel/FarePanel.h"
 #include "panel/PanelPicture.h"
-#include "platform/AppPaths.h"
-#include "platform/Fonts.h"
 #include "platform/WidgetColours.h"
-#include "sound/AnnouncementTape.h"
 
 #include <QFile>
 #include <QLabel>
@@ -62,7 +60,7 @@ QSet<int32_t> labelColours(const FarePanel& panel)
 class TestBacklight : public QObject
 {
     Q_OBJECT
-    QTemporaryDir m_exeDir;
+    test::QuietProgram m_program;
     QTemporaryDir m_files;
 
     QString file(const QString& name) const { return m_files.filePath(name); }
@@ -83,10 +81,7 @@ class TestBacklight : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        installFontSubstitutes();
-        setSpeechEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
-        QVERIFY(m_exeDir.isValid() && m_files.isValid());
-        setExeOverride(m_exeDir.path(), QStringLiteral("Q58"));
+        QVERIFY(m_program.start() && m_files.isValid());
         QVERIFY(writeBytes(file("rows.gif"), QByteArray(reinterpret_cast<const char*>(kGif), sizeof kGif)));
         QVERIFY(filled(800, 400, QColor(0x10, 0x80, 0xF0)).save(file("large.bmp"), "BMP"));
         QVERIFY(filled(40, 30, Qt::white).save(file("white.jpg"), "JPEG"));
@@ -105,7 +100,6 @@ private Q_SLOTS:
         ctl();
     }
     void cleanup() { win::destroyAll(); }
-    void cleanupTestCase() { setExeOverride(QString(), QString()); }
 
     // The automatic mode ignores the per-state options and paths; so does a
     // state left on its built-in picture in the other mode.

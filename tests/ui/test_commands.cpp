@@ -1,6 +1,7 @@
 // The control panel's remaining commands: display clear and back, the
 // preview pane, the settings and version buttons, the scroll bars and the
 // preview's copy menu.
+#include "QuietProgram.h"
 #include "RouteFixture.h"
 #include "app/FrameBox.h"
 #include "app/HScrollBar.h"
@@ -121,6 +122,7 @@ public:
 class TestCommands : public QObject
 {
     Q_OBJECT
+    test::QuietProgram m_program;
 
     // Route 12 with five stops, reset to section 2 and stepped to row 3, the
     // ticket number shown in slot 5 over the fare.
@@ -137,7 +139,7 @@ class TestCommands : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { installFontSubstitutes(); }
+    void initTestCase() { QVERIFY(m_program.start()); }
     void cleanup() { setSpeechEngineFactory({}); }
 
     void displayClear_data()

@@ -1,19 +1,16 @@
 // The fare panel window: slot style editing, the stored position, the clock,
 // the stop-name display's place and colours, and dragging by the background.
 #include "FakeModal.h"
+#include "QuietProgram.h"
 #include "app/ControlPanel.h"
 #include "app/Windows.h"
 #include "controls/SegmentDisplay.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
 #include "panel/core/SlotGrid.h"
-#include "platform/AppPaths.h"
-#include "platform/Fonts.h"
 #include "settings/core/IniRecords.h"
-#include "sound/AnnouncementTape.h"
 
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -36,15 +33,10 @@ protected:
 class TestFarePanel : public QObject
 {
     Q_OBJECT
-    QTemporaryDir m_exeDir;
+    test::QuietProgram m_program;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        installFontSubstitutes();
-        setSpeechEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
-        setExeOverride(m_exeDir.path(), QStringLiteral("Q58"));
-    }
+    void initTestCase() { QVERIFY(m_program.start()); }
     void cleanup() { win::destroyAll(); }
 
     void slotStyle_data()

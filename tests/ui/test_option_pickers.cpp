@@ -2,9 +2,9 @@
 // replaces a text, the colour buttons with the run's custom colours, the
 // digit preview, and opening a data folder in the file manager.
 #include "FakeModal.h"
+#include "QuietProgram.h"
 #include "app/Windows.h"
 #include "panel/FarePanel.h"
-#include "platform/Fonts.h"
 #include "settings/FolderOpener.h"
 #include "settings/OptionsDialog.h"
 #include "settings/OptionsStore.h"
@@ -74,10 +74,11 @@ Q_DECLARE_METATYPE(Picker)
 class TestOptionPickers : public QObject
 {
     Q_OBJECT
+    test::QuietProgram m_program;
     static OptionsDialog& option() { return win::optionsDialog(); }
 
 private Q_SLOTS:
-    void initTestCase() { installFontSubstitutes(); }
+    void initTestCase() { QVERIFY(m_program.start()); }
     void cleanup()
     {
         win::destroyAll();

@@ -2,17 +2,15 @@
 // that follows them, the stop-name properties in their order, and OK.
 #include "EditOptions.h"
 #include "FakeModal.h"
+#include "QuietProgram.h"
 #include "app/ControlPanel.h"
 #include "app/Windows.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
 #include "panel/PanelPicture.h"
-#include "platform/AppPaths.h"
-#include "platform/Fonts.h"
 #include "platform/WidgetColours.h"
 #include "settings/OptionsDialog.h"
 #include "settings/OptionsStore.h"
-#include "sound/AnnouncementTape.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -93,20 +91,14 @@ void releaseBacklight(ControlPanel& ctl)
 class TestSetProp : public QObject
 {
     Q_OBJECT
-    QTemporaryDir m_exeDir;
+    test::QuietProgram m_program;
 
     static FarePanel& panel() { return win::farePanel(); }
     static OptionsDialog& option() { return win::optionsDialog(); }
     static ControlPanel& ctl() { return win::controlPanel(); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        installFontSubstitutes();
-        setSpeechEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
-        QVERIFY(m_exeDir.isValid());
-        setExeOverride(m_exeDir.path(), QStringLiteral("Q58"));
-    }
+    void initTestCase() { QVERIFY(m_program.start()); }
     void init()
     {
         for (int s = 0; s < 3; ++s)
@@ -118,7 +110,6 @@ private Q_SLOTS:
         ctl();
     }
     void cleanup() { win::destroyAll(); }
-    void cleanupTestCase() { setExeOverride(QString(), QString()); }
 
     // The label colour of the selected button, black with none selected;
     // then the backlight of the selected button, the last one with none.

@@ -3,6 +3,7 @@
 // the slot grid at every size, the panel's menu and the kept scale; the
 // hotkey page of the options dialog with its keys put to work on OK.
 #include "FakeModal.h"
+#include "QuietProgram.h"
 #include "app/ControlPanel.h"
 #include "app/FrameBox.h"
 #include "app/HotkeyWiring.h"
@@ -13,13 +14,10 @@
 #include "panel/FarePanelMenu.h"
 #include "panel/FarePanelZoom.h"
 #include "panel/core/PanelScale.h"
-#include "platform/AppPaths.h"
-#include "platform/Fonts.h"
 #include "settings/HotkeyPage.h"
 #include "settings/HotkeyStore.h"
 #include "settings/OptionsDialog.h"
 #include "settings/core/IniRecords.h"
-#include "sound/AnnouncementTape.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -32,7 +30,6 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace q58;
@@ -89,18 +86,12 @@ QPoint centreOf(const QWidget& w)
 class TestPanelScale : public QObject
 {
     Q_OBJECT
-    QTemporaryDir m_exeDir;
+    test::QuietProgram m_program;
 
-    QString iniPath() const { return m_exeDir.filePath(QStringLiteral("Q58.ini")); }
+    QString iniPath() const { return m_program.filePath(QStringLiteral("Q58.ini")); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        installFontSubstitutes();
-        setSpeechEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
-        QVERIFY(m_exeDir.isValid());
-        setExeOverride(m_exeDir.path(), QStringLiteral("Q58"));
-    }
+    void initTestCase() { QVERIFY(m_program.start()); }
     void cleanup()
     {
         win::destroyAll();

@@ -3,12 +3,10 @@
 // and the fixed-date button.
 #include "FakeModal.h"
 #include "FakeWaits.h"
+#include "QuietProgram.h"
 #include "app/ControlPanel.h"
 #include "app/Windows.h"
-#include "platform/AppPaths.h"
-#include "platform/Fonts.h"
 #include "settings/OptionsDialog.h"
-#include "sound/AnnouncementTape.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -19,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace q58;
@@ -53,12 +50,12 @@ QStringList listLines(const QListWidget& list)
 class TestPreviewPage : public QObject
 {
     Q_OBJECT
-    QTemporaryDir m_dir;
+    test::QuietProgram m_program;
     int m_files = 0;
 
     QString writeFile(const QByteArray& bytes)
     {
-        const QString path = m_dir.filePath(QStringLiteral("d%1.4SP").arg(++m_files));
+        const QString path = m_program.filePath(QStringLiteral("d%1.4SP").arg(++m_files));
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return {};
         return path;
@@ -85,15 +82,8 @@ class TestPreviewPage : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        installFontSubstitutes();
-        setSpeechEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
-        QVERIFY(m_dir.isValid());
-        setExeOverride(m_dir.path(), QStringLiteral("Q58"));
-    }
+    void initTestCase() { QVERIFY(m_program.start()); }
     void cleanup() { win::destroyAll(); }
-    void cleanupTestCase() { setExeOverride(QString(), QString()); }
 
     void choosePlugin_data()
     {

@@ -1,6 +1,7 @@
 // Route entry and the reset: the keypad and digit lists, the section limits,
 // the refusals and failures, the lamp test, the panel switch and the stored
 // control panel values.
+#include "QuietProgram.h"
 #include "RouteFixture.h"
 #include "app/FrameBox.h"
 #include "app/HScrollBar.h"
@@ -34,9 +35,10 @@ int frontFrame(ControlPanel& ctl)
 class TestReset : public QObject
 {
     Q_OBJECT
+    test::QuietProgram m_program;
 
 private Q_SLOTS:
-    void initTestCase() { installFontSubstitutes(); }
+    void initTestCase() { QVERIFY(m_program.start()); }
 
     void keypad_data()
     {

@@ -3,6 +3,7 @@
 #include "EditOptions.h"
 #include "FakeModal.h"
 #include "FakeWaits.h"
+#include "QuietProgram.h"
 #include "SampleOptions.h"
 #include "app/ControlPanel.h"
 #include "app/HScrollBar.h"
@@ -13,11 +14,9 @@
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
 #include "platform/AppPaths.h"
-#include "platform/Fonts.h"
 #include "settings/OptionsDialog.h"
 #include "settings/SettingsFile.h"
 #include "settings/core/IniLayout.h"
-#include "sound/AnnouncementTape.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -119,6 +118,8 @@ Q_DECLARE_METATYPE(q58::SlotFormat)
 class TestSettingsFile : public QObject
 {
     Q_OBJECT
+    test::QuietProgram m_program;
+    // Each test's own executable folder, so each starts without a file.
     std::unique_ptr<QTemporaryDir> m_exeDir;
     QTemporaryDir m_config;
     std::unique_ptr<test::FakeModal> m_modal;
@@ -172,8 +173,7 @@ class TestSettingsFile : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        installFontSubstitutes();
-        setSpeechEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
+        QVERIFY(m_program.start());
         QVERIFY(m_config.isValid());
         qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
         setEndProcess([] {});
@@ -206,11 +206,7 @@ private Q_SLOTS:
         QDir(m_config.path()).removeRecursively();
         QDir().mkpath(m_config.path());
     }
-    void cleanupTestCase()
-    {
-        setEndProcess({});
-        setExeOverride(QString(), QString());
-    }
+    void cleanupTestCase() { setEndProcess({}); }
 
     // No file: a silent start; the quit writes every control's first-start
     // state, whatever the staging records held before.

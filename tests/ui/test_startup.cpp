@@ -1,12 +1,11 @@
 // Start-up and quit as a whole: the model defaults, where the two windows
 // end, and the quit question with both answers.
 #include "FakeModal.h"
+#include "QuietProgram.h"
 #include "app/ControlPanel.h"
 #include "app/Startup.h"
 #include "app/Windows.h"
 #include "panel/FarePanel.h"
-#include "platform/AppPaths.h"
-#include "platform/Fonts.h"
 #include "settings/OptionsDialog.h"
 #include "settings/OptionsDialogWidgets.h"
 #include "settings/OptionsStore.h"
@@ -17,7 +16,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace q58;
@@ -25,20 +23,15 @@ using namespace q58;
 class TestStartup : public QObject
 {
     Q_OBJECT
-    QTemporaryDir m_exeDir;
+    test::QuietProgram m_program;
     int m_ends = 0;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        installFontSubstitutes();
-        setSpeechEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
-        QVERIFY(m_exeDir.isValid());
-    }
+    void initTestCase() { QVERIFY(m_program.start()); }
     void init()
     {
-        // A fresh executable folder without a settings file: the first start.
-        setExeOverride(m_exeDir.path(), QStringLiteral("Q58"));
+        // The executable's folder without a settings file: the first start.
+        m_program.pointExeHere();
         m_ends = 0;
         setEndProcess([this] { ++m_ends; });
     }
@@ -46,7 +39,6 @@ private Q_SLOTS:
     {
         win::destroyAll();
         setEndProcess({});
-        setExeOverride(QString(), QString());
     }
 
     void firstStart()
@@ -120,7 +112,7 @@ private Q_SLOTS:
         if (!ends) {
             // Cancelled: nothing moved, nothing written beside the program.
             QCOMPARE(ctl.pos(), placed);
-            QCOMPARE(QDir(m_exeDir.path()).entryList(QDir::Files), QStringList());
+            QCOMPARE(QDir(m_program.exeDir()).entryList(QDir::Files), QStringList());
         }
     }
 
@@ -128,7 +120,7 @@ private Q_SLOTS:
     void controlPanelLoadsOnFirstAccess()
     {
         QVERIFY(!win::hasControlPanel());
-        setExeOverride(m_exeDir.path(), QStringLiteral("Q58X"));
+        m_program.pointExeHere(QStringLiteral("Q58X"));
         ControlPanel& ctl = win::controlPanel();
         QCOMPARE(win::farePanel().windowTitle(), QStringLiteral("カルノアプログラム - 型番:Q58X"));
         QVERIFY(!ctl.isVisible());

@@ -1,6 +1,7 @@
 // Stepping through the rows and what a row puts on the panel: fares from the
 // section on, late-night doubling, the information digits, the step sounds,
 // the "次は" prefix, the ticket preview and the rows stepping may reach.
+#include "QuietProgram.h"
 #include "RouteFixture.h"
 #include "platform/WidgetColours.h"
 
@@ -43,9 +44,10 @@ bool allPixels(const QImage& image, QRgb colour)
 class TestStepping : public QObject
 {
     Q_OBJECT
+    test::QuietProgram m_program;
 
 private Q_SLOTS:
-    void initTestCase() { installFontSubstitutes(); }
+    void initTestCase() { QVERIFY(m_program.start()); }
 
     // Slots below the section keep what the lamp test left; from the section
     // on they follow the rows.

@@ -3,20 +3,18 @@
 // moment of use, and the four buttons calling through.
 #include "EditOptions.h"
 #include "FakeWaits.h"
+#include "QuietProgram.h"
 #include "RouteFixture.h"
 #include "app/ControlPanel.h"
 #include "app/FrameBox.h"
 #include "app/SpeechSettingsStore.h"
 #include "app/Windows.h"
-#include "platform/AppPaths.h"
-#include "platform/Fonts.h"
 #include "sound/AnnouncementTape.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace q58;
@@ -76,7 +74,7 @@ private:
 class TestTapePanel : public QObject
 {
     Q_OBJECT
-    QTemporaryDir m_dir;
+    test::QuietProgram m_program;
     bool m_speechAvailable = true;
     QStringList m_speech;
     QWidget* m_settingsOwner = nullptr;
@@ -84,7 +82,7 @@ class TestTapePanel : public QObject
 
     QString writeFile(const QString& name, const QByteArray& bytes)
     {
-        const QString path = m_dir.filePath(name);
+        const QString path = m_program.filePath(name);
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
         f.write(bytes);
@@ -95,7 +93,7 @@ class TestTapePanel : public QObject
     void loadTape()
     {
         writeFile(QStringLiteral("12tp.csv"), "e1,0,1\r\ne2,0,2\r\ne3,0,3\r\n");
-        test::editOptions([this](Options& o) { o.folders.announcements = m_dir.path(); });
+        test::editOptions([this](Options& o) { o.folders.announcements = m_program.exeDir(); });
         LoadRouteAnnouncements(QStringLiteral("12"));
     }
 
@@ -110,8 +108,7 @@ class TestTapePanel : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        installFontSubstitutes();
-        QVERIFY(m_dir.isValid());
+        QVERIFY(m_program.start());
         for (const char* name : {"always.wav", "f1.wav", "f2.wav", "f3.wav"})
             QVERIFY(!writeFile(QString::fromLatin1(name), "RIFF").isEmpty());
     }
@@ -121,17 +118,15 @@ private Q_SLOTS:
         m_speech.clear();
         m_settingsOwner = nullptr;
         m_voice = FakeVoice{};
-        QFile::remove(m_dir.filePath(QStringLiteral("Q58.ini")));
-        setExeOverride(m_dir.path(), QStringLiteral("Q58"));
+        QFile::remove(m_program.filePath(QStringLiteral("Q58.ini")));
+        m_program.pointExeHere();
         installSpeech();
     }
     void cleanup() { win::destroyAll(); }
     void cleanupTestCase()
     {
         ReleaseSpeech();
-        setSpeechEngineFactory({});
         setTapeHost(nullptr);
-        setExeOverride(QString(), QString());
     }
 
     void groupFollowsSpeechAndLoad_data()
@@ -207,9 +202,9 @@ private Q_SLOTS:
             ctl.tapeNextButton->click();
 
         test::editOptions([this, always, sync](Options& o) {
-            o.sounds.preAnnouncement = m_dir.filePath(QStringLiteral("always.wav"));
+            o.sounds.preAnnouncement = m_program.filePath(QStringLiteral("always.wav"));
             for (int i = 1; i <= 3; ++i)
-                o.sounds.preByFlag[std::size_t(i - 1)] = m_dir.filePath(QStringLiteral("f%1.wav").arg(i));
+                o.sounds.preByFlag[std::size_t(i - 1)] = m_program.filePath(QStringLiteral("f%1.wav").arg(i));
             o.sounds.preChoice = {optionValue(always), optionValue(!always)};
             o.sounds.prePlay = {optionValue(sync), optionValue(!sync)};
         });
@@ -218,7 +213,7 @@ private Q_SLOTS:
         (back ? ctl.tapeBackButton : ctl.tapeNextButton)->click();
 
         const QString alias = back ? QStringLiteral("Q58S2") : QStringLiteral("Q58S3");
-        QVERIFY2(player.log.contains(QStringLiteral("open %1 wave %2").arg(alias, m_dir.filePath(file))),
+        QVERIFY2(player.log.contains(QStringLiteral("open %1 wave %2").arg(alias, m_program.filePath(file))),
                  qPrintable(player.log.join(u'|')));
         QCOMPARE(player.log.filter(QStringLiteral("play ")), QStringList{play});
         QCOMPARE(m_speech.filter(QStringLiteral("speak ")), QStringList{spoken});
@@ -241,7 +236,7 @@ private Q_SLOTS:
     void voiceIsKeptBetweenRuns()
     {
         const test::FakeWaits waits;
-        const QString ini = m_dir.filePath(QStringLiteral("Q58.ini"));
+        const QString ini = m_program.filePath(QStringLiteral("Q58.ini"));
         writeFile(QStringLiteral("Q58.ini"), "[Hotkeys]\ndataForward=F6\n");
         win::controlPanel();
         loadTape();
@@ -279,7 +274,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, file);
         QFETCH(QString, voice);
-        const QString path = m_dir.filePath(QStringLiteral("voice.ini"));
+        const QString path = m_program.filePath(QStringLiteral("voice.ini"));
         QFile::remove(path);
         if (!file.isEmpty()) writeFile(QStringLiteral("voice.ini"), file);
         QCOMPARE(describe(loadSpeechSettings(kDefaultVoice, path)), voice);

@@ -1,6 +1,7 @@
 // The two main windows as built: the control panel's controls at their
 // places with their captions, colours and states, the key and panel shapes,
 // the panel picture under the slot grid, and dragging the panel.
+#include "QuietProgram.h"
 #include "app/ControlPanel.h"
 #include "app/FrameBox.h"
 #include "app/HScrollBar.h"
@@ -8,11 +9,8 @@
 #include "panel/FarePanel.h"
 #include "panel/FarePanelFace.h"
 #include "panel/core/SlotGrid.h"
-#include "platform/AppPaths.h"
 #include "platform/Colour.h"
-#include "platform/Fonts.h"
 #include "platform/WindowShape.h"
-#include "sound/AnnouncementTape.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -69,17 +67,14 @@ protected:
 class TestWindows : public QObject
 {
     Q_OBJECT
+    test::QuietProgram m_program;
+
 private Q_SLOTS:
-    void initTestCase()
-    {
-        installFontSubstitutes();
-        // No speech engine: the tests do not depend on a voice being present.
-        setSpeechEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
-    }
+    void initTestCase() { QVERIFY(m_program.start()); }
     void cleanup()
     {
         win::destroyAll();
-        setExeOverride(QString(), QString());
+        m_program.pointExeHere();
     }
 
     void controlLayout_data()
@@ -341,7 +336,7 @@ private Q_SLOTS:
     void taskbarCaption()
     {
         QFETCH(QString, baseName);
-        setExeOverride(QString(), baseName);
+        m_program.pointExeHere(baseName);
         win::controlPanel();
         QCOMPARE(win::farePanel().windowTitle(), QStringLiteral("カルノアプログラム - 型番:") + baseName);
     }
