@@ -8,12 +8,11 @@
 // Run by hand (build target bench_soak) or by bench/run.sh, which passes
 // --benchmark_format=json: the figures then go to stdout in the benchmark
 // table's format and the test log to stderr.
-#include "EditOptions.h"
+#include "AppFixture.h"
 #include "FakeModal.h"
 #include "FakeWaits.h"
 #include "app/ControlPanel.h"
 #include "app/Startup.h"
-#include "app/Windows.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
 #include "platform/Allocator.h"
@@ -191,12 +190,13 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    std::optional<test::AppFixture> m_app;
     test::FakeModal m_modal;
     test::FakeWaits m_waits{true};
     bool m_speaking = false;
     int m_steps = 0;
 
-    static ControlPanel& ctl() { return win::controlPanel(); }
+    ControlPanel& ctl() { return m_app->controlPanel(); }
 
     void writeFixture()
     {
@@ -223,7 +223,7 @@ private:
 
     void configure()
     {
-        test::editOptions([this](Options& o) {
+        m_app->editOptions([this](Options& o) {
             o.folders = {m_dir.path(), m_dir.path()};
             const QString tone = m_dir.filePath(QStringLiteral("tone.wav"));
             Options::Sounds& s = o.sounds;
@@ -274,7 +274,7 @@ private:
             for (int i = 1; i < kRows; ++i)
                 step(1);
         }
-        QVERIFY2(win::farePanel().stopName->isScrolling(), "a long stop name is not scrolling");
+        QVERIFY2(m_app->farePanel().stopName->isScrolling(), "a long stop name is not scrolling");
         for (int i = 1; i < kRows; ++i)
             step(0);
         for (int i = 1; i < kRows; ++i)
@@ -315,8 +315,8 @@ private Q_SLOTS:
         setExeOverride(m_dir.path(), QStringLiteral("Q58"));
         if (qEnvironmentVariable("Q58_SOAK_SPEECH") == QStringLiteral("0"))
             setSpeechEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
-        win::farePanel();
-        Form1_Load();
+        m_app.emplace();
+        m_app->start();
         configure();
         m_speaking = SpeechAvailable();
         if (!m_speaking)
@@ -325,7 +325,7 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        win::destroyAll();
+        m_app.reset();
         setExeOverride(QString(), QString());
     }
 

@@ -1,16 +1,14 @@
 #pragma once
 // Changes the options in force as the options dialog's OK would, without
 // the display taking them (as between two applies).
-#include "app/Windows.h"
 #include "settings/OptionsStore.h"
 
 #include <utility>
 
 namespace q58::test {
 
-template <typename Edit> void editOptions(Edit&& edit)
+template <typename Edit> void editOptions(OptionsStore& store, Edit&& edit)
 {
-    OptionsStore& store = win::options();
     Options options = store.options();
     std::forward<Edit>(edit)(options);
     store.set(options);

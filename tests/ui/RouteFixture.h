@@ -3,11 +3,10 @@
 // byte, sound files to be recorded, waits that can look at the panel while
 // the lamp test sleeps, and a started program pointed at a scratch folder.
 #include "../sound/RecordingPlayer.h"
-#include "EditOptions.h"
+#include "AppFixture.h"
 #include "FakeModal.h"
 #include "app/ControlPanel.h"
 #include "app/Startup.h"
-#include "app/Windows.h"
 #include "controls/SegmentDisplay.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
@@ -107,9 +106,9 @@ public:
     {
         setExeOverride(dir.path(), QStringLiteral("Q58"));
         setSpeechEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
-        win::farePanel();
-        Form1_Load();
-        test::editOptions([this](Options& o) {
+        app.emplace();
+        app->start();
+        editOptions([this](Options& o) {
             o.folders = {dir.path(), dir.path()};
             Options::Sounds& sounds = o.sounds;
             QString* const boxes[] = {&sounds.routeSet,
@@ -135,7 +134,7 @@ public:
     }
     ~Trip()
     {
-        win::destroyAll();
+        app.reset();
         setExeOverride(QString(), QString());
     }
 
@@ -171,18 +170,17 @@ public:
         c.resetClicked(1);
     }
 
-    static ControlPanel& ctl() { return win::controlPanel(); }
-    static TripSession& session() { return ctl().session(); }
-    static const TripState& state() { return session().state(); }
-    static FarePanel& panel() { return win::farePanel(); }
-    static OptionsDialog& option() { return win::optionsDialog(); }
-    template <typename Edit> static void editOptions(Edit&& edit)
-    {
-        test::editOptions(std::forward<Edit>(edit));
-    }
-    static QVariant slot(int s) { return panel().fareDigits[size_t(s)]->Value(); }
+    ControlPanel& ctl() { return app->controlPanel(); }
+    TripSession& session() { return ctl().session(); }
+    const TripState& state() { return session().state(); }
+    FarePanel& panel() { return app->farePanel(); }
+    OptionsDialog& option() { return app->optionsDialog(); }
+    template <typename Edit> void editOptions(Edit&& edit) { app->editOptions(std::forward<Edit>(edit)); }
+    QVariant slot(int s) { return panel().fareDigits[size_t(s)]->Value(); }
 
     QTemporaryDir dir;
+    // The program's windows, made once the executable points here.
+    std::optional<AppFixture> app;
     FakeModal modal;
     WatchingWaits waits;
     RecordingPlayer player;

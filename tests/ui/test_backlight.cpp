@@ -1,11 +1,10 @@
 // The backlight buttons on the control panel: which picture each state puts
 // on the fare panel in either picture mode, user pictures read afresh from
 // their files, the failures and their messages, and the label colours.
-#include "EditOptions.h"
+#include "AppFixture.h"
 #include "FakeModal.h"
 #include "QuietProgram.h"
 #include "app/ControlPanel.h"
-#include "app/Windows.h"
 #include "panel/FarePanel.h"
 #include "panel/PanelPicture.h"
 #include "platform/WidgetColours.h"
@@ -62,16 +61,17 @@ class TestBacklight : public QObject
     Q_OBJECT
     test::QuietProgram m_program;
     QTemporaryDir m_files;
+    std::optional<test::AppFixture> m_app;
 
     QString file(const QString& name) const { return m_files.filePath(name); }
-    static FarePanel& panel() { return win::farePanel(); }
-    static ControlPanel& ctl() { return win::controlPanel(); }
-    static QColor shown(int x, int y) { return panel().picture().pixelColor(x, y); }
+    FarePanel& panel() { return m_app->farePanel(); }
+    ControlPanel& ctl() { return m_app->controlPanel(); }
+    QColor shown(int x, int y) { return panel().picture().pixelColor(x, y); }
 
     // Mode one by one, with state s on its user picture at path.
-    static void useUserPicture(int s, const QString& path)
+    void useUserPicture(int s, const QString& path)
     {
-        test::editOptions([s, &path](Options& o) {
+        m_app->editOptions([s, &path](Options& o) {
             o.panelPictures.mode = {kOptionCleared, kOptionSelected};
             o.panelPictures.byBacklight[size_t(s)] = {kOptionCleared, kOptionSelected};
             o.panelPictures.userFiles[size_t(s)] = path;
@@ -89,17 +89,18 @@ private Q_SLOTS:
     }
     void init()
     {
+        m_app.emplace();
         FarePanel& p = panel();
         for (int s = 0; s < 3; ++s)
             p.builtInPictures[size_t(s)] = filled(711, 344, kBuiltIn[s]);
-        test::editOptions([](Options& o) {
+        m_app->editOptions([](Options& o) {
             for (std::size_t s = 0; s < 3; ++s)
                 o.ticketLabels.colourByBacklight[s] = kLabelColour[s];
         });
         p.setPicture(filled(711, 344, kStartPicture));
         ctl();
     }
-    void cleanup() { win::destroyAll(); }
+    void cleanup() { m_app.reset(); }
 
     // The automatic mode ignores the per-state options and paths; so does a
     // state left on its built-in picture in the other mode.
@@ -117,7 +118,7 @@ private Q_SLOTS:
         QFETCH(int, state);
         QFETCH(bool, individual);
         test::FakeModal modal;
-        test::editOptions([this, individual](Options& o) {
+        m_app->editOptions([this, individual](Options& o) {
             for (std::size_t s = 0; s < 3; ++s) {
                 if (!individual) o.panelPictures.byBacklight[s] = {kOptionCleared, kOptionSelected};
                 o.panelPictures.userFiles[s] = file("rows.gif");

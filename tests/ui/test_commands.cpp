@@ -72,7 +72,11 @@ struct PanelShot
 class EnabledWatch final : public ModalHandler
 {
 public:
-    explicit EnabledWatch(ModalHandler& inner) : m_inner(inner) { setModalHandler(this); }
+    EnabledWatch(ModalHandler& inner, const QWidget& panel, const QWidget& control)
+        : m_inner(inner), m_panel(panel), m_control(control)
+    {
+        setModalHandler(this);
+    }
     ~EnabledWatch() override { setModalHandler(&m_inner); }
 
     MsgResult message(QWidget* o, const MessageRequest& r) override { return m_inner.message(o, r); }
@@ -82,8 +86,8 @@ public:
     }
     void textBox(QWidget* owner, const QString& text) override
     {
-        panelEnabled = win::farePanel().isEnabled();
-        controlEnabled = win::controlPanel().isEnabled();
+        panelEnabled = m_panel.isEnabled();
+        controlEnabled = m_control.isEnabled();
         this->owner = owner;
         m_inner.textBox(owner, text);
     }
@@ -105,6 +109,8 @@ public:
 
 private:
     ModalHandler& m_inner;
+    const QWidget& m_panel;
+    const QWidget& m_control;
 };
 
 class QuietSpeech final : public SpeechEngine
@@ -315,7 +321,7 @@ private Q_SLOTS:
         Trip trip;
         ControlPanel& ctl = trip.ctl();
         {
-            EnabledWatch watch(trip.modal);
+            EnabledWatch watch(trip.modal, trip.panel(), trip.ctl());
             ctl.Command8->click();
             QVERIFY(!watch.panelEnabled);
             QVERIFY(watch.controlEnabled);

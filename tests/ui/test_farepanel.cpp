@@ -1,9 +1,9 @@
 // The fare panel window: slot style editing, the stored position, the clock,
 // the stop-name display's place and colours, and dragging by the background.
+#include "AppFixture.h"
 #include "FakeModal.h"
 #include "QuietProgram.h"
 #include "app/ControlPanel.h"
-#include "app/Windows.h"
 #include "controls/SegmentDisplay.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
@@ -37,7 +37,6 @@ class TestFarePanel : public QObject
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_program.start()); }
-    void cleanup() { win::destroyAll(); }
 
     void slotStyle_data()
     {
@@ -48,8 +47,9 @@ private Q_SLOTS:
     void slotStyle()
     {
         QFETCH(bool, accept);
-        FarePanel& panel = win::farePanel();
-        ControlPanel& ctl = win::controlPanel();
+        test::AppFixture app;
+        FarePanel& panel = app.farePanel();
+        ControlPanel& ctl = app.controlPanel();
         for (int s = 1; s <= 40; ++s)
             panel.fareDigits[size_t(s)]->setValue(s % 3 == 0 ? QVariant(s * 7) : QVariant(0));
         panel.fareDigits[12]->setValue(QStringLiteral("00012"));
@@ -93,8 +93,9 @@ private Q_SLOTS:
     // A slot that may not be set opens nothing and leaves the control panel.
     void slotStyleNotAllowed()
     {
-        FarePanel& panel = win::farePanel();
-        ControlPanel& ctl = win::controlPanel();
+        test::AppFixture app;
+        FarePanel& panel = app.farePanel();
+        ControlPanel& ctl = app.controlPanel();
         panel.fareDigits[3]->setUserSet(false);
         test::FakeModal modal;
         panel.editSlotStyle(3);
@@ -114,7 +115,8 @@ private Q_SLOTS:
     {
         QFETCH(QPoint, pixels);
         QFETCH(QPoint, units);
-        FarePanel& panel = win::farePanel();
+        test::AppFixture app;
+        FarePanel& panel = app.farePanel();
         panel.move(pixels);
         FormPos stored;
         panel.storedPlace(stored);
@@ -144,7 +146,8 @@ private Q_SLOTS:
         QFETCH(QTime, now);
         QFETCH(int, hours);
         QFETCH(int, minutes);
-        FarePanel& panel = win::farePanel();
+        test::AppFixture app;
+        FarePanel& panel = app.farePanel();
         QVERIFY(!panel.clockTimer->isActive());
         panel.setTimeSource([now] { return now; });
         // The timer's tick is the handler.
@@ -155,7 +158,8 @@ private Q_SLOTS:
 
     void nameDisplay()
     {
-        FarePanel& panel = win::farePanel();
+        test::AppFixture app;
+        FarePanel& panel = app.farePanel();
         QCOMPARE(panel.stopName->geometry(), QRect(159, 18, 432, 56));
         QCOMPARE(panel.stopName->BackColor(), 4210752);
         QCOMPARE(panel.stopName->ForeColor(), 8438015);

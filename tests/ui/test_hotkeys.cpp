@@ -2,11 +2,11 @@
 // never a disabled, hidden or covered one, and never while the operator
 // types into a field or a dialog is up; the keys survive in their own file,
 // and the settings page refuses a key another action holds.
+#include "AppFixture.h"
 #include "FakeModal.h"
 #include "app/ControlPanel.h"
 #include "app/FrameBox.h"
 #include "app/Hotkeys.h"
-#include "app/Windows.h"
 #include "platform/AppPaths.h"
 #include "settings/HotkeyPage.h"
 #include "settings/HotkeyStore.h"
@@ -465,19 +465,20 @@ private Q_SLOTS:
         QFETCH(HotkeyAction, action);
         QFETCH(QString, control);
         setSpeechEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
-        ControlPanel& ctl = win::controlPanel();
+        test::AppFixture app;
+        ControlPanel& ctl = app.controlPanel();
         const HotkeyCommands commands = ctl.hotkeyCommands();
         const HotkeyCommand& command = commands[std::size_t(action)];
         QVERIFY(command.control && command.run);
         QCOMPARE(command.control(), ctl.findChild<QAbstractButton*>(control));
-        win::destroyAll();
         setSpeechEngineFactory({});
     }
 
     void realControlPanelResetsFromTheFrontEntry()
     {
         setSpeechEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
-        ControlPanel& ctl = win::controlPanel();
+        test::AppFixture app;
+        ControlPanel& ctl = app.controlPanel();
         const HotkeyCommands commands = ctl.hotkeyCommands();
         const HotkeyCommand& reset = commands[std::size_t(HotkeyAction::Reset)];
         QCOMPARE(reset.control(), ctl.listResetButton); // the digit lists start in front
@@ -485,7 +486,6 @@ private Q_SLOTS:
         QCOMPARE(reset.control(), ctl.keypadResetButton);
         ctl.bringEntryToFront(1);
         QCOMPARE(reset.control(), ctl.listResetButton);
-        win::destroyAll();
         setSpeechEngineFactory({});
     }
 
@@ -493,7 +493,8 @@ private Q_SLOTS:
     void realControlPanelTogglesAsAClick()
     {
         setSpeechEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
-        ControlPanel& ctl = win::controlPanel();
+        test::AppFixture app;
+        ControlPanel& ctl = app.controlPanel();
         ctl.show();
         {
             const Hotkeys keys(&ctl, nullptr, ctl.hotkeyCommands());
@@ -514,7 +515,6 @@ private Q_SLOTS:
             QVERIFY(keys.trigger(HotkeyAction::LateNight));
             QCOMPARE(ctl.lateNightBox->isChecked(), !lateNight);
         }
-        win::destroyAll();
         setSpeechEngineFactory({});
     }
 

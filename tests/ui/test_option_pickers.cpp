@@ -1,9 +1,9 @@
 // The options dialog's pickers: what each asks for, that only a choice
 // replaces a text, the colour buttons with the run's custom colours, the
 // digit preview, and opening a data folder in the file manager.
+#include "AppFixture.h"
 #include "FakeModal.h"
 #include "QuietProgram.h"
-#include "app/Windows.h"
 #include "panel/FarePanel.h"
 #include "settings/FolderOpener.h"
 #include "settings/OptionsDialog.h"
@@ -75,13 +75,15 @@ class TestOptionPickers : public QObject
 {
     Q_OBJECT
     test::QuietProgram m_program;
-    static OptionsDialog& option() { return win::optionsDialog(); }
+    std::optional<test::AppFixture> m_app;
+    OptionsDialog& option() { return m_app->optionsDialog(); }
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_program.start()); }
+    void init() { m_app.emplace(); }
     void cleanup()
     {
-        win::destroyAll();
+        m_app.reset();
         setFolderOpener({});
     }
 
@@ -189,7 +191,7 @@ private Q_SLOTS:
     {
         test::FakeModal modal;
         OptionsDialog& o = option();
-        const Options before = win::options().options();
+        const Options before = m_app->options().options();
         o.show();
         o.userPictureEdits[2]->setText(QStringLiteral("/x/josé.gif"));
         o.folderEdits[0]->setText(QStringLiteral("/x/〜"));
@@ -200,15 +202,15 @@ private Q_SLOTS:
         const qsizetype folder = text.indexOf(QStringLiteral("「運賃データ(*.hy3)のあるフォルダー」: /x/〜"));
         const qsizetype picture = text.indexOf(QStringLiteral("「ON2の画像」: /x/josé.gif"));
         QVERIFY2(folder >= 0 && picture > folder, qPrintable(text));
-        QVERIFY(win::options().options() == before);
+        QVERIFY(m_app->options().options() == before);
 
         o.userPictureEdits[2]->setText(QStringLiteral("/x/jose.gif"));
         o.folderEdits[0]->setText(QStringLiteral("/x/～"));
         o.okButton->click();
         QVERIFY(!o.isVisible());
         QCOMPARE(modal.messages.size(), 1);
-        QCOMPARE(win::options().options().panelPictures.userFiles[2], QStringLiteral("/x/jose.gif"));
-        QCOMPARE(win::options().options().folders.fares, QStringLiteral("/x/～"));
+        QCOMPARE(m_app->options().options().panelPictures.userFiles[2], QStringLiteral("/x/jose.gif"));
+        QCOMPARE(m_app->options().options().folders.fares, QStringLiteral("/x/～"));
     }
 
     // Each colour button starts the picker at its own colour with the run's
@@ -252,19 +254,19 @@ private Q_SLOTS:
         OptionsDialog& o = option();
         o.digitColourButtons[0]->setBackColor(0x010101);
         o.digitColourButtons[2]->setBackColor(0x030303);
-        const int32_t panelBack = win::farePanel().fareDigits[1]->BackColor();
+        const int32_t panelBack = m_app->farePanel().fareDigits[1]->BackColor();
         int32_t seen = 0;
         modal.colourAnswers.push_back(choose(0x224466, &seen));
         o.digitColourButtons[1]->click();
         QCOMPARE(o.digitPreview->BackColor(), 0x010101);
         QCOMPARE(o.digitPreview->unlitColour(), 0x224466);
         QCOMPARE(o.digitPreview->litColour(), 0x030303);
-        QCOMPARE(win::farePanel().fareDigits[1]->BackColor(), panelBack);
+        QCOMPARE(m_app->farePanel().fareDigits[1]->BackColor(), panelBack);
 
         o.digitColourButtons[0]->setBackColor(0x050505);
         o.digitColourButtons[0]->click(); // cancelled
         QCOMPARE(o.digitPreview->BackColor(), 0x050505);
-        QCOMPARE(win::options().options().digitColours, Options::DigitColours{});
+        QCOMPARE(m_app->options().options().digitColours, Options::DigitColours{});
     }
 
     // Only an existing folder is handed to the desktop, as an absolute

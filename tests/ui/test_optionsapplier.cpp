@@ -1,10 +1,9 @@
 // Applying the options to the fare panel: the label steps and the backlight
 // that follows them, the stop-name properties in their order, and OK.
-#include "EditOptions.h"
+#include "AppFixture.h"
 #include "FakeModal.h"
 #include "QuietProgram.h"
 #include "app/ControlPanel.h"
-#include "app/Windows.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
 #include "panel/PanelPicture.h"
@@ -92,24 +91,26 @@ class TestSetProp : public QObject
 {
     Q_OBJECT
     test::QuietProgram m_program;
+    std::optional<test::AppFixture> m_app;
 
-    static FarePanel& panel() { return win::farePanel(); }
-    static OptionsDialog& option() { return win::optionsDialog(); }
-    static ControlPanel& ctl() { return win::controlPanel(); }
+    FarePanel& panel() { return m_app->farePanel(); }
+    OptionsDialog& option() { return m_app->optionsDialog(); }
+    ControlPanel& ctl() { return m_app->controlPanel(); }
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_program.start()); }
     void init()
     {
+        m_app.emplace();
         for (int s = 0; s < 3; ++s)
             panel().builtInPictures[size_t(s)] = filled(711, 344, kBuiltIn[s]);
-        test::editOptions([](Options& o) {
+        m_app->editOptions([](Options& o) {
             for (std::size_t s = 0; s < 3; ++s)
                 o.ticketLabels.colourByBacklight[s] = kLabelColour[s];
         });
         ctl();
     }
-    void cleanup() { win::destroyAll(); }
+    void cleanup() { m_app.reset(); }
 
     // The label colour of the selected button, black with none selected;
     // then the backlight of the selected button, the last one with none.
@@ -132,7 +133,7 @@ private Q_SLOTS:
         releaseBacklight(ctl());
         if (selected >= 0) ctl().backlightButtons[size_t(selected)]->setChecked(true);
         const ColourRecorder recorder(panel().ticketNumberLabels[1]);
-        win::options().apply();
+        m_app->options().apply();
         QCOMPARE(recorder.colours, colours);
         QCOMPARE(panel().picture().pixelColor(0, 0), kBuiltIn[state]);
         for (int k = 1; k <= 40; ++k)
@@ -150,14 +151,14 @@ private Q_SLOTS:
     {
         QFETCH(bool, use);
         test::FakeModal modal;
-        test::editOptions([use](Options& o) {
+        m_app->editOptions([use](Options& o) {
             o.ticketLabels.shown = use ? 1 : 0;
             o.ticketLabels.scheme = 3; // the word "な し", then 2..40
             o.ticketLabels.leadingZero = 1;
         });
         ctl().backlightButtons[1]->setChecked(true);
         panel().ticketNumberLabels[0]->setText(QStringLiteral("spare"));
-        win::options().apply();
+        m_app->options().apply();
 
         for (int k = 1; k <= 40; ++k) {
             QLabel* l = panel().ticketNumberLabels[size_t(k)];
@@ -185,10 +186,11 @@ private Q_SLOTS:
         QFETCH(bool, chosen);
         test::FakeModal modal;
         if (chosen)
-            test::editOptions([](Options& o) { o.stopName = {0x102030, 0x405060, 4, 1, 2, 0x708090, 3, 1}; });
+            m_app->editOptions(
+                [](Options& o) { o.stopName = {0x102030, 0x405060, 4, 1, 2, 0x708090, 3, 1}; });
         StopNameDisplay& name = *panel().stopName;
         QSignalSpy spy(&name, &StopNameDisplay::propertyChanged);
-        win::options().apply();
+        m_app->options().apply();
 
         QStringList order;
         for (const auto& args : spy)
@@ -229,7 +231,7 @@ private Q_SLOTS:
             b->click();
         QCOMPARE(coloursOf(*option().digitPreview), chosen);
         QCOMPARE(coloursOf(*panel().fareDigits[40]), before);
-        QCOMPARE(win::options().options().digitColours.back, 0x808080);
+        QCOMPARE(m_app->options().options().digitColours.back, 0x808080);
 
         option().okButton->click();
         QVERIFY(!option().isVisible());
@@ -247,8 +249,8 @@ private Q_SLOTS:
     {
         test::FakeModal modal;
         OptionsDialog& o = option();
-        OptionsStore& store = win::options();
-        test::editOptions([](Options& x) { x.folders.fares = QStringLiteral("/運賃"); });
+        OptionsStore& store = m_app->options();
+        m_app->editOptions([](Options& x) { x.folders.fares = QStringLiteral("/運賃"); });
         QCOMPARE(o.folderEdits[0]->text(), QStringLiteral("/運賃"));
         o.folderEdits[0]->setText(QStringLiteral("stale"));
         o.show();

@@ -2,12 +2,12 @@
 // blocks, following later changes, slot editing and dragging found through
 // the slot grid at every size, the panel's menu and the kept scale; the
 // hotkey page of the options dialog with its keys put to work on OK.
+#include "AppFixture.h"
 #include "FakeModal.h"
 #include "QuietProgram.h"
 #include "app/ControlPanel.h"
 #include "app/FrameBox.h"
 #include "app/HotkeyWiring.h"
-#include "app/Windows.h"
 #include "controls/SegmentDisplay.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
@@ -92,11 +92,7 @@ class TestPanelScale : public QObject
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_program.start()); }
-    void cleanup()
-    {
-        win::destroyAll();
-        QFile::remove(iniPath());
-    }
+    void cleanup() { QFile::remove(iniPath()); }
 
     void largestScaleThatFits_data()
     {
@@ -127,7 +123,8 @@ private Q_SLOTS:
     void magnifiedIsTheSamePictureInBlocks()
     {
         QFETCH(int, scale);
-        FarePanel& panel = win::farePanel();
+        test::AppFixture app;
+        FarePanel& panel = app.farePanel();
         panel.applyRoundShape();
         fill(panel);
         const QImage one = grabOf(panel);
@@ -169,7 +166,8 @@ private Q_SLOTS:
     // each step.
     void scrollingNameFollows()
     {
-        FarePanel& panel = win::farePanel();
+        test::AppFixture app;
+        FarePanel& panel = app.farePanel();
         fill(panel);
         FarePanelZoom scaler(panel);
         scaler.setScale(2);
@@ -196,7 +194,8 @@ private Q_SLOTS:
 
     void doubleClickEditsTheSlotUnderIt()
     {
-        FarePanel& panel = win::farePanel();
+        test::AppFixture app;
+        FarePanel& panel = app.farePanel();
         fill(panel);
         panel.fareDigits[7]->setShift(1); // tells slot 7's dialog from the others'
         FarePanelZoom scaler(panel);
@@ -217,7 +216,7 @@ private Q_SLOTS:
         QCOMPARE(shownShift, int16_t(1));
         for (int s = 1; s <= 40; ++s)
             QCOMPARE(panel.fareDigits[size_t(s)]->FillZero(), int16_t(1));
-        QVERIFY(win::controlPanel().isEnabled());
+        QVERIFY(app.controlPanel().isEnabled());
 
         // The label above slot 7, in the 2x picture, is not slot 7.
         const QPoint label = centreOf(*panel.ticketNumberLabels[7]) * 2;
@@ -266,7 +265,8 @@ private Q_SLOTS:
     void menuOnTheBackgroundOnly()
     {
         QFETCH(int, scale);
-        FarePanel& panel = win::farePanel();
+        test::AppFixture app;
+        FarePanel& panel = app.farePanel();
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         FarePanelZoom scaler(panel);
@@ -330,7 +330,8 @@ private Q_SLOTS:
 
     void fullScreenCentredOnBlackAndEscapeReturns()
     {
-        FarePanel& panel = win::farePanel();
+        test::AppFixture app;
+        FarePanel& panel = app.farePanel();
         panel.applyRoundShape();
         fill(panel);
         panel.move(40, 30);
@@ -340,7 +341,7 @@ private Q_SLOTS:
         const QImage one = panel.image();
         const QRegion windowedMask = panel.mask();
         const std::unique_ptr<Hotkeys> keys = startHotkeys();
-        ControlPanel& ctl = win::controlPanel();
+        ControlPanel& ctl = app.controlPanel();
         ctl.show();
         ctl.tapeGroup->setEnabled(true);
         ctl.tapeStopButton->setEnabled(true);
@@ -394,7 +395,8 @@ private Q_SLOTS:
     void hotkeyPageIsTheSeventhPage()
     {
         test::FakeModal modal;
-        OptionsDialog& option = win::optionsDialog();
+        test::AppFixture app;
+        OptionsDialog& option = app.optionsDialog();
         const std::unique_ptr<Hotkeys> keys = startHotkeys();
         QVERIFY(option.hotkeyPage);
         QCOMPARE(option.hotkeyPage->parentWidget(), option.pages[6]);

@@ -1,11 +1,11 @@
 // The ticket preview page of the options dialog: what a chosen plug-in puts
 // on the page and on the control panel, a refused choice, the clear button
 // and the fixed-date button.
+#include "AppFixture.h"
 #include "FakeModal.h"
 #include "FakeWaits.h"
 #include "QuietProgram.h"
 #include "app/ControlPanel.h"
-#include "app/Windows.h"
 #include "settings/OptionsDialog.h"
 
 #include <QComboBox>
@@ -51,6 +51,7 @@ class TestPreviewPage : public QObject
 {
     Q_OBJECT
     test::QuietProgram m_program;
+    std::optional<test::AppFixture> m_app;
     int m_files = 0;
 
     QString writeFile(const QByteArray& bytes)
@@ -73,9 +74,9 @@ class TestPreviewPage : public QObject
 
     // The options dialog opened, with the preview in use, so that its frames
     // take clicks.
-    static OptionsDialog& page()
+    OptionsDialog& page()
     {
-        OptionsDialog& option = win::optionsDialog();
+        OptionsDialog& option = m_app->optionsDialog();
         option.show();
         option.ticketPreviewBox->setChecked(true);
         return option;
@@ -83,7 +84,8 @@ class TestPreviewPage : public QObject
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_program.start()); }
-    void cleanup() { win::destroyAll(); }
+    void init() { m_app.emplace(); }
+    void cleanup() { m_app.reset(); }
 
     void choosePlugin_data()
     {
@@ -141,7 +143,7 @@ private Q_SLOTS:
         QVERIFY(!path.isEmpty());
 
         OptionsDialog& option = page();
-        ControlPanel& ctl = win::controlPanel();
+        ControlPanel& ctl = m_app->controlPanel();
         // Names from an earlier plug-in go whatever the new one has.
         ctl.companyList->addItem(QStringLiteral("前の社名"));
         test::FakeModal modal;
@@ -192,7 +194,7 @@ private Q_SLOTS:
         QFETCH(bool, cancelled);
         QFETCH(QString, details);
         OptionsDialog& option = page();
-        ControlPanel& ctl = win::controlPanel();
+        ControlPanel& ctl = m_app->controlPanel();
         const QString first = twoCompanyDesign();
         test::FakeModal modal;
         modal.fileAnswers.push_back(first);
@@ -224,7 +226,7 @@ private Q_SLOTS:
     void clearButton()
     {
         OptionsDialog& option = page();
-        ControlPanel& ctl = win::controlPanel();
+        ControlPanel& ctl = m_app->controlPanel();
         test::FakeModal modal;
         modal.fileAnswers.push_back(twoCompanyDesign());
         option.pickPlugin();

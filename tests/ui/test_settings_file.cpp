@@ -1,6 +1,6 @@
 // The settings file at work: what a quit writes, what a start restores, and
 // the files that are cut short, hold refused values or cannot be written.
-#include "EditOptions.h"
+#include "AppFixture.h"
 #include "FakeModal.h"
 #include "FakeWaits.h"
 #include "QuietProgram.h"
@@ -9,7 +9,6 @@
 #include "app/HScrollBar.h"
 #include "app/SettingsTransfer.h"
 #include "app/Startup.h"
-#include "app/Windows.h"
 #include "controls/SegmentDisplay.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
@@ -121,6 +120,7 @@ class TestSettingsFile : public QObject
     test::QuietProgram m_program;
     // Each test's own executable folder, so each starts without a file.
     std::unique_ptr<QTemporaryDir> m_exeDir;
+    std::optional<test::AppFixture> m_app;
     QTemporaryDir m_config;
     std::unique_ptr<test::FakeModal> m_modal;
     std::unique_ptr<test::FakeWaits> m_waits;
@@ -143,12 +143,12 @@ class TestSettingsFile : public QObject
     // A start of a new process: nothing of the last run is left in memory.
     void start()
     {
-        win::destroyAll();
+        m_app.reset();
         AppSettingsRecord() = AppSettings{};
-        win::farePanel();
-        Form1_Load();
+        m_app.emplace();
+        m_app->start();
     }
-    void quit() { QuitApplication(); }
+    void quit() { m_app->quit(); }
 
     AppSettings firstStart() const
     {
@@ -183,8 +183,8 @@ private Q_SLOTS:
         setExeOverride(m_exeDir->path(), QStringLiteral("Q58"));
         m_modal = std::make_unique<test::FakeModal>();
         start();
-        m_placedCtl = win::controlPanel().pos();
-        win::destroyAll();
+        m_placedCtl = m_app->controlPanel().pos();
+        m_app.reset();
     }
     void init()
     {
@@ -199,7 +199,7 @@ private Q_SLOTS:
         for (const QString& dir : std::as_const(m_readOnly))
             QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         m_readOnly.clear();
-        win::destroyAll();
+        m_app.reset();
         m_waits.reset();
         m_modal.reset();
         m_exeDir.reset();
@@ -214,7 +214,7 @@ private Q_SLOTS:
     {
         start();
         QVERIFY(m_modal->messages.isEmpty());
-        QCOMPARE(win::controlPanel().pos(), m_placedCtl);
+        QCOMPARE(m_app->controlPanel().pos(), m_placedCtl);
         QVERIFY(!QFileInfo::exists(iniPath()));
 
         AppSettings stale = variedSettings();
@@ -244,7 +244,7 @@ private Q_SLOTS:
     void textCountIsBytes()
     {
         start();
-        test::editOptions([](Options& o) { o.folders.fares = QStringLiteral("運賃資料"); });
+        m_app->editOptions([](Options& o) { o.folders.fares = QStringLiteral("運賃資料"); });
         quit();
         const QByteArray bytes = fileBytes(iniPath());
         QCOMPARE(qFromLittleEndian<quint16>(bytes.constData()), quint16(8));
@@ -274,9 +274,9 @@ private Q_SLOTS:
 
         start();
         QCOMPARE(messageTexts(), QList<QString>());
-        FarePanel& panel = win::farePanel();
-        ControlPanel& ctl = win::controlPanel();
-        OptionsDialog& option = win::optionsDialog();
+        FarePanel& panel = m_app->farePanel();
+        ControlPanel& ctl = m_app->controlPanel();
+        OptionsDialog& option = m_app->optionsDialog();
 
         // A few controls by name, and the windows where they were stored.
         QCOMPARE(option.folderEdits[1]->text(), QStringLiteral("/data/放送"));
@@ -293,7 +293,7 @@ private Q_SLOTS:
         QCOMPARE(panel.pos(), QPoint(30, 60));
         QCOMPARE(ctl.pos(), QPoint(100, 200));
         QCOMPARE(ctl.HScroll1[1]->Value(), 1500);
-        QCOMPARE(win::controlPanel().entryPanel(), qint16(1));
+        QCOMPARE(m_app->controlPanel().entryPanel(), qint16(1));
         // Every slot blank, with its own digit options.
         for (int i = 1; i <= kSlotCount; ++i) {
             const SegmentDisplay& d = *panel.fareDigits[std::size_t(i)];
@@ -329,7 +329,7 @@ private Q_SLOTS:
         QVERIFY(writeFile(writeSettings(s)));
         start();
         QVERIFY(m_modal->messages.isEmpty());
-        const SegmentDisplay& d = *win::farePanel().fareDigits[17];
+        const SegmentDisplay& d = *m_app->farePanel().fareDigits[17];
         QCOMPARE(SlotFormat({d.Shift(), d.ZeroMode(), d.FillZero()}), corrected);
         const AppSettings back = savedNow();
         QCOMPARE(back.SlotFormats[16], corrected);
@@ -346,8 +346,8 @@ private Q_SLOTS:
         s.Ctrl.Top = 2999;
         QVERIFY(writeFile(writeSettings(s)));
         start();
-        QCOMPARE(win::farePanel().pos(), QPoint(30, 1));
-        QCOMPARE(win::controlPanel().pos(), QPoint(99, 200));
+        QCOMPARE(m_app->farePanel().pos(), QPoint(30, 1));
+        QCOMPARE(m_app->controlPanel().pos(), QPoint(99, 200));
         const AppSettings back = savedNow();
         QCOMPARE(back.Form.Left, 450);
         QCOMPARE(back.Ctrl.Top, 3000);
@@ -375,14 +375,14 @@ private Q_SLOTS:
         start();
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         for (QWidget* w :
-             {static_cast<QWidget*>(&win::farePanel()), static_cast<QWidget*>(&win::controlPanel())}) {
+             {static_cast<QWidget*>(&m_app->farePanel()), static_cast<QWidget*>(&m_app->controlPanel())}) {
             const QRect frame = w->frameGeometry();
             QVERIFY2(
                 screen.contains(frame.topLeft()) && screen.contains(frame.bottomRight()),
                 qPrintable(QStringLiteral("%1 at %2,%3").arg(w->objectName()).arg(frame.x()).arg(frame.y())));
         }
-        const QPoint panelAt = win::farePanel().pos();
-        const QPoint ctlAt = win::controlPanel().pos();
+        const QPoint panelAt = m_app->farePanel().pos();
+        const QPoint ctlAt = m_app->controlPanel().pos();
         const AppSettings back = savedNow();
         QCOMPARE(QPoint(back.Form.Left, back.Form.Top), panelAt * kTwips);
         QCOMPARE(QPoint(back.Ctrl.Left, back.Ctrl.Top), ctlAt * kTwips);
@@ -457,9 +457,9 @@ private Q_SLOTS:
         QCOMPARE(m.title, kAppTitle);
         QCOMPARE(m.buttons, MsgButtons::Ok);
         QCOMPARE(m.icon, MsgIcon::None);
-        QVERIFY(win::farePanel().isVisible());
-        QCOMPARE(win::farePanel().pos(), QPoint(0, 0));
-        QVERIFY(!win::farePanel().ticketNumberLabels[1]->isHidden());
+        QVERIFY(m_app->farePanel().isVisible());
+        QCOMPARE(m_app->farePanel().pos(), QPoint(0, 0));
+        QVERIFY(!m_app->farePanel().ticketNumberLabels[1]->isHidden());
 
         m_modal->messages.clear();
         const AppSettings back = savedNow();
@@ -477,9 +477,9 @@ private Q_SLOTS:
         start();
         QCOMPARE(messageTexts(), QList<QString>{QStringLiteral(
                                      "エラー Code:75\r\n内容:パスまたはファイルにアクセスできません。")});
-        QVERIFY(win::farePanel().isVisible());
-        QVERIFY(win::optionsDialog().pictureModeButtons[0]->isChecked());
-        QCOMPARE(win::controlPanel().pos(), m_placedCtl);
+        QVERIFY(m_app->farePanel().isVisible());
+        QVERIFY(m_app->optionsDialog().pictureModeButtons[0]->isChecked());
+        QCOMPARE(m_app->controlPanel().pos(), m_placedCtl);
     }
 
     void failedSaveKeepsOldFile_data()
@@ -514,7 +514,7 @@ private Q_SLOTS:
 
         start();
         QCOMPARE(messageTexts(), QList<QString>());
-        win::optionsDialog().folderEdits[0]->setText(QStringLiteral("/elsewhere"));
+        m_app->optionsDialog().folderEdits[0]->setText(QStringLiteral("/elsewhere"));
         if (readOnly) {
             quit();
         } else {
@@ -538,9 +538,9 @@ private Q_SLOTS:
     void restartRestoresEverything()
     {
         start();
-        FarePanel& panel = win::farePanel();
-        ControlPanel& ctl = win::controlPanel();
-        OptionsDialog& option = win::optionsDialog();
+        FarePanel& panel = m_app->farePanel();
+        ControlPanel& ctl = m_app->controlPanel();
+        OptionsDialog& option = m_app->optionsDialog();
         option.show();
         option.folderEdits[0]->setText(QStringLiteral("/運賃/データ"));
         option.ticketLabelsBox->setChecked(false);
@@ -571,9 +571,9 @@ private Q_SLOTS:
 
         start();
         QVERIFY(m_modal->messages.isEmpty());
-        FarePanel& panel2 = win::farePanel();
-        ControlPanel& ctl2 = win::controlPanel();
-        OptionsDialog& option2 = win::optionsDialog();
+        FarePanel& panel2 = m_app->farePanel();
+        ControlPanel& ctl2 = m_app->controlPanel();
+        OptionsDialog& option2 = m_app->optionsDialog();
         QCOMPARE(option2.folderEdits[0]->text(), QStringLiteral("/運賃/データ"));
         QVERIFY(!option2.ticketLabelsBox->isChecked());
         QVERIFY(!option2.ticketLabelsFrame->isEnabled());
@@ -592,7 +592,7 @@ private Q_SLOTS:
         QCOMPARE(panel2.fareDigits[40]->FillZero(), qint16(3));
         QCOMPARE(panel2.fareDigits[1]->unlitColour(), 0x111111);
         QCOMPARE(panel2.stopName->prefixMode(), qint16(2));
-        QCOMPARE(win::controlPanel().entryPanel(), qint16(1));
+        QCOMPARE(m_app->controlPanel().entryPanel(), qint16(1));
         QCOMPARE(ctl2.HScroll1[0]->Value(), 700);
         QVERIFY(ctl2.lateNightBox->isChecked());
         QCOMPARE(panel2.pos(), QPoint(12, 34));
@@ -626,8 +626,8 @@ private Q_SLOTS:
             QVERIFY(writeFile(writeSettings(s)));
         }
         const auto agree = [&] {
-            const ControlPanel& ctl = win::controlPanel();
-            const StopNameDisplay& name = *win::farePanel().stopName;
+            const ControlPanel& ctl = m_app->controlPanel();
+            const StopNameDisplay& name = *m_app->farePanel().stopName;
             QCOMPARE(ctl.HScroll1[0]->Value(), speed);
             QCOMPARE(ctl.HScroll1[1]->Value(), wait);
             QCOMPARE(ctl.Label1[0]->text(), QString::number(speed));
@@ -640,8 +640,8 @@ private Q_SLOTS:
         agree();
         if (!withFile) return;
         // The display moved away from the bars, then the same file again.
-        win::farePanel().stopName->setSpeed(77);
-        win::farePanel().stopName->setScrollStartWait(4321);
+        m_app->farePanel().stopName->setSpeed(77);
+        m_app->farePanel().stopName->setScrollStartWait(4321);
         LoadIniInfo();
         agree();
     }
@@ -651,7 +651,7 @@ private Q_SLOTS:
     {
         start();
         SaveIniInfo();
-        OptionsDialog& option = win::optionsDialog();
+        OptionsDialog& option = m_app->optionsDialog();
         QList<std::pair<QString, std::shared_ptr<QSignalSpy>>> spies;
         for (QAbstractButton* b : option.findChildren<QAbstractButton*>())
             if (b->isCheckable())
@@ -671,7 +671,7 @@ private Q_SLOTS:
         s.options.panelPictures.mode = {0, 0};
         QVERIFY(writeFile(writeSettings(s)));
         start();
-        OptionsDialog& option = win::optionsDialog();
+        OptionsDialog& option = m_app->optionsDialog();
         QVERIFY(!option.pictureModeButtons[0]->isChecked() && !option.pictureModeButtons[1]->isChecked());
         // Option3(0) was selected and is only cleared: the picture frames
         // stay as the last selection left them.

@@ -1,14 +1,13 @@
 // The announcement tape on the real control panel: the group's state with
 // and without speech, the options it reads from the options dialog at the
 // moment of use, and the four buttons calling through.
-#include "EditOptions.h"
+#include "AppFixture.h"
 #include "FakeWaits.h"
 #include "QuietProgram.h"
 #include "RouteFixture.h"
 #include "app/ControlPanel.h"
 #include "app/FrameBox.h"
 #include "app/SpeechSettingsStore.h"
-#include "app/Windows.h"
 #include "sound/AnnouncementTape.h"
 
 #include <QFile>
@@ -75,6 +74,7 @@ class TestTapePanel : public QObject
 {
     Q_OBJECT
     test::QuietProgram m_program;
+    std::optional<test::AppFixture> m_app;
     bool m_speechAvailable = true;
     QStringList m_speech;
     QWidget* m_settingsOwner = nullptr;
@@ -93,7 +93,7 @@ class TestTapePanel : public QObject
     void loadTape()
     {
         writeFile(QStringLiteral("12tp.csv"), "e1,0,1\r\ne2,0,2\r\ne3,0,3\r\n");
-        test::editOptions([this](Options& o) { o.folders.announcements = m_program.exeDir(); });
+        m_app->editOptions([this](Options& o) { o.folders.announcements = m_program.exeDir(); });
         LoadRouteAnnouncements(QStringLiteral("12"));
     }
 
@@ -121,8 +121,9 @@ private Q_SLOTS:
         QFile::remove(m_program.filePath(QStringLiteral("Q58.ini")));
         m_program.pointExeHere();
         installSpeech();
+        m_app.emplace();
     }
-    void cleanup() { win::destroyAll(); }
+    void cleanup() { m_app.reset(); }
     void cleanupTestCase()
     {
         ReleaseSpeech();
@@ -140,7 +141,7 @@ private Q_SLOTS:
         QFETCH(bool, speech);
         m_speechAvailable = speech;
         const test::FakeWaits waits;
-        ControlPanel& ctl = win::controlPanel();
+        ControlPanel& ctl = m_app->controlPanel();
         QCOMPARE(ctl.tapeGroup->title(),
                  speech ? QStringLiteral("音合使用可") : QStringLiteral("音合使用不可"));
         QCOMPARE(ctl.tapeGroup->isEnabled(), speech);
@@ -195,13 +196,13 @@ private Q_SLOTS:
         QFETCH(QString, play);
         QFETCH(QString, spoken);
         const test::FakeWaits waits;
-        ControlPanel& ctl = win::controlPanel();
+        ControlPanel& ctl = m_app->controlPanel();
         loadTape();
         // Entry 1 reached (and for back entry 2) before any sound is chosen.
         for (int i = back ? 2 : 1; i > 0; --i)
             ctl.tapeNextButton->click();
 
-        test::editOptions([this, always, sync](Options& o) {
+        m_app->editOptions([this, always, sync](Options& o) {
             o.sounds.preAnnouncement = m_program.filePath(QStringLiteral("always.wav"));
             for (int i = 1; i <= 3; ++i)
                 o.sounds.preByFlag[std::size_t(i - 1)] = m_program.filePath(QStringLiteral("f%1.wav").arg(i));
@@ -222,7 +223,7 @@ private Q_SLOTS:
     void stopAndSettingsButtons()
     {
         const test::FakeWaits waits;
-        ControlPanel& ctl = win::controlPanel();
+        ControlPanel& ctl = m_app->controlPanel();
         loadTape();
         ctl.tapeStopButton->click();
         QCOMPARE(m_speech, QStringList{QStringLiteral("stop")});
@@ -238,14 +239,15 @@ private Q_SLOTS:
         const test::FakeWaits waits;
         const QString ini = m_program.filePath(QStringLiteral("Q58.ini"));
         writeFile(QStringLiteral("Q58.ini"), "[Hotkeys]\ndataForward=F6\n");
-        win::controlPanel();
+        m_app->controlPanel();
         loadTape();
         m_voice.choice = VoiceSettings{QStringLiteral("mei_happy"), 150, -3, 40};
-        win::controlPanel().tapeVoiceButton->click();
+        m_app->controlPanel().tapeVoiceButton->click();
 
-        win::destroyAll();
+        m_app.reset();
         m_voice.current = kDefaultVoice;
-        win::controlPanel();
+        m_app.emplace();
+        m_app->controlPanel();
         QCOMPARE(describe(m_voice.current), describe(*m_voice.choice));
         QCOMPARE(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("Hotkeys/dataForward")).toString(),
                  QStringLiteral("F6"));
@@ -253,7 +255,7 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(ini));
         m_voice.choice.reset();
         loadTape();
-        win::controlPanel().tapeVoiceButton->click();
+        m_app->controlPanel().tapeVoiceButton->click();
         QVERIFY(!QFile::exists(ini));
     }
 

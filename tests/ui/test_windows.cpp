@@ -1,11 +1,11 @@
 // The two main windows as built: the control panel's controls at their
 // places with their captions, colours and states, the key and panel shapes,
 // the panel picture under the slot grid, and dragging the panel.
+#include "AppFixture.h"
 #include "QuietProgram.h"
 #include "app/ControlPanel.h"
 #include "app/FrameBox.h"
 #include "app/HScrollBar.h"
-#include "app/Windows.h"
 #include "panel/FarePanel.h"
 #include "panel/FarePanelFace.h"
 #include "panel/core/SlotGrid.h"
@@ -71,11 +71,7 @@ class TestWindows : public QObject
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_program.start()); }
-    void cleanup()
-    {
-        win::destroyAll();
-        m_program.pointExeHere();
-    }
+    void cleanup() { m_program.pointExeHere(); }
 
     void controlLayout_data()
     {
@@ -157,7 +153,8 @@ private Q_SLOTS:
         QFETCH(int, face);
         QFETCH(int, text);
         QFETCH(bool, enabled);
-        const QWidget* w = win::controlPanel().findChild<QWidget*>(name);
+        test::AppFixture app;
+        const QWidget* w = app.controlPanel().findChild<QWidget*>(name);
         QVERIFY2(w, qPrintable(name));
         QCOMPARE(w->geometry(), place);
         QCOMPARE(captionOf(w), caption);
@@ -169,7 +166,8 @@ private Q_SLOTS:
     // The members reach the controls of their own names, in index order.
     void controlArrays()
     {
-        const ControlPanel& ctl = win::controlPanel();
+        test::AppFixture app;
+        const ControlPanel& ctl = app.controlPanel();
         for (std::size_t k = 0; k < ctl.keypadKeys.size(); ++k)
             QCOMPARE(ctl.keypadKeys[k]->objectName(), QStringLiteral("CommandButton1(%1)").arg(k));
         for (std::size_t i = 0; i < ctl.routeDigitLists.size(); ++i) {
@@ -195,7 +193,8 @@ private Q_SLOTS:
     // Backlight buttons: one of three, OFF at start.
     void backlightButtonsExclusive()
     {
-        ControlPanel& ctl = win::controlPanel();
+        test::AppFixture app;
+        ControlPanel& ctl = app.controlPanel();
         QVERIFY(ctl.backlightButtons[0]->isChecked());
         QTest::mouseClick(ctl.backlightButtons[2], Qt::LeftButton);
         QVERIFY(ctl.backlightButtons[2]->isChecked());
@@ -207,7 +206,8 @@ private Q_SLOTS:
 
     void window()
     {
-        ControlPanel& ctl = win::controlPanel();
+        test::AppFixture app;
+        ControlPanel& ctl = app.controlPanel();
         QCOMPARE(ctl.windowTitle(), QStringLiteral("集中操作盤"));
         QCOMPARE(ctl.size(), QSize(353, 173));
         QCOMPARE(ctl.minimumSize(), ctl.maximumSize());
@@ -217,7 +217,7 @@ private Q_SLOTS:
         QVERIFY(!(f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QCOMPARE(toBgr(ctl.palette().color(QPalette::Window)), 0x000000);
 
-        FarePanel& panel = win::farePanel();
+        FarePanel& panel = app.farePanel();
         QCOMPARE(panel.size(), QSize(711, 344));
         QCOMPARE(panel.windowFlags() & Qt::WindowType_Mask, Qt::Window);
         QVERIFY(panel.windowFlags() & Qt::FramelessWindowHint);
@@ -239,7 +239,8 @@ private Q_SLOTS:
         QFETCH(int, left);
         QFETCH(int, right);
         QFETCH(int, start);
-        HScrollBar* bar = win::controlPanel().HScroll1[std::size_t(index)];
+        test::AppFixture app;
+        HScrollBar* bar = app.controlPanel().HScroll1[std::size_t(index)];
         QCOMPARE(bar->Min(), left);
         QCOMPARE(bar->Max(), right);
         QCOMPARE(bar->Value(), start);
@@ -277,7 +278,8 @@ private Q_SLOTS:
 
     void keyRegions()
     {
-        ControlPanel& ctl = win::controlPanel(); // its load shapes the keys
+        test::AppFixture app;
+        ControlPanel& ctl = app.controlPanel(); // its load shapes the keys
         for (std::size_t k = 0; k < ctl.keypadKeys.size(); ++k) {
             const QRegion mask = ctl.keypadKeys[k]->mask();
             QCOMPARE(mask, ctl.keypadKeyShapes[k]);
@@ -297,7 +299,8 @@ private Q_SLOTS:
 
     void panelShape()
     {
-        FarePanel& panel = win::farePanel();
+        test::AppFixture app;
+        FarePanel& panel = app.farePanel();
         QVERIFY(panel.mask().isEmpty());
         panel.applyRoundShape();
         const QRegion mask = panel.mask();
@@ -337,8 +340,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, baseName);
         m_program.pointExeHere(baseName);
-        win::controlPanel();
-        QCOMPARE(win::farePanel().windowTitle(), QStringLiteral("カルノアプログラム - 型番:") + baseName);
+        test::AppFixture app;
+        app.controlPanel();
+        QCOMPARE(app.farePanel().windowTitle(), QStringLiteral("カルノアプログラム - 型番:") + baseName);
     }
 
     // The picture's windows sit exactly under the slots and the name display.
@@ -346,7 +350,8 @@ private Q_SLOTS:
     {
         const QImage face = renderPanelFace();
         QCOMPARE(face.size(), QSize(711, 344));
-        QCOMPARE(win::farePanel().builtInPictures[0], face);
+        test::AppFixture app;
+        QCOMPARE(app.farePanel().builtInPictures[0], face);
         const auto brightness = [&](QPoint p) { return qGray(face.pixel(p)); };
         for (int s = 1; s <= slotgrid::kSlotCount; ++s) {
             const QRect slot = slotgrid::slotRect(s);
@@ -378,7 +383,8 @@ private Q_SLOTS:
 
     void panelRefusesClose()
     {
-        FarePanel& panel = win::farePanel();
+        test::AppFixture app;
+        FarePanel& panel = app.farePanel();
         panel.show();
         QVERIFY(!panel.close());
         QVERIFY(panel.isVisible());
