@@ -1,8 +1,6 @@
 #include "app/ControlPanel.h"
 
 #include "app/SpeechSettingsStore.h"
-#include "app/Startup.h"
-#include "app/Windows.h"
 #include "panel/FarePanel.h"
 #include "platform/AppPaths.h"
 #include "platform/Colour.h"
@@ -16,10 +14,12 @@
 
 namespace q58 {
 
-ControlPanel::ControlPanel(TripSession& session)
+ControlPanel::ControlPanel(TripSession& session, OptionsStore& options, FarePanel& farePanel,
+                           std::function<OptionsDialog&()> optionsDialog, std::function<void()> quit)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
-      m_session(session)
+      m_session(session), m_options(options), m_farePanel(farePanel),
+      m_optionsDialog(std::move(optionsDialog)), m_quit(std::move(quit))
 {
     setObjectName(QStringLiteral("frmCtl"));
     setWindowTitle(QStringLiteral("集中操作盤"));
@@ -44,7 +44,7 @@ ControlPanel::~ControlPanel() = default;
 void ControlPanel::Form_Load()
 {
     // The panel has no title bar: this caption shows on its taskbar button.
-    win::farePanel().setWindowTitle(QStringLiteral("カルノアプログラム - 型番:") + exeBaseName());
+    m_farePanel.setWindowTitle(QStringLiteral("カルノアプログラム - 型番:") + exeBaseName());
     // Keys clipped inside their 3-D border show as flat rounded keys.
     for (std::size_t k = 0; k < keypadKeys.size(); ++k) {
         keypadKeyShapes[k] = roundRectRegion(2, 2, 28, 25, 2, 2);
@@ -65,7 +65,7 @@ bool ControlPanel::Form_QueryUnload()
     const MsgResult answer = MsgBox(QStringLiteral("カルノアを終了しますか？"), MsgButtons::YesNo,
                                     MsgIcon::Question, QStringLiteral("カルノアの終了確認"), this);
     if (answer != MsgResult::Yes) return true;
-    QuitApplication();
+    m_quit();
     return false;
 }
 

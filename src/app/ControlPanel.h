@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -23,8 +24,11 @@ class QPushButton;
 
 namespace q58 {
 
+class FarePanel;
 class FrameBox;
 class HScrollBar;
+class OptionsDialog;
+class OptionsStore;
 class TripSession;
 struct TicketPreviewValues;
 namespace backlight {
@@ -35,8 +39,12 @@ class ControlPanel : public QWidget, public TapeHost
 {
     Q_OBJECT
 public:
-    // The trip the panel's commands drive; not owned.
-    explicit ControlPanel(TripSession& session);
+    // What the panel works with, none of it owned: the trip its commands
+    // drive, the options in force, the fare panel it captions and greys
+    // while a dialog of its own is open, the options dialog (made when first
+    // wanted) and the program's quit, run once the operator said yes.
+    ControlPanel(TripSession& session, OptionsStore& options, FarePanel& farePanel,
+                 std::function<OptionsDialog&()> optionsDialog, std::function<void()> quit);
     ~ControlPanel() override;
 
     TripSession& session() const { return m_session; }
@@ -170,6 +178,10 @@ private:
     // ControlPanelLayout.cpp
     void buildLayout();
     TripSession& m_session;
+    OptionsStore& m_options;
+    FarePanel& m_farePanel;
+    const std::function<OptionsDialog&()> m_optionsDialog;
+    const std::function<void()> m_quit;
     // The route entry frame in front, whose reset button a click reaches.
     int m_frontEntry = 0;
     int16_t m_entryPanel = 0;

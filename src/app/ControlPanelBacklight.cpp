@@ -2,7 +2,6 @@
 // label colour from the options in force at the moment of the press; they
 // are shown here.
 #include "app/ControlPanel.h"
-#include "app/Windows.h"
 #include "panel/FarePanel.h"
 #include "panel/PanelPicture.h"
 #include "panel/core/Backlight.h"
@@ -30,7 +29,7 @@ void ControlPanel::backlightClicked(int16_t Index)
 
 void ControlPanel::showBacklight(const backlight::Decision& decision)
 {
-    FarePanel& panel = win::farePanel();
+    FarePanel& panel = m_farePanel;
     // A missing user file or a failed load (reported inside) keeps the
     // picture the panel has.
     if (const auto picture = panelPictureFor(decision, panel.builtInPictures, this))

@@ -3,7 +3,6 @@
 #include "app/ControlPanel.h"
 #include "app/FrameBox.h"
 #include "app/HScrollBar.h"
-#include "app/Windows.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
 #include "platform/AppPaths.h"
@@ -137,9 +136,9 @@ void ControlPanel::Check4_Click()
 void ControlPanel::openOptions()
 {
     {
-        const DisabledWhile panelOff(win::farePanel());
+        const DisabledWhile panelOff(m_farePanel);
         const DisabledWhile selfOff(*this);
-        OptionsDialog& dialog = win::optionsDialog();
+        OptionsDialog& dialog = m_optionsDialog();
         // A dialog of the control panel: no taskbar entry of its own.
         dialog.winId();
         if (QWindow* w = dialog.windowHandle()) w->setTransientParent(windowHandle());
@@ -148,7 +147,7 @@ void ControlPanel::openOptions()
     // Drawn again so that the options now in force show.
     m_session.refreshName();
     // Next time the hotkey page shows the keys in force, not unapplied edits.
-    win::optionsDialog().hotkeyPage->setBindings(loadHotkeys());
+    m_optionsDialog().hotkeyPage->setBindings(loadHotkeys());
 }
 
 void ControlPanel::Command8_Click()
@@ -160,14 +159,14 @@ void ControlPanel::Command8_Click()
         QString::number(kVersionRevision) + QStringLiteral("  ServiceRelease 1") + crlf + crlf +
         QStringLiteral("音声：HTS Voice \"Mei\" / \"NIT ATR503 M001\"（名古屋工業大学, CC-BY 3.0）") + crlf +
         QStringLiteral("書体：IPAフォント（IPAフォントライセンスv1.0）, DSEG（SIL OFL 1.1）") + crlf;
-    const DisabledWhile panelOff(win::farePanel());
+    const DisabledWhile panelOff(m_farePanel);
     Call_dlg110(this, 1, text);
 }
 
 void ControlPanel::HScroll1_Change(int Index)
 {
     Label1.at(std::size_t(Index))->setText(QString::number(HScroll1.at(std::size_t(Index))->Value()));
-    StopNameDisplay& name = *win::farePanel().stopName;
+    StopNameDisplay& name = *m_farePanel.stopName;
     name.setSpeed(int16_t(HScroll1[0]->Value()));
     name.setScrollStartWait(HScroll1[1]->Value());
 }

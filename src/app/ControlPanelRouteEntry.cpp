@@ -2,7 +2,6 @@
 #include "app/ControlPanel.h"
 #include "app/FrameBox.h"
 #include "app/HScrollBar.h"
-#include "app/Windows.h"
 #include "platform/Modal.h"
 #include "platform/StoredPlace.h"
 #include "settings/OptionsStore.h"
@@ -62,9 +61,9 @@ QString selectedDigit(const QListWidget* list)
     return items.isEmpty() ? QString() : items.front()->text();
 }
 
-void playSelectSound(int index)
+void playSelectSound(const Options::Sounds& sounds, int index)
 {
-    PlaySoundFile(soundFileOf(win::options().options().sounds, index), QStringLiteral("S1"), 0, 0);
+    PlaySoundFile(soundFileOf(sounds, index), QStringLiteral("S1"), 0, 0);
 }
 
 } // namespace
@@ -117,7 +116,7 @@ void ControlPanel::resetClicked(int Index)
 
 void ControlPanel::keypadKeyClicked(int Index)
 {
-    playSelectSound(1);
+    playSelectSound(m_options.options().sounds, 1);
     if (Index >= 0 && Index <= 9) {
         const bool toRoute = m_keypadTarget;
         QLabel* display = toRoute ? keypadRouteDisplay : keypadSectionDisplay;
@@ -134,12 +133,12 @@ void ControlPanel::keypadKeyClicked(int Index)
 
 void ControlPanel::routeDigitChosen(int)
 {
-    playSelectSound(1);
+    playSelectSound(m_options.options().sounds, 1);
 }
 
 void ControlPanel::sectionDigitChosen(int)
 {
-    playSelectSound(0);
+    playSelectSound(m_options.options().sounds, 0);
 }
 
 void ControlPanel::bringEntryToFront(int Index)

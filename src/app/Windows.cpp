@@ -3,6 +3,7 @@
 #include "app/ControlPanel.h"
 #include "app/FarePanelPresenter.h"
 #include "app/OptionsApplier.h"
+#include "app/Startup.h"
 #include "panel/FarePanel.h"
 #include "platform/SupportLibrary.h"
 #include "settings/OptionsDialog.h"
@@ -83,7 +84,9 @@ q58::ControlPanel& controlPanel()
     // Its load runs on first access, once the window is reachable here (the
     // load may itself reach the control panel again).
     if (!g_ctl) {
-        g_ctl = new q58::ControlPanel(trip());
+        g_ctl = new q58::ControlPanel(
+            trip(), options(), farePanel(), []() -> q58::OptionsDialog& { return optionsDialog(); },
+            [] { q58::QuitApplication(); });
         g_ctl->Form_Load();
     }
     return *g_ctl;
