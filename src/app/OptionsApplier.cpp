@@ -2,7 +2,6 @@
 #include "app/OptionsApplier.h"
 
 #include "app/ControlPanel.h"
-#include "app/Windows.h"
 #include "panel/FarePanel.h"
 #include "platform/WidgetColours.h"
 #include "settings/core/Options.h"
@@ -17,16 +16,16 @@ constexpr int kSlots = 40;
 
 } // namespace
 
-void applyOptions(const Options& options)
+void OptionsApplier::apply(const Options& options) const
 {
-    FarePanel& panel = win::farePanel();
+    FarePanel& panel = m_panel;
 
     // Labels shown and numbered, digit colours, the stop name's look.
     panel.setLook(options);
     const Options::TicketLabels& labels = options.ticketLabels;
 
     // Black unless a backlight button is down; each test stands on its own.
-    ControlPanel& ctl = win::controlPanel();
+    ControlPanel& ctl = m_controlPanel;
     int32_t labelColour = 0x000000;
     for (int s = 0; s < 3; ++s)
         if (ctl.backlightButtons[size_t(s)]->isChecked()) labelColour = labels.colourByBacklight[size_t(s)];

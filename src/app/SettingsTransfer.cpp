@@ -1,7 +1,6 @@
 #include "app/SettingsTransfer.h"
 
 #include "app/ControlPanel.h"
-#include "app/Windows.h"
 #include "controls/SegmentDisplay.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
@@ -24,25 +23,34 @@ std::optional<IniError> refusal(const AppSettings& s, std::initializer_list<int>
     return std::nullopt;
 }
 
+} // namespace
+
+SettingsTransfer::SettingsTransfer(FarePanel& panel, ControlPanel& controlPanel, OptionsStore& options,
+                                   std::function<OptionsDialog&()> optionsDialog)
+    : m_panel(panel), m_controlPanel(controlPanel), m_options(options),
+      m_optionsDialog(std::move(optionsDialog))
+{
+}
+
 // Fills the records from every stored control as it is now. Read before a
 // load, these are what an item the file does not reach keeps.
-void collectSettings(AppSettings& s)
+void SettingsTransfer::collect(AppSettings& s) const
 {
-    FarePanel& panel = win::farePanel();
+    FarePanel& panel = m_panel;
     for (int i = 1; i <= kSlotCount; ++i) {
         const SegmentDisplay& d = *panel.fareDigits[std::size_t(i)];
         s.SlotFormats[std::size_t(i - 1)] = SlotFormat{d.Shift(), d.ZeroMode(), d.FillZero()};
     }
-    s.options = win::options().options();
-    win::controlPanel().GetCtrlDataInfo();
+    s.options = m_options.options();
+    m_controlPanel.GetCtrlDataInfo();
     panel.storedPlace(s.Form);
 }
 
 // The applying steps of a load, in their order; stops at the first value a
 // control refuses.
-std::optional<IniError> applySettings(const AppSettings& s)
+std::optional<IniError> SettingsTransfer::apply(const AppSettings& s)
 {
-    FarePanel& panel = win::farePanel();
+    FarePanel& panel = m_panel;
 
     // Every fare slot takes its digit options and the digit colours and
     // shows nothing until the next reset.
@@ -76,13 +84,13 @@ std::optional<IniError> applySettings(const AppSettings& s)
 
     // The options taken before a refusal stay in force for every reader,
     // though the display does not take them.
-    OptionsStore& store = win::options();
+    OptionsStore& store = m_options;
     const OptionsLoad options = loadOptions(store.options(), s);
     store.set(options.options);
     // The panel picture choice just taken takes effect through the control
     // panel's backlight button that is down.
     if (options.panelPicturesTaken) {
-        ControlPanel& ctl = win::controlPanel();
+        ControlPanel& ctl = m_controlPanel;
         ctl.backlightClicked(ctl.backlightButtons[0]->isChecked()   ? 0
                              : ctl.backlightButtons[1]->isChecked() ? 1
                                                                     : 2);
@@ -90,24 +98,22 @@ std::optional<IniError> applySettings(const AppSettings& s)
     if (options.refusal) return options.refusal;
     // Without a plug-in the dialog has nothing to take, and is made when first opened.
     if (const QString& plugin = store.options().preview.plugin; !plugin.isEmpty())
-        win::optionsDialog().loadPlugin(plugin);
+        m_optionsDialog().loadPlugin(plugin);
 
     if (auto e = refusal(s, {66, 67, 68, 69, 70, 71, 72})) return e;
-    win::controlPanel().SetCtrlDataInfo();
+    m_controlPanel.SetCtrlDataInfo();
 
     panel.restorePlace(s.Form);
     store.apply();
     return std::nullopt;
 }
 
-} // namespace
-
-void LoadIniInfo()
+void SettingsTransfer::load()
 {
     AppSettings& s = AppSettingsRecord();
     // Read over the present states, so that a file cut short leaves what it
     // does not reach as it is; the slots start from no options at all.
-    collectSettings(s);
+    collect(s);
     s.SlotFormats = {};
 
     const IniLoad load = readSettingsFile(s);
@@ -121,13 +127,13 @@ void LoadIniInfo()
         break;
     }
     s = load.read.settings;
-    if (std::optional<IniError> e = applySettings(s)) reportLoadError(*e);
+    if (std::optional<IniError> e = apply(s)) reportLoadError(*e);
 }
 
-void SaveIniInfo()
+void SettingsTransfer::save()
 {
     AppSettings& s = AppSettingsRecord();
-    collectSettings(s);
+    collect(s);
     s.SlotCount = kSlotCount;
     writeSettingsFile(s);
 }

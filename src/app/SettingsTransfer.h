@@ -1,11 +1,44 @@
 #pragma once
 // Between the settings file's record and the windows: what a load applies to
 // the controls and what a save collects from them.
+#include "settings/core/IniFile.h"
+#include "settings/core/IniRecords.h"
+
+#include <functional>
+#include <optional>
+
 namespace q58 {
 
-// At the end of start-up: reads the file and applies it to the windows.
+class ControlPanel;
+class FarePanel;
+class OptionsDialog;
+class OptionsStore;
+
+class SettingsTransfer
+{
+public:
+    // All of them outlive the transfer; the options dialog is made when
+    // first wanted.
+    SettingsTransfer(FarePanel& panel, ControlPanel& controlPanel, OptionsStore& options,
+                     std::function<OptionsDialog&()> optionsDialog);
+
+    // At the end of start-up: reads the file and applies it to the windows.
+    void load();
+    // At quit: collects the controls' values and writes the file.
+    void save();
+
+private:
+    void collect(AppSettings& s) const;
+    std::optional<IniError> apply(const AppSettings& s);
+
+    FarePanel& m_panel;
+    ControlPanel& m_controlPanel;
+    OptionsStore& m_options;
+    const std::function<OptionsDialog&()> m_optionsDialog;
+};
+
+// The transfer on the program's windows (app/Windows.cpp).
 void LoadIniInfo();
-// At quit: collects the controls' values and writes the file.
 void SaveIniInfo();
 
 } // namespace q58

@@ -3,6 +3,7 @@
 #include "app/ControlPanel.h"
 #include "app/FarePanelPresenter.h"
 #include "app/OptionsApplier.h"
+#include "app/SettingsTransfer.h"
 #include "app/Startup.h"
 #include "panel/FarePanel.h"
 #include "platform/SupportLibrary.h"
@@ -96,8 +97,9 @@ q58::OptionsStore& options()
 {
     if (!g_options) {
         g_options = new q58::OptionsStore(q58::Options::firstStart(QDate::currentDate()));
-        QObject::connect(g_options, &q58::OptionsStore::applied, g_options,
-                         [](const q58::Options& now) { q58::applyOptions(now); });
+        QObject::connect(g_options, &q58::OptionsStore::applied, g_options, [](const q58::Options& now) {
+            q58::OptionsApplier(farePanel(), controlPanel()).apply(now);
+        });
     }
     return *g_options;
 }
@@ -133,6 +135,30 @@ void whenOptionsDialogMade(std::function<void(q58::OptionsDialog&)> made)
     g_optionMade = std::move(made);
     if (g_option && g_optionMade) g_optionMade(*g_option);
 }
+
+} // namespace q58::win
+
+namespace q58 {
+namespace {
+SettingsTransfer transfer()
+{
+    return SettingsTransfer(win::farePanel(), win::controlPanel(), win::options(),
+                            []() -> OptionsDialog& { return win::optionsDialog(); });
+}
+} // namespace
+
+void LoadIniInfo()
+{
+    transfer().load();
+}
+void SaveIniInfo()
+{
+    transfer().save();
+}
+
+} // namespace q58
+
+namespace q58::win {
 
 void destroyAll()
 {
