@@ -2,6 +2,7 @@
 
 #include "app/ControlPanel.h"
 #include "app/FarePanelPresenter.h"
+#include "app/ModelDefaults.h"
 #include "app/OptionsApplier.h"
 #include "app/SettingsTransfer.h"
 #include "app/Startup.h"
@@ -146,6 +147,17 @@ SettingsTransfer transfer()
                             []() -> OptionsDialog& { return win::optionsDialog(); });
 }
 } // namespace
+
+void ClearFareDigits()
+{
+    ClearFareDigits(win::farePanel());
+}
+void ApplyModelDefaults()
+{
+    // Applying the options reads the backlight buttons, so the control panel
+    // exists, hidden and loaded, from here on.
+    ApplyModelDefaults(win::farePanel(), win::options());
+}
 
 void LoadIniInfo()
 {
