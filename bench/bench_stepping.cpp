@@ -1,8 +1,7 @@
 // A data step on the real windows: the row's 40 fares, the stop name and the
 // cleared ticket preview, forward and back over a loaded route.
+#include "app/AppWindows.h"
 #include "app/ControlPanel.h"
-#include "app/Startup.h"
-#include "app/Windows.h"
 #include "platform/AppPaths.h"
 #include "platform/Fonts.h"
 #include "platform/Waits.h"
@@ -45,23 +44,25 @@ void BM_StepForwardAndBack(benchmark::State& state)
     q58::setWaits(&waits);
     q58::setExeOverride(dir.path(), QStringLiteral("Q58"));
     q58::setSpeechEngineFactory([] { return std::unique_ptr<q58::SpeechEngine>(); });
-    q58::win::farePanel();
-    q58::Form1_Load();
-    q58::ControlPanel& ctl = q58::win::controlPanel();
-    q58::Options options = q58::win::options().options();
-    options.folders.fares = dir.path();
-    q58::win::options().set(options);
-    ctl.keypadRouteDisplay->setText(QStringLiteral("12"));
-    ctl.keypadSectionDisplay->setText(QStringLiteral("1"));
-    ctl.resetClicked(1);
+    // The windows go before the waits they use.
+    {
+        q58::AppWindows windows;
+        windows.start();
+        q58::ControlPanel& ctl = windows.controlPanel();
+        q58::Options options = windows.options().options();
+        options.folders.fares = dir.path();
+        windows.options().set(options);
+        ctl.keypadRouteDisplay->setText(QStringLiteral("12"));
+        ctl.keypadSectionDisplay->setText(QStringLiteral("1"));
+        ctl.resetClicked(1);
 
-    for (auto _ : state) {
-        ctl.stepClicked(1);
-        ctl.stepClicked(0);
+        for (auto _ : state) {
+            ctl.stepClicked(1);
+            ctl.stepClicked(0);
+        }
+        state.counters["per_step_us"] = benchmark::Counter(
+            double(state.iterations()) * 2 * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
-    state.counters["per_step_us"] = benchmark::Counter(
-        double(state.iterations()) * 2 * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    q58::win::destroyAll();
     q58::setWaits(nullptr);
 }
 BENCHMARK(BM_StepForwardAndBack)->Unit(benchmark::kMicrosecond);

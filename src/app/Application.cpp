@@ -1,9 +1,7 @@
 #include "app/Application.h"
 
+#include "app/AppWindows.h"
 #include "app/HotkeyWiring.h"
-#include "app/SettingsTransfer.h"
-#include "app/Startup.h"
-#include "app/Windows.h"
 #include "panel/FarePanel.h"
 #include "panel/FarePanelMenu.h"
 #include "platform/Allocator.h"
@@ -147,13 +145,16 @@ int runApplication(QApplication& app)
 
     // A signal during start-up waits until the settings are loaded.
     EndRequests endRequests;
+    // Made here, in their order, and gone at the end of the run while the
+    // application still exists.
+    AppWindows windows;
     bool operatorQuit = false;
-    setEndProcess([&operatorQuit] {
+    windows.setEndProcess([&operatorQuit] {
         operatorQuit = true;
         QCoreApplication::exit(0);
     });
 
-    FarePanel& panel = win::farePanel();
+    FarePanel& panel = windows.farePanel();
     // Qt's own buttons and menus in Japanese; a message box or dialog before
     // then installs them itself.
     const AfterFirstPaint deferred(panel, [] { installQtTranslations(); });
@@ -161,30 +162,27 @@ int runApplication(QApplication& app)
     if (const int linger = exitAfterFirstPaintMs(); linger >= 0)
         measuring = std::make_unique<FirstPaintExit>(panel, linger);
 
-    Form1_Load();
+    windows.start();
     attachPanelZoom(panel, hotkeyFilePath());
-    std::unique_ptr<Hotkeys> hotkeys = startHotkeys();
+    std::unique_ptr<Hotkeys> hotkeys = startHotkeys(windows);
 
     // Ended from outside, nobody is there to answer the quit question: the
     // event loops are left (a modal dialog's too), and once everything has
     // unwound the run ends as a quit with Yes does.
     endRequests.handle([] { QCoreApplication::exit(0); });
     // The session manager asks for the data before the session ends.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager&) {
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &panel, [&windows](QSessionManager&) {
         const UnattendedModal unattended;
-        SaveIniInfo();
+        windows.saveSettings();
     });
 
     const int code = measuring && measuring->ended() ? 0 : app.exec();
-    setEndProcess([] {}); // the event loop is over already
+    windows.setEndProcess([] {}); // the event loop is over already
     if (!operatorQuit && !measuring) {
         const UnattendedModal unattended;
-        QuitApplication();
+        windows.quit();
     }
-    setEndProcess({});
     hotkeys.reset();
-    // The windows go while the application still exists.
-    win::destroyAll();
     return code;
 }
 

@@ -1,7 +1,7 @@
 #include "app/HotkeyWiring.h"
 
+#include "app/AppWindows.h"
 #include "app/ControlPanel.h"
-#include "app/Windows.h"
 #include "panel/FarePanel.h"
 #include "settings/HotkeyPage.h"
 #include "settings/HotkeyStore.h"
@@ -9,13 +9,13 @@
 
 namespace q58 {
 
-std::unique_ptr<Hotkeys> startHotkeys()
+std::unique_ptr<Hotkeys> startHotkeys(AppWindows& windows)
 {
-    ControlPanel& controlPanel = win::controlPanel();
-    auto keys = std::make_unique<Hotkeys>(&controlPanel, &win::farePanel(), controlPanel.hotkeyCommands());
+    ControlPanel& controlPanel = windows.controlPanel();
+    auto keys = std::make_unique<Hotkeys>(&controlPanel, &windows.farePanel(), controlPanel.hotkeyCommands());
     keys->setBindings(loadHotkeys());
     Hotkeys* const dispatcher = keys.get();
-    win::whenOptionsDialogMade([dispatcher](OptionsDialog& dialog) {
+    windows.whenOptionsDialogMade([dispatcher](OptionsDialog& dialog) {
         QObject::connect(dialog.hotkeyPage, &HotkeyPage::applied, dispatcher,
                          [dispatcher](const KeyBindings& bindings) { dispatcher->setBindings(bindings); });
     });

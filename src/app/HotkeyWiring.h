@@ -8,7 +8,9 @@
 
 namespace q58 {
 
-// Needs the three windows (creates them if need be).
-std::unique_ptr<Hotkeys> startHotkeys();
+class AppWindows;
+
+// The windows outlive the dispatcher.
+std::unique_ptr<Hotkeys> startHotkeys(AppWindows& windows);
 
 } // namespace q58

@@ -13,8 +13,4 @@ void ClearFareDigits(FarePanel& panel);
 // into the panel, then the options applied.
 void ApplyModelDefaults(FarePanel& panel, OptionsStore& store);
 
-// The same on the program's windows (app/Windows.cpp).
-void ClearFareDigits();
-void ApplyModelDefaults();
-
 } // namespace q58

@@ -37,8 +37,4 @@ private:
     const std::function<OptionsDialog&()> m_optionsDialog;
 };
 
-// The transfer on the program's windows (app/Windows.cpp).
-void LoadIniInfo();
-void SaveIniInfo();
-
 } // namespace q58

@@ -12,7 +12,6 @@
 #include "FakeModal.h"
 #include "FakeWaits.h"
 #include "app/ControlPanel.h"
-#include "app/Startup.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
 #include "platform/Allocator.h"

@@ -6,7 +6,6 @@
 #include "AppFixture.h"
 #include "FakeModal.h"
 #include "app/ControlPanel.h"
-#include "app/Startup.h"
 #include "controls/SegmentDisplay.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"

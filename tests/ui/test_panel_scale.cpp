@@ -340,7 +340,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         const QImage one = panel.image();
         const QRegion windowedMask = panel.mask();
-        const std::unique_ptr<Hotkeys> keys = startHotkeys();
+        const std::unique_ptr<Hotkeys> keys = startHotkeys(app.windows());
         ControlPanel& ctl = app.controlPanel();
         ctl.show();
         ctl.tapeGroup->setEnabled(true);
@@ -397,7 +397,7 @@ private Q_SLOTS:
         test::FakeModal modal;
         test::AppFixture app;
         OptionsDialog& option = app.optionsDialog();
-        const std::unique_ptr<Hotkeys> keys = startHotkeys();
+        const std::unique_ptr<Hotkeys> keys = startHotkeys(app.windows());
         QVERIFY(option.hotkeyPage);
         QCOMPARE(option.hotkeyPage->parentWidget(), option.pages[6]);
         QCOMPARE(option.pageButtons[6]->text(), QStringLiteral("キー操作"));

@@ -8,7 +8,6 @@
 #include "app/ControlPanel.h"
 #include "app/HScrollBar.h"
 #include "app/SettingsTransfer.h"
-#include "app/Startup.h"
 #include "controls/SegmentDisplay.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
@@ -176,7 +175,6 @@ private Q_SLOTS:
         QVERIFY(m_program.start());
         QVERIFY(m_config.isValid());
         qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
-        setEndProcess([] {});
         QVERIFY(!sourceFile(QStringLiteral("samples/plain.4SP")).isEmpty());
 
         m_exeDir = std::make_unique<QTemporaryDir>();
@@ -206,7 +204,6 @@ private Q_SLOTS:
         QDir(m_config.path()).removeRecursively();
         QDir().mkpath(m_config.path());
     }
-    void cleanupTestCase() { setEndProcess({}); }
 
     // No file: a silent start; the quit writes every control's first-start
     // state, whatever the staging records held before.
@@ -642,7 +639,7 @@ private Q_SLOTS:
         // The display moved away from the bars, then the same file again.
         m_app->farePanel().stopName->setSpeed(77);
         m_app->farePanel().stopName->setScrollStartWait(4321);
-        LoadIniInfo();
+        m_app->windows().loadSettings();
         agree();
     }
 
@@ -650,14 +647,14 @@ private Q_SLOTS:
     void unchangedValuesRunNoHandling()
     {
         start();
-        SaveIniInfo();
+        m_app->windows().saveSettings();
         OptionsDialog& option = m_app->optionsDialog();
         QList<std::pair<QString, std::shared_ptr<QSignalSpy>>> spies;
         for (QAbstractButton* b : option.findChildren<QAbstractButton*>())
             if (b->isCheckable())
                 spies.append({b->objectName(), std::make_shared<QSignalSpy>(b, &QAbstractButton::toggled)});
         QVERIFY(spies.size() >= 30);
-        LoadIniInfo();
+        m_app->windows().loadSettings();
         QVERIFY(m_modal->messages.isEmpty());
         for (const auto& [name, spy] : std::as_const(spies))
             QVERIFY2(spy->isEmpty(), qPrintable(name));

@@ -1,10 +1,10 @@
-// Start-up and quit as a whole: the model defaults, where the two windows
-// end, and the quit question with both answers.
+// Start-up and quit as a whole: the windows made in order, the model
+// defaults, where the two windows end, the options dialog made on its first
+// opening, and the quit question with both answers.
+#include "AppFixture.h"
 #include "FakeModal.h"
 #include "QuietProgram.h"
 #include "app/ControlPanel.h"
-#include "app/Startup.h"
-#include "app/Windows.h"
 #include "panel/FarePanel.h"
 #include "settings/OptionsDialog.h"
 #include "settings/OptionsDialogWidgets.h"
@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 
@@ -24,7 +25,6 @@ class TestStartup : public QObject
 {
     Q_OBJECT
     test::QuietProgram m_program;
-    int m_ends = 0;
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_program.start()); }
@@ -32,23 +32,18 @@ private Q_SLOTS:
     {
         // The executable's folder without a settings file: the first start.
         m_program.pointExeHere();
-        m_ends = 0;
-        setEndProcess([this] { ++m_ends; });
-    }
-    void cleanup()
-    {
-        win::destroyAll();
-        setEndProcess({});
+        QDir folder(m_program.exeDir());
+        for (const QString& file : folder.entryList(QDir::Files))
+            QVERIFY(folder.remove(file));
     }
 
     void firstStart()
     {
-        QVERIFY(!win::hasControlPanel() && !win::hasOptionsDialog());
-        win::farePanel();
-        Form1_Load();
+        test::AppFixture app;
+        app.start();
 
-        FarePanel& panel = win::farePanel();
-        ControlPanel& ctl = win::controlPanel();
+        FarePanel& panel = app.farePanel();
+        ControlPanel& ctl = app.controlPanel();
         QVERIFY(panel.isVisible());
         QVERIFY(ctl.isVisible());
         QCOMPARE(panel.pos(), QPoint(0, 0));
@@ -67,13 +62,13 @@ private Q_SLOTS:
         QCOMPARE(panel.builtInPictures[1], panel.builtInPictures[0]);
         QCOMPARE(panel.builtInPictures[2], panel.builtInPictures[0]);
         // The options dialog is made when first opened, not for the first frame.
-        QVERIFY(!win::hasOptionsDialog());
-        const Options::TicketLabels& labels = win::options().options().ticketLabels;
+        QVERIFY(!app.hasOptionsDialog());
+        const Options::TicketLabels& labels = app.options().options().ticketLabels;
         QCOMPARE(labels.shown, qint16(1));
         QCOMPARE(labels.colourByBacklight[0], 0xFFFFFF);
         QCOMPARE(labels.colourByBacklight[1], 0xC0FFC0);
         QCOMPARE(labels.colourByBacklight[2], 0xC0FFC0);
-        QCOMPARE(m_ends, 0);
+        QCOMPARE(app.ends, 0);
         // Nothing that makes sound is loaded before something is heard.
         QVERIFY(!soundBackendLoaded());
     }
@@ -89,9 +84,9 @@ private Q_SLOTS:
     {
         QFETCH(MsgResult, answer);
         QFETCH(bool, ends);
-        win::farePanel();
-        Form1_Load();
-        ControlPanel& ctl = win::controlPanel();
+        test::AppFixture app;
+        app.start();
+        ControlPanel& ctl = app.controlPanel();
         const QPoint placed = ctl.pos();
 
         test::FakeModal modal;
@@ -106,9 +101,9 @@ private Q_SLOTS:
         QCOMPARE(asked.icon, MsgIcon::Question);
 
         QCOMPARE(closed, ends);
-        QCOMPARE(m_ends, ends ? 1 : 0);
+        QCOMPARE(app.ends, ends ? 1 : 0);
         QCOMPARE(ctl.isVisible(), !ends);
-        QVERIFY(win::farePanel().isVisible());
+        QVERIFY(app.farePanel().isVisible());
         if (!ends) {
             // Cancelled: nothing moved, nothing written beside the program.
             QCOMPARE(ctl.pos(), placed);
@@ -116,16 +111,39 @@ private Q_SLOTS:
         }
     }
 
-    // Creating the control panel runs its load once, whoever reaches it first.
-    void controlPanelLoadsOnFirstAccess()
+    // Making the windows makes the control panel and runs its load, before
+    // anything is shown; the options dialog waits for its first opening.
+    void windowsMadeInOrder()
     {
-        QVERIFY(!win::hasControlPanel());
         m_program.pointExeHere(QStringLiteral("Q58X"));
-        ControlPanel& ctl = win::controlPanel();
-        QCOMPARE(win::farePanel().windowTitle(), QStringLiteral("カルノアプログラム - 型番:Q58X"));
-        QVERIFY(!ctl.isVisible());
+        test::AppFixture app;
+        const ControlPanel& ctl = app.controlPanel();
+        QCOMPARE(app.farePanel().windowTitle(), QStringLiteral("カルノアプログラム - 型番:Q58X"));
+        QVERIFY(!ctl.isVisible() && !app.farePanel().isVisible());
         QCOMPARE(ctl.keypadKeys[0]->mask(), ctl.keypadKeyShapes[0]);
-        QCOMPARE(&win::controlPanel(), &ctl);
+        QCOMPARE(&ctl.session(), &app.trip());
+        QVERIFY(!app.hasOptionsDialog());
+    }
+
+    // Opened for the first time after the start, the options dialog is made
+    // showing the options in force, and stays for the next opening.
+    void optionsDialogMadeOnFirstOpen()
+    {
+        test::AppFixture app;
+        app.start();
+        app.editOptions([](Options& o) { o.folders.fares = QStringLiteral("/運賃"); });
+        QVERIFY(!app.hasOptionsDialog());
+        test::FakeModal modal;
+        QString shown;
+        modal.execAnswers.push_back([&](QDialog&) {
+            shown = app.optionsDialog().folderEdits[0]->text();
+            return 0;
+        });
+        app.controlPanel().openOptions();
+        QCOMPARE(modal.execRequests, 1);
+        QVERIFY(app.hasOptionsDialog());
+        QCOMPARE(shown, QStringLiteral("/運賃"));
+        QVERIFY(app.optionsDialog().ticketLabelsBox->isChecked());
     }
 };
 

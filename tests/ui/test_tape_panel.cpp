@@ -141,6 +141,8 @@ private Q_SLOTS:
         QFETCH(bool, speech);
         m_speechAvailable = speech;
         const test::FakeWaits waits;
+        // The windows made again, with the speech engine as it is now.
+        m_app.emplace();
         ControlPanel& ctl = m_app->controlPanel();
         QCOMPARE(ctl.tapeGroup->title(),
                  speech ? QStringLiteral("音合使用可") : QStringLiteral("音合使用不可"));

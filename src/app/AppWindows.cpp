@@ -1,0 +1,162 @@
+#include "app/AppWindows.h"
+
+#include "app/ControlPanel.h"
+#include "app/FarePanelPresenter.h"
+#include "app/ModelDefaults.h"
+#include "app/OptionsApplier.h"
+#include "app/SettingsTransfer.h"
+#include "controls/StopNameDisplay.h"
+#include "panel/FarePanel.h"
+#include "platform/SupportLibrary.h"
+#include "settings/OptionsDialog.h"
+#include "settings/OptionsStore.h"
+#include "sound/AnnouncementTape.h"
+#include "sound/SoundCues.h"
+#include "trip/TripSession.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QWindow>
+
+namespace q58 {
+namespace {
+
+// The window manager reports a new window's frame only once it has mapped
+// it; placing by the outer corner needs that frame. Bounded, so a missing
+// window manager costs at most a moment.
+void waitForFrame(QWidget& window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        const QWindow* handle = window.windowHandle();
+        if (handle && handle->isExposed()) return;
+    }
+}
+
+QRect screenArea(const QWidget& window)
+{
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+} // namespace
+
+AppWindows::AppWindows()
+    : m_options(std::make_unique<OptionsStore>(Options::firstStart(QDate::currentDate()))),
+      m_trip(std::make_unique<TripSession>(m_options->options())), m_farePanel(std::make_unique<FarePanel>())
+{
+    QObject::connect(m_options.get(), &OptionsStore::changed, m_trip.get(), &TripSession::setOptions);
+    FarePanel& panel = *m_farePanel;
+    QObject::connect(m_trip.get(), &TripSession::frameChanged, &panel,
+                     [&panel](const FareFrame& before, const FareFrame& now) {
+                         presenter::showFrame(panel, before, now);
+                     });
+    QObject::connect(m_trip.get(), &TripSession::lampTest, &panel,
+                     [&panel](bool on) { presenter::showLampTest(panel, on); });
+    QObject::connect(m_trip.get(), &TripSession::prefixModeChanged, &panel,
+                     [&panel](int16_t mode) { presenter::keepPrefixMode(panel, mode); });
+
+    m_controlPanel = std::make_unique<ControlPanel>(
+        *m_trip, *m_options, panel, [this]() -> OptionsDialog& { return optionsDialog(); },
+        [this] { quit(); });
+    ControlPanel& ctl = *m_controlPanel;
+    ctl.Form_Load();
+    // No reset or step may write the slots while their style is edited.
+    QObject::connect(&panel, &FarePanel::slotStyleEditing, &ctl,
+                     [&ctl](bool editing) { ctl.setEnabled(!editing); });
+
+    m_applier = std::make_unique<OptionsApplier>(panel, ctl);
+    QObject::connect(m_options.get(), &OptionsStore::applied, &ctl,
+                     [applier = m_applier.get()](const Options& now) { applier->apply(now); });
+    m_transfer = std::make_unique<SettingsTransfer>(panel, ctl, *m_options,
+                                                    [this]() -> OptionsDialog& { return optionsDialog(); });
+}
+
+AppWindows::~AppWindows() = default;
+
+OptionsDialog& AppWindows::optionsDialog()
+{
+    if (m_optionsDialog) return *m_optionsDialog;
+    m_optionsDialog = std::make_unique<OptionsDialog>(*m_options);
+    OptionsDialog& dialog = *m_optionsDialog;
+    // Made when first needed, it starts from the options in force, and then
+    // follows the store.
+    dialog.loadWidgets(m_options->options());
+    // The plug-in chosen in the dialog shapes the control panel's ticket
+    // preview.
+    ControlPanel& ctl = *m_controlPanel;
+    QObject::connect(&dialog, &OptionsDialog::pluginLoaded, &ctl,
+                     [&ctl](const QString& path, const PluginInfo& info) {
+                         ctl.ticketPreview->resize(info.PreviewWidth, info.PreviewHeight);
+                         if (info.CompanyCount > 0) Tolva4_SetCorpAddList(path, ctl.companyList);
+                     });
+    QObject::connect(&dialog, &OptionsDialog::companyListCleared, &ctl, [&ctl] { ctl.companyList->clear(); });
+    for (const auto& made : m_whenDialogMade)
+        made(dialog);
+    return dialog;
+}
+
+void AppWindows::whenOptionsDialogMade(std::function<void(OptionsDialog&)> made)
+{
+    if (m_optionsDialog) made(*m_optionsDialog);
+    m_whenDialogMade.push_back(std::move(made));
+}
+
+void AppWindows::start()
+{
+    FarePanel& panel = *m_farePanel;
+    ControlPanel& ctl = *m_controlPanel;
+    ClearFareDigits(panel);
+    ApplyModelDefaults(panel, *m_options);
+
+    ctl.show();
+    ctl.raise();
+    panel.move(0, 0);
+
+    // Outer bottom-right corner on the screen's bottom-right corner; move()
+    // of a window places its frame.
+    waitForFrame(ctl);
+    const QRect area = screenArea(ctl);
+    const QSize outer = ctl.frameGeometry().size();
+    ctl.move(area.right() + 1 - outer.width(), area.bottom() + 1 - outer.height());
+
+    panel.applyRoundShape();
+    panel.update();
+
+    // Stored window places, control panel values and options override the
+    // defaults just applied.
+    loadSettings();
+
+    panel.show();
+}
+
+void AppWindows::quit()
+{
+    m_farePanel->stopName->setStopName(QString());
+    CloseAllSounds();
+    ReleaseSpeech();
+    saveSettings();
+    if (m_endProcess)
+        m_endProcess();
+    else
+        QCoreApplication::exit(0);
+}
+
+void AppWindows::loadSettings()
+{
+    m_transfer->load();
+}
+
+void AppWindows::saveSettings()
+{
+    m_transfer->save();
+}
+
+} // namespace q58

@@ -1,0 +1,67 @@
+#pragma once
+// The program's objects for one run, made in this order and torn down in
+// the reverse: the options in force, the trip session, the fare panel, the
+// control panel, the applying of the options, and the transfer between the
+// settings file and the windows. Each is handed what it needs when it is
+// made. The options dialog comes last, when first wanted (its first opening,
+// or a plug-in to read): the first frame does not need it.
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace q58 {
+
+class ControlPanel;
+class FarePanel;
+class OptionsApplier;
+class OptionsDialog;
+class OptionsStore;
+class SettingsTransfer;
+class TripSession;
+
+class AppWindows
+{
+public:
+    AppWindows();
+    ~AppWindows();
+    AppWindows(const AppWindows&) = delete;
+    AppWindows& operator=(const AppWindows&) = delete;
+
+    OptionsStore& options() { return *m_options; }
+    TripSession& trip() { return *m_trip; }
+    FarePanel& farePanel() { return *m_farePanel; }
+    ControlPanel& controlPanel() { return *m_controlPanel; }
+    // Made by the first call, from the options in force.
+    OptionsDialog& optionsDialog();
+    bool hasOptionsDialog() const { return m_optionsDialog != nullptr; }
+    // Runs made on the options dialog once it exists: now, or when it is made.
+    void whenOptionsDialogMade(std::function<void(OptionsDialog&)> made);
+
+    // The start-up: the model's defaults, both windows shown and placed,
+    // the panel shaped, the settings file loaded, the panel shown.
+    void start();
+    // After the operator confirmed quitting: clears the stop name, closes
+    // the sounds, releases speech, saves the settings file and ends the
+    // process.
+    void quit();
+    // The settings file read into the windows, and written from them as
+    // they are now.
+    void loadSettings();
+    void saveSettings();
+    // How the process ends (by default: leave the event loop at once).
+    // Tests replace it; an empty function restores the default.
+    void setEndProcess(std::function<void()> end) { m_endProcess = std::move(end); }
+
+private:
+    std::function<void()> m_endProcess;
+    std::unique_ptr<OptionsStore> m_options;
+    std::unique_ptr<TripSession> m_trip;
+    std::unique_ptr<FarePanel> m_farePanel;
+    std::unique_ptr<ControlPanel> m_controlPanel;
+    std::unique_ptr<OptionsApplier> m_applier;
+    std::unique_ptr<SettingsTransfer> m_transfer;
+    std::vector<std::function<void(OptionsDialog&)>> m_whenDialogMade;
+    std::unique_ptr<OptionsDialog> m_optionsDialog;
+};
+
+} // namespace q58
