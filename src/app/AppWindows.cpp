@@ -75,7 +75,7 @@ AppWindows::AppWindows()
     m_applier = std::make_unique<OptionsApplier>(panel, ctl);
     QObject::connect(m_options.get(), &OptionsStore::applied, &ctl,
                      [applier = m_applier.get()](const Options& now) { applier->apply(now); });
-    m_transfer = std::make_unique<SettingsTransfer>(panel, ctl, *m_options,
+    m_transfer = std::make_unique<SettingsTransfer>(m_settingsRecord, panel, ctl, *m_options,
                                                     [this]() -> OptionsDialog& { return optionsDialog(); });
 }
 
@@ -84,7 +84,7 @@ AppWindows::~AppWindows() = default;
 OptionsDialog& AppWindows::optionsDialog()
 {
     if (m_optionsDialog) return *m_optionsDialog;
-    m_optionsDialog = std::make_unique<OptionsDialog>(*m_options);
+    m_optionsDialog = std::make_unique<OptionsDialog>(*m_options, m_settingsRecord.CustColors);
     OptionsDialog& dialog = *m_optionsDialog;
     // Made when first needed, it starts from the options in force, and then
     // follows the store.

@@ -5,6 +5,8 @@
 // settings file and the windows. Each is handed what it needs when it is
 // made. The options dialog comes last, when first wanted (its first opening,
 // or a plug-in to read): the first frame does not need it.
+#include "settings/core/IniRecords.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -34,6 +36,11 @@ public:
     // Made by the first call, from the options in force.
     OptionsDialog& optionsDialog();
     bool hasOptionsDialog() const { return m_optionsDialog != nullptr; }
+    // The staging copy of every stored setting, filled from the controls
+    // just before a save and copied into them just after a load. Its custom
+    // colours live here for the whole run: every colour picker receives and
+    // may change them.
+    AppSettings& settingsRecord() { return m_settingsRecord; }
     // Runs made on the options dialog once it exists: now, or when it is made.
     void whenOptionsDialogMade(std::function<void(OptionsDialog&)> made);
 
@@ -54,6 +61,7 @@ public:
 
 private:
     std::function<void()> m_endProcess;
+    AppSettings m_settingsRecord;
     std::unique_ptr<OptionsStore> m_options;
     std::unique_ptr<TripSession> m_trip;
     std::unique_ptr<FarePanel> m_farePanel;

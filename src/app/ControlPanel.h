@@ -30,6 +30,7 @@ class HScrollBar;
 class OptionsDialog;
 class OptionsStore;
 class TripSession;
+struct CtrlInfo;
 struct TicketPreviewValues;
 namespace backlight {
 struct Decision;
@@ -123,8 +124,9 @@ public:
     void routeDigitChosen(int Index);
     void sectionDigitChosen(int Index);
     void bringEntryToFront(int Index);
-    void GetCtrlDataInfo();
-    void SetCtrlDataInfo();
+    // The panel's stored values into the settings record's part, and back.
+    void GetCtrlDataInfo(CtrlInfo& stored) const;
+    void SetCtrlDataInfo(CtrlInfo stored);
 
     // Stepping and the ticket preview (ControlPanelStepping.cpp).
     void stepClicked(int Index);

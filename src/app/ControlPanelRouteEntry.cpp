@@ -150,9 +150,8 @@ void ControlPanel::bringEntryToFront(int Index)
     m_frontEntry = 1 - Index;
 }
 
-void ControlPanel::GetCtrlDataInfo()
+void ControlPanel::GetCtrlDataInfo(CtrlInfo& stored) const
 {
-    CtrlInfo& stored = AppSettingsRecord().Ctrl;
     // A top-level widget's pos() is its frame's corner, as the window is moved.
     const StoredPlace place = storedPlaceOf(pos());
     stored.Left = place.left;
@@ -164,9 +163,8 @@ void ControlPanel::GetCtrlDataInfo()
     stored.Check2 = lateNightBox->isChecked() ? 1 : 0;
 }
 
-void ControlPanel::SetCtrlDataInfo()
+void ControlPanel::SetCtrlDataInfo(const CtrlInfo stored)
 {
-    const CtrlInfo stored = AppSettingsRecord().Ctrl;
     moveToStoredPlace(*this, stored.Left, stored.Top);
     HScroll1[0]->setValue(stored.HScroll1[0]);
     HScroll1[1]->setValue(stored.HScroll1[1]);

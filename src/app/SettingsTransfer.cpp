@@ -25,9 +25,9 @@ std::optional<IniError> refusal(const AppSettings& s, std::initializer_list<int>
 
 } // namespace
 
-SettingsTransfer::SettingsTransfer(FarePanel& panel, ControlPanel& controlPanel, OptionsStore& options,
-                                   std::function<OptionsDialog&()> optionsDialog)
-    : m_panel(panel), m_controlPanel(controlPanel), m_options(options),
+SettingsTransfer::SettingsTransfer(AppSettings& record, FarePanel& panel, ControlPanel& controlPanel,
+                                   OptionsStore& options, std::function<OptionsDialog&()> optionsDialog)
+    : m_record(record), m_panel(panel), m_controlPanel(controlPanel), m_options(options),
       m_optionsDialog(std::move(optionsDialog))
 {
 }
@@ -42,7 +42,7 @@ void SettingsTransfer::collect(AppSettings& s) const
         s.SlotFormats[std::size_t(i - 1)] = SlotFormat{d.Shift(), d.ZeroMode(), d.FillZero()};
     }
     s.options = m_options.options();
-    m_controlPanel.GetCtrlDataInfo();
+    m_controlPanel.GetCtrlDataInfo(s.Ctrl);
     panel.storedPlace(s.Form);
 }
 
@@ -101,7 +101,7 @@ std::optional<IniError> SettingsTransfer::apply(const AppSettings& s)
         m_optionsDialog().loadPlugin(plugin);
 
     if (auto e = refusal(s, {66, 67, 68, 69, 70, 71, 72})) return e;
-    m_controlPanel.SetCtrlDataInfo();
+    m_controlPanel.SetCtrlDataInfo(s.Ctrl);
 
     panel.restorePlace(s.Form);
     store.apply();
@@ -110,7 +110,7 @@ std::optional<IniError> SettingsTransfer::apply(const AppSettings& s)
 
 void SettingsTransfer::load()
 {
-    AppSettings& s = AppSettingsRecord();
+    AppSettings& s = m_record;
     // Read over the present states, so that a file cut short leaves what it
     // does not reach as it is; the slots start from no options at all.
     collect(s);
@@ -132,7 +132,7 @@ void SettingsTransfer::load()
 
 void SettingsTransfer::save()
 {
-    AppSettings& s = AppSettingsRecord();
+    AppSettings& s = m_record;
     collect(s);
     s.SlotCount = kSlotCount;
     writeSettingsFile(s);

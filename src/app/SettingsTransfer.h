@@ -17,9 +17,10 @@ class OptionsStore;
 class SettingsTransfer
 {
 public:
-    // All of them outlive the transfer; the options dialog is made when
-    // first wanted.
-    SettingsTransfer(FarePanel& panel, ControlPanel& controlPanel, OptionsStore& options,
+    // The staging record of the stored settings, and the windows and options
+    // it goes between. All of them outlive the transfer; the options dialog
+    // is made when first wanted.
+    SettingsTransfer(AppSettings& record, FarePanel& panel, ControlPanel& controlPanel, OptionsStore& options,
                      std::function<OptionsDialog&()> optionsDialog);
 
     // At the end of start-up: reads the file and applies it to the windows.
@@ -31,6 +32,7 @@ private:
     void collect(AppSettings& s) const;
     std::optional<IniError> apply(const AppSettings& s);
 
+    AppSettings& m_record;
     FarePanel& m_panel;
     ControlPanel& m_controlPanel;
     OptionsStore& m_options;

@@ -63,7 +63,8 @@ void OptionsDialog::groupOptionButtons()
     group({ticketDateButtons[0], ticketDateButtons[1], ticketDateButtons[2]});
 }
 
-OptionsDialog::OptionsDialog(OptionsStore& store) : m_store(store)
+OptionsDialog::OptionsDialog(OptionsStore& store, CustomColours& customColours)
+    : m_store(store), m_customColours(customColours)
 {
     setWindowTitle(QStringLiteral("オプション"));
     // A title only: no close, minimise or maximise button.

@@ -10,6 +10,7 @@
 // by the control's index, and an index the dialog doesn't have (there is no
 // "txtSelectSound(2)") holds nullptr.
 #include "controls/SegmentDisplay.h"
+#include "platform/Modal.h"
 #include "platform/core/PluginInfo.h"
 #include "settings/OptionsDialogWidgets.h"
 
@@ -34,7 +35,9 @@ class OptionsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit OptionsDialog(OptionsStore& store);
+    // The store it edits, and the colour pickers' custom colours, which
+    // live for the run and are saved with the settings; both outlive it.
+    OptionsDialog(OptionsStore& store, CustomColours& customColours);
     ~OptionsDialog() override;
 
     // Window level: the page buttons and pages, OK.
@@ -209,6 +212,7 @@ private:
     void prepareControls();
 
     OptionsStore& m_store;
+    CustomColours& m_customColours;
 };
 
 } // namespace q58

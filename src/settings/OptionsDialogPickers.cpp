@@ -129,7 +129,7 @@ void OptionsDialog::pickColour(ColourButton* button)
     if (!button) return;
     int32_t colour = button->BackColor();
     // The custom colours live for the run and are saved with the settings.
-    if (Tolva3ChooseColor(this, colour, AppSettingsRecord().CustColors) != 0) button->setBackColor(colour);
+    if (Tolva3ChooseColor(this, colour, m_customColours) != 0) button->setBackColor(colour);
 }
 
 } // namespace q58

@@ -4,16 +4,6 @@
 #include "settings/IniPath.h"
 
 namespace q58 {
-namespace {
-
-AppSettings g_settings;
-
-} // namespace
-
-AppSettings& AppSettingsRecord()
-{
-    return g_settings;
-}
 
 IniLoad readSettingsFile(const AppSettings& base)
 {

@@ -1,16 +1,11 @@
 #pragma once
-// The settings file: the staging record and its reading and writing. What
-// goes between the record and the windows is the application's
-// (app/SettingsTransfer).
+// The settings file: its reading and writing. The staging record, and what
+// goes between it and the windows, is the application's (app/AppWindows,
+// app/SettingsTransfer).
 #include "settings/core/IniFile.h"
 #include "settings/core/IniRecords.h"
 
 namespace q58 {
-
-// The staging copy of every stored setting, filled from the controls just
-// before a save and copied into them just after a load. CustColors lives
-// here for the whole run: every colour picker receives and may change it.
-AppSettings& AppSettingsRecord();
 
 // Reads the settings file over base, so that what the file does not reach
 // keeps base's value. An installed program's first start, with no file yet,

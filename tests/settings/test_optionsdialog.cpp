@@ -91,6 +91,7 @@ class TestOptionsDialog : public QObject
     Q_OBJECT
 
     std::unique_ptr<OptionsStore> store;
+    CustomColours customColours{};
     std::unique_ptr<OptionsDialog> dlg;
 
 private Q_SLOTS:
@@ -98,7 +99,7 @@ private Q_SLOTS:
     void init()
     {
         store = std::make_unique<OptionsStore>(Options::firstStart(QDate::currentDate()));
-        dlg = std::make_unique<OptionsDialog>(*store);
+        dlg = std::make_unique<OptionsDialog>(*store, customColours);
         dlg->show();
         QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
     }
@@ -139,7 +140,7 @@ private Q_SLOTS:
 
     void window()
     {
-        OptionsDialog fresh(*store);
+        OptionsDialog fresh(*store, customColours);
         QVERIFY(!fresh.isVisible());
         QCOMPARE(fresh.windowTitle(), QStringLiteral("オプション"));
         QCOMPARE(fresh.size(), QSize(638, 374));
@@ -235,7 +236,7 @@ private Q_SLOTS:
         QFETCH(int, checked);
         QFETCH(bool, enabled);
         QFETCH(bool, hidden);
-        OptionsDialog fresh(*store);
+        OptionsDialog fresh(*store, customColours);
         const QWidget* w = control(fresh, QString::fromUtf8(QTest::currentDataTag()));
         QVERIFY(w);
         QCOMPARE(w->parentWidget() == &fresh ? QString() : w->parentWidget()->objectName(), host);
@@ -364,7 +365,7 @@ private Q_SLOTS:
         const QDate before = QDate::currentDate();
         OptionsStore created(Options::firstStart(QDate::currentDate()));
         const QDate after = QDate::currentDate();
-        OptionsDialog fresh(created);
+        OptionsDialog fresh(created, customColours);
         fresh.show();
         const QString shown = fresh.fixedDateLabel->text();
         QVERIFY2(shown == before.toString("yyyy/MM/dd") || shown == after.toString("yyyy/MM/dd"),

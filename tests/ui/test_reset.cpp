@@ -389,15 +389,14 @@ private Q_SLOTS:
         QFETCH(int, front);
         Trip trip;
         ControlPanel& ctl = trip.ctl();
-        CtrlInfo& stored = AppSettingsRecord().Ctrl;
-        stored = CtrlInfo{};
+        CtrlInfo stored;
         stored.EntryPanel = qint16(entryPanel);
         stored.HScroll1 = {500, 1200};
         stored.Check2 = 1;
         stored.Check4 = 0;
         stored.Left = 1500;
         stored.Top = 3007; // not on a whole pixel: the nearest one
-        ctl.SetCtrlDataInfo();
+        ctl.SetCtrlDataInfo(stored);
         QCOMPARE(ctl.HScroll1[0]->Value(), 500);
         QCOMPARE(ctl.HScroll1[1]->Value(), 1200);
         QVERIFY(ctl.lateNightBox->isChecked());
@@ -407,7 +406,7 @@ private Q_SLOTS:
         QCOMPARE(ctl.pos(), QPoint(100, 200));
 
         stored = CtrlInfo{};
-        ctl.GetCtrlDataInfo();
+        ctl.GetCtrlDataInfo(stored);
         QCOMPARE(stored.EntryPanel, qint16(entryPanel));
         QCOMPARE(stored.HScroll1[0], 500);
         QCOMPARE(stored.HScroll1[1], 1200);

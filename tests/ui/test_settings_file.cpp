@@ -143,7 +143,6 @@ class TestSettingsFile : public QObject
     void start()
     {
         m_app.reset();
-        AppSettingsRecord() = AppSettings{};
         m_app.emplace();
         m_app->start();
     }
@@ -216,7 +215,7 @@ private Q_SLOTS:
 
         AppSettings stale = variedSettings();
         stale.SlotCount = 7;
-        AppSettingsRecord() = stale;
+        m_app->windows().settingsRecord() = stale;
         quit();
 
         const QByteArray bytes = fileBytes(iniPath());
@@ -553,7 +552,7 @@ private Q_SLOTS:
         option.soundEdits[9]->setText(QStringLiteral("/音/2.mid"));
         option.ticketDateButtons[1]->setChecked(true);
         option.okClicked();
-        AppSettingsRecord().CustColors[3] = 0x445566;
+        m_app->windows().settingsRecord().CustColors[3] = 0x445566;
         panel.fareDigits[9]->setShift(1);
         panel.fareDigits[40]->setFillZero(3);
         ctl.bringEntryToFront(1);
@@ -584,7 +583,7 @@ private Q_SLOTS:
         QVERIFY(option2.preSoundChoice[1]->isChecked());
         QCOMPARE(option2.soundEdits[9]->text(), QStringLiteral("/音/2.mid"));
         QVERIFY(option2.ticketDateButtons[1]->isChecked());
-        QCOMPARE(AppSettingsRecord().CustColors[3], 0x445566);
+        QCOMPARE(m_app->windows().settingsRecord().CustColors[3], 0x445566);
         QCOMPARE(panel2.fareDigits[9]->Shift(), qint16(1));
         QCOMPARE(panel2.fareDigits[40]->FillZero(), qint16(3));
         QCOMPARE(panel2.fareDigits[1]->unlitColour(), 0x111111);
