@@ -1,8 +1,8 @@
 #pragma once
 // The program's objects for one run, made in this order and torn down in
-// the reverse: the options in force, the trip session, the fare panel, the
-// control panel, the applying of the options, and the transfer between the
-// settings file and the windows. Each is handed what it needs when it is
+// the reverse: the settings record, the options in force, the trip session,
+// the fare panel, the control panel, the applying of the options, and the
+// transfer between the settings file and the windows. Each is handed what it needs when it is
 // made. The options dialog comes last, when first wanted (its first opening,
 // or a plug-in to read): the first frame does not need it.
 #include "settings/core/IniRecords.h"
