@@ -139,7 +139,7 @@ void prepareEnvironment()
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
-int runApplication(QApplication& app)
+int runApplication(QApplication& app, const std::function<void()>& started)
 {
     installFontSubstitutes();
     // Only the control panel's close request ends the run.
@@ -164,6 +164,7 @@ int runApplication(QApplication& app)
     Form1_Load();
     attachPanelZoom(panel, hotkeyFilePath());
     std::unique_ptr<Hotkeys> hotkeys = startHotkeys();
+    if (started) started();
 
     // Ended from outside, nobody is there to answer the quit question: the
     // event loops are left (a modal dialog's too), and once everything has

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 class QApplication;
 
 namespace q58 {
@@ -7,7 +9,8 @@ namespace q58 {
 // able to place themselves, so Wayland sessions run on X11).
 void prepareEnvironment();
 
-// Starts the three windows and runs the event loop until the operator quits.
-int runApplication(QApplication& app);
+// Starts the three windows and runs the event loop until the operator quits;
+// started runs once the windows are made, before the loop.
+int runApplication(QApplication& app, const std::function<void()>& started = {});
 
 } // namespace q58
