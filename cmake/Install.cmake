@@ -1,4 +1,4 @@
-# cmake --install: the program and hy3tool, the samples, the HTS voices, a
+# cmake --install: the program, hy3tool and the route editor, the samples, the HTS voices, a
 # desktop entry and the icon. The fonts come from the system's packages.
 include(GNUInstallDirs)
 
@@ -24,6 +24,7 @@ install(TARGETS q58_sound_module LIBRARY DESTINATION ${q58_module_dir})
 if(TARGET hy3tool)
   install(TARGETS hy3tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+install(TARGETS q58-route-editor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Samples: the route made by the build, its source and announcements, the
 # sounds, panel pictures and ticket designs.
@@ -58,7 +59,8 @@ if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/third_party/voices)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/third_party/voices/ DESTINATION ${Q58_DATA_DIR}/voices)
 endif()
 
-install(FILES ${PROJECT_SOURCE_DIR}/dist/q58.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/dist/q58.desktop ${PROJECT_SOURCE_DIR}/dist/q58-route-editor.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_BINARY_DIR}/q58.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/dist/q58.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/dist/q58.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)

@@ -43,6 +43,7 @@ stop's name in scrolling amber dots, driven from the operator's control
 panel stop by stop with chimes and spoken announcements.
 
 The package holds the program, hy3tool (fare data files from and to CSV),
+q58-route-editor (fare data files edited as a fare triangle with undo),
 a sample route with announcements, sounds, panel pictures and ticket
 designs, and HTS voices for Open JTalk.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

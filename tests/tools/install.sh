@@ -12,7 +12,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 "$cmake" --install "$build" --prefix "$prefix" >"$prefix.log" 2>&1 || { cat "$prefix.log"; echo "FAIL: cmake --install"; exit 1; }
 
-for f in bin/Q58 bin/hy3tool \
+for f in bin/Q58 bin/hy3tool bin/q58-route-editor share/man/man1/q58-route-editor.1.gz \
+  share/applications/q58-route-editor.desktop \
   share/q58/samples/12.hy3 share/q58/samples/12tp.csv share/q58/samples/Q58.sample.in4 \
   share/q58/samples/gtfs/stops.txt \
   share/metainfo/q58.metainfo.xml share/man/man1/Q58.1.gz share/man/man1/hy3tool.1.gz \
@@ -20,7 +21,7 @@ for f in bin/Q58 bin/hy3tool \
   share/icons/hicolor/scalable/apps/q58.svg share/icons/hicolor/256x256/apps/q58.png; do
   [ -f "$prefix/$f" ] || fail "missing $f"
 done
-for f in bin/Q58 bin/hy3tool; do
+for f in bin/Q58 bin/hy3tool bin/q58-route-editor; do
   [ -x "$prefix/$f" ] || fail "$f is not executable"
 done
 # The sound module, where the installed program looks for it.
@@ -39,17 +40,18 @@ fi
 # The installed tool reads the installed route.
 out=$("$prefix/bin/hy3tool" check "$prefix/share/q58/samples/12.hy3" 12 1 2>&1) || fail "installed hy3tool check: $out"
 
-desktop=$prefix/share/applications/q58.desktop
-if command -v desktop-file-validate >/dev/null; then
-  msg=$(desktop-file-validate --no-hints "$desktop" 2>&1) || fail "desktop-file-validate: $msg"
-  [ -z "$msg" ] || fail "desktop-file-validate: $msg"
-else
-  echo "SKIP: desktop-file-validate not installed (desktop-file-utils)"
-fi
-exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
-[ -x "$prefix/bin/$exec_name" ] || fail "Exec=$exec_name is not an installed program"
-icon=$(sed -n 's/^Icon=//p' "$desktop")
-[ -f "$prefix/share/icons/hicolor/256x256/apps/$icon.png" ] || fail "Icon=$icon has no installed picture"
+for desktop in "$prefix"/share/applications/*.desktop; do
+  if command -v desktop-file-validate >/dev/null; then
+    msg=$(desktop-file-validate --no-hints "$desktop" 2>&1) || fail "desktop-file-validate: $msg"
+    [ -z "$msg" ] || fail "desktop-file-validate: $msg"
+  else
+    echo "SKIP: desktop-file-validate not installed (desktop-file-utils)"
+  fi
+  exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+  [ -x "$prefix/bin/$exec_name" ] || fail "$(basename "$desktop"): Exec=$exec_name is not an installed program"
+  icon=$(sed -n 's/^Icon=//p' "$desktop")
+  [ -f "$prefix/share/icons/hicolor/256x256/apps/$icon.png" ] || fail "$(basename "$desktop"): Icon=$icon has no installed picture"
+done
 
 # The raster icon is really 256 x 256.
 size=$(python3 -c '

@@ -8,7 +8,8 @@ top=${1:?usage: layers.sh SOURCE-DIR}
 cd "$top/src" || exit 1
 
 # folder: the folders below it that it may include (besides itself and cores).
-# "*" is every folder. New tool folders sit beside settings and panel.
+# "*" is every folder. New tool folders sit beside settings and panel; the
+# route editor is a program of its own above the panel.
 declare -A below=(
   [platform]=""
   [controls]="platform"
@@ -18,7 +19,7 @@ declare -A below=(
   [panel]="controls platform"
   [gtfs]="controls platform"
   [trip]="sound controls platform"
-  [editor]="controls platform"
+  [editor]="panel gtfs controls platform"
   [remote]="controls platform"
   [app]="*"
 )

@@ -1,14 +1,14 @@
 #include "Commands.h"
 
-#include "FareCsv.h"
 #include "Output.h"
+#include "trip/core/FareCsv.h"
 #include "trip/core/FareRules.h"
+#include "trip/core/ResetCheck.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <cstdio>
 
 namespace q58::hy3 {
@@ -88,12 +88,9 @@ int make(const QStringList& args)
     QByteArray bytes;
     QString error;
     if (!readAll(in, bytes, error)) return fail(in, error);
-    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    if (decoder.hasError()) return fail(in, QStringLiteral("not UTF-8 text"));
-    bytes = QByteArray(); // the text is all that is read from here on
-    const auto records = fareRecordsFromCsv(text);
+    const std::optional<QString> text = fareCsvText(std::move(bytes));
+    if (!text) return fail(in, QStringLiteral("not UTF-8 text"));
+    const auto records = fareRecordsFromCsv(*text);
     if (const auto* e = std::get_if<QString>(&records)) return fail(in, *e);
     const auto written = writeFareFile(std::get<std::vector<FareRecord>>(records));
     if (const auto* e = std::get_if<FareFileError>(&written)) return fail(in, e->message());
@@ -115,23 +112,15 @@ int check(const QStringList& args)
         return fail(QStringLiteral("check"), QStringLiteral("ROUTE and SECTION are digits"));
 
     const QString path = QFileInfo(where).isDir() ? QDir(where).filePath(fareFileName(route)) : where;
-    const auto said = [](const QString& message) {
-        out(message + QLatin1Char('\n'));
+    const ResetVerdict verdict = checkReset(readFareFileBytes(path), startSectionFromText(sectionText));
+    if (!verdict.ok) {
+        out(verdict.message + QLatin1Char('\n'));
         return 1;
-    };
-    const auto bytes = readFareFileBytes(path);
-    if (const auto* f = std::get_if<FareFailure>(&bytes)) return said(fareFailureMessage(*f));
-    const auto count = fareCountOf(std::get<QByteArray>(bytes));
-    if (const auto* f = std::get_if<FareFailure>(&count)) return said(fareFailureMessage(*f));
-    const int n = std::get<int16_t>(count);
-    const int section = startSectionFromText(sectionText);
-    if (const auto refused = refuseFareCount(n, section)) return said(fareFailureMessage(*refused));
-    const auto records = fareRecordsOf(std::get<QByteArray>(bytes), n);
-    if (const auto* f = std::get_if<FareFailure>(&records)) return said(fareFailureMessage(*f));
-    // Rows past the table are where the reading stops.
-    if (n > kFareTableRows) return said(describeSubscriptFailure(kFareTableRows + 1, 1));
-    const FareRecord& row = std::get<std::vector<FareRecord>>(records)[size_t(section - 1)];
-    out(QStringLiteral("OK section %1 of %2: %3\n").arg(section).arg(n).arg(row.stopName));
+    }
+    out(QStringLiteral("OK section %1 of %2: %3\n")
+            .arg(startSectionFromText(sectionText))
+            .arg(verdict.count)
+            .arg(verdict.stopName));
     return 0;
 }
 

@@ -1,7 +1,7 @@
 #include "GtfsCommand.h"
 
 #include "Output.h"
-#include "ZipFeed.h"
+#include "gtfs/ZipFeed.h"
 #include "gtfs/core/GtfsPatterns.h"
 #include "gtfs/core/GtfsRoute.h"
 #include "gtfs/core/OutputFiles.h"
@@ -26,22 +26,6 @@ int usage()
         "       hy3tool gtfs import FEED --trip TRIP_ID --route NUMBER [--out FOLDER] [--group] [--force]\n",
         stderr);
     return 2;
-}
-
-std::unique_ptr<gtfs::FeedSource> openFeed(const QString& path, QString& error)
-{
-    const QFileInfo info(path);
-    if (info.isDir()) return std::make_unique<gtfs::FolderFeed>(path);
-    if (!info.exists()) {
-        error = QStringLiteral("no such file or folder");
-        return nullptr;
-    }
-    auto zip = std::make_unique<ZipFeed>(path);
-    if (zip->openError()) {
-        error = zip->openError()->text();
-        return nullptr;
-    }
-    return zip;
 }
 
 struct ImportArgs
@@ -146,7 +130,7 @@ int list(const QStringList& args)
     if (rest.size() != 1 || rest[0].startsWith(QLatin1String("--"))) return usage();
     const QString& path = rest[0];
     QString error;
-    const auto feed = openFeed(path, error);
+    const auto feed = gtfs::openFeed(path, error);
     if (!feed) return fail(path, error);
     const auto patterns = gtfs::listStopPatterns(*feed);
     if (const auto* e = std::get_if<gtfs::FeedError>(&patterns)) return fail(path, e->text());
@@ -181,7 +165,7 @@ int import(const QStringList& args)
     if (!allDigits(a->route)) return fail(QStringLiteral("gtfs import"), QStringLiteral("NUMBER is digits"));
     if (!QFileInfo(a->folder).isDir()) return fail(a->folder, QStringLiteral("no such folder"));
     QString error;
-    const auto feed = openFeed(a->feed, error);
+    const auto feed = gtfs::openFeed(a->feed, error);
     if (!feed) return fail(a->feed, error);
 
     const auto trip = gtfs::loadTrip(*feed, a->trip.toUtf8());

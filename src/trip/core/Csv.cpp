@@ -1,6 +1,6 @@
-#include "Csv.h"
+#include "trip/core/Csv.h"
 
-namespace q58::hy3 {
+namespace q58 {
 
 CsvReader::CsvReader(const QString& text, int maxFields) : m_text(text), m_maxFields(maxFields) {}
 
@@ -100,4 +100,4 @@ QString csvField(const QString& value)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-} // namespace q58::hy3
+} // namespace q58

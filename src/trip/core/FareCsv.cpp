@@ -1,11 +1,12 @@
-#include "FareCsv.h"
+#include "trip/core/FareCsv.h"
 
-#include "Csv.h"
 #include "platform/core/ShiftJis.h"
+#include "trip/core/Csv.h"
 
+#include <QStringDecoder>
 #include <limits>
 
-namespace q58::hy3 {
+namespace q58 {
 namespace {
 
 constexpr int kFieldCount = 3 + kFareCellCount;
@@ -127,4 +128,13 @@ std::variant<std::vector<FareRecord>, QString> fareRecordsFromCsv(const QString&
     return records;
 }
 
-} // namespace q58::hy3
+std::optional<QString> fareCsvText(QByteArray bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) return std::nullopt;
+    return text;
+}
+
+} // namespace q58

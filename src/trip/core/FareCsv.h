@@ -3,11 +3,13 @@
 // number, stop name, ticket number and 150 cells.
 #include "trip/core/FareFile.h"
 
+#include <QByteArray>
 #include <QString>
+#include <optional>
 #include <variant>
 #include <vector>
 
-namespace q58::hy3 {
+namespace q58 {
 
 QString fareCsvHeader();
 
@@ -21,4 +23,8 @@ QString fareRecordsToCsv(const std::vector<FareRecord>& records);
 // record and one with more than a file holds.
 std::variant<std::vector<FareRecord>, QString> fareRecordsFromCsv(const QString& text);
 
-} // namespace q58::hy3
+// The text of a CSV file as spreadsheets export it: UTF-8, a BOM at the
+// start dropped. Nothing when the bytes are not UTF-8.
+std::optional<QString> fareCsvText(QByteArray bytes);
+
+} // namespace q58

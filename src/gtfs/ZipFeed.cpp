@@ -1,12 +1,13 @@
-#include "ZipFeed.h"
+#include "gtfs/ZipFeed.h"
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
 
+#include <QFileInfo>
 #include <algorithm>
 
-namespace q58::hy3 {
+namespace q58::gtfs {
 namespace {
 
 // No feed file comes near this; an archive member claiming more is refused
@@ -18,23 +19,23 @@ constexpr qint64 kLargestMember = qint64(1) << 30;
 ZipFeed::ZipFeed(const QString& path) : m_zip(std::make_unique<QuaZip>(path))
 {
     if (!m_zip->open(QuaZip::mdUnzip)) {
-        m_openError = gtfs::FeedError{
+        m_openError = FeedError{
             QString(), 0, 0, QString(),
             QStringLiteral("not a zip archive that can be read (error %1)").arg(m_zip->getZipError())};
         return;
     }
     m_members = m_zip->getFileNameList();
     if (m_zip->getZipError() != UNZ_OK)
-        m_openError = gtfs::FeedError{QString(), 0, 0, QString(),
-                                      QStringLiteral("the zip archive's list of files is damaged (error %1)")
-                                          .arg(m_zip->getZipError())};
+        m_openError = FeedError{QString(), 0, 0, QString(),
+                                QStringLiteral("the zip archive's list of files is damaged (error %1)")
+                                    .arg(m_zip->getZipError())};
 }
 
 ZipFeed::~ZipFeed() = default;
 
-gtfs::FeedError ZipFeed::fault(const QString& member, const QString& message) const
+FeedError ZipFeed::fault(const QString& member, const QString& message) const
 {
-    return gtfs::FeedError{member, 0, 0, QString(), message};
+    return FeedError{member, 0, 0, QString(), message};
 }
 
 QString ZipFeed::memberName(const QString& name) const
@@ -51,11 +52,11 @@ QString ZipFeed::memberName(const QString& name) const
     return found;
 }
 
-std::variant<gtfs::FeedMember, gtfs::FeedError> ZipFeed::read(const QString& name)
+std::variant<FeedMember, FeedError> ZipFeed::read(const QString& name)
 {
     if (m_openError) return *m_openError;
     const QString member = memberName(name);
-    if (member.isEmpty()) return gtfs::FeedMember{};
+    if (member.isEmpty()) return FeedMember{};
     if (!m_zip->setCurrentFile(member, QuaZip::csSensitive))
         return fault(member, QStringLiteral("cannot be found"));
     QuaZipFileInfo64 info;
@@ -69,7 +70,7 @@ std::variant<gtfs::FeedMember, gtfs::FeedError> ZipFeed::read(const QString& nam
     // member that claims much and holds little costs little.
     const qsizetype claim = qsizetype(info.uncompressedSize);
     constexpr qsizetype kStep = qsizetype(4) << 20;
-    gtfs::FeedMember out{true, QByteArray()};
+    FeedMember out{true, QByteArray()};
     out.bytes.reserve(claim);
     qsizetype got = 0;
     for (;;) {
@@ -90,4 +91,20 @@ std::variant<gtfs::FeedMember, gtfs::FeedError> ZipFeed::read(const QString& nam
     return out;
 }
 
-} // namespace q58::hy3
+std::unique_ptr<FeedSource> openFeed(const QString& path, QString& error)
+{
+    const QFileInfo info(path);
+    if (info.isDir()) return std::make_unique<FolderFeed>(path);
+    if (!info.exists()) {
+        error = QStringLiteral("no such file or folder");
+        return nullptr;
+    }
+    auto zip = std::make_unique<ZipFeed>(path);
+    if (zip->openError()) {
+        error = zip->openError()->text();
+        return nullptr;
+    }
+    return zip;
+}
+
+} // namespace q58::gtfs

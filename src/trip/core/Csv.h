@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-namespace q58::hy3 {
+namespace q58 {
 
 struct CsvLine
 {
@@ -61,4 +61,4 @@ std::variant<std::vector<CsvLine>, CsvError> parseCsv(const QString& text);
 // line break.
 QString csvField(const QString& value);
 
-} // namespace q58::hy3
+} // namespace q58

@@ -1,0 +1,105 @@
+#pragma once
+// The route editor's window: the stops list beside the fare triangle and
+// the other data columns, the preview of the selected row on the panel and
+// the checks below them, the file and edit menus. Questions and pickers go
+// through the modal seam.
+#include "editor/PanelPreview.h"
+#include "editor/RouteStore.h"
+#include "editor/SheetModels.h"
+
+#include <QMainWindow>
+#include <QString>
+
+class QLabel;
+class QListWidget;
+class QSpinBox;
+class QTabWidget;
+
+namespace q58::editor {
+
+class SheetView;
+
+inline const QString kEditorTitle = QStringLiteral("運賃データ編集");
+
+class EditorWindow final : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // Without a painter the preview is the emulator's own fare panel.
+    explicit EditorWindow(FramePainter painter = FramePainter(), QWidget* parent = nullptr);
+    ~EditorWindow() override;
+
+    // Each returns true when done; failures are told in a message box.
+    bool openFile(const QString& path);
+    bool saveTo(const QString& path);
+    bool importCsv(const QString& path);
+    bool exportCsv(const QString& path);
+    // The feed is a zip or a folder; the trip is chosen in a dialog.
+    bool importFeed(const QString& path);
+
+    // True when there is nothing unsaved, or the user chose to save it or
+    // let it go.
+    bool maybeDiscard();
+
+    RouteStore& store() { return m_store; }
+    const QString& filePath() const { return m_path; }
+    SheetView& stopsView() { return *m_stopsView; }
+    SheetView& faresView() { return *m_faresView; }
+    SheetView& dataView() { return *m_dataView; }
+    PanelPreview& preview() { return *m_preview; }
+    QString verdictText() const;
+    QStringList findingTexts() const;
+    void setCheckSection(int section);
+    // The row the preview shows.
+    int shownRow() const { return m_shownRow; }
+
+    // Actions of the menus, for the tests to trigger.
+    bool save();
+    bool saveAs();
+    void newRoute();
+    void openChosen();
+    void fillSelection();
+    void addStop();
+    void insertStop();
+    void deleteStops();
+    void moveStop(int by);
+    // Ticket numbers 1, 2, 3... in route order, one step to undo.
+    void renumberTickets();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void goToCells(SheetView& view);
+    QWidget* buildChecks();
+    void updateTitle();
+    void refreshChecks();
+    void showRow(int row);
+    void tell(const QString& message);
+    SheetView* activeView() const;
+    int currentRow() const;
+    void selectRow(int row);
+    QString askSavePath(const QString& title, const QString& filter, const QString& suffix);
+
+    EmulatorPanel* m_panel = nullptr;
+    qint16 m_prefixMode = 1;
+    RouteStore m_store;
+    StopsModel m_stops;
+    CellsModel m_fares;
+    CellsModel m_data;
+    QString m_path;
+    SheetView* m_stopsView = nullptr;
+    SheetView* m_faresView = nullptr;
+    SheetView* m_dataView = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    PanelPreview* m_preview = nullptr;
+    QSpinBox* m_section = nullptr;
+    QLabel* m_verdict = nullptr;
+    QListWidget* m_findings = nullptr;
+    int m_shownRow = -1;
+    bool m_checksDue = false;
+    SheetView* m_lastView = nullptr;
+};
+
+} // namespace q58::editor

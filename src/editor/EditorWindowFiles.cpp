@@ -1,0 +1,177 @@
+// The route editor's files: open, save, save as, the CSV and the timetable
+// feed in, the CSV out, and the question before changes are lost.
+#include "editor/EditorDialogs.h"
+#include "editor/EditorWindow.h"
+#include "editor/core/RouteFiles.h"
+#include "gtfs/ZipFeed.h"
+#include "platform/Modal.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace q58::editor {
+namespace {
+
+const QString kHy3Filter = QStringLiteral("運賃データ (*.hy3)");
+
+} // namespace
+
+bool EditorWindow::openFile(const QString& path)
+{
+    const auto bytes = readWhole(path);
+    if (const auto* e = std::get_if<QString>(&bytes)) {
+        tell(*e);
+        return false;
+    }
+    auto rows = rowsFromFareFile(std::get<QByteArray>(bytes));
+    if (const auto* e = std::get_if<QString>(&rows)) {
+        tell(QStringLiteral("%1\n%2").arg(QFileInfo(path).fileName(), *e));
+        return false;
+    }
+    m_path = QFileInfo(path).absoluteFilePath();
+    const auto change = roundTripChange(std::get<QByteArray>(bytes), std::get<Rows>(rows));
+    m_store.replaceAll(std::move(std::get<Rows>(rows)));
+    updateTitle();
+    selectRow(0);
+    if (change) tell(QStringLiteral("%1\n%2").arg(QFileInfo(path).fileName(), *change));
+    return true;
+}
+
+void EditorWindow::openChosen()
+{
+    if (!maybeDiscard()) return;
+    const QString path = modal().openFile(this, {{QStringLiteral("運賃データ"), QStringLiteral("*.hy3")}},
+                                          QStringLiteral("運賃データを開く"));
+    if (!path.isEmpty()) openFile(path);
+}
+
+bool EditorWindow::saveTo(const QString& path)
+{
+    const auto bytes = fareFileBytes(m_store.rows());
+    if (const auto* e = std::get_if<QString>(&bytes)) {
+        tell(*e);
+        return false;
+    }
+    if (const auto failed = writeAtomically(path, std::get<QByteArray>(bytes))) {
+        tell(*failed);
+        return false;
+    }
+    m_path = QFileInfo(path).absoluteFilePath();
+    m_store.undoStack().setClean();
+    updateTitle();
+    return true;
+}
+
+bool EditorWindow::save()
+{
+    return m_path.isEmpty() ? saveAs() : saveTo(m_path);
+}
+
+QString EditorWindow::askSavePath(const QString& title, const QString& filter, const QString& suffix)
+{
+    QFileDialog dialog(this, title, m_path.isEmpty() ? QString() : QFileInfo(m_path).absolutePath());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(suffix);
+    if (modal().exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+bool EditorWindow::saveAs()
+{
+    const QString path = askSavePath(QStringLiteral("名前を付けて保存"), kHy3Filter, QStringLiteral("hy3"));
+    return !path.isEmpty() && saveTo(path);
+}
+
+bool EditorWindow::maybeDiscard()
+{
+    if (m_store.undoStack().isClean()) return true;
+    const QString name = m_path.isEmpty() ? QStringLiteral("無題") : QFileInfo(m_path).fileName();
+    switch (MsgBox(QStringLiteral("%1 への変更を保存しますか？").arg(name), MsgButtons::YesNoCancel,
+                   MsgIcon::Question, kEditorTitle, this)) {
+    case MsgResult::Yes:
+        return save();
+    case MsgResult::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void EditorWindow::closeEvent(QCloseEvent* event)
+{
+    if (maybeDiscard())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool EditorWindow::importCsv(const QString& path)
+{
+    const auto bytes = readWhole(path);
+    if (const auto* e = std::get_if<QString>(&bytes)) {
+        tell(*e);
+        return false;
+    }
+    auto rows = rowsFromCsv(std::get<QByteArray>(bytes));
+    if (const auto* e = std::get_if<QString>(&rows)) {
+        tell(QStringLiteral("%1\n%2").arg(QFileInfo(path).fileName(), *e));
+        return false;
+    }
+    if (const auto refused =
+            m_store.edit(ReplaceRows{std::move(std::get<Rows>(rows))}, QStringLiteral("CSV の読み込み"))) {
+        tell(*refused);
+        return false;
+    }
+    selectRow(0);
+    return true;
+}
+
+bool EditorWindow::exportCsv(const QString& path)
+{
+    if (const auto failed = writeAtomically(path, csvBytes(m_store.rows()))) {
+        tell(*failed);
+        return false;
+    }
+    return true;
+}
+
+bool EditorWindow::importFeed(const QString& path)
+{
+    QString error;
+    const auto feed = gtfs::openFeed(path, error);
+    if (!feed) {
+        tell(QStringLiteral("%1\n%2").arg(QFileInfo(path).fileName(), error));
+        return false;
+    }
+    const auto patterns = gtfs::listStopPatterns(*feed);
+    if (const auto* e = std::get_if<gtfs::FeedError>(&patterns)) {
+        tell(e->text());
+        return false;
+    }
+    const auto& list = std::get<std::vector<gtfs::StopPattern>>(patterns);
+    if (list.empty()) {
+        tell(QStringLiteral("便がありません"));
+        return false;
+    }
+    TripDialog dialog(list, this);
+    if (modal().exec(dialog) != QDialog::Accepted || dialog.chosen() < 0) return false;
+    const gtfs::StopPattern& chosen = list[size_t(dialog.chosen())];
+    auto rows = rowsFromTrip(*feed, chosen.tripId, dialog.group());
+    if (const auto* e = std::get_if<QString>(&rows)) {
+        tell(*e);
+        return false;
+    }
+    if (const auto refused = m_store.edit(ReplaceRows{std::move(std::get<Rows>(rows))},
+                                          QStringLiteral("GTFS-JP の読み込み"))) {
+        tell(*refused);
+        return false;
+    }
+    selectRow(0);
+    return true;
+}
+
+} // namespace q58::editor

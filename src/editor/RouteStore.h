@@ -1,0 +1,48 @@
+#pragma once
+// The route being edited, its undo stack and its file. Every change goes
+// through edit(), so each is one step to undo; the views learn what changed
+// from the signals.
+#include "editor/core/RouteEdit.h"
+
+#include <QObject>
+#include <QString>
+#include <QUndoStack>
+#include <optional>
+
+namespace q58::editor {
+
+class RouteStore : public QObject
+{
+    Q_OBJECT
+public:
+    explicit RouteStore(QObject* parent = nullptr);
+
+    const Rows& rows() const { return m_rows; }
+    QUndoStack& undoStack() { return m_undo; }
+
+    // Makes the edit one undoable step named text; the refusal, and no
+    // step, when it cannot be made.
+    std::optional<QString> edit(const Edit& edit, const QString& text);
+
+    // A new route in place of the old, with nothing to undo and nothing
+    // changed.
+    void replaceAll(Rows rows);
+
+    // Called by the undo stack's steps: makes the edit, tells the views,
+    // returns the inverse.
+    Edit applyNow(const Edit& edit);
+
+Q_SIGNALS:
+    // Fares and data cells of rows first..last, cells firstCell..lastCell.
+    void cellsChanged(int first, int last, int firstCell, int lastCell);
+    // Names or ticket numbers of rows first..last.
+    void stopsChanged(int first, int last);
+    // Rows were added, removed, moved or replaced.
+    void rowsReset();
+
+private:
+    Rows m_rows;
+    QUndoStack m_undo;
+};
+
+} // namespace q58::editor

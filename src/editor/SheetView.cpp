@@ -1,0 +1,108 @@
+#include "editor/SheetView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace q58::editor {
+
+SheetView::SheetView(QWidget* parent) : QTableView(parent)
+{
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                    QAbstractItemView::EditKeyPressed);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setTabKeyNavigation(true);
+    setWordWrap(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+}
+
+void SheetView::moveTo(int row, int column)
+{
+    if (!model()) return;
+    row = std::clamp(row, 0, model()->rowCount() - 1);
+    column = std::clamp(column, 0, model()->columnCount() - 1);
+    const QModelIndex target = model()->index(row, column);
+    if (!target.isValid()) return;
+    setCurrentIndex(target);
+    scrollTo(target);
+}
+
+void SheetView::keyPressEvent(QKeyEvent* event)
+{
+    if (state() != EditingState) {
+        const QModelIndex at = currentIndex();
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (event->modifiers() & Qt::ShiftModifier)
+                moveTo(at.row() - 1, at.column());
+            else
+                moveTo(at.row() + 1, at.column());
+            return;
+        case Qt::Key_Delete:
+        case Qt::Key_Backspace:
+            clearCells();
+            return;
+        case Qt::Key_Home:
+            if (event->modifiers() & Qt::ControlModifier) {
+                moveTo(0, 0);
+                return;
+            }
+            break;
+        case Qt::Key_End:
+            if (event->modifiers() & Qt::ControlModifier) {
+                moveTo(model()->rowCount() - 1, model()->columnCount() - 1);
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void SheetView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Enter in an editor commits and goes down, as in a spreadsheet.
+    const bool down = hint == QAbstractItemDelegate::SubmitModelCache;
+    QTableView::closeEditor(editor, down ? QAbstractItemDelegate::NoHint : hint);
+    if (down) moveTo(currentIndex().row() + 1, currentIndex().column());
+}
+
+void SheetView::copySelection()
+{
+    if (!sheet() || selectedIndexes().isEmpty()) return;
+    QApplication::clipboard()->setText(sheet()->copyText(selectedIndexes()));
+}
+
+void SheetView::pasteClipboard()
+{
+    if (!sheet()) return;
+    const Block block = parseBlock(QApplication::clipboard()->text());
+    if (block.empty()) return;
+    // From the selection's top-left corner, or the current cell.
+    int row = currentIndex().row(), column = currentIndex().column();
+    const QModelIndexList selected = selectedIndexes();
+    if (!selected.isEmpty()) {
+        row = selected.front().row();
+        column = selected.front().column();
+        for (const QModelIndex& i : selected) {
+            row = std::min(row, i.row());
+            column = std::min(column, i.column());
+        }
+    }
+    if (const auto refused = sheet()->paste(model()->index(row, column), block))
+        Q_EMIT this->refused(*refused);
+}
+
+void SheetView::clearCells()
+{
+    if (!sheet()) return;
+    if (const auto refused = sheet()->clear(selectedIndexes())) Q_EMIT this->refused(*refused);
+}
+
+} // namespace q58::editor

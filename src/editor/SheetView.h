@@ -1,0 +1,36 @@
+#pragma once
+// A table view that moves like a spreadsheet: typing starts an edit, Enter
+// commits it and goes down, Tab goes right, Delete clears the selection,
+// and Ctrl+C / Ctrl+V copy and paste blocks as tab-separated text.
+#include "editor/SheetModels.h"
+
+#include <QTableView>
+
+namespace q58::editor {
+
+class SheetView final : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit SheetView(QWidget* parent = nullptr);
+
+    SheetModel* sheet() const { return qobject_cast<SheetModel*>(model()); }
+    QModelIndexList selectedCells() const { return selectedIndexes(); }
+
+    void copySelection();
+    void pasteClipboard();
+    void clearCells();
+
+Q_SIGNALS:
+    // A paste or a clear was refused.
+    void refused(const QString& message);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    void moveTo(int row, int column);
+};
+
+} // namespace q58::editor

@@ -1,0 +1,153 @@
+#include "editor/core/RouteEdit.h"
+
+#include "platform/core/ShiftJis.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace q58::editor {
+namespace {
+
+bool rowIn(const Rows& rows, int row)
+{
+    return row >= 0 && row < int(rows.size());
+}
+
+QString badRow(int row)
+{
+    return QStringLiteral("%1 行目はありません").arg(row + 1);
+}
+
+struct Refuse
+{
+    const Rows& rows;
+
+    std::optional<QString> operator()(const SetName& e) const
+    {
+        if (!rowIn(rows, e.row)) return badRow(e.row);
+        if (!sjis::encode(e.name)) return QStringLiteral("停留所名に Shift-JIS で書けない文字があります");
+        return std::nullopt;
+    }
+    std::optional<QString> operator()(const SetTicket& e) const
+    {
+        if (!rowIn(rows, e.row)) return badRow(e.row);
+        return std::nullopt;
+    }
+    std::optional<QString> operator()(const SetCells& e) const
+    {
+        for (const CellChange& c : e.changes) {
+            if (!rowIn(rows, c.row)) return badRow(c.row);
+            if (c.cell < 1 || c.cell > kFareCellCount)
+                return QStringLiteral("%1 列目はありません").arg(c.cell);
+        }
+        return std::nullopt;
+    }
+    std::optional<QString> operator()(const InsertRows& e) const
+    {
+        if (e.at < 0 || e.at > int(rows.size())) return badRow(e.at);
+        if (rows.size() + e.rows.size() > size_t(kMostRows))
+            return QStringLiteral("停留所は %1 までです").arg(kMostRows);
+        for (const FareRecord& r : e.rows) {
+            if (!sjis::encode(r.stopName))
+                return QStringLiteral("停留所名に Shift-JIS で書けない文字があります");
+        }
+        return std::nullopt;
+    }
+    std::optional<QString> operator()(const RemoveRows& e) const
+    {
+        if (e.count < 1 || !rowIn(rows, e.at) || !rowIn(rows, e.at + e.count - 1)) return badRow(e.at);
+        return std::nullopt;
+    }
+    std::optional<QString> operator()(const MoveRow& e) const
+    {
+        if (!rowIn(rows, e.from)) return badRow(e.from);
+        if (!rowIn(rows, e.to)) return badRow(e.to);
+        return std::nullopt;
+    }
+    std::optional<QString> operator()(const ReplaceRows& e) const
+    {
+        return Refuse{Rows()}(InsertRows{0, e.rows});
+    }
+};
+
+struct Apply
+{
+    Rows& rows;
+
+    Edit operator()(const SetName& e) const
+    {
+        SetName undo{e.row, rows[size_t(e.row)].stopName};
+        rows[size_t(e.row)].stopName = e.name;
+        return undo;
+    }
+    Edit operator()(const SetTicket& e) const
+    {
+        SetTicket undo{e.row, rows[size_t(e.row)].ticketNumber};
+        rows[size_t(e.row)].ticketNumber = e.ticket;
+        return undo;
+    }
+    Edit operator()(const SetCells& e) const
+    {
+        // Undone in reverse, so a cell changed twice comes back to its first value.
+        SetCells undo;
+        undo.changes.reserve(e.changes.size());
+        for (const CellChange& c : e.changes) {
+            int16_t& cell = rows[size_t(c.row)].cells[size_t(c.cell - 1)];
+            undo.changes.push_back(CellChange{c.row, c.cell, cell});
+            cell = c.value;
+        }
+        std::reverse(undo.changes.begin(), undo.changes.end());
+        return undo;
+    }
+    Edit operator()(const InsertRows& e) const
+    {
+        rows.insert(rows.begin() + e.at, e.rows.begin(), e.rows.end());
+        return RemoveRows{e.at, int(e.rows.size())};
+    }
+    Edit operator()(const RemoveRows& e) const
+    {
+        const auto first = rows.begin() + e.at;
+        InsertRows undo{e.at, Rows(first, first + e.count)};
+        rows.erase(first, first + e.count);
+        return undo;
+    }
+    Edit operator()(const MoveRow& e) const
+    {
+        FareRecord moved = std::move(rows[size_t(e.from)]);
+        rows.erase(rows.begin() + e.from);
+        rows.insert(rows.begin() + e.to, std::move(moved));
+        return MoveRow{e.to, e.from};
+    }
+    Edit operator()(const ReplaceRows& e) const
+    {
+        ReplaceRows undo{std::move(rows)};
+        rows = e.rows;
+        return undo;
+    }
+};
+
+} // namespace
+
+std::optional<QString> refusal(const Rows& rows, const Edit& edit)
+{
+    return std::visit(Refuse{rows}, edit);
+}
+
+Edit applyEdit(Rows& rows, const Edit& edit)
+{
+    return std::visit(Apply{rows}, edit);
+}
+
+FareRecord newStop(const Rows& rows, int at)
+{
+    FareRecord r;
+    if (at > 0 && at <= int(rows.size())) {
+        const int16_t before = rows[size_t(at - 1)].ticketNumber;
+        r.ticketNumber = before < std::numeric_limits<int16_t>::max() ? int16_t(before + 1) : before;
+    } else {
+        r.ticketNumber = 1;
+    }
+    return r;
+}
+
+} // namespace q58::editor

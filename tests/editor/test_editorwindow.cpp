@@ -1,0 +1,525 @@
+// The route editor's window, offscreen: every edit undone and redone, the
+// keys of a spreadsheet, the questions and pickers answered through the
+// modal seam, files written whole, a timetable trip imported, the checks
+// and the preview following the edits.
+#include "FakeModal.h"
+#include "editor/EditorDialogs.h"
+#include "editor/EditorWindow.h"
+#include "editor/NameDelegate.h"
+#include "editor/SheetView.h"
+#include "editor/core/RouteFiles.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+using namespace q58;
+using namespace q58::editor;
+using q58::test::FakeModal;
+
+using Action = std::function<void(EditorWindow&, FakeModal&)>;
+Q_DECLARE_METATYPE(Action)
+
+namespace {
+
+FareRecord stop(const QString& name, int16_t ticket, std::vector<int16_t> cells = {})
+{
+    FareRecord r;
+    r.stopName = name;
+    r.ticketNumber = ticket;
+    std::copy(cells.begin(), cells.end(), r.cells.begin());
+    return r;
+}
+
+Rows fourStops()
+{
+    return {stop("A", 1), stop("B", 2, {100}), stop("C", 3, {110, 100}), stop("D", 4, {120, 110, 100})};
+}
+
+QByteArray bytesOf(const Rows& rows)
+{
+    return std::get<QByteArray>(fareFileBytes(rows));
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Answers the next dialog as a file dialog that picked path.
+std::function<int(QDialog&)> pickFile(const QString& path)
+{
+    return [path](QDialog& d) {
+        auto& dialog = dynamic_cast<QFileDialog&>(d);
+        dialog.selectFile(path);
+        return int(QDialog::Accepted);
+    };
+}
+
+// Types into the view as a person does: the first key opens the cell's
+// editor, the rest go to it, Enter ends.
+void typeInto(SheetView& view, const QString& text)
+{
+    QTest::keyClick(&view, text[0].toLatin1());
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != &view);
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits once the editor has seen the key.
+    QCoreApplication::processEvents();
+}
+
+void setCell(SheetView& view, int row, int column, const QVariant& value)
+{
+    QVERIFY(view.model()->setData(view.model()->index(row, column), value, Qt::EditRole));
+}
+
+void select(SheetView& view, int top, int left, int bottom, int right)
+{
+    view.setFocus();
+    view.setCurrentIndex(view.model()->index(top, left));
+    view.selectionModel()->select(
+        QItemSelection(view.model()->index(top, left), view.model()->index(bottom, right)),
+        QItemSelectionModel::ClearAndSelect);
+}
+
+} // namespace
+
+class TestEditorWindow : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString route(const Rows& rows, const QString& name = QStringLiteral("12.hy3"))
+    {
+        const QString path = m_dir.filePath(name);
+        writeFile(path, bytesOf(rows));
+        return path;
+    }
+
+private Q_SLOTS:
+    void everyEditUndoesAndRedoes_data()
+    {
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<Rows>("after");
+
+        Rows renamed = fourStops();
+        renamed[2].stopName = QStringLiteral("市役所前");
+        QTest::newRow("rename") << Action([](EditorWindow& w, FakeModal&) {
+            setCell(w.stopsView(), 2, StopsModel::NameColumn, QStringLiteral("市役所前"));
+        }) << renamed;
+        Rows renumbered = fourStops();
+        renumbered[3].ticketNumber = 9;
+        QTest::newRow("ticket number") << Action([](EditorWindow& w, FakeModal&) {
+            setCell(w.stopsView(), 3, StopsModel::TicketColumn, QStringLiteral("９"));
+        }) << renumbered;
+        Rows fare = fourStops();
+        fare[3].cells[1] = 150;
+        QTest::newRow("fare cell") << Action([](EditorWindow& w, FakeModal&) {
+            setCell(w.faresView(), 3, 1, 150);
+        }) << fare;
+        Rows data = fourStops();
+        data[0].cells[kFrameSlots] = 2; // cell 41
+        QTest::newRow("data cell 41")
+            << Action([](EditorWindow& w, FakeModal&) { setCell(w.dataView(), 0, 0, 2); }) << data;
+        Rows pasted = fourStops();
+        pasted[2].cells[0] = 1;
+        pasted[2].cells[1] = 2;
+        pasted[3].cells[0] = 3;
+        pasted[3].cells[1] = 4;
+        QTest::newRow("paste a block") << Action([](EditorWindow& w, FakeModal&) {
+            QApplication::clipboard()->setText(QStringLiteral("1\t2\r\n3\t4\r\n"));
+            select(w.faresView(), 2, 0, 2, 0);
+            w.faresView().pasteClipboard();
+        }) << pasted;
+        Rows names = fourStops();
+        names[1].stopName = QStringLiteral("X");
+        names[1].ticketNumber = 7;
+        names[2].stopName = QStringLiteral("Y");
+        names[2].ticketNumber = 8;
+        QTest::newRow("paste names and numbers") << Action([](EditorWindow& w, FakeModal&) {
+            QApplication::clipboard()->setText(QStringLiteral("X\t7\nY\t8\n"));
+            select(w.stopsView(), 1, 0, 1, 0);
+            w.stopsView().pasteClipboard();
+        }) << names;
+        Rows cleared = fourStops();
+        cleared[3].cells[0] = cleared[3].cells[1] = 0;
+        QTest::newRow("clear with Delete") << Action([](EditorWindow& w, FakeModal&) {
+            select(w.faresView(), 3, 0, 3, 1);
+            QTest::keyClick(&w.faresView(), Qt::Key_Delete);
+        }) << cleared;
+        Rows filled = fourStops();
+        filled[1].cells[0] = 180;
+        filled[2].cells[0] = 200;
+        filled[3].cells[0] = 220;
+        QTest::newRow("fill by stops") << Action([](EditorWindow& w, FakeModal& m) {
+            m.execAnswers.push_back([](QDialog& d) {
+                dynamic_cast<FillDialog&>(d).setChoice(true, 0, 180, 20);
+                return int(QDialog::Accepted);
+            });
+            select(w.faresView(), 0, 0, 3, 0);
+            w.fillSelection();
+        }) << filled;
+        Rows added = fourStops();
+        added.push_back(stop(QString(), 5));
+        QTest::newRow("add a stop") << Action([](EditorWindow& w, FakeModal&) { w.addStop(); }) << added;
+        Rows inserted = fourStops();
+        inserted.insert(inserted.begin() + 1, stop(QString(), 2));
+        QTest::newRow("insert a stop") << Action([](EditorWindow& w, FakeModal&) {
+            select(w.stopsView(), 1, 0, 1, 0);
+            w.insertStop();
+        }) << inserted;
+        Rows deleted = fourStops();
+        deleted.erase(deleted.begin() + 1, deleted.begin() + 3);
+        QTest::newRow("delete two stops") << Action([](EditorWindow& w, FakeModal&) {
+            select(w.stopsView(), 1, 0, 2, 1);
+            w.deleteStops();
+        }) << deleted;
+        Rows moved = fourStops();
+        std::swap(moved[2], moved[3]);
+        QTest::newRow("move down") << Action([](EditorWindow& w, FakeModal&) {
+            select(w.stopsView(), 2, 0, 2, 0);
+            w.moveStop(1);
+        }) << moved;
+        Rows imported{stop("P", 1), stop("Q", 2, {170})};
+        QTest::newRow("import CSV") << Action([this](EditorWindow& w, FakeModal&) {
+            const QString csv = m_dir.filePath(QStringLiteral("in.csv"));
+            writeFile(csv, "\xEF\xBB\xBFrow,stop_name,ticket_number,cell1\r\n1,P,1\r\n2,Q,2,170\r\n");
+            QVERIFY(w.importCsv(csv));
+        }) << imported;
+    }
+    void everyEditUndoesAndRedoes()
+    {
+        QFETCH(Action, action);
+        QFETCH(Rows, after);
+        FakeModal modal;
+        EditorWindow window;
+        QVERIFY(window.openFile(route(fourStops())));
+        QCOMPARE(window.windowTitle(), QStringLiteral("12.hy3[*] - 運賃データ編集"));
+        QVERIFY(!window.isWindowModified());
+
+        action(window, modal);
+        QCOMPARE(modal.messages.size(), 0);
+        QCOMPARE(window.store().rows(), after);
+        QVERIFY(window.isWindowModified());
+        QCOMPARE(window.store().undoStack().count(), 1); // one step, however many cells
+
+        window.store().undoStack().undo();
+        QCOMPARE(window.store().rows(), fourStops());
+        QVERIFY(!window.isWindowModified());
+        window.store().undoStack().redo();
+        QCOMPARE(window.store().rows(), after);
+    }
+
+    void renumbersTicketsInOneStep()
+    {
+        FakeModal modal;
+        EditorWindow window;
+        Rows muddled = fourStops();
+        for (const auto& [row, ticket] : std::vector<std::pair<int, int16_t>>{{0, 5}, {1, 5}, {3, 2}})
+            muddled[size_t(row)].ticketNumber = ticket;
+        QVERIFY(window.openFile(route(muddled)));
+        window.renumberTickets();
+        QCOMPARE(window.store().rows(), fourStops());
+        QCOMPARE(window.store().undoStack().count(), 1);
+        window.store().undoStack().undo();
+        QCOMPARE(window.store().rows(), muddled);
+        window.store().undoStack().redo();
+        window.renumberTickets(); // already in order: nothing to undo
+        QCOMPARE(window.store().undoStack().count(), 1);
+    }
+
+    void keysMoveLikeASpreadsheet()
+    {
+        FakeModal modal;
+        EditorWindow window;
+        QVERIFY(window.openFile(route(fourStops())));
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        SheetView& fares = window.faresView();
+        fares.setFocus();
+        fares.setCurrentIndex(fares.model()->index(1, 0));
+        // Typing replaces the cell; Enter commits and goes down.
+        typeInto(fares, QStringLiteral("250"));
+        QCOMPARE(window.store().rows()[1].cells[0], int16_t(250));
+        QCOMPARE(fares.currentIndex().row(), 2);
+        // Tab goes right, Enter without an edit goes down.
+        QTest::keyClick(&fares, Qt::Key_Tab);
+        QCOMPARE(fares.currentIndex().column(), 1);
+        QTest::keyClick(&fares, Qt::Key_Return);
+        QCOMPARE(fares.currentIndex().row(), 3);
+        QTest::keyClick(&fares, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(fares.currentIndex(), fares.model()->index(0, 0));
+        // A word is no fare: refused, and said so.
+        fares.setCurrentIndex(fares.model()->index(3, 0));
+        typeInto(fares, QStringLiteral("abc"));
+        QCOMPARE(window.store().rows()[3].cells[0], int16_t(120));
+        QCOMPARE(modal.messages.size(), 1);
+        QCOMPARE(modal.messages[0].text, QStringLiteral("値は -32768～32767 の整数です"));
+        // A name typed in the stops list.
+        window.stopsView().setFocus();
+        window.stopsView().setCurrentIndex(window.stopsView().model()->index(0, StopsModel::NameColumn));
+        typeInto(window.stopsView(), QStringLiteral("AB"));
+        QCOMPARE(window.store().rows()[0].stopName, QStringLiteral("AB"));
+        QCOMPARE(window.stopsView().currentIndex().row(), 1);
+        // Undo and redo from the keyboard.
+        QTest::keyClick(&window.stopsView(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(window.store().rows()[0].stopName, QStringLiteral("A"));
+        QTest::keyClick(&window.stopsView(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(window.store().rows()[0].stopName, QStringLiteral("AB"));
+    }
+
+    void namesRefusedOrHintedWhileTyping_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("fits") << QStringLiteral("本町") << int(QValidator::Acceptable) << QString();
+        QTest::newRow("scrolls: only a hint")
+            << QStringLiteral("中央駅バスターミナル") << int(QValidator::Acceptable)
+            << QStringLiteral("パネルに収まらず、スクロールします");
+        QTest::newRow("no Shift-JIS form: refused")
+            << QStringLiteral("駅🚌") << int(QValidator::Invalid)
+            << QStringLiteral("Shift-JIS で書けない文字があります: 入力できません");
+    }
+    void namesRefusedOrHintedWhileTyping()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, state);
+        QFETCH(QString, hint);
+        NameDelegate delegate;
+        QStringList hints;
+        connect(&delegate, &NameDelegate::hinted, this, [&](const QString& h) { hints.append(h); });
+        QWidget parent;
+        std::unique_ptr<QWidget> editor(
+            delegate.createEditor(&parent, QStyleOptionViewItem(), QModelIndex()));
+        auto* line = qobject_cast<QLineEdit*>(editor.get());
+        QVERIFY(line);
+        QString text = typed;
+        int pos = int(text.size());
+        QCOMPARE(int(line->validator()->validate(text, pos)), state);
+        if (state == QValidator::Acceptable) line->setText(typed);
+        QCOMPARE(hints.value(hints.size() - 1), hint);
+        QCOMPARE(line->toolTip(), state == QValidator::Acceptable ? hint : QString());
+    }
+
+    void askBeforeDiscarding_data()
+    {
+        QTest::addColumn<MsgResult>("answer");
+        QTest::addColumn<bool>("goesOn");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("save") << MsgResult::Yes << true << true;
+        QTest::newRow("discard") << MsgResult::No << true << false;
+        QTest::newRow("cancel") << MsgResult::Cancel << false << false;
+    }
+    void askBeforeDiscarding()
+    {
+        QFETCH(MsgResult, answer);
+        QFETCH(bool, goesOn);
+        QFETCH(bool, saved);
+        FakeModal modal;
+        EditorWindow window;
+        const QString path = route(fourStops(), QStringLiteral("ask.hy3"));
+        QVERIFY(window.openFile(path));
+        QVERIFY(window.maybeDiscard()); // nothing changed: no question
+        QCOMPARE(modal.messages.size(), 0);
+
+        setCell(window.faresView(), 3, 0, 999);
+        modal.messageAnswers.push_back(answer);
+        QCOMPARE(window.maybeDiscard(), goesOn);
+        QCOMPARE(modal.messages.size(), 1);
+        QCOMPARE(modal.messages[0].text, QStringLiteral("ask.hy3 への変更を保存しますか？"));
+        QCOMPARE(modal.messages[0].buttons, MsgButtons::YesNoCancel);
+        QCOMPARE(contents(path) == bytesOf(fourStops()), !saved);
+
+        // Closing the window asks the same.
+        modal.messageAnswers.push_back(MsgResult::Cancel);
+        window.show();
+        QCOMPARE(window.close(), saved);
+    }
+
+    void savesAsWholeFiles()
+    {
+        FakeModal modal;
+        EditorWindow window;
+        QCOMPARE(window.windowTitle(), QStringLiteral("無題[*] - 運賃データ編集"));
+        QVERIFY(window.importCsv([this] {
+            const QString csv = m_dir.filePath(QStringLiteral("save.csv"));
+            writeFile(csv, "row,stop_name,ticket_number,cell1\n1,髙島屋前,1\n2,①番,2,-5\n");
+            return csv;
+        }()));
+        const QString path = m_dir.filePath(QStringLiteral("new/route"));
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("new")));
+        // No name yet: save asks for one, and the suffix is added.
+        modal.execAnswers.push_back(pickFile(path));
+        QVERIFY(window.save());
+        const QString saved = path + QStringLiteral(".hy3");
+        QCOMPARE(contents(saved), bytesOf(window.store().rows()));
+        QCOMPARE(window.windowTitle(), QStringLiteral("route.hy3[*] - 運賃データ編集"));
+        QVERIFY(!window.isWindowModified());
+        QVERIFY(QDir(m_dir.filePath(QStringLiteral("new"))).entryList(QDir::Files) ==
+                QStringList{"route.hy3"});
+
+        // A cancelled save-as writes nothing and keeps the name.
+        setCell(window.faresView(), 1, 0, 7);
+        QVERIFY(!window.saveAs());
+        QCOMPARE(window.filePath(), QFileInfo(saved).absoluteFilePath());
+        QVERIFY(window.isWindowModified());
+
+        // A folder that cannot take the file: told, the old file as it was.
+        const QByteArray before = contents(saved);
+        QVERIFY(!window.saveTo(m_dir.filePath(QStringLiteral("no/such/folder.hy3"))));
+        QCOMPARE(modal.messages.size(), 1);
+        QVERIFY(modal.messages[0].text.startsWith(QStringLiteral("ファイルに書き込めません")));
+        QCOMPARE(contents(saved), before);
+
+        // CSV out reads back as the same rows.
+        const QString csv = m_dir.filePath(QStringLiteral("out.csv"));
+        QVERIFY(window.exportCsv(csv));
+        QCOMPARE(std::get<Rows>(rowsFromCsv(contents(csv))), window.store().rows());
+    }
+
+    void refusesBadFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("cut short") << QByteArray("\x02\x00\x01\x00", 4)
+                                   << QStringLiteral(
+                                          "bad.hy3\n運賃データが 1 件目の停留所名の途中で終わっています");
+        QTest::newRow("negative count")
+            << QByteArray("\xFF\xFF", 2)
+            << QStringLiteral("bad.hy3\n運賃データのデータの数が正しくありません (-1)");
+    }
+    void refusesBadFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        FakeModal modal;
+        EditorWindow window;
+        QVERIFY(window.openFile(route(fourStops())));
+        const QString bad = m_dir.filePath(QStringLiteral("bad.hy3"));
+        writeFile(bad, bytes);
+        QVERIFY(!window.openFile(bad));
+        QCOMPARE(modal.messages.size(), 1);
+        QCOMPARE(modal.messages[0].text, message);
+        QCOMPARE(window.store().rows(), fourStops());
+        QVERIFY(window.filePath().endsWith(QStringLiteral("12.hy3")));
+    }
+
+    void importsATimetableTrip()
+    {
+        FakeModal modal;
+        EditorWindow window;
+        const QString feed = qEnvironmentVariable("Q58_SOURCE_DIR") + QStringLiteral("/samples/gtfs");
+        QStringList listed;
+        modal.execAnswers.push_back([&](QDialog& d) {
+            auto& dialog = dynamic_cast<TripDialog&>(d);
+            for (auto* list : dialog.findChildren<QListWidget*>())
+                for (int i = 0; i < list->count(); ++i)
+                    listed.append(list->item(i)->text());
+            dialog.choose(0);
+            return int(QDialog::Accepted);
+        });
+        QVERIFY(window.importFeed(feed));
+        QCOMPARE(listed.size(), 4);
+        QVERIFY(listed[0].contains(QStringLiteral("R10_0_0800")));
+        const Rows& rows = window.store().rows();
+        QCOMPARE(rows.size(), size_t(6));
+        QCOMPARE(rows[0].stopName, QStringLiteral("中央駅前"));
+        // The fourth stop, 緑町3丁目: 210, 210 and 180 from tickets 1 to 3.
+        QCOMPARE(rows[3].stopName, QStringLiteral("緑町3丁目"));
+        QCOMPARE(rows[3].cells[0], int16_t(210));
+        QCOMPARE(rows[3].cells[1], int16_t(210));
+        QCOMPARE(rows[3].cells[2], int16_t(180));
+        QVERIFY(window.isWindowModified());
+        window.store().undoStack().undo();
+        QCOMPARE(window.store().rows().size(), size_t(1)); // the new route it replaced
+
+        // A feed that is no feed is told, and nothing changes.
+        const QString junk = m_dir.filePath(QStringLiteral("junk.zip"));
+        writeFile(junk, "not a zip");
+        QVERIFY(!window.importFeed(junk));
+        QCOMPARE(modal.messages.size(), 1);
+        QVERIFY(modal.messages[0].text.startsWith(QStringLiteral("junk.zip\n")));
+    }
+
+    void checksAndPreviewFollowTheEdits()
+    {
+        FakeModal modal;
+        EditorWindow window;
+        QVERIFY(window.openFile(route(fourStops())));
+        QCoreApplication::processEvents();
+        QCOMPARE(window.verdictText(), QStringLiteral("区間 1 (全 4 停留所): A から始まります"));
+        window.setCheckSection(4);
+        QCOMPARE(window.verdictText(), kSectionTooLargeMessage);
+        QCOMPARE(window.findingTexts(), QStringList{QStringLiteral("問題は見つかりません")});
+
+        SheetView& fares = window.faresView();
+        fares.setFocus();
+        fares.setCurrentIndex(fares.model()->index(3, 0));
+        QCOMPARE(window.shownRow(), 3);
+        const QImage before = window.preview().image();
+        QVERIFY(!before.isNull());
+        setCell(fares, 3, 0, 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.findingTexts(),
+                 QStringList{QStringLiteral("4 番目 D: 整理券 1 からの運賃がありません")});
+        QVERIFY(window.preview().image() != before);
+        QCOMPARE(fares.model()->data(fares.model()->index(3, 0), Qt::ToolTipRole).toString(),
+                 QStringLiteral("整理券 1 からの運賃がありません"));
+        // Outside the triangle a 0 is left blank.
+        QVERIFY(!fares.model()->data(fares.model()->index(0, 0), Qt::DisplayRole).isValid());
+        window.store().undoStack().undo();
+        QCoreApplication::processEvents();
+        QCOMPARE(window.preview().image(), before);
+    }
+
+    void previewIsTheFarePanelsPicture()
+    {
+        EditorWindow window;
+        QVERIFY(window.openFile(route(fourStops())));
+        const QImage first = window.preview().image();
+        QCOMPARE(first.size(), QSize(711, 344));
+        window.stopsView().setCurrentIndex(window.stopsView().model()->index(3, 0));
+        const QImage last = window.preview().image();
+        QCOMPARE(last.size(), first.size());
+        // Slot 1 now shows 120 where the first stop showed nothing.
+        const QRect slot1(48, 129, 57, 29);
+        QVERIFY(last.copy(slot1) != first.copy(slot1));
+    }
+
+    void previewDrawsWithThePainterGiven()
+    {
+        std::vector<FareFrame> frames;
+        EditorWindow window([&](const FareFrame& f) {
+            frames.push_back(f);
+            return QImage(4, 4, QImage::Format_RGB32);
+        });
+        QVERIFY(window.openFile(route(fourStops())));
+        window.stopsView().setCurrentIndex(window.stopsView().model()->index(2, 0));
+        QVERIFY(!frames.empty());
+        QCOMPARE(frames.back().name.text, QStringLiteral("C"));
+        QCOMPARE(frames.back().slots[2].toInt(), 100);
+        QCOMPARE(window.preview().image().size(), QSize(4, 4));
+    }
+};
+
+QTEST_MAIN(TestEditorWindow)
+#include "test_editorwindow.moc"
