@@ -5,6 +5,8 @@
 #include "controls/SegmentDisplay.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
+#include "platform/SupportLibrary.h"
+#include "platform/core/PluginInfo.h"
 #include "settings/OptionsDialog.h"
 #include "settings/OptionsStore.h"
 #include "settings/SettingsFile.h"
@@ -88,9 +90,13 @@ std::optional<IniError> applySettings(const AppSettings& s)
                                                                     : 2);
     }
     if (options.refusal) return options.refusal;
-    // Without a plug-in the dialog has nothing to take, and is made when first opened.
-    if (const QString& plugin = store.options().preview.plugin; !plugin.isEmpty())
+    // The plug-in shapes the control panel now; a dialog made later
+    // describes it then (the first frame needs no dialog).
+    const QString& plugin = store.options().preview.plugin;
+    if (win::hasOptionsDialog())
         win::optionsDialog().loadPlugin(plugin);
+    else if (PluginInfo info; !plugin.isEmpty() && Tolva4_GetPlgInfo(plugin, info) != 0)
+        win::controlPanel().takePlugin(plugin, info);
 
     if (auto e = refusal(s, {66, 67, 68, 69, 70, 71, 72})) return e;
     win::controlPanel().SetCtrlDataInfo();

@@ -29,12 +29,9 @@ q58::TripSession* g_trip = nullptr;
 // dialog's creation does not create it.
 void connectToControlPanel(q58::OptionsDialog& dialog)
 {
-    QObject::connect(&dialog, &q58::OptionsDialog::pluginLoaded, &dialog,
-                     [](const QString& path, const q58::PluginInfo& info) {
-                         q58::ControlPanel& ctl = controlPanel();
-                         ctl.ticketPreview->resize(info.PreviewWidth, info.PreviewHeight);
-                         if (info.CompanyCount > 0) q58::Tolva4_SetCorpAddList(path, ctl.companyList);
-                     });
+    QObject::connect(
+        &dialog, &q58::OptionsDialog::pluginLoaded, &dialog,
+        [](const QString& path, const q58::PluginInfo& info) { controlPanel().takePlugin(path, info); });
     QObject::connect(&dialog, &q58::OptionsDialog::companyListCleared, &dialog,
                      [] { controlPanel().companyList->clear(); });
 }
@@ -106,6 +103,8 @@ q58::OptionsDialog& optionsDialog()
         // Made when first needed, it starts from the options in force, and
         // then follows the store.
         g_option->loadWidgets(options().options());
+        // The plug-in the settings load gave the control panel is described.
+        if (g_ctl) g_option->showPlugin(g_ctl->pluginInUse());
         connectToControlPanel(*g_option);
         if (g_optionMade) g_optionMade(*g_option);
     }
