@@ -1,4 +1,4 @@
-# cmake --install: the program, hy3tool and the route editor, the samples, the HTS voices, a
+# cmake --install: the program, hy3tool, the route editor and q58ctl, the samples, the HTS voices, a
 # desktop entry and the icon. The fonts come from the system's packages.
 include(GNUInstallDirs)
 
@@ -25,6 +25,9 @@ if(TARGET hy3tool)
   install(TARGETS hy3tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 install(TARGETS q58-route-editor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET q58ctl)
+  install(TARGETS q58ctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 # Samples: the route made by the build, its source and announcements, the
 # sounds, panel pictures and ticket designs.

@@ -44,8 +44,9 @@ panel stop by stop with chimes and spoken announcements.
 
 The package holds the program, hy3tool (fare data files from and to CSV),
 q58-route-editor (fare data files edited as a fare triangle with undo),
-a sample route with announcements, sounds, panel pictures and ticket
-designs, and HTS voices for Open JTalk.")
+q58ctl (drives the running emulator from a script over D-Bus), a sample
+route with announcements, sounds, panel pictures and ticket designs, and
+HTS voices for Open JTalk.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

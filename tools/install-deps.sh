@@ -23,6 +23,8 @@ pkgs=(
   # tests, benchmarks, fuzzing, whole-program checks
   libbenchmark-dev clang clang-format libclang-rt-14-dev zbar-tools
   xvfb openbox imagemagick x11-utils xdotool sox python3 desktop-file-utils unzip
+  # a private session bus for the remote's checks (dbus-run-session)
+  dbus
   # the Debian package: making (shlibdeps), checking, a fresh root to install in
   dpkg-dev appstream lintian man-db debootstrap
 )

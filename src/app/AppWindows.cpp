@@ -76,7 +76,7 @@ AppWindows::AppWindows()
     QObject::connect(m_options.get(), &OptionsStore::applied, &ctl,
                      [applier = m_applier.get()](const Options& now) { applier->apply(now); });
     m_transfer = std::make_unique<SettingsTransfer>(m_settingsRecord, panel, ctl, *m_options,
-                                                    [this]() -> OptionsDialog& { return optionsDialog(); });
+                                                    [this] { return m_optionsDialog.get(); });
 }
 
 AppWindows::~AppWindows() = default;
@@ -89,14 +89,13 @@ OptionsDialog& AppWindows::optionsDialog()
     // Made when first needed, it starts from the options in force, and then
     // follows the store.
     dialog.loadWidgets(m_options->options());
+    ControlPanel& ctl = *m_controlPanel;
+    // The plug-in the settings load gave the control panel is described.
+    dialog.showPlugin(ctl.pluginInUse());
     // The plug-in chosen in the dialog shapes the control panel's ticket
     // preview.
-    ControlPanel& ctl = *m_controlPanel;
     QObject::connect(&dialog, &OptionsDialog::pluginLoaded, &ctl,
-                     [&ctl](const QString& path, const PluginInfo& info) {
-                         ctl.ticketPreview->resize(info.PreviewWidth, info.PreviewHeight);
-                         if (info.CompanyCount > 0) Tolva4_SetCorpAddList(path, ctl.companyList);
-                     });
+                     [&ctl](const QString& path, const PluginInfo& info) { ctl.takePlugin(path, info); });
     QObject::connect(&dialog, &OptionsDialog::companyListCleared, &ctl, [&ctl] { ctl.companyList->clear(); });
     for (const auto& made : m_whenDialogMade)
         made(dialog);

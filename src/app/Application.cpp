@@ -137,7 +137,7 @@ void prepareEnvironment()
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
-int runApplication(QApplication& app)
+int runApplication(QApplication& app, const std::function<void(AppWindows&)>& started)
 {
     installFontSubstitutes();
     // Only the control panel's close request ends the run.
@@ -165,6 +165,7 @@ int runApplication(QApplication& app)
     windows.start();
     attachPanelZoom(panel, hotkeyFilePath());
     std::unique_ptr<Hotkeys> hotkeys = startHotkeys(windows);
+    if (started) started(windows);
 
     // Ended from outside, nobody is there to answer the quit question: the
     // event loops are left (a modal dialog's too), and once everything has

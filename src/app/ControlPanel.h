@@ -31,6 +31,7 @@ class OptionsDialog;
 class OptionsStore;
 class TripSession;
 struct CtrlInfo;
+struct PluginInfo;
 struct TicketPreviewValues;
 namespace backlight {
 struct Decision;
@@ -113,6 +114,10 @@ public:
     QComboBox* companyList = nullptr;
     QMenu* MnuHide = nullptr;
     QAction* MnuHideCopy = nullptr;
+    // A ticket plug-in read: the preview takes its size, and the company
+    // list its company names when it has any. pluginInUse names it.
+    void takePlugin(const QString& path, const PluginInfo& info);
+    const QString& pluginInUse() const { return m_pluginInUse; }
 
     // Client width while the preview is hidden.
     static constexpr int kClientWidth = 353;
@@ -187,6 +192,7 @@ private:
     // The route entry frame in front, whose reset button a click reaches.
     int m_frontEntry = 0;
     int16_t m_entryPanel = 0;
+    QString m_pluginInUse;
     // True: keypad digits go to the route display; false (at start): to the
     // section display.
     bool m_keypadTarget = false;

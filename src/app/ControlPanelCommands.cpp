@@ -101,6 +101,13 @@ void ControlPanel::connectCommandHandlers()
     connect(MnuHideCopy, &QAction::triggered, this, [this] { MnuHideCopy_Click(); });
 }
 
+void ControlPanel::takePlugin(const QString& path, const PluginInfo& info)
+{
+    m_pluginInUse = path;
+    ticketPreview->resize(info.PreviewWidth, info.PreviewHeight);
+    if (info.CompanyCount > 0) Tolva4_SetCorpAddList(path, companyList);
+}
+
 void ControlPanel::displayClearToggled()
 {
     m_session.setDisplayCleared(displayClearButton->isChecked());

@@ -4,6 +4,8 @@
 #include "controls/SegmentDisplay.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
+#include "platform/SupportLibrary.h"
+#include "platform/core/PluginInfo.h"
 #include "settings/OptionsDialog.h"
 #include "settings/OptionsStore.h"
 #include "settings/SettingsFile.h"
@@ -26,9 +28,9 @@ std::optional<IniError> refusal(const AppSettings& s, std::initializer_list<int>
 } // namespace
 
 SettingsTransfer::SettingsTransfer(AppSettings& record, FarePanel& panel, ControlPanel& controlPanel,
-                                   OptionsStore& options, std::function<OptionsDialog&()> optionsDialog)
+                                   OptionsStore& options, std::function<OptionsDialog*()> madeOptionsDialog)
     : m_record(record), m_panel(panel), m_controlPanel(controlPanel), m_options(options),
-      m_optionsDialog(std::move(optionsDialog))
+      m_madeOptionsDialog(std::move(madeOptionsDialog))
 {
 }
 
@@ -96,9 +98,13 @@ std::optional<IniError> SettingsTransfer::apply(const AppSettings& s)
                                                                     : 2);
     }
     if (options.refusal) return options.refusal;
-    // Without a plug-in the dialog has nothing to take, and is made when first opened.
-    if (const QString& plugin = store.options().preview.plugin; !plugin.isEmpty())
-        m_optionsDialog().loadPlugin(plugin);
+    // The plug-in shapes the control panel now; a dialog made later
+    // describes it then (the first frame needs no dialog).
+    const QString& plugin = store.options().preview.plugin;
+    if (OptionsDialog* dialog = m_madeOptionsDialog())
+        dialog->loadPlugin(plugin);
+    else if (PluginInfo info; !plugin.isEmpty() && Tolva4_GetPlgInfo(plugin, info) != 0)
+        m_controlPanel.takePlugin(plugin, info);
 
     if (auto e = refusal(s, {66, 67, 68, 69, 70, 71, 72})) return e;
     m_controlPanel.SetCtrlDataInfo(s.Ctrl);

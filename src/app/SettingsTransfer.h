@@ -18,10 +18,10 @@ class SettingsTransfer
 {
 public:
     // The staging record of the stored settings, and the windows and options
-    // it goes between. All of them outlive the transfer; the options dialog
-    // is made when first wanted.
+    // it goes between. All of them outlive the transfer. The options dialog
+    // is given only once made (else null): a load does not make it.
     SettingsTransfer(AppSettings& record, FarePanel& panel, ControlPanel& controlPanel, OptionsStore& options,
-                     std::function<OptionsDialog&()> optionsDialog);
+                     std::function<OptionsDialog*()> madeOptionsDialog);
 
     // At the end of start-up: reads the file and applies it to the windows.
     void load();
@@ -36,7 +36,7 @@ private:
     FarePanel& m_panel;
     ControlPanel& m_controlPanel;
     OptionsStore& m_options;
-    const std::function<OptionsDialog&()> m_optionsDialog;
+    const std::function<OptionsDialog*()> m_madeOptionsDialog;
 };
 
 } // namespace q58

@@ -196,43 +196,66 @@ void SegmentDisplay::resizeToPlaces()
 
 void SegmentDisplay::clearSurface()
 {
+    m_drawPending = false;
     if (m_image.size() != size()) m_image = QImage(size(), QImage::Format_RGB32);
     m_image.fill(toQColor(m_backColor));
     update();
     Q_EMIT surfaceChanged();
 }
 
-void SegmentDisplay::DrawDegit(const QVariant& value, int32_t unlit, int32_t lit)
+void SegmentDisplay::redraw()
+{
+    // The text is fixed now: the rules may change before it is drawn
+    // (showIgnoringRules restores them at once).
+    m_pendingText = degit::displayText(m_value, m_zeroMode, m_fillZero, m_shift, m_keta);
+    m_pendingSize = size();
+    m_drawPending = true;
+    update();
+    Q_EMIT surfaceChanged();
+}
+
+const QImage& SegmentDisplay::image() const
+{
+    if (m_drawPending) drawPending();
+    return m_image;
+}
+
+void SegmentDisplay::drawPending() const
+{
+    m_drawPending = false;
+    DrawDegit(m_pendingText, m_pendingSize);
+}
+
+void SegmentDisplay::DrawDegit(const QString& t, QSize surface) const
 {
     const degit::SizeClass size = degit::sizeClass(m_degitSize);
-    const QString t = degit::displayText(value, m_zeroMode, m_fillZero, m_shift, m_keta);
-
-    clearSurface();
+    if (m_image.size() != surface) m_image = QImage(surface, QImage::Format_RGB32);
+    m_image.fill(toQColor(m_backColor));
     if (m_image.isNull()) return;
     // Characters go one per place at a fixed pitch: the faces' space is
     // narrower than a digit, so laying the text out whole would drift.
     const int pitch = size.placeWidth + m_charExtra;
-    const QRgb unlitRgb = toQColor(unlit).rgb();
+    const QRgb unlitRgb = toQColor(m_baseForeColor).rgb();
     for (int i = 0; i < m_keta; ++i)
         drawDegitChar(m_image, i * pitch, m_degitStyle, m_degitSize, m_degitBold, u'8', unlitRgb);
     // The value is right-aligned on the surface; a space leaves its place unlit.
-    const QRgb litRgb = toQColor(lit).rgb();
+    const QRgb litRgb = toQColor(m_degitForeColor).rgb();
     const int x0 = m_image.width() - int(t.size()) * pitch;
     for (qsizetype j = 0; j < t.size(); ++j)
         drawDegitChar(m_image, x0 + int(j) * pitch, m_degitStyle, m_degitSize, m_degitBold, t[j].unicode(),
                       litRgb);
-    Q_EMIT surfaceChanged();
 }
 
 void SegmentDisplay::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.drawImage(0, 0, m_image);
+    p.drawImage(0, 0, image());
 }
 
 void SegmentDisplay::resizeEvent(QResizeEvent*)
 {
     // The surface keeps what is drawn; new area shows the background.
+    if (m_drawPending) drawPending();
     if (m_image.size() == size()) return;
     QImage grown(size(), QImage::Format_RGB32);
     grown.fill(toQColor(m_backColor));

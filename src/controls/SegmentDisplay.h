@@ -78,8 +78,9 @@ public:
     void writeProperties(PropertyBag& bag) const;
     void readProperties(const PropertyBag& bag);
 
-    // The retained surface, as painted.
-    const QImage& image() const { return m_image; }
+    // The retained surface, as painted. Drawing waits until it is read (or
+    // painted), so that a run of property changes draws it once.
+    const QImage& image() const;
 
 Q_SIGNALS:
     void doubleClicked();
@@ -95,8 +96,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void DrawDegit(const QVariant& value, int32_t unlit, int32_t lit);
-    void redraw() { DrawDegit(m_value, m_baseForeColor, m_degitForeColor); }
+    void DrawDegit(const QString& text, QSize size) const;
+    // Asks for the value to be drawn in the rules in force now.
+    void redraw();
+    void drawPending() const;
     void clearSurface();
     void showIgnoringRules(const QString& text);
     void resizeToPlaces();
@@ -115,7 +118,11 @@ private:
 
     bool m_degitBold = true;
     int m_charExtra = 0;
-    QImage m_image;
+    mutable QImage m_image;
+    // A draw asked for and not yet done: the text and the size it is for.
+    mutable bool m_drawPending = false;
+    QString m_pendingText;
+    QSize m_pendingSize;
 };
 
 } // namespace q58

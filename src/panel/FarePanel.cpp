@@ -138,11 +138,13 @@ void FarePanel::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     const QRect dirty = event->rect();
-    const QImage& picture = m_image.image();
+    // At 1x the parts are drawn straight into the window: no second
+    // panel-sized image is kept.
     if (!m_fullScreen && m_scale == 1) {
-        p.drawImage(dirty.topLeft(), picture, dirty);
+        m_image.paint(p, event->region());
         return;
     }
+    const QImage& picture = m_image.image();
     const QPoint origin = imageOrigin();
     if (m_fullScreen) {
         // On black, with the corners drawn black as well.

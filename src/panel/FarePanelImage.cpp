@@ -49,9 +49,7 @@ void drawLabel(QPainter& p, const QLabel& label)
 
 } // namespace
 
-FarePanelImage::FarePanelImage(QObject* parent)
-    : QObject(parent), m_holder(std::make_unique<QWidget>()),
-      m_image(kPanelWidth, kPanelHeight, QImage::Format_RGB32)
+FarePanelImage::FarePanelImage(QObject* parent) : QObject(parent), m_holder(std::make_unique<QWidget>())
 {
     m_holder->setObjectName(QStringLiteral("farePanelParts"));
     m_holder->setFixedSize(kPanelWidth, kPanelHeight);
@@ -105,7 +103,7 @@ void FarePanelImage::mark(QWidget& part)
 
 void FarePanelImage::markAll()
 {
-    const QRect all = m_image.rect();
+    const QRect all(0, 0, kPanelWidth, kPanelHeight);
     m_dirty = all;
     Q_EMIT changed(all);
 }
@@ -214,6 +212,10 @@ void FarePanelImage::showLampTest(bool on)
 
 const QImage& FarePanelImage::image()
 {
+    if (m_image.isNull()) {
+        m_image = QImage(kPanelWidth, kPanelHeight, QImage::Format_RGB32);
+        m_dirty = m_image.rect();
+    }
     if (!m_dirty.isEmpty()) compose();
     return m_image;
 }
@@ -221,13 +223,20 @@ const QImage& FarePanelImage::image()
 void FarePanelImage::compose()
 {
     QPainter p(&m_image);
-    p.setClipRegion(m_dirty);
-    p.fillRect(m_dirty.boundingRect(), Qt::black);
+    paint(p, m_dirty);
+    m_dirty = QRegion();
+}
+
+void FarePanelImage::paint(QPainter& p, const QRegion& area) const
+{
+    p.save();
+    p.setClipRegion(area, Qt::IntersectClip);
+    p.fillRect(area.boundingRect(), Qt::black);
     if (!m_background.isNull()) p.drawImage(0, 0, m_background);
     // In the order they were made, each clipped to its own place.
     for (QObject* child : m_holder->children()) {
         auto* part = qobject_cast<QWidget*>(child);
-        if (!part || part->isHidden() || !m_dirty.intersects(part->geometry())) continue;
+        if (!part || part->isHidden() || !area.intersects(part->geometry())) continue;
         p.save();
         p.setClipRect(part->geometry(), Qt::IntersectClip);
         if (const auto* digit = qobject_cast<const SegmentDisplay*>(part))
@@ -238,7 +247,7 @@ void FarePanelImage::compose()
             drawLabel(p, *label);
         p.restore();
     }
-    m_dirty = QRegion();
+    p.restore();
 }
 
 } // namespace q58

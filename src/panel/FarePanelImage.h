@@ -17,6 +17,7 @@
 #include <memory>
 
 class QLabel;
+class QPainter;
 class QWidget;
 
 namespace q58 {
@@ -69,7 +70,11 @@ public:
     void labelsChanged();
 
     // The picture, composed where something changed since the last call.
+    // Made when first asked for: a window at 1x paints the parts itself.
     const QImage& image();
+    // Draws the picture's area onto p (at the picture's coordinates) from
+    // the parts, without composing the image.
+    void paint(QPainter& p, const QRegion& area) const;
 
 Q_SIGNALS:
     // The part of the 1x picture that is to be composed again.

@@ -184,6 +184,9 @@ public:
 
     // The ticket preview page (OptionsDialogPreviewPage.cpp).
     int32_t loadPlugin(const QString& path);
+    // Describes a readable plug-in on the page (notes and properties),
+    // telling no one; false, changing nothing, for any other path.
+    bool showPlugin(const QString& path);
     void pickPlugin();    // choose the plug-in
     void clearPlugin();   // clear the plug-in
     void pickFixedDate(); // choose the fixed date
@@ -210,6 +213,8 @@ private:
     void connectPickerHandlers();
     void connectPreviewHandlers();
     void prepareControls();
+    // Reads a plug-in into info and describes it on the page.
+    bool describePlugin(const QString& path, PluginInfo& info);
 
     OptionsStore& m_store;
     CustomColours& m_customColours;

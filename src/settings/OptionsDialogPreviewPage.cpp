@@ -53,14 +53,25 @@ void OptionsDialog::connectPreviewHandlers()
     connect(fixedDatePickButton, &QPushButton::clicked, this, [this] { pickFixedDate(); });
 }
 
-int32_t OptionsDialog::loadPlugin(const QString& path)
+bool OptionsDialog::describePlugin(const QString& path, PluginInfo& info)
 {
-    if (path.isEmpty()) return 0;
-    PluginInfo info;
-    if (Tolva4_GetPlgInfo(path, info) == 0) return 0;
+    if (path.isEmpty() || Tolva4_GetPlgInfo(path, info) == 0) return false;
     Tolva4_SetPlgComment(path, pluginNotes);
     pluginProperties->clear();
     pluginProperties->addItems(propertyLines(info));
+    return true;
+}
+
+bool OptionsDialog::showPlugin(const QString& path)
+{
+    PluginInfo info;
+    return describePlugin(path, info);
+}
+
+int32_t OptionsDialog::loadPlugin(const QString& path)
+{
+    PluginInfo info;
+    if (!describePlugin(path, info)) return 0;
     Q_EMIT pluginLoaded(path, info);
     return 2;
 }

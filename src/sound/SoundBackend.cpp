@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <atomic>
 #include <dlfcn.h>
 #include <filesystem>
@@ -70,6 +71,15 @@ SoundBackend* soundBackend()
 bool soundBackendLoaded()
 {
     return g_loaded.load();
+}
+
+bool soundBackendFound()
+{
+    const std::vector<std::filesystem::path> places = modulePlaces();
+    return std::any_of(places.begin(), places.end(), [](const std::filesystem::path& place) {
+        std::error_code error;
+        return std::filesystem::is_regular_file(place, error);
+    });
 }
 
 std::shared_ptr<const audio::Samples> renderMidi(const QString& path, const std::function<bool()>& cancelled)

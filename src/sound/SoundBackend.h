@@ -71,5 +71,7 @@ using SoundBackendEntry = SoundBackend* (*)();
 SoundBackend* soundBackend();
 // True once the module has been loaded. For tests.
 bool soundBackendLoaded();
+// Whether the module is there to be loaded; loads nothing.
+bool soundBackendFound();
 
 } // namespace q58

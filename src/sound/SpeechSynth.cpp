@@ -5,6 +5,12 @@
 
 namespace q58 {
 
+QStringList espeakVoices()
+{
+    return {QStringLiteral("ja"), QStringLiteral("ja+f2"), QStringLiteral("ja+f4"), QStringLiteral("ja+m3"),
+            QStringLiteral("ja+m7")};
+}
+
 QString speakableText(const QString& text)
 {
     if (text.size() <= kMaxSpeechChars) return text;

@@ -54,6 +54,13 @@ std::unique_ptr<Synthesiser> makeOpenJTalk();
 // MeCab pronunciations spoken by espeak-ng's Japanese voice; nullptr when
 // either library cannot start.
 std::unique_ptr<Synthesiser> makeEspeak();
+// The same, started on its first synthesis, so that making it loads
+// nothing; nullptr when the sound module or MeCab's dictionary is missing.
+std::unique_ptr<Synthesiser> makeDeferredEspeak();
+// The voices of espeak-ng's Japanese synthesiser, the default first.
+QStringList espeakVoices();
+// The MeCab dictionary its pronunciations come from.
+inline constexpr char kMecabDictionary[] = "/var/lib/mecab/dic/ipadic-utf8";
 
 // The folders searched for HTS voices, in order of preference.
 QStringList voiceFolders();

@@ -1,12 +1,36 @@
 #include "sound/SpeechSynthEngine.h"
 
 #include "platform/Modal.h"
+#include "sound/SoundBackend.h"
 #include "sound/SpeechSettingsDialog.h"
+
+#include <QFileInfo>
+#include <mutex>
 
 namespace q58 {
 namespace {
 constexpr size_t kKeepReady = 4;
 constexpr int kMixerFull = 128;
+
+// espeak-ng and MeCab come with the sound module and MeCab's dictionary,
+// which start-up need not load: they start on the first synthesis, on the
+// engine's worker. Whether they can is judged by the files being there.
+class DeferredEspeak final : public Synthesiser
+{
+public:
+    QStringList voices() const override { return espeakVoices(); }
+    QString defaultVoice() const override { return espeakVoices().first(); }
+    QByteArray synthesise(const QString& text, const VoiceSettings& settings,
+                          const std::function<bool()>& cancelled) override
+    {
+        std::call_once(m_started, [this] { m_espeak = makeEspeak(); });
+        return m_espeak ? m_espeak->synthesise(text, settings, cancelled) : QByteArray();
+    }
+
+private:
+    std::once_flag m_started;
+    std::unique_ptr<Synthesiser> m_espeak;
+};
 } // namespace
 
 SpeechSynthEngine::SpeechSynthEngine(std::unique_ptr<Synthesiser> synth) : m_synth(std::move(synth))
@@ -204,11 +228,18 @@ int SpeechSynthEngine::channelLocked()
     return m_channel;
 }
 
+std::unique_ptr<Synthesiser> makeDeferredEspeak()
+{
+    if (!soundBackendFound() || !QFileInfo(QString::fromLatin1(kMecabDictionary)).isDir()) return nullptr;
+    return std::make_unique<DeferredEspeak>();
+}
+
 std::unique_ptr<SpeechEngine> createSpeechEngine(SynthChoice choice)
 {
     std::unique_ptr<Synthesiser> synth;
     if (choice != SynthChoice::Espeak) synth = makeOpenJTalk();
-    if (!synth && choice != SynthChoice::OpenJTalk) synth = makeEspeak();
+    if (!synth && choice == SynthChoice::Auto) synth = makeDeferredEspeak();
+    if (!synth && choice == SynthChoice::Espeak) synth = makeEspeak();
     if (!synth) return nullptr;
     return std::make_unique<SpeechSynthEngine>(std::move(synth));
 }

@@ -134,7 +134,18 @@ class TestSpeech : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    // First, while nothing in this run has opened the device yet.
+    // First, while nothing in this run has loaded the sound module: espeak-ng
+    // made for start-up loads nothing until it synthesises.
+    void espeakMadeForStartUpLoadsNothing()
+    {
+        const auto synth = makeDeferredEspeak();
+        if (!synth) QSKIP("the sound module or MeCab's dictionary is not there");
+        QCOMPARE(synth->voices(), espeakVoices());
+        QCOMPARE(synth->defaultVoice(), QStringLiteral("ja"));
+        QVERIFY(!soundBackendLoaded());
+    }
+
+    // While nothing in this run has opened the device yet.
     void theDeviceOpensOnTheFirstSpeak()
     {
         QVERIFY(!audio::needed());
@@ -173,14 +184,15 @@ private Q_SLOTS:
 
     void synthesisersMakeSound_data()
     {
-        QTest::addColumn<bool>("openJTalk");
-        QTest::newRow("Open JTalk") << true;
-        QTest::newRow("MeCab + espeak-ng") << false;
+        QTest::addColumn<int>("which"); // 0 Open JTalk, 1 espeak-ng, 2 espeak-ng started late
+        QTest::newRow("Open JTalk") << 0;
+        QTest::newRow("MeCab + espeak-ng") << 1;
+        QTest::newRow("MeCab + espeak-ng, started late") << 2;
     }
     void synthesisersMakeSound()
     {
-        QFETCH(bool, openJTalk);
-        const auto synth = openJTalk ? makeOpenJTalk() : makeEspeak();
+        QFETCH(int, which);
+        const auto synth = which == 0 ? makeOpenJTalk() : which == 1 ? makeEspeak() : makeDeferredEspeak();
         if (!synth) QSKIP("synthesiser or voice not installed");
         VoiceSettings s;
         s.voice = synth->defaultVoice();

@@ -25,6 +25,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -233,6 +235,49 @@ private Q_SLOTS:
         QCOMPARE(bytes.mid(4, 2), QByteArray("\x01\x00", 2));
         QCOMPARE(bytes.mid(20, 2), QByteArray("\x00\x00", 2));
         QCOMPARE(bytes.mid(22, 2), QByteArray("\xFF\xFF", 2));
+        QVERIFY(m_modal->messages.isEmpty());
+    }
+
+    // A plug-in named in the file shapes the control panel at start without
+    // making the options dialog (nor saying anything when it cannot be
+    // read); the dialog describes it when first made, leaving the control
+    // panel as it is.
+    void pluginAtStartNeedsNoDialog_data()
+    {
+        QTest::addColumn<QString>("plugin");
+        QTest::addColumn<QSize>("preview"); // empty: as without a plug-in
+        QTest::addColumn<int>("companies");
+        QTest::newRow("plain") << sourceFile(QStringLiteral("samples/plain.4SP")) << QSize(224, 112) << 0;
+        QTest::newRow("two companies")
+            << sourceFile(QStringLiteral("samples/barcode.4SP")) << QSize(228, 112) << 2;
+        QTest::newRow("missing") << m_config.filePath(QStringLiteral("none.4SP")) << QSize() << 0;
+    }
+    void pluginAtStartNeedsNoDialog()
+    {
+        QFETCH(QString, plugin);
+        QFETCH(QSize, preview);
+        QFETCH(int, companies);
+        start();
+        const QSize plainPreview = m_app->controlPanel().ticketPreview->size();
+        m_app.reset();
+        AppSettings s = firstStart();
+        s.options.preview.plugin = plugin;
+        QVERIFY(writeFile(writeSettings(s)));
+
+        start();
+        QVERIFY(m_modal->messages.isEmpty());
+        QVERIFY(!m_app->hasOptionsDialog());
+        ControlPanel& ctl = m_app->controlPanel();
+        QCOMPARE(ctl.ticketPreview->size(), preview.isEmpty() ? plainPreview : preview);
+        QCOMPARE(ctl.companyList->count(), companies);
+        if (companies > 0) ctl.companyList->setCurrentIndex(1);
+
+        OptionsDialog& option = m_app->optionsDialog();
+        QCOMPARE(option.pluginEdit->text(), plugin);
+        QCOMPARE(option.pluginNotes->toPlainText().isEmpty(), preview.isEmpty());
+        QCOMPARE(option.pluginProperties->count() == 0, preview.isEmpty());
+        QCOMPARE(ctl.companyList->count(), companies);
+        QCOMPARE(ctl.companyList->currentIndex(), companies > 0 ? 1 : -1);
         QVERIFY(m_modal->messages.isEmpty());
     }
 

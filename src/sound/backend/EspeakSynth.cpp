@@ -12,8 +12,7 @@
 namespace q58::backend {
 namespace {
 
-const QStringList kVoices{QStringLiteral("ja"), QStringLiteral("ja+f2"), QStringLiteral("ja+f4"),
-                          QStringLiteral("ja+m3"), QStringLiteral("ja+m7")};
+const QStringList kVoices = espeakVoices();
 
 // espeak-ng keeps one global engine per process: initialised once, and used
 // under this lock by every synthesiser.

@@ -8,7 +8,7 @@
 
 namespace q58::backend {
 namespace {
-const char* const kDictionary = "/var/lib/mecab/dic/ipadic-utf8";
+const char* const kDictionary = kMecabDictionary;
 constexpr int kPronunciationField = 8;
 
 class MecabTagger final : public MecabReader

@@ -1,0 +1,239 @@
+#include "app/RemotePanel.h"
+
+#include "app/ControlPanel.h"
+#include "app/FrameBox.h"
+#include "controls/SegmentDisplay.h"
+#include "controls/core/SegmentRules.h"
+#include "panel/FarePanel.h"
+#include "platform/Modal.h"
+#include "remote/core/RemoteRefusals.h"
+#include "sound/AnnouncementTape.h"
+#include "trip/TripSession.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+
+namespace q58 {
+namespace {
+
+constexpr int kOperatorWatchMs = 100;
+constexpr int kRetryMs = 5;
+
+// For as long as it lives, a message box is not shown but kept as the
+// command's refusal, answered as its safe button; no other dialog opens.
+class KeptMessages final : public ModalHandler
+{
+public:
+    KeptMessages() : m_before(modal()) { setModalHandler(this); }
+    ~KeptMessages() override { setModalHandler(&m_before); }
+    KeptMessages(const KeptMessages&) = delete;
+    KeptMessages& operator=(const KeptMessages&) = delete;
+
+    const std::optional<QString>& first() const { return m_first; }
+
+    MsgResult message(QWidget*, const MessageRequest& request) override
+    {
+        if (!m_first) m_first = request.text;
+        switch (request.buttons) {
+        case MsgButtons::Ok:
+            return MsgResult::Ok;
+        case MsgButtons::YesNo:
+            return MsgResult::No;
+        case MsgButtons::OkCancel:
+        case MsgButtons::YesNoCancel:
+            break;
+        }
+        return MsgResult::Cancel;
+    }
+    int32_t digitDialog(QWidget*, int16_t, DigitDialogValues&) override { return 0; }
+    void textBox(QWidget*, const QString&) override {}
+    int32_t dateDialog(QWidget*, SystemTime&) override { return 0; }
+    int32_t colourDialog(QWidget*, int32_t&, CustomColours&) override { return 0; }
+    QString openFile(QWidget*, const QList<FileFilter>&, const QString&) override { return {}; }
+    QString chooseFolder(QWidget*, const QString&) override { return {}; }
+    int exec(QDialog&) override { return 0; }
+
+private:
+    ModalHandler& m_before;
+    std::optional<QString> m_first;
+};
+
+// A toggle set to a state rather than pressed: already there, nothing to do.
+void setChecked(QAbstractButton& toggle, bool on)
+{
+    if (toggle.isChecked() != on) toggle.toggle();
+}
+
+// What a slot's digits show of a value, by their zero rule, fill and shift.
+QString shownText(const SegmentDisplay& digit, const QVariant& value)
+{
+    return degit::displayText(value, digit.ZeroMode(), digit.FillZero(), digit.Shift(), digit.places())
+        .trimmed();
+}
+
+void bringToFront(QWidget& window)
+{
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+} // namespace
+
+RemotePanel::RemotePanel(ControlPanel& control, FarePanel& panel)
+    : m_control(control), m_panel(panel), m_session(control.session())
+{
+    setParent(&control);
+    // Each of the session's frames as it is shown, inside the command that
+    // shows it: its state is whole by then.
+    connect(&m_session, &TripSession::frameChanged, this, [this] { Q_EMIT frameChanged(); });
+    connect(&m_session, &TripSession::backlightChanged, this, [this] { Q_EMIT frameChanged(); });
+    connect(&m_session, &TripSession::lampTest, this, [this](bool on) {
+        m_lampTest = on;
+        // Off is followed at once by the first stop's frame.
+        if (on) Q_EMIT frameChanged();
+    });
+    m_operatorWatch.setInterval(kOperatorWatchMs);
+    connect(&m_operatorWatch, &QTimer::timeout, this, &RemotePanel::look);
+    m_operatorWatch.start();
+}
+
+// Never in the middle of a command (a yield during its sound or lamp test):
+// the trip could be half changed. Looked at again next time.
+void RemotePanel::look()
+{
+    if (!m_session.running()) Q_EMIT frameChanged();
+}
+
+void RemotePanel::run(const RemoteCommand& command, Done done)
+{
+    // A command of the operator's is still running (a sound played to its
+    // end yields to the event loop): this one waits its turn rather than
+    // being dropped as a press would be.
+    if (m_session.running()) {
+        QTimer::singleShot(kRetryMs, this, [this, command, done = std::move(done)]() mutable {
+            run(command, std::move(done));
+        });
+        return;
+    }
+    // The operator has a dialog open (options, a message, the quit
+    // question), which keeps the panel's controls from being used.
+    if (QApplication::activeModalWidget() || !m_control.isEnabled()) return done(kRemoteDialogOpen);
+    const std::optional<QString> refusal = carryOut(command);
+    Q_EMIT frameChanged();
+    done(refusal);
+}
+
+std::optional<QString> RemotePanel::carryOut(const RemoteCommand& command)
+{
+    const KeptMessages kept;
+    std::optional<QString> refusal;
+    switch (command.verb) {
+    case RemoteVerb::Reset:
+        refusal = reset(command.route, command.section);
+        break;
+    case RemoteVerb::Forward:
+    case RemoteVerb::Back:
+        refusal = step(command.verb == RemoteVerb::Forward);
+        break;
+    case RemoteVerb::DisplayClear:
+        if (!m_session.steppable()) return kRemoteNotReset;
+        setChecked(*m_control.displayClearButton, command.on);
+        break;
+    case RemoteVerb::Backlight:
+        m_control.selectBacklight(int16_t(command.backlight));
+        break;
+    case RemoteVerb::LateNight:
+        if (m_session.state().cleared) return kRemoteDisplayCleared;
+        setChecked(*m_control.lateNightBox, command.on);
+        break;
+    case RemoteVerb::TapeNext:
+    case RemoteVerb::TapeBack:
+    case RemoteVerb::TapeStop:
+        refusal = tape(command.verb);
+        break;
+    case RemoteVerb::Preview:
+        m_control.Check4->setChecked(command.on);
+        break;
+    }
+    return refusal ? refusal : kept.first();
+}
+
+// The route and section as the entry gives them to the session; its
+// refusal is the message box the panel would show.
+std::optional<QString> RemotePanel::reset(int route, int section)
+{
+    // Display clear disables the route entry.
+    if (m_session.state().cleared) return kRemoteDisplayCleared;
+    std::optional<QString> refusal;
+    const QMetaObject::Connection refused =
+        connect(&m_session, &TripSession::refused, this, [&refusal](const QString& message) {
+            if (!refusal) refusal = message;
+        });
+    m_session.reset(QString::number(route), QString::number(section));
+    disconnect(refused);
+    return refusal;
+}
+
+std::optional<QString> RemotePanel::step(bool forward)
+{
+    const TripState& trip = m_session.state();
+    if (!m_session.steppable()) return kRemoteNotReset;
+    if (trip.cleared) return kRemoteDisplayCleared;
+    if (!steppedRow(trip.row, trip.loadedRows, forward)) return forward ? kRemoteLastStop : kRemoteFirstStop;
+    // As the buttons and hotkeys step.
+    forward ? m_session.forward() : m_session.back();
+    return std::nullopt;
+}
+
+std::optional<QString> RemotePanel::tape(RemoteVerb verb)
+{
+    QPushButton* button = verb == RemoteVerb::TapeNext   ? m_control.tapeNextButton
+                          : verb == RemoteVerb::TapeBack ? m_control.tapeBackButton
+                                                         : m_control.tapeStopButton;
+    if (!button->isEnabled()) return kRemoteTapeUnavailable;
+    if (verb == RemoteVerb::TapeNext) m_session.tapeNext();
+    if (verb == RemoteVerb::TapeBack) m_session.tapeBack();
+    if (verb == RemoteVerb::TapeStop) m_session.tapeStop();
+    return std::nullopt;
+}
+
+RemoteState RemotePanel::state() const
+{
+    const TripState& trip = m_session.state();
+    const FareFrame& frame = m_session.frame();
+    RemoteState state;
+    const bool reset = trip.loadedRows > 0;
+    state.route = trip.routeDigits;
+    state.section = trip.startSection;
+    state.row = reset ? trip.row : 0;
+    state.displayCleared = trip.cleared;
+    if (!frame.cleared) state.stopName = frame.name.text;
+    for (int k = 1; k <= kRemoteSlots; ++k) {
+        const SegmentDisplay& digit = *m_panel.fareDigits[std::size_t(k)];
+        QString& shown = state.slots[std::size_t(k - 1)];
+        if (m_lampTest)
+            shown = QString(digit.places(), u'8');
+        else if (!frame.cleared)
+            shown = shownText(digit, frame.slots[std::size_t(k)]);
+    }
+    state.backlight = RemoteBacklight(std::clamp<int>(trip.backlight, 0, 2));
+    state.lateNight = trip.lateNight;
+    state.previewShown = m_control.Check4->isChecked();
+    state.tape.available = m_control.tapeNextButton->isEnabled();
+    state.tape.index = AnnouncementIndex();
+    state.tape.count = AnnouncementCount();
+    return state;
+}
+
+void RemotePanel::raiseWindows()
+{
+    bringToFront(m_panel);
+    bringToFront(m_control);
+}
+
+} // namespace q58

@@ -1,0 +1,148 @@
+#include "remote/core/RemoteCommand.h"
+
+#include <array>
+#include <utility>
+
+namespace q58 {
+namespace {
+
+// Whole numbers in plain digits only: "+1", " 1" or "1e3" are not a route.
+std::optional<int> plainNumber(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 9) return std::nullopt;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9') return std::nullopt;
+    return text.toInt();
+}
+
+std::optional<bool> onOff(const QString& word)
+{
+    if (word == QLatin1String("on")) return true;
+    if (word == QLatin1String("off")) return false;
+    return std::nullopt;
+}
+
+CtlUsageError usage(const QString& message)
+{
+    return {message + QStringLiteral(" (see q58ctl --help)")};
+}
+
+RemoteCommand verbOnly(RemoteVerb verb)
+{
+    RemoteCommand command;
+    command.verb = verb;
+    return command;
+}
+
+std::variant<CtlRequest, CtlUsageError> parseSwitch(RemoteVerb verb, const QStringList& arguments)
+{
+    const QString& name = arguments[0];
+    if (arguments.size() != 2) return usage(name + QStringLiteral(" takes on or off"));
+    const auto on = onOff(arguments[1]);
+    if (!on) return usage(name + QStringLiteral(" takes on or off, not \"") + arguments[1] + u'"');
+    RemoteCommand command = verbOnly(verb);
+    command.on = *on;
+    return CtlRequest(command);
+}
+
+std::variant<CtlRequest, CtlUsageError> parseReset(const QStringList& arguments)
+{
+    if (arguments.size() != 3) return usage(QStringLiteral("reset takes ROUTE SECTION"));
+    const auto route = plainNumber(arguments[1]);
+    const auto section = plainNumber(arguments[2]);
+    if (!route || !section) return usage(QStringLiteral("reset takes ROUTE SECTION as whole numbers"));
+    if (const auto fault = resetArgumentFault(*route, *section)) return usage(*fault);
+    RemoteCommand command = verbOnly(RemoteVerb::Reset);
+    command.route = *route;
+    command.section = *section;
+    return CtlRequest(command);
+}
+
+std::variant<CtlRequest, CtlUsageError> parseTape(const QStringList& arguments)
+{
+    static const std::array<std::pair<const char*, RemoteVerb>, 3> kTape = {{
+        {"next", RemoteVerb::TapeNext},
+        {"back", RemoteVerb::TapeBack},
+        {"stop", RemoteVerb::TapeStop},
+    }};
+    if (arguments.size() == 2)
+        for (const auto& [word, verb] : kTape)
+            if (arguments[1] == QLatin1String(word)) return CtlRequest(verbOnly(verb));
+    return usage(QStringLiteral("tape takes next, back or stop"));
+}
+
+std::variant<CtlRequest, CtlUsageError> parseBacklight(const QStringList& arguments)
+{
+    const auto state = arguments.size() == 2 ? backlightFromName(arguments[1]) : std::nullopt;
+    if (!state) return usage(QStringLiteral("backlight takes off, on1 or on2"));
+    RemoteCommand command = verbOnly(RemoteVerb::Backlight);
+    command.backlight = *state;
+    return CtlRequest(command);
+}
+
+} // namespace
+
+std::optional<QString> resetArgumentFault(int route, int section)
+{
+    if (route < 0 || route > kRemoteRouteMax)
+        return QStringLiteral("route %1 is outside 0..%2").arg(route).arg(kRemoteRouteMax);
+    if (section < kRemoteSectionMin || section > kRemoteSectionMax)
+        return QStringLiteral("section %1 is outside %2..%3")
+            .arg(section)
+            .arg(kRemoteSectionMin)
+            .arg(kRemoteSectionMax);
+    return std::nullopt;
+}
+
+std::variant<CtlRequest, CtlUsageError> parseCtlArguments(const QStringList& arguments)
+{
+    if (arguments.isEmpty()) return usage(QStringLiteral("no command given"));
+    const QString& name = arguments[0];
+    const auto alone = [&](CtlRequest request) -> std::variant<CtlRequest, CtlUsageError> {
+        if (arguments.size() != 1) return usage(name + QStringLiteral(" takes no arguments"));
+        return request;
+    };
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help"))
+        return alone(CtlQuery::Help);
+    if (name == QLatin1String("status")) return alone(CtlQuery::Status);
+    if (name == QLatin1String("watch")) return alone(CtlQuery::Watch);
+    if (name == QLatin1String("forward")) return alone(verbOnly(RemoteVerb::Forward));
+    if (name == QLatin1String("back")) return alone(verbOnly(RemoteVerb::Back));
+    if (name == QLatin1String("reset")) return parseReset(arguments);
+    if (name == QLatin1String("clear")) return parseSwitch(RemoteVerb::DisplayClear, arguments);
+    if (name == QLatin1String("late-night")) return parseSwitch(RemoteVerb::LateNight, arguments);
+    if (name == QLatin1String("preview")) return parseSwitch(RemoteVerb::Preview, arguments);
+    if (name == QLatin1String("backlight")) return parseBacklight(arguments);
+    if (name == QLatin1String("tape")) return parseTape(arguments);
+    return usage(QStringLiteral("unknown command \"") + name + u'"');
+}
+
+QString ctlUsage()
+{
+    return QStringLiteral(
+        "Usage: q58ctl COMMAND\n"
+        "Drives the running Q58 emulator of this session over the D-Bus session bus.\n"
+        "\n"
+        "Commands, each carried out as the control panel's button does it:\n"
+        "  reset ROUTE SECTION    set the route (0..99999) and the section (1..300);\n"
+        "                         returns after the lamp test\n"
+        "  forward | back         step the fare data one stop\n"
+        "  clear on|off           display clear\n"
+        "  backlight off|on1|on2  the backlight\n"
+        "  late-night on|off      the late-night fare\n"
+        "  tape next|back|stop    the announcement tape\n"
+        "  preview on|off         show or hide the ticket preview\n"
+        "\n"
+        "Queries:\n"
+        "  status                 the state as one JSON object\n"
+        "  watch                  one JSON object per line at each change, until interrupted\n"
+        "\n"
+        "JSON fields: route, section, row, stop_name, fares (40 entries: the number shown\n"
+        "in each slot, null where blank), backlight (\"off\", \"on1\", \"on2\"), late_night,\n"
+        "display_cleared, preview_shown, tape {available, index, count}.\n"
+        "\n"
+        "Exit status: 0 carried out, 1 refused (the reason on standard error; also a\n"
+        "command line q58ctl cannot read), 2 no emulator answers.\n");
+}
+
+} // namespace q58

@@ -1,0 +1,61 @@
+#pragma once
+// The commands a remote can give, each one of the control panel's, with the
+// checks of their arguments, and the reading of q58ctl's command line.
+#include "remote/core/RemoteState.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+
+namespace q58 {
+
+enum class RemoteVerb {
+    Reset,
+    Forward,
+    Back,
+    DisplayClear,
+    Backlight,
+    LateNight,
+    TapeNext,
+    TapeBack,
+    TapeStop,
+    Preview,
+};
+
+struct RemoteCommand
+{
+    RemoteVerb verb = RemoteVerb::Forward;
+    int route = 0;   // Reset
+    int section = 0; // Reset
+    bool on = false; // DisplayClear, LateNight, Preview
+    RemoteBacklight backlight = RemoteBacklight::Off;
+    friend bool operator==(const RemoteCommand&, const RemoteCommand&) = default;
+};
+
+// The range the route entry takes: five digits, and sections 1..300.
+constexpr int kRemoteRouteMax = 99999;
+constexpr int kRemoteSectionMin = 1;
+constexpr int kRemoteSectionMax = 300;
+
+// Why a reset's arguments cannot be taken, or nothing when they can.
+std::optional<QString> resetArgumentFault(int route, int section);
+
+// What q58ctl was asked: a command for the emulator, its state once, its
+// states as they change, or the usage text.
+enum class CtlQuery { Status, Watch, Help };
+using CtlRequest = std::variant<RemoteCommand, CtlQuery>;
+
+struct CtlUsageError
+{
+    QString message;
+};
+
+// The arguments after the program's name.
+std::variant<CtlRequest, CtlUsageError> parseCtlArguments(const QStringList& arguments);
+
+// q58ctl --help.
+QString ctlUsage();
+
+} // namespace q58

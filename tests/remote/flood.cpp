@@ -1,0 +1,45 @@
+// Load for the whole-program check: N calls alternating Forward and Back,
+// sent as fast as the bus takes them without waiting for replies, then every
+// reply awaited. Prints what came back; exits 0 when every call was carried
+// out. Usage: remote_flood N
+#include "remote/core/RemoteNames.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusPendingCallWatcher>
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int count = argc > 1 ? std::atoi(argv[1]) : 0;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (count <= 0 || !bus.isConnected()) return 2;
+    int waiting = count;
+    int refused = 0;
+    QString firstError;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < count; ++i) {
+        const QString method = i % 2 == 0 ? QStringLiteral("Forward") : QStringLiteral("Back");
+        const QDBusMessage call = QDBusMessage::createMethodCall(q58::kRemoteService, q58::kRemotePath,
+                                                                 q58::kRemoteInterface, method);
+        auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 10 * 60 * 1000), &app);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &app, [&, watcher] {
+            if (watcher->isError()) {
+                ++refused;
+                if (firstError.isEmpty())
+                    firstError = watcher->error().name() + u' ' + watcher->error().message();
+            }
+            watcher->deleteLater();
+            if (--waiting == 0) app.quit();
+        });
+    }
+    const double sentMs = double(clock.nsecsElapsed()) / 1e6;
+    app.exec();
+    std::printf("sent %d in %.0f ms, all answered in %.0f ms, %d errors %s\n", count, sentMs,
+                double(clock.nsecsElapsed()) / 1e6, refused, firstError.toUtf8().constData());
+    return refused == 0 ? 0 : 1;
+}
