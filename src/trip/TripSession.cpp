@@ -21,20 +21,6 @@ QString withSeparator(const QString& folder)
     return folder + QLatin1Char('\\');
 }
 
-backlight::Options backlightOptions(const Options& options)
-{
-    const Options::PanelPictures& pictures = options.panelPictures;
-    backlight::Options o;
-    o.individual = pictures.mode.secondSelected();
-    for (int s = 0; s < backlight::kStateCount; ++s) {
-        const auto i = size_t(s);
-        o.userPanel[i] = pictures.byBacklight[i].secondSelected();
-        o.paths[i] = pictures.userFiles[i];
-        o.labelColour[i] = options.ticketLabels.colourByBacklight[i];
-    }
-    return o;
-}
-
 // The panel as the start leaves it: every slot 0, no name.
 FareFrame startFrame()
 {
@@ -140,7 +126,7 @@ void TripSession::setDisplayCleared(bool cleared)
 void TripSession::setBacklight(int16_t state)
 {
     m_state.backlight = state;
-    Q_EMIT backlightChanged(backlight::decide(state, backlightOptions(m_options)));
+    Q_EMIT backlightChanged(backlight::decide(state, backlight::fromOptions(m_options)));
 }
 
 void TripSession::setLateNight(bool lateNight)

@@ -1,6 +1,7 @@
 // The route editor's document: edits and their inverses, pasted blocks,
 // fills, checks and the round trip through the fare data file, on small
 // routes made here.
+#include "RouteRows.h"
 #include "editor/core/BlockText.h"
 #include "editor/core/FillRules.h"
 #include "editor/core/RouteChecks.h"
@@ -12,6 +13,8 @@
 
 using namespace q58;
 using namespace q58::editor;
+using q58::test::fourStops;
+using q58::test::stop;
 
 Q_DECLARE_METATYPE(q58::editor::Rows)
 Q_DECLARE_METATYPE(q58::editor::Edit)
@@ -21,21 +24,6 @@ Q_DECLARE_METATYPE(std::vector<q58::editor::CellChange>)
 Q_DECLARE_METATYPE(std::optional<int16_t>)
 
 namespace {
-
-FareRecord stop(const QString& name, int16_t ticket, std::vector<int16_t> cells = {})
-{
-    FareRecord r;
-    r.stopName = name;
-    r.ticketNumber = ticket;
-    std::copy(cells.begin(), cells.end(), r.cells.begin());
-    return r;
-}
-
-// Four stops numbered one by one, the triangle filled at 100 + 10 per stop.
-Rows fourStops()
-{
-    return {stop("A", 1), stop("B", 2, {100}), stop("C", 3, {110, 100}), stop("D", 4, {120, 110, 100})};
-}
 
 Rows with(Rows rows, int row, int cell, int16_t value)
 {

@@ -3,6 +3,7 @@
 // modal seam, files written whole, a timetable trip imported, the checks
 // and the preview following the edits.
 #include "FakeModal.h"
+#include "RouteRows.h"
 #include "editor/EditorDialogs.h"
 #include "editor/EditorWindow.h"
 #include "editor/NameDelegate.h"
@@ -23,25 +24,13 @@
 using namespace q58;
 using namespace q58::editor;
 using q58::test::FakeModal;
+using q58::test::fourStops;
+using q58::test::stop;
 
 using Action = std::function<void(EditorWindow&, FakeModal&)>;
 Q_DECLARE_METATYPE(Action)
 
 namespace {
-
-FareRecord stop(const QString& name, int16_t ticket, std::vector<int16_t> cells = {})
-{
-    FareRecord r;
-    r.stopName = name;
-    r.ticketNumber = ticket;
-    std::copy(cells.begin(), cells.end(), r.cells.begin());
-    return r;
-}
-
-Rows fourStops()
-{
-    return {stop("A", 1), stop("B", 2, {100}), stop("C", 3, {110, 100}), stop("D", 4, {120, 110, 100})};
-}
 
 QByteArray bytesOf(const Rows& rows)
 {

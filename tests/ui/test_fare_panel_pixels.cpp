@@ -93,20 +93,6 @@ QString firstDifference(const QImage& want, const QImage& got)
     return {};
 }
 
-backlight::Options backlightOptions(const Options& options)
-{
-    const Options::PanelPictures& pictures = options.panelPictures;
-    backlight::Options o;
-    o.individual = pictures.mode.secondSelected();
-    for (int s = 0; s < backlight::kStateCount; ++s) {
-        const auto i = size_t(s);
-        o.userPanel[i] = pictures.byBacklight[i].secondSelected();
-        o.paths[i] = pictures.userFiles[i];
-        o.labelColour[i] = options.ticketLabels.colourByBacklight[i];
-    }
-    return o;
-}
-
 // The look the options give the panel, with the backlight in state
 // (0 OFF, 1 ON1, 2 ON2).
 void applyLook(FarePanel& panel, const Options& options, int state)
@@ -114,7 +100,7 @@ void applyLook(FarePanel& panel, const Options& options, int state)
     panel.builtInPictures[1] = panel.builtInPictures[0];
     panel.builtInPictures[2] = panel.builtInPictures[0];
     panel.panelImage().setLook(options);
-    const backlight::Decision decision = backlight::decide(int16_t(state), backlightOptions(options));
+    const backlight::Decision decision = backlight::decide(int16_t(state), backlight::fromOptions(options));
     const auto picture = panelPictureFor(decision, panel.builtInPictures, nullptr);
     panel.panelImage().setBacklightLook(picture ? *picture : panel.builtInPictures[0], decision.labelColour);
 }

@@ -1,5 +1,7 @@
 #include "panel/core/Backlight.h"
 
+#include "settings/core/Options.h"
+
 namespace q58::backlight {
 
 Decision decide(int16_t index, const Options& options)
@@ -16,6 +18,20 @@ Decision decide(int16_t index, const Options& options)
         d.builtIn = index;
     }
     return d;
+}
+
+Options fromOptions(const q58::Options& options)
+{
+    const q58::Options::PanelPictures& pictures = options.panelPictures;
+    Options o;
+    o.individual = pictures.mode.secondSelected();
+    for (int s = 0; s < kStateCount; ++s) {
+        const auto i = size_t(s);
+        o.userPanel[i] = pictures.byBacklight[i].secondSelected();
+        o.paths[i] = pictures.userFiles[i];
+        o.labelColour[i] = options.ticketLabels.colourByBacklight[i];
+    }
+    return o;
 }
 
 } // namespace q58::backlight

@@ -5,6 +5,10 @@
 #include <array>
 #include <cstdint>
 
+namespace q58 {
+struct Options; // settings/core/Options.h
+}
+
 namespace q58::backlight {
 
 inline constexpr int kStateCount = 3;
@@ -32,5 +36,8 @@ struct Decision
 };
 
 Decision decide(int16_t index, const Options& options);
+
+// The backlight's part of the user's options.
+Options fromOptions(const q58::Options& options);
 
 } // namespace q58::backlight
