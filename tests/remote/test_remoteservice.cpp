@@ -47,6 +47,10 @@ bool finish(const QDBusPendingCall& call)
     QDeadlineTimer limit(10000);
     while (!watcher.isFinished() && !limit.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // The reply can be marked finished by the bus thread while a signal that
+    // came before it still waits in this thread's queue: deliver it now, so
+    // that it counts for this call and not the next.
+    QCoreApplication::sendPostedEvents();
     return watcher.isFinished();
 }
 
