@@ -5,7 +5,7 @@
 #include "controls/SegmentDisplay.h"
 #include "controls/core/SegmentRules.h"
 #include "panel/FarePanel.h"
-#include "platform/Modal.h"
+#include "platform/UnattendedModal.h"
 #include "remote/core/RemoteRefusals.h"
 #include "sound/AnnouncementTape.h"
 #include "trip/TripSession.h"
@@ -21,45 +21,6 @@ namespace {
 
 constexpr int kOperatorWatchMs = 100;
 constexpr int kRetryMs = 5;
-
-// For as long as it lives, a message box is not shown but kept as the
-// command's refusal, answered as its safe button; no other dialog opens.
-class KeptMessages final : public ModalHandler
-{
-public:
-    KeptMessages() : m_before(modal()) { setModalHandler(this); }
-    ~KeptMessages() override { setModalHandler(&m_before); }
-    KeptMessages(const KeptMessages&) = delete;
-    KeptMessages& operator=(const KeptMessages&) = delete;
-
-    const std::optional<QString>& first() const { return m_first; }
-
-    MsgResult message(QWidget*, const MessageRequest& request) override
-    {
-        if (!m_first) m_first = request.text;
-        switch (request.buttons) {
-        case MsgButtons::Ok:
-            return MsgResult::Ok;
-        case MsgButtons::YesNo:
-            return MsgResult::No;
-        case MsgButtons::OkCancel:
-        case MsgButtons::YesNoCancel:
-            break;
-        }
-        return MsgResult::Cancel;
-    }
-    int32_t digitDialog(QWidget*, int16_t, DigitDialogValues&) override { return 0; }
-    void textBox(QWidget*, const QString&) override {}
-    int32_t dateDialog(QWidget*, SystemTime&) override { return 0; }
-    int32_t colourDialog(QWidget*, int32_t&, CustomColours&) override { return 0; }
-    QString openFile(QWidget*, const QList<FileFilter>&, const QString&) override { return {}; }
-    QString chooseFolder(QWidget*, const QString&) override { return {}; }
-    int exec(QDialog&) override { return 0; }
-
-private:
-    ModalHandler& m_before;
-    std::optional<QString> m_first;
-};
 
 // A toggle set to a state rather than pressed: already there, nothing to do.
 void setChecked(QAbstractButton& toggle, bool on)
@@ -130,7 +91,12 @@ void RemotePanel::run(const RemoteCommand& command, Done done)
 
 std::optional<QString> RemotePanel::carryOut(const RemoteCommand& command)
 {
-    const KeptMessages kept;
+    // A message box the command would open is not shown but kept as its
+    // refusal, answered as its safe button; no other dialog opens.
+    std::optional<QString> shown;
+    const UnattendedModal unattended([&shown](const MessageRequest& request) {
+        if (!shown) shown = request.text;
+    });
     std::optional<QString> refusal;
     switch (command.verb) {
     case RemoteVerb::Reset:
@@ -160,7 +126,7 @@ std::optional<QString> RemotePanel::carryOut(const RemoteCommand& command)
         m_control.Check4->setChecked(command.on);
         break;
     }
-    return refusal ? refusal : kept.first();
+    return refusal ? refusal : shown;
 }
 
 // The route and section as the entry gives them to the session; its

@@ -1,10 +1,17 @@
 #include "platform/UnattendedModal.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace q58 {
 
-UnattendedModal::UnattendedModal() : m_before(modal())
+void UnattendedModal::toStandardError(const MessageRequest& request)
+{
+    std::fprintf(stderr, "%s: %s\n", request.title.toLocal8Bit().constData(),
+                 request.text.toLocal8Bit().constData());
+}
+
+UnattendedModal::UnattendedModal(MessageSink sink) : m_before(modal()), m_sink(std::move(sink))
 {
     setModalHandler(this);
 }
@@ -16,8 +23,7 @@ UnattendedModal::~UnattendedModal()
 
 MsgResult UnattendedModal::message(QWidget*, const MessageRequest& request)
 {
-    std::fprintf(stderr, "%s: %s\n", request.title.toLocal8Bit().constData(),
-                 request.text.toLocal8Bit().constData());
+    if (m_sink) m_sink(request);
     switch (request.buttons) {
     case MsgButtons::Ok:
         return MsgResult::Ok;

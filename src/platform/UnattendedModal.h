@@ -1,16 +1,21 @@
 #pragma once
-// Modal interactions when nobody can answer (the run ended from outside):
-// messages go to standard error, questions get their safe answer, dialogs
-// and pickers are cancelled. Installed for as long as it lives, then the
-// handler before it is back.
+// Modal interactions when nobody can answer (the run ended from outside, a
+// remote call): each message goes to a sink (by default standard error),
+// questions get their safe answer, dialogs and pickers are cancelled.
+// Installed for as long as it lives, then the handler before it is back.
 #include "platform/Modal.h"
+
+#include <functional>
 
 namespace q58 {
 
 class UnattendedModal final : public ModalHandler
 {
 public:
-    UnattendedModal();
+    using MessageSink = std::function<void(const MessageRequest&)>;
+    static void toStandardError(const MessageRequest& request);
+
+    explicit UnattendedModal(MessageSink sink = toStandardError);
     ~UnattendedModal() override;
     UnattendedModal(const UnattendedModal&) = delete;
     UnattendedModal& operator=(const UnattendedModal&) = delete;
@@ -26,6 +31,7 @@ public:
 
 private:
     ModalHandler& m_before;
+    MessageSink m_sink;
 };
 
 } // namespace q58
