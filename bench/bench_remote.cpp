@@ -3,6 +3,7 @@
 // synthetic click on "データ送り" (to the panel showing it). Both on the real
 // windows over a loaded route, on a private bus daemon of the benchmark's
 // own. Medians and 99th percentiles in milliseconds.
+#include "StepRoute.h"
 #include "app/AppWindows.h"
 #include "app/ControlPanel.h"
 #include "app/RemotePanel.h"
@@ -12,13 +13,11 @@
 #include "remote/core/RemoteNames.h"
 #include "settings/OptionsStore.h"
 #include "sound/AnnouncementTape.h"
-#include "trip/core/FareFile.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusPendingCallWatcher>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProcess>
@@ -71,17 +70,7 @@ class Trip
 public:
     Trip()
     {
-        std::vector<q58::FareRecord> records(45);
-        for (int r = 0; r < 45; ++r) {
-            records[size_t(r)].stopName = QStringLiteral("停留所%1").arg(r + 1);
-            records[size_t(r)].ticketNumber = int16_t(r + 1);
-            for (int c = 0; c < q58::kFareCellCount; ++c)
-                records[size_t(r)].cells[size_t(c)] = int16_t(100 + 10 * r + c);
-        }
-        QFile file(m_dir.filePath(QStringLiteral("12.hy3")));
-        if (!file.open(QIODevice::WriteOnly)) return;
-        file.write(std::get<QByteArray>(q58::writeFareFile(records)));
-        file.close();
+        if (!q58::bench::writeStepRoute(m_dir.path())) return;
 
         q58::setWaits(&m_waits);
         q58::setExeOverride(m_dir.path(), QStringLiteral("Q58"));

@@ -1,5 +1,6 @@
 // A data step on the real windows: the row's 40 fares, the stop name and the
 // cleared ticket preview, forward and back over a loaded route.
+#include "StepRoute.h"
 #include "app/AppWindows.h"
 #include "app/ControlPanel.h"
 #include "platform/AppPaths.h"
@@ -7,10 +8,8 @@
 #include "platform/Waits.h"
 #include "settings/OptionsStore.h"
 #include "sound/AnnouncementTape.h"
-#include "trip/core/FareFile.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -28,17 +27,7 @@ public:
 void BM_StepForwardAndBack(benchmark::State& state)
 {
     QTemporaryDir dir;
-    std::vector<q58::FareRecord> records(45);
-    for (int r = 0; r < 45; ++r) {
-        records[size_t(r)].stopName = QStringLiteral("停留所%1").arg(r + 1);
-        records[size_t(r)].ticketNumber = int16_t(r + 1);
-        for (int c = 0; c < q58::kFareCellCount; ++c)
-            records[size_t(r)].cells[size_t(c)] = int16_t(100 + 10 * r + c);
-    }
-    QFile file(dir.filePath(QStringLiteral("12.hy3")));
-    if (!file.open(QIODevice::WriteOnly)) return state.SkipWithError("cannot write the route");
-    file.write(std::get<QByteArray>(q58::writeFareFile(records)));
-    file.close();
+    if (!q58::bench::writeStepRoute(dir.path())) return state.SkipWithError("cannot write the route");
 
     NoSleep waits;
     q58::setWaits(&waits);
