@@ -38,7 +38,7 @@ cmp -s list-nested.txt list-zip.txt || fail "a zip with a folder inside lists di
 # Import: both files, in the emulator's formats, a one-line summary.
 mkdir out
 "$tool" gtfs import feed.zip --trip R20_1_0800 --route 0020 --out out > summary.txt || fail "import"
-[ "$(cat summary.txt)" = "20.hy3, 20tp.csv: trip R20_1_0800, 4 stops, 4 ticket numbers, 0 stop pairs without a fare" ] ||
+[ "$(cat summary.txt)" = "20.hy3, 20tp.csv: trip R20_1_0800, 4 stops, 4 ticket numbers, 0 stop pairs without a fare, 4 of 4 stop names spoken by their reading" ] ||
     fail "summary: $(cat summary.txt)"
 "$tool" check out 20 1 > check.txt || fail "check of the imported route: $(cat check.txt)"
 [ "$(cat check.txt)" = "OK section 1 of 4: 灯台公園" ] || fail "check says $(cat check.txt)"
@@ -46,8 +46,10 @@ mkdir out
 printf '%s\n' "stop_name,ticket_number,cell1,cell2,cell3" "灯台公園,1,0,0,0" "漁港前,2,210,0,0" \
     "港湾ターミナル,3,210,180,0" "中央駅前,4,240,210,210" > want.csv
 cmp -s dump.csv want.csv || fail "fares of route 20: $(cat dump.csv)"
-printf '%s\r\n' "このバスは、中央駅前行きです。,0,0" "\"次は、漁港前です。 Next, Fishing Port.\",1,1" \
-    "\"次は、港湾ターミナルです。 Next, Port Terminal.\",1,1" "\"次は、中央駅前です。 Next, Chuo Station.\",1,1" |
+# Announcements say the names by the feed's readings; the fare data keeps them as written.
+printf '%s\r\n' "このバスは、ちゅうおうえきまえ行きです。,0,0" "\"次は、ぎょこうまえです。 Next, Fishing Port.\",1,1" \
+    "\"次は、こうわんたーみなるです。 Next, Port Terminal.\",1,1" \
+    "\"次は、ちゅうおうえきまえです。 Next, Chuo Station.\",1,1" |
     iconv -f UTF-8 -t CP932 > want-tp.csv
 cmp -s out/20tp.csv want-tp.csv || fail "announcements: $(iconv -f CP932 -t UTF-8 out/20tp.csv)"
 
