@@ -53,6 +53,19 @@ printf '%s\r\n' "このバスは、ちゅうおうえきまえ行きです。,0,
     iconv -f UTF-8 -t CP932 > want-tp.csv
 cmp -s out/20tp.csv want-tp.csv || fail "announcements: $(iconv -f CP932 -t UTF-8 out/20tp.csv)"
 
+# The route as it will be spoken: the folder's reading table applied, each
+# entry's runs marked ja or en; a bad line of the table is a warning.
+mkdir spoken
+cp out/20tp.csv spoken/20TP.CSV
+printf '%s\r\n' "ぎょこう,ぎょこう" "こうわん" "ちゅうおう,チュウオウ" | iconv -f UTF-8 -t CP932 > spoken/readings.csv
+"$tool" announce spoken 020 > spoken.txt 2> spoken.err || fail "announce: $(cat spoken.err)"
+printf '1\t%s\n2\t%s\t%s\n3\t%s\t%s\n4\t%s\t%s\n' "ja: このバスは、チュウオウえきまえ行きです。" \
+    "ja: 次は、ぎょこうまえです。" "en: Next, Fishing Port." "ja: 次は、こうわんたーみなるです。" "en: Next, Port Terminal." \
+    "ja: 次は、チュウオウえきまえです。" "en: Next, Chuo Station." > want-spoken.txt
+cmp -s spoken.txt want-spoken.txt || fail "announce says: $(cat spoken.txt)"
+grep -q "readings.csv: warning: line 2: not 表記,よみ; skipped" spoken.err || fail "announce warnings: $(cat spoken.err)"
+"$tool" announce spoken 21 > /dev/null 2>&1 && fail "announce of a route without a file"
+
 # From the folder, with fare stages.
 "$tool" gtfs import "$feed" --trip R10_0_0800 --route 10 --out out --group > grouped.txt || fail "import --group"
 grep -q "6 stops, 3 ticket numbers" grouped.txt || fail "grouped summary: $(cat grouped.txt)"
