@@ -266,7 +266,7 @@ private Q_SLOTS:
                           "stops,stop_name,en,Second,S2,,\n"
                           "stops,stop_name,EN,Third,,,Stop 3\n"
                           "routes,route_long_name,en,Line,R1,,\n")
-            << QStringList{"このバスは、Stop 3行きです。", "次は、ていりゅうじょです。 Next, Second.",
+            << QStringList{"このバスは、Stop 3行きです。", "次は、テイリュウジョです。 Next, Second.",
                            "次は、Stop 3です。 Next, Third."};
         QTest::newRow("older layout keyed by the name; ja is not a reading")
             << noHeadsign << QByteArray("trans_id,lang,translation\nStop 3,ja,停留所3\nStop 3,en,Third\n")
@@ -283,25 +283,25 @@ private Q_SLOTS:
                           "stops,stop_name,ja-Hrkt,みさき,S3,,\n"
                           "stops,stop_name,en,Misaki,S3,,\n"
                           "trips,trip_headsign,ja-Hrkt,,T1,,\n")
-            << QStringList{"このバスは、みさき行きです。", "次は、ぼこいえきまえです。",
-                           "次は、みさきです。 Next, Misaki."};
+            << QStringList{"このバスは、ミサキ行きです。", "次は、ボコイエキマエです。",
+                           "次は、ミサキです。 Next, Misaki."};
         QTest::newRow("readings, current layout, headsign by its trip")
             << QByteArray("route_id,trip_id,trip_headsign\nR1,T1,港北口\n")
             << QByteArray("table_name,field_name,language,translation,record_id,record_sub_id,field_value\n"
                           "trips,trip_headsign,ja-Hrkt,みなときたぐち,T1,,\n"
                           "stops,stop_name,ja-Hrkt,\xF0\x9F\x9A\x8F,S2,,\n")
-            << QStringList{"このバスは、みなときたぐち行きです。", "次は、Stop 2です。",
+            << QStringList{"このバスは、ミナトキタグチ行きです。", "次は、Stop 2です。",
                            "次は、Stop 3です。"};
         QTest::newRow("readings, older layout")
             << QByteArray("route_id,trip_id,trip_headsign\nR1,T1,港北口\n")
             << QByteArray(
                    "trans_id,lang,translation\nStop 2,ja-Hrkt,しゅくづ\n港北口,ja-Hrkt,みなときたぐち\n"
                    "Stop 2,en,Shukutsu\n")
-            << QStringList{"このバスは、みなときたぐち行きです。", "次は、しゅくづです。 Next, Shukutsu.",
+            << QStringList{"このバスは、ミナトキタグチ行きです。", "次は、シュクヅです。 Next, Shukutsu.",
                            "次は、Stop 3です。"};
         QTest::newRow("readings of the last stop when no headsign")
             << noHeadsign << QByteArray("trans_id,lang,translation\nStop 3,ja-Hrkt,てつげん\n")
-            << QStringList{"このバスは、てつげん行きです。", "次は、Stop 2です。", "次は、てつげんです。"};
+            << QStringList{"このバスは、テツゲン行きです。", "次は、Stop 2です。", "次は、テツゲンです。"};
     }
     void announcements()
     {

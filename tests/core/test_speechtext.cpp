@@ -65,21 +65,21 @@ private Q_SLOTS:
         const QString text = QStringLiteral("次は、母恋駅前です。母恋へ。");
         QTest::newRow("Shift-JIS, longest first, CR LF")
             << *sjis::encode(QStringLiteral("母恋,ぼこい\r\n母恋駅前,ぼこいえきまえ\r\n")) << text
-            << QStringLiteral("次は、ぼこいえきまえです。ぼこいへ。") << QStringList();
+            << QStringLiteral("次は、ボコイエキマエです。ボコイへ。") << QStringList();
         QTest::newRow("UTF-8 with a BOM, spaces, comments and blank lines")
             << QByteArray("\xEF\xBB\xBF# 表記,よみ\n\n ") + QStringLiteral("母恋 , ぼこい \n").toUtf8()
-            << text << QStringLiteral("次は、ぼこい駅前です。ぼこいへ。") << QStringList();
+            << text << QStringLiteral("次は、ボコイ駅前です。ボコイへ。") << QStringList();
         QTest::newRow("bad lines skipped, the good ones kept")
             << *sjis::encode(QStringLiteral("母恋\n母恋,ぼこい,x\n,よみ\n母恋,ぼこい\n母恋,ははこい\n")) +
                    QByteArray("\x82\n") + *sjis::encode(QStringLiteral("駅前,えきまえ"))
-            << text << QStringLiteral("次は、ぼこいえきまえです。ぼこいへ。")
+            << text << QStringLiteral("次は、ボコイエキマエです。ボコイへ。")
             << QStringList{"line 1: not 表記,よみ; skipped", "line 2: not 表記,よみ; skipped",
                            "line 3: an empty 表記 or よみ; skipped",
                            "line 5: \"母恋\" is given a reading already; skipped",
                            "line 6: not Shift-JIS; skipped"};
         QTest::newRow("UTF-8 that is not")
             << QByteArray("\xEF\xBB\xBF\xE6\xAF\n") + QStringLiteral("母恋,ぼこい").toUtf8() << text
-            << QStringLiteral("次は、ぼこい駅前です。ぼこいへ。")
+            << QStringLiteral("次は、ボコイ駅前です。ボコイへ。")
             << QStringList{"line 1: not UTF-8; skipped"};
         QTest::newRow("too large: not used")
             << QByteArray(kMaxReadingTableBytes + 1, 'a') << text << text
@@ -113,7 +113,7 @@ private Q_SLOTS:
         f.close();
         const ReadingTableRead r = readReadingTable(path);
         QCOMPARE(r.table.size(), 1);
-        QCOMPARE(r.table.apply(QStringLiteral("御崎駅前")), QStringLiteral("みさきえきまえ"));
+        QCOMPARE(r.table.apply(QStringLiteral("御崎駅前")), QStringLiteral("ミサキエキマエ"));
     }
 
     void runs_data()

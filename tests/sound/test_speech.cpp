@@ -262,7 +262,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("calls");
         const QString mixed = QStringLiteral("次は、本町です。 Next, Hon-cho.");
         QTest::newRow("Japanese then English")
-            << mixed << true << QStringList{"ja:次は、ほんちょうです。", "en:Next, Hon-cho."};
+            << mixed << true << QStringList{"ja:次は、ホンチョウです。", "en:Next, Hon-cho."};
         QTest::newRow("English alone")
             << QStringLiteral("Next, City Hall.") << true << QStringList{"en:Next, City Hall."};
         QTest::newRow("acronyms stay Japanese, as one text")
@@ -270,7 +270,7 @@ private Q_SLOTS:
             << QStringList{"ja:次は、JR駅前です。NHK前を通ります。"};
         QTest::newRow("no English voice")
             << mixed << false
-            << QStringList{"ja:次は、ほんちょうです。", "en:Next, Hon-cho.", "ja:Next, Hon-cho."};
+            << QStringList{"ja:次は、ホンチョウです。", "en:Next, Hon-cho.", "ja:Next, Hon-cho."};
     }
     void runsGoToTheirVoicesInOrder()
     {

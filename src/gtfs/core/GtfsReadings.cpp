@@ -1,6 +1,7 @@
 #include "gtfs/core/GtfsReadings.h"
 
 #include "gtfs/core/GtfsCsv.h"
+#include "platform/core/Kana.h"
 #include "platform/core/ShiftJis.h"
 
 #include <QHash>
@@ -82,7 +83,7 @@ QString pick(const IdHash& byId, const QByteArray& id, const TextHash& byText, c
 {
     QString reading = byId.value(id);
     if (reading.trimmed().isEmpty()) reading = byText.value(text);
-    reading = reading.trimmed();
+    reading = kana::toKatakana(reading.trimmed());
     if (reading.isEmpty() || !sjis::encode(reading)) return {};
     return reading;
 }

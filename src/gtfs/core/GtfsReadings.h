@@ -10,8 +10,9 @@
 namespace q58::gtfs {
 
 // Fills TripStop::reading and Trip::headsignReading where translations gives
-// one. A reading with no Shift-JIS form is left out (the name is spoken as
-// written); a file of neither layout is a fault.
+// one, in katakana (kana::toKatakana says why). A reading with no Shift-JIS
+// form is left out (the name is spoken as written); a file of neither layout
+// is a fault.
 std::optional<FeedError> addReadings(const QByteArray& translations, Trip& trip);
 
 // How many of the trip's stops have a reading.

@@ -1,5 +1,6 @@
 #include "sound/core/ReadingTable.h"
 
+#include "platform/core/Kana.h"
 #include "platform/core/ShiftJis.h"
 
 #include <QFile>
@@ -65,7 +66,7 @@ bool ReadingTable::add(const QString& written, const QString& reading)
     for (const size_t i : list) {
         if (m_entries[i].written == written) return false;
     }
-    m_entries.push_back(Entry{written, reading});
+    m_entries.push_back(Entry{written, kana::toKatakana(reading)});
     const size_t added = m_entries.size() - 1;
     const auto at = std::find_if(list.begin(), list.end(),
                                  [&](size_t i) { return m_entries[i].written.size() < written.size(); });

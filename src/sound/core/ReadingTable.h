@@ -21,8 +21,9 @@ inline constexpr int kMaxReadingTableLines = 10000;
 class ReadingTable
 {
 public:
-    // Adds a written form and its reading; false (and nothing added) when
-    // either is empty or the written form is there already.
+    // Adds a written form and its reading (kept in katakana, as
+    // kana::toKatakana says why); false (and nothing added) when either is
+    // empty or the written form is there already.
     bool add(const QString& written, const QString& reading);
     // text with every written form replaced by its reading, scanning from the
     // start and taking at each place the longest written form found there.
