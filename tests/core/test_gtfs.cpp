@@ -1,5 +1,5 @@
 // Routes from timetable feeds: the feed's CSV, the fare rule, fare stages,
-// long trips, English names in both translation layouts, each refusal of a
+// long trips, English names and kana readings in both translation layouts, each refusal of a
 // bad feed, and writing the two files all or none.
 #include "gtfs/core/GtfsCsv.h"
 #include "gtfs/core/GtfsRoute.h"
@@ -266,12 +266,42 @@ private Q_SLOTS:
                           "stops,stop_name,en,Second,S2,,\n"
                           "stops,stop_name,EN,Third,,,Stop 3\n"
                           "routes,route_long_name,en,Line,R1,,\n")
-            << QStringList{"このバスは、Stop 3行きです。", "次は、Stop 2です。 Next, Second.",
+            << QStringList{"このバスは、Stop 3行きです。", "次は、テイリュウジョです。 Next, Second.",
                            "次は、Stop 3です。 Next, Third."};
-        QTest::newRow("older layout keyed by the name")
+        QTest::newRow("older layout keyed by the name; ja is not a reading")
             << noHeadsign << QByteArray("trans_id,lang,translation\nStop 3,ja,停留所3\nStop 3,en,Third\n")
             << QStringList{"このバスは、Stop 3行きです。", "次は、Stop 2です。",
                            "次は、Stop 3です。 Next, Third."};
+        // Readings: the stop's record wins over its name, a headsign reads by
+        // its trip or as the stop it names, language letter case aside; a
+        // blank reading or one with no Shift-JIS form keeps the name.
+        QTest::newRow("readings, current layout")
+            << QByteArray("route_id,trip_id,trip_headsign\nR1,T1,Stop 3\n")
+            << QByteArray("table_name,field_name,language,translation,record_id,record_sub_id,field_value\n"
+                          "stops,stop_name,ja-Hrkt,ぼこい,,,Stop 2\n"
+                          "stops,stop_name,JA-HRKT,ぼこいえきまえ,S2,,\n"
+                          "stops,stop_name,ja-Hrkt,みさき,S3,,\n"
+                          "stops,stop_name,en,Misaki,S3,,\n"
+                          "trips,trip_headsign,ja-Hrkt,,T1,,\n")
+            << QStringList{"このバスは、ミサキ行きです。", "次は、ボコイエキマエです。",
+                           "次は、ミサキです。 Next, Misaki."};
+        QTest::newRow("readings, current layout, headsign by its trip")
+            << QByteArray("route_id,trip_id,trip_headsign\nR1,T1,港北口\n")
+            << QByteArray("table_name,field_name,language,translation,record_id,record_sub_id,field_value\n"
+                          "trips,trip_headsign,ja-Hrkt,みなときたぐち,T1,,\n"
+                          "stops,stop_name,ja-Hrkt,\xF0\x9F\x9A\x8F,S2,,\n")
+            << QStringList{"このバスは、ミナトキタグチ行きです。", "次は、Stop 2です。",
+                           "次は、Stop 3です。"};
+        QTest::newRow("readings, older layout")
+            << QByteArray("route_id,trip_id,trip_headsign\nR1,T1,港北口\n")
+            << QByteArray(
+                   "trans_id,lang,translation\nStop 2,ja-Hrkt,しゅくづ\n港北口,ja-Hrkt,みなときたぐち\n"
+                   "Stop 2,en,Shukutsu\n")
+            << QStringList{"このバスは、ミナトキタグチ行きです。", "次は、シュクヅです。 Next, Shukutsu.",
+                           "次は、Stop 3です。"};
+        QTest::newRow("readings of the last stop when no headsign")
+            << noHeadsign << QByteArray("trans_id,lang,translation\nStop 3,ja-Hrkt,てつげん\n")
+            << QStringList{"このバスは、テツゲン行きです。", "次は、Stop 2です。", "次は、テツゲンです。"};
     }
     void announcements()
     {
@@ -287,6 +317,9 @@ private Q_SLOTS:
         for (const AnnouncementEntry& e : b.files.announcements)
             got.append(e.Text);
         QCOMPARE(got, texts);
+        // The panel shows the names as written, whatever they are read as.
+        QCOMPARE(b.files.records[1].stopName, QStringLiteral("Stop 2"));
+        QCOMPARE(b.files.records[2].stopName, QStringLiteral("Stop 3"));
         QCOMPARE(b.files.announcements[0].StepFlag, 0);
         QCOMPARE(b.files.announcements[1].StepFlag, 1);
         QCOMPARE(b.files.announcements[1].SoundFlag, 1);

@@ -38,7 +38,7 @@ cmp -s list-nested.txt list-zip.txt || fail "a zip with a folder inside lists di
 # Import: both files, in the emulator's formats, a one-line summary.
 mkdir out
 "$tool" gtfs import feed.zip --trip R20_1_0800 --route 0020 --out out > summary.txt || fail "import"
-[ "$(cat summary.txt)" = "20.hy3, 20tp.csv: trip R20_1_0800, 4 stops, 4 ticket numbers, 0 stop pairs without a fare" ] ||
+[ "$(cat summary.txt)" = "20.hy3, 20tp.csv: trip R20_1_0800, 4 stops, 4 ticket numbers, 0 stop pairs without a fare, 4 of 4 stop names spoken by their reading" ] ||
     fail "summary: $(cat summary.txt)"
 "$tool" check out 20 1 > check.txt || fail "check of the imported route: $(cat check.txt)"
 [ "$(cat check.txt)" = "OK section 1 of 4: 灯台公園" ] || fail "check says $(cat check.txt)"
@@ -46,10 +46,26 @@ mkdir out
 printf '%s\n' "stop_name,ticket_number,cell1,cell2,cell3" "灯台公園,1,0,0,0" "漁港前,2,210,0,0" \
     "港湾ターミナル,3,210,180,0" "中央駅前,4,240,210,210" > want.csv
 cmp -s dump.csv want.csv || fail "fares of route 20: $(cat dump.csv)"
-printf '%s\r\n' "このバスは、中央駅前行きです。,0,0" "\"次は、漁港前です。 Next, Fishing Port.\",1,1" \
-    "\"次は、港湾ターミナルです。 Next, Port Terminal.\",1,1" "\"次は、中央駅前です。 Next, Chuo Station.\",1,1" |
+# Announcements say the names by the feed's readings; the fare data keeps them as written.
+printf '%s\r\n' "このバスは、チュウオウエキマエ行きです。,0,0" "\"次は、ギョコウマエです。 Next, Fishing Port.\",1,1" \
+    "\"次は、コウワンターミナルです。 Next, Port Terminal.\",1,1" \
+    "\"次は、チュウオウエキマエです。 Next, Chuo Station.\",1,1" |
     iconv -f UTF-8 -t CP932 > want-tp.csv
 cmp -s out/20tp.csv want-tp.csv || fail "announcements: $(iconv -f CP932 -t UTF-8 out/20tp.csv)"
+
+# The route as it will be spoken: the folder's reading table applied
+# (longest first), each
+# entry's runs marked ja or en; a bad line of the table is a warning.
+mkdir spoken
+cp out/20tp.csv spoken/20TP.CSV
+printf '%s\r\n' "チュウオウ,ちゅーおー" "こうわん" "チュウオウエキマエ,チュウオウ駅前" | iconv -f UTF-8 -t CP932 > spoken/readings.csv
+"$tool" announce spoken 020 > spoken.txt 2> spoken.err || fail "announce: $(cat spoken.err)"
+printf '1\t%s\n2\t%s\t%s\n3\t%s\t%s\n4\t%s\t%s\n' "ja: このバスは、チュウオウ駅前行きです。" \
+    "ja: 次は、ギョコウマエです。" "en: Next, Fishing Port." "ja: 次は、コウワンターミナルです。" "en: Next, Port Terminal." \
+    "ja: 次は、チュウオウ駅前です。" "en: Next, Chuo Station." > want-spoken.txt
+cmp -s spoken.txt want-spoken.txt || fail "announce says: $(cat spoken.txt)"
+grep -q "readings.csv: warning: line 2: not 表記,よみ; skipped" spoken.err || fail "announce warnings: $(cat spoken.err)"
+"$tool" announce spoken 21 > /dev/null 2>&1 && fail "announce of a route without a file"
 
 # From the folder, with fare stages.
 "$tool" gtfs import "$feed" --trip R10_0_0800 --route 10 --out out --group > grouped.txt || fail "import --group"

@@ -3,6 +3,7 @@
 #include "Output.h"
 #include "gtfs/ZipFeed.h"
 #include "gtfs/core/GtfsPatterns.h"
+#include "gtfs/core/GtfsReadings.h"
 #include "gtfs/core/GtfsRoute.h"
 #include "gtfs/core/OutputFiles.h"
 #include "trip/core/FareRules.h"
@@ -201,7 +202,9 @@ int import(const QStringList& args)
                           .arg(fareName, tapeName, a->trip, QString::number(t.stops.size()),
                                QString::number(files.ticketCount));
     if (files.ticketCount > 40) summary += QStringLiteral(" (the panel shows 40)");
-    summary += QStringLiteral(", %1 stop pairs without a fare\n").arg(files.missingPairs);
+    summary += QStringLiteral(", %1 stop pairs without a fare, %2 of %3 stop names spoken by their reading\n")
+                   .arg(QString::number(files.missingPairs), QString::number(gtfs::stopsWithReading(t)),
+                        QString::number(t.stops.size()));
     out(summary);
     return 0;
 }

@@ -33,14 +33,22 @@ QString oneLine(QString text)
         .replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
+// Announcements say a name by its reading where the feed gives one.
+QString spoken(const QString& name, const QString& reading)
+{
+    return reading.isEmpty() ? name : reading;
+}
+
 QList<AnnouncementEntry> announcements(const Trip& trip)
 {
     QList<AnnouncementEntry> out;
-    const QString bound = trip.headsign.isEmpty() ? trip.stops.back().name : trip.headsign;
+    const TripStop& last = trip.stops.back();
+    const QString bound = trip.headsign.isEmpty() ? spoken(last.name, last.reading)
+                                                  : spoken(trip.headsign, trip.headsignReading);
     out.append(AnnouncementEntry{oneLine(QStringLiteral("このバスは、%1行きです。").arg(bound)), 0, 0});
     for (size_t k = 1; k < trip.stops.size(); ++k) {
         const TripStop& s = trip.stops[k];
-        QString text = QStringLiteral("次は、%1です。").arg(s.name);
+        QString text = QStringLiteral("次は、%1です。").arg(spoken(s.name, s.reading));
         if (!s.english.isEmpty()) text += QStringLiteral(" Next, %1.").arg(s.english);
         out.append(AnnouncementEntry{oneLine(text), 1, 1});
     }

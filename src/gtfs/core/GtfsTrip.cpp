@@ -1,6 +1,7 @@
 #include "gtfs/core/GtfsTrip.h"
 
 #include "gtfs/core/FeedTable.h"
+#include "gtfs/core/GtfsReadings.h"
 
 #include <QHash>
 #include <algorithm>
@@ -229,6 +230,7 @@ std::variant<Trip, FeedError> loadTrip(FeedSource& feed, const QByteArray& tripI
     const FeedMember& member = std::get<FeedMember>(translations);
     if (member.found) {
         if (auto e = addEnglishNames(member.bytes, trip)) return *e;
+        if (auto e = addReadings(member.bytes, trip)) return *e;
     }
     return trip;
 }

@@ -25,6 +25,7 @@ struct TripStop
     QString name;
     QByteArray zone;
     QString english; // empty when the feed gives none
+    QString reading; // kana, empty when the feed gives none
     FeedPlace namePlace;
     FeedPlace englishPlace;
 };
@@ -34,6 +35,7 @@ struct Trip
     QByteArray id;
     QByteArray routeId;
     QString headsign; // empty when the feed gives none
+    QString headsignReading;
     FeedPlace headsignPlace;
     std::vector<TripStop> stops; // in stop_sequence order
 };
