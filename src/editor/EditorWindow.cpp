@@ -49,10 +49,11 @@ EditorWindow::EditorWindow(FramePainter painter, QWidget* parent)
     m_stopsView->setItemDelegateForColumn(StopsModel::NameColumn, names);
     m_stopsView->horizontalHeader()->setSectionResizeMode(StopsModel::NameColumn, QHeaderView::Stretch);
     m_stopsView->setSelectionBehavior(QAbstractItemView::SelectItems);
-    auto* numbers = new NumberDelegate(this);
-    m_stopsView->setItemDelegateForColumn(StopsModel::TicketColumn, numbers);
+    // A delegate of its own per view: a shared one's editors would be
+    // committed and closed in every view.
+    m_stopsView->setItemDelegateForColumn(StopsModel::TicketColumn, new NumberDelegate(m_stopsView));
     for (SheetView* v : {m_faresView, m_dataView}) {
-        v->setItemDelegate(numbers);
+        v->setItemDelegate(new NumberDelegate(v));
         v->horizontalHeader()->setDefaultSectionSize(52);
         v->horizontalHeader()->setMinimumSectionSize(36);
     }

@@ -42,6 +42,12 @@ void SheetView::keyPressEvent(QKeyEvent* event)
             else
                 moveTo(at.row() + 1, at.column());
             return;
+        case Qt::Key_Tab:
+            moveTo(at.row(), at.column() + 1);
+            return;
+        case Qt::Key_Backtab:
+            moveTo(at.row(), at.column() - 1);
+            return;
         case Qt::Key_Delete:
         case Qt::Key_Backspace:
             clearCells();
@@ -67,10 +73,16 @@ void SheetView::keyPressEvent(QKeyEvent* event)
 
 void SheetView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    // Enter in an editor commits and goes down, as in a spreadsheet.
-    const bool down = hint == QAbstractItemDelegate::SubmitModelCache;
-    QTableView::closeEditor(editor, down ? QAbstractItemDelegate::NoHint : hint);
-    if (down) moveTo(currentIndex().row() + 1, currentIndex().column());
+    // Enter commits and goes down, Tab and Shift+Tab go right and left; the
+    // cell they land on is selected, not opened, so keys and pastes that
+    // follow work on cells, as in a spreadsheet.
+    int down = 0, right = 0;
+    if (hint == QAbstractItemDelegate::SubmitModelCache) down = 1;
+    if (hint == QAbstractItemDelegate::EditNextItem) right = 1;
+    if (hint == QAbstractItemDelegate::EditPreviousItem) right = -1;
+    const bool moves = down != 0 || right != 0;
+    QTableView::closeEditor(editor, moves ? QAbstractItemDelegate::NoHint : hint);
+    if (moves) moveTo(currentIndex().row() + down, currentIndex().column() + right);
 }
 
 void SheetView::copySelection()

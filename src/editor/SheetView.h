@@ -1,7 +1,8 @@
 #pragma once
 // A table view that moves like a spreadsheet: typing starts an edit, Enter
-// commits it and goes down, Tab goes right, Delete clears the selection,
-// and Ctrl+C / Ctrl+V copy and paste blocks as tab-separated text.
+// commits it and goes down, Tab goes right (both select the next cell
+// without opening it), Delete clears the selection, and Ctrl+C / Ctrl+V
+// copy and paste blocks as tab-separated text.
 #include "editor/SheetModels.h"
 
 #include <QTableView>
@@ -16,6 +17,7 @@ public:
 
     SheetModel* sheet() const { return qobject_cast<SheetModel*>(model()); }
     QModelIndexList selectedCells() const { return selectedIndexes(); }
+    bool editing() const { return state() == EditingState; }
 
     void copySelection();
     void pasteClipboard();

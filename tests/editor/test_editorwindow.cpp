@@ -29,6 +29,8 @@ using q58::test::stop;
 
 using Action = std::function<void(EditorWindow&, FakeModal&)>;
 Q_DECLARE_METATYPE(Action)
+using Keys = std::function<void(SheetView&)>;
+Q_DECLARE_METATYPE(Keys)
 
 namespace {
 
@@ -76,6 +78,14 @@ void typeInto(SheetView& view, const QString& text)
 void setCell(SheetView& view, int row, int column, const QVariant& value)
 {
     QVERIFY(view.model()->setData(view.model()->index(row, column), value, Qt::EditRole));
+}
+
+// Four stops, the last with a fare in cell 3 for Delete to clear.
+Rows tabRoute()
+{
+    Rows rows = fourStops();
+    rows[3].cells[2] = 90;
+    return rows;
 }
 
 void select(SheetView& view, int top, int left, int bottom, int right)
@@ -273,6 +283,72 @@ private Q_SLOTS:
         QCOMPARE(window.store().rows()[0].stopName, QStringLiteral("A"));
         QTest::keyClick(&window.stopsView(), Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(window.store().rows()[0].stopName, QStringLiteral("AB"));
+    }
+
+    // After a typed value and Tab (or Shift+Tab) the next cell is selected,
+    // not opened: what follows works on cells.
+    void tabLeavesTheNextCellSelected_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<Keys>("keys");
+        QTest::addColumn<QPoint>("current"); // column, row
+        QTest::addColumn<Rows>("after");
+
+        Rows typed = tabRoute();
+        typed[3].cells[1] = 250;
+        const auto none = Keys([](SheetView&) {});
+        QTest::newRow("Tab goes right") << int(Qt::Key_Tab) << none << QPoint(2, 3) << typed;
+        QTest::newRow("Shift+Tab goes left") << int(Qt::Key_Backtab) << none << QPoint(0, 3) << typed;
+        QTest::newRow("undo undoes the typed value") << int(Qt::Key_Tab) << Keys([](SheetView& v) {
+            QTest::keyClick(&v, Qt::Key_Z, Qt::ControlModifier);
+        }) << QPoint(2, 3) << tabRoute();
+        QTest::newRow("arrows move the cell")
+            << int(Qt::Key_Tab) << Keys([](SheetView& v) { QTest::keyClick(&v, Qt::Key_Up); }) << QPoint(2, 2)
+            << typed;
+        Rows cleared = typed;
+        cleared[3].cells[2] = 0;
+        QTest::newRow("Delete clears the cell")
+            << int(Qt::Key_Tab) << Keys([](SheetView& v) { QTest::keyClick(&v, Qt::Key_Delete); })
+            << QPoint(2, 3) << cleared;
+        Rows pasted = typed;
+        pasted[2].cells[2] = 7;
+        pasted[2].cells[3] = 8;
+        QTest::newRow("a pasted block goes into cells") << int(Qt::Key_Tab) << Keys([](SheetView& v) {
+            QTest::keyClick(&v, Qt::Key_Up);
+            QApplication::clipboard()->setText(QStringLiteral("7\t8\n"));
+            QTest::keyClick(&v, Qt::Key_V, Qt::ControlModifier);
+        }) << QPoint(2, 2) << pasted;
+    }
+    void tabLeavesTheNextCellSelected()
+    {
+        QFETCH(int, tab);
+        QFETCH(Keys, keys);
+        QFETCH(QPoint, current);
+        QFETCH(Rows, after);
+        FakeModal modal;
+        EditorWindow window;
+        QVERIFY(window.openFile(route(tabRoute())));
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        SheetView& fares = window.faresView();
+        fares.setFocus();
+        fares.setCurrentIndex(fares.model()->index(3, 1));
+        QTest::keyClick(&fares, '2');
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != &fares);
+        QTest::keyClicks(editor, QStringLiteral("50"));
+        QTest::keyClick(editor, Qt::Key(tab), tab == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::processEvents();
+        QVERIFY(!fares.editing());
+        QCOMPARE(QApplication::focusWidget(), &fares);
+        keys(fares);
+        QCoreApplication::processEvents();
+        QVERIFY(!fares.editing());
+        QCOMPARE(fares.currentIndex(), fares.model()->index(current.y(), current.x()));
+        QCOMPARE(fares.selectedCells(), QModelIndexList{fares.currentIndex()});
+        QCOMPARE(modal.messages.size(), 0);
+        QCOMPARE(window.store().rows(), after);
     }
 
     void namesRefusedOrHintedWhileTyping_data()
