@@ -12,6 +12,7 @@
 
 class QLabel;
 class QListWidget;
+class QMenu;
 class QSpinBox;
 class QTabWidget;
 
@@ -47,6 +48,7 @@ public:
     SheetView& faresView() { return *m_faresView; }
     SheetView& dataView() { return *m_dataView; }
     PanelPreview& preview() { return *m_preview; }
+    QMenu& cellMenu() { return *m_cellMenu; }
     QString verdictText() const;
     QStringList findingTexts() const;
     void setCheckSection(int section);
@@ -80,6 +82,8 @@ private:
     SheetView* activeView() const;
     int currentRow() const;
     void selectRow(int row);
+    void followInStops(int row);
+    void popupCellMenu(SheetView& view, const QPoint& at);
     QString askSavePath(const QString& title, const QString& filter, const QString& suffix);
 
     EmulatorPanel* m_panel = nullptr;
@@ -100,6 +104,8 @@ private:
     int m_shownRow = -1;
     bool m_checksDue = false;
     SheetView* m_lastView = nullptr;
+    bool m_following = false; // the stops list is being moved to the grid's row
+    QMenu* m_cellMenu = nullptr;
 };
 
 } // namespace q58::editor

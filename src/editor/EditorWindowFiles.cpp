@@ -15,6 +15,14 @@ namespace {
 
 const QString kHy3Filter = QStringLiteral("運賃データ (*.hy3)");
 
+// A failed write, and the folder's part in it when it is the folder that
+// refused.
+QString writeFailure(const QString& path, const QString& failure)
+{
+    const auto folder = folderRefusal(path);
+    return folder ? failure + QLatin1Char('\n') + *folder : failure;
+}
+
 } // namespace
 
 bool EditorWindow::openFile(const QString& path)
@@ -54,7 +62,7 @@ bool EditorWindow::saveTo(const QString& path)
         return false;
     }
     if (const auto failed = writeAtomically(path, std::get<QByteArray>(bytes))) {
-        tell(*failed);
+        tell(writeFailure(path, *failed));
         return false;
     }
     m_path = QFileInfo(path).absoluteFilePath();
@@ -133,7 +141,7 @@ bool EditorWindow::importCsv(const QString& path)
 bool EditorWindow::exportCsv(const QString& path)
 {
     if (const auto failed = writeAtomically(path, csvBytes(m_store.rows()))) {
-        tell(*failed);
+        tell(writeFailure(path, *failed));
         return false;
     }
     return true;

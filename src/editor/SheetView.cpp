@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace q58::editor {
 
@@ -85,10 +86,28 @@ void SheetView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
     if (moves) moveTo(currentIndex().row() + down, currentIndex().column() + right);
 }
 
+bool SheetView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (!QTableView::edit(index, trigger, event)) return false;
+    // F2 goes on typing after the text, as in a spreadsheet, rather than
+    // over all of it.
+    if (trigger == EditKeyPressed) {
+        if (auto* line = qobject_cast<QLineEdit*>(indexWidget(index))) line->end(false);
+    }
+    return true;
+}
+
 void SheetView::copySelection()
 {
     if (!sheet() || selectedIndexes().isEmpty()) return;
     QApplication::clipboard()->setText(sheet()->copyText(selectedIndexes()));
+}
+
+void SheetView::cutSelection()
+{
+    if (!sheet() || selectedIndexes().isEmpty()) return;
+    copySelection();
+    clearCells();
 }
 
 void SheetView::pasteClipboard()

@@ -20,8 +20,11 @@ public:
     bool editing() const { return state() == EditingState; }
 
     void copySelection();
+    // Copies the selection and clears it, the clearing one step to undo.
+    void cutSelection();
     void pasteClipboard();
     void clearCells();
+    using QTableView::edit;
 
 Q_SIGNALS:
     // A paste or a clear was refused.
@@ -30,6 +33,7 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
     void moveTo(int row, int column);

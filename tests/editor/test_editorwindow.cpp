@@ -17,9 +17,11 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <unistd.h>
 
 using namespace q58;
 using namespace q58::editor;
@@ -349,6 +351,113 @@ private Q_SLOTS:
         QCOMPARE(fares.selectedCells(), QModelIndexList{fares.currentIndex()});
         QCOMPARE(modal.messages.size(), 0);
         QCOMPARE(window.store().rows(), after);
+    }
+
+    void keepsSpreadsheetHabits()
+    {
+        FakeModal modal;
+        EditorWindow window;
+        QVERIFY(window.openFile(route(fourStops())));
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        SheetView& fares = window.faresView();
+        SheetView& stops = window.stopsView();
+
+        // The stops list follows the grid's row; the keys stay with the grid.
+        fares.setFocus();
+        fares.setCurrentIndex(fares.model()->index(2, 1));
+        QCOMPARE(stops.currentIndex().row(), 2);
+        QCOMPARE(stops.selectedCells(), QModelIndexList{stops.currentIndex()});
+        QCOMPARE(QApplication::focusWidget(), &fares);
+        QCOMPARE(window.shownRow(), 2);
+
+        // Ctrl+X copies the block and clears it, one step to undo.
+        select(fares, 3, 0, 3, 1);
+        QTest::keyClick(&fares, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("120\t110\n"));
+        QCOMPARE(window.store().rows()[3].cells[0], int16_t(0));
+        QCOMPARE(window.store().rows()[3].cells[1], int16_t(0));
+        QCOMPARE(window.store().undoStack().count(), 1);
+        window.store().undoStack().undo();
+        QCOMPARE(window.store().rows(), fourStops());
+
+        // The right button selects the cell under it and offers the edits.
+        const QModelIndex under = fares.model()->index(2, 0);
+        Q_EMIT fares.customContextMenuRequested(fares.visualRect(under).center());
+        QMenu& menu = window.cellMenu();
+        QVERIFY(menu.isVisible());
+        QCOMPARE(fares.currentIndex(), under);
+        QStringList entries;
+        for (const QAction* a : menu.actions())
+            entries.append(a->text());
+        QCOMPARE(entries, (QStringList{"切り取り(&T)", "コピー(&C)", "貼り付け(&P)", "消去 (Delete)(&L)",
+                                       "塗りつぶし(&F)...", "", "前に挿入(&I)", "削除(&D)"}));
+        menu.actions()[1]->trigger();
+        menu.hide();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("110\n"));
+        // Inside a selection it keeps the selection.
+        select(fares, 1, 0, 3, 0);
+        Q_EMIT fares.customContextMenuRequested(fares.visualRect(fares.model()->index(2, 0)).center());
+        QCOMPARE(fares.selectedCells().size(), 3);
+        menu.actions()[3]->trigger(); // clear
+        menu.hide();
+        for (int r = 1; r <= 3; ++r)
+            QCOMPARE(window.store().rows()[size_t(r)].cells[0], int16_t(0));
+        window.store().undoStack().undo();
+
+        // F2 puts the cursor after the text, nothing selected.
+        fares.setCurrentIndex(fares.model()->index(3, 0));
+        QTest::keyClick(&fares, Qt::Key_F2);
+        auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(line);
+        QCOMPARE(line->text(), QStringLiteral("120"));
+        QCOMPARE(line->cursorPosition(), 3);
+        QVERIFY(!line->hasSelectedText());
+        QTest::keyClicks(line, QStringLiteral("5"));
+        QTest::keyClick(line, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.store().rows()[3].cells[0], int16_t(1205));
+        QCOMPARE(modal.messages.size(), 0);
+    }
+
+    // A save the folder refuses says it is the folder.
+    void saysWhenTheFolderRefuses_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("reason");
+        // No one, not even root, makes files in the kernel's own folder.
+        QTest::newRow("read-only folder")
+            << QStringLiteral("/sys")
+            << QStringLiteral("フォルダー /sys は読み取り専用で、ファイルを作れません");
+        const QString missing = m_dir.filePath(QStringLiteral("gone/away"));
+        QTest::newRow("missing folder")
+            << missing << QStringLiteral("フォルダー %1 がありません").arg(missing);
+        if (geteuid() != 0) {
+            const QString locked = m_dir.filePath(QStringLiteral("locked"));
+            QDir().mkpath(locked);
+            QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+            QTest::newRow("folder without write permission")
+                << locked
+                << QStringLiteral("フォルダー %1 は読み取り専用で、ファイルを作れません").arg(locked);
+        }
+    }
+    void saysWhenTheFolderRefuses()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, reason);
+        FakeModal modal;
+        EditorWindow window;
+        QVERIFY(window.openFile(route(fourStops())));
+        setCell(window.faresView(), 3, 0, 999);
+        QVERIFY(!window.saveTo(folder + QStringLiteral("/12.hy3")));
+        QVERIFY(!window.exportCsv(folder + QStringLiteral("/12.csv")));
+        QCOMPARE(modal.messages.size(), 2);
+        for (const auto& m : modal.messages) {
+            QVERIFY2(m.text.startsWith(QStringLiteral("ファイルに書き込めません")), qPrintable(m.text));
+            QVERIFY2(m.text.endsWith(QLatin1Char('\n') + reason), qPrintable(m.text));
+        }
+        QVERIFY(window.isWindowModified());
     }
 
     void namesRefusedOrHintedWhileTyping_data()

@@ -5,9 +5,11 @@
 #include "trip/core/FareCsv.h"
 #include "trip/core/FareRules.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 namespace q58::editor {
 
@@ -72,6 +74,16 @@ std::variant<QByteArray, QString> readWhole(const QString& path)
     if (file.error() != QFileDevice::NoError)
         return QStringLiteral("ファイルを読み込めません: %1 (%2)").arg(path, file.errorString());
     return bytes;
+}
+
+std::optional<QString> folderRefusal(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir()) return QStringLiteral("フォルダー %1 がありません").arg(folder);
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".q58-probe-XXXXXX")));
+    if (!probe.open())
+        return QStringLiteral("フォルダー %1 は読み取り専用で、ファイルを作れません").arg(folder);
+    return std::nullopt;
 }
 
 std::optional<QString> writeAtomically(const QString& path, const QByteArray& bytes)

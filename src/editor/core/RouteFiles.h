@@ -30,6 +30,12 @@ std::variant<Rows, QString> rowsFromTrip(gtfs::FeedSource& feed, const QString& 
 // The whole file at path; the reason when it cannot be read.
 std::variant<QByteArray, QString> readWhole(const QString& path);
 
+// Why the folder of path takes no new file (it is not there, or it is
+// read-only), found by trying; nothing when it takes one. A save replaces
+// a file by a new one beside it, so a folder that refuses new files
+// refuses every save, whatever the file's own permissions.
+std::optional<QString> folderRefusal(const QString& path);
+
 // The bytes to path, all or nothing: a file that was there stays as it was
 // when the write fails. The reason when it does.
 std::optional<QString> writeAtomically(const QString& path, const QByteArray& bytes);
