@@ -113,8 +113,6 @@ void SheetView::cutSelection()
 void SheetView::pasteClipboard()
 {
     if (!sheet()) return;
-    const Block block = parseBlock(QApplication::clipboard()->text());
-    if (block.empty()) return;
     // From the selection's top-left corner, or the current cell.
     int row = currentIndex().row(), column = currentIndex().column();
     const QModelIndexList selected = selectedIndexes();
@@ -126,8 +124,16 @@ void SheetView::pasteClipboard()
             column = std::min(column, i.column());
         }
     }
-    if (const auto refused = sheet()->paste(model()->index(row, column), block))
+    if (row < 0 || column < 0) return;
+    const int rows = model()->rowCount(), columns = model()->columnCount();
+    const BoundedBlock block = parseBlock(QApplication::clipboard()->text(), rows - row, columns - column);
+    if (block.block.empty()) return;
+    if (const auto refused = sheet()->paste(model()->index(row, column), block.block)) {
         Q_EMIT this->refused(*refused);
+        return;
+    }
+    const QString lastColumn = model()->headerData(columns - 1, Qt::Horizontal).toString();
+    if (const auto leftOut = leftOutText(block, rows, lastColumn)) Q_EMIT this->refused(*leftOut);
 }
 
 void SheetView::clearCells()

@@ -27,7 +27,7 @@ public:
     using QTableView::edit;
 
 Q_SIGNALS:
-    // A paste or a clear was refused.
+    // A paste or a clear was refused, or a paste left values out.
     void refused(const QString& message);
 
 protected:

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -460,6 +461,110 @@ private Q_SLOTS:
         QVERIFY(window.isWindowModified());
     }
 
+    // A paste running past the sheet pastes what fits and says what it left
+    // out; what it left out is never held.
+    void pastesWhatFitsAndSaysWhatNot_data()
+    {
+        QTest::addColumn<int>("sheet"); // 0 stops, 1 fares, 2 data
+        QTest::addColumn<QPoint>("at"); // column, row
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Rows>("after");
+        QTest::addColumn<QString>("message");
+        const QString prefix = QStringLiteral("シートの外にはみ出した分は貼り付けていません: ");
+
+        Rows down = fourStops();
+        down[2].cells[0] = 1;
+        down[3].cells[0] = 2;
+        QTest::newRow("lines below the last stop")
+            << 1 << QPoint(0, 2) << QStringLiteral("1\n2\n3\n4\n") << down
+            << prefix + QStringLiteral("4 行目 (最後の行) より下の 2 行");
+        Rows right = fourStops();
+        right[0].cells[38] = 5;
+        right[0].cells[39] = 6;
+        QTest::newRow("values right of ticket 40")
+            << 1 << QPoint(38, 0) << QStringLiteral("5\t6\t7\t8") << right
+            << prefix + QStringLiteral("列「40」(右端) より右の 2 個の値");
+        Rows both = fourStops();
+        both[3].cells[148] = 1;
+        both[3].cells[149] = 2;
+        QTest::newRow("both, in the data columns")
+            << 2 << QPoint(108, 3) << QStringLiteral("1\t2\t3\n4\t5\t6\n") << both
+            << prefix + QStringLiteral("4 行目 (最後の行) より下の 1 行、列「150」(右端) より右の 1 個の値");
+        Rows names = fourStops();
+        names[3].stopName = QStringLiteral("X");
+        names[3].ticketNumber = 7;
+        QTest::newRow("the stops list")
+            << 0 << QPoint(0, 3) << QStringLiteral("X\t7\t9\nY\t8\n") << names
+            << prefix + QStringLiteral(
+                            "4 行目 (最後の行) より下の 1 行、列「整理券番号」(右端) より右の 1 個の値");
+        // 20,000 lines of 150 values onto four stops of 40 tickets.
+        QStringList line(150, QStringLiteral("1"));
+        const QString huge = QString(line.join(QLatin1Char('\t')) + QLatin1Char('\n')).repeated(20000);
+        Rows full = fourStops();
+        for (FareRecord& r : full)
+            std::fill(r.cells.begin(), r.cells.begin() + 40, int16_t(1));
+        QTest::newRow("a huge block") << 1 << QPoint(0, 0) << huge << full
+                                      << prefix + QStringLiteral("4 行目 (最後の行) より下の 19996 行、"
+                                                                 "列「40」(右端) より右の 440 個の値");
+    }
+    void pastesWhatFitsAndSaysWhatNot()
+    {
+        QFETCH(int, sheet);
+        QFETCH(QPoint, at);
+        QFETCH(QString, text);
+        QFETCH(Rows, after);
+        QFETCH(QString, message);
+        FakeModal modal;
+        EditorWindow window;
+        QVERIFY(window.openFile(route(fourStops())));
+        SheetView& view = sheet == 0   ? window.stopsView()
+                          : sheet == 1 ? window.faresView()
+                                       : window.dataView();
+        QApplication::clipboard()->setText(text);
+        select(view, at.y(), at.x(), at.y(), at.x());
+        view.pasteClipboard();
+        QCOMPARE(window.store().rows(), after);
+        QCOMPARE(window.store().undoStack().count(), 1);
+        QCOMPARE(modal.messages.size(), 1);
+        QCOMPARE(modal.messages[0].text, message);
+    }
+
+    // The character refused while typing a name is named, with its row, in
+    // the status bar, and stays there while the typing goes on.
+    void namesTheRefusedCharacter()
+    {
+        FakeModal modal;
+        EditorWindow window;
+        QVERIFY(window.openFile(route(fourStops())));
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        SheetView& stops = window.stopsView();
+        stops.setFocus();
+        stops.setCurrentIndex(stops.model()->index(2, StopsModel::NameColumn));
+        QTest::keyClick(&stops, Qt::Key_F2);
+        auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(line);
+        QApplication::clipboard()->setText(QStringLiteral("前🚌"));
+        line->paste();
+        QCOMPARE(line->text(), QStringLiteral("C"));
+        const QString told = QStringLiteral(
+            "3 行目の停留所名の 3 文字目「🚌」(U+1F68C) は Shift-JIS で書けません。入力できません");
+        QCOMPARE(window.statusBar()->currentMessage(), told);
+        QTest::keyClicks(line, QStringLiteral("x"));
+        QCOMPARE(line->text(), QStringLiteral("Cx"));
+        QCOMPARE(window.statusBar()->currentMessage(), told);
+        // A name past the file's limit, pasted whole, is refused with it.
+        QApplication::clipboard()->setText(QString(100000, QLatin1Char('a')));
+        line->paste();
+        QCOMPARE(line->text(), QStringLiteral("Cx"));
+        QCOMPARE(
+            window.statusBar()->currentMessage(),
+            QStringLiteral(
+                "3 行目の停留所名は Shift-JIS で 100002 バイトあり、65535 バイトまでです。入力できません"));
+        QCOMPARE(modal.messages.size(), 0);
+    }
+
     void namesRefusedOrHintedWhileTyping_data()
     {
         QTest::addColumn<QString>("typed");
@@ -469,9 +574,14 @@ private Q_SLOTS:
         QTest::newRow("scrolls: only a hint")
             << QStringLiteral("中央駅バスターミナル") << int(QValidator::Acceptable)
             << QStringLiteral("パネルに収まらず、スクロールします");
-        QTest::newRow("no Shift-JIS form: refused")
+        QTest::newRow("no Shift-JIS form: refused, naming it")
             << QStringLiteral("駅🚌") << int(QValidator::Invalid)
-            << QStringLiteral("Shift-JIS で書けない文字があります: 入力できません");
+            << QStringLiteral(
+                   "1 行目の停留所名の 2 文字目「🚌」(U+1F68C) は Shift-JIS で書けません。入力できません");
+        QTest::newRow("longer than a file holds: refused, with the limit")
+            << QString(kMostNameBytes + 1, QLatin1Char('a')) << int(QValidator::Invalid)
+            << QStringLiteral(
+                   "1 行目の停留所名は Shift-JIS で 65536 バイトあり、65535 バイトまでです。入力できません");
     }
     void namesRefusedOrHintedWhileTyping()
     {
