@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -563,6 +564,71 @@ private Q_SLOTS:
             QStringLiteral(
                 "3 行目の停留所名は Shift-JIS で 100002 バイトあり、65535 バイトまでです。入力できません"));
         QCOMPARE(modal.messages.size(), 0);
+    }
+
+    // Names as long as a file holds are shown cut short, so the grid keeps
+    // its cells in view, and kept whole for editing and copying.
+    void hugeNamesAreShownCutShort()
+    {
+        FakeModal modal;
+        EditorWindow window;
+        Rows rows;
+        for (int r = 0; r < kFareTableRows; ++r)
+            rows.push_back(stop(QString(kMostNameBytes, QLatin1Char('a' + r % 26)), int16_t(r + 1)));
+        QVERIFY(window.openFile(route(rows, QStringLiteral("huge.hy3"))));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        (void)window.grab(); // every part painted once
+        SheetView& fares = window.faresView();
+        QVERIFY2(fares.verticalHeader()->width() < 200,
+                 qPrintable(QString::number(fares.verticalHeader()->width())));
+        QCOMPARE(fares.model()->headerData(2, Qt::Vertical).toString(), QStringLiteral("3 cccccccccccc…"));
+        const QModelIndex name = window.stopsView().model()->index(2, StopsModel::NameColumn);
+        QCOMPARE(name.data(Qt::DisplayRole).toString(), QString(100, QLatin1Char('c')) + QStringLiteral("…"));
+        QCOMPARE(name.data(Qt::EditRole).toString().size(), kMostNameBytes);
+        QCoreApplication::processEvents();
+        const QStringList lines = window.findingTexts();
+        QCOMPARE(lines.size(), kFareTableRows); // every name scrolls
+        QCOMPARE(lines[2],
+                 QStringLiteral("3 番目 %1…: パネルに収まらず、スクロールします").arg(QString(40, 'c')));
+        QCOMPARE(modal.messages.size(), 0);
+    }
+
+    // Undo keeps the newest steps, not every one.
+    void undoKeepsTheNewestSteps()
+    {
+        EditorWindow window;
+        QVERIFY(window.openFile(route(fourStops())));
+        for (int i = 1; i <= kUndoSteps + 50; ++i)
+            setCell(window.faresView(), 3, 0, i);
+        QUndoStack& undo = window.store().undoStack();
+        QCOMPARE(undo.count(), kUndoSteps);
+        while (undo.canUndo())
+            undo.undo();
+        QCOMPARE(window.store().rows()[3].cells[0], int16_t(50));
+        QVERIFY(window.isWindowModified()); // the saved state has gone by
+    }
+
+    // A file far larger than a route is refused before it is read.
+    void refusesHugeFilesUnread()
+    {
+        FakeModal modal;
+        EditorWindow window;
+        for (const QString& name : {QStringLiteral("huge.hy3"), QStringLiteral("huge.csv")}) {
+            const QString path = m_dir.filePath(name);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(bytesOf(fourStops())) > 0);
+            QVERIFY(file.resize(3LL << 30)); // sparse: nothing on disk
+            file.close();
+            QVERIFY(name.endsWith(QLatin1String(".csv")) ? !window.importCsv(path) : !window.openFile(path));
+            QFile::remove(path);
+        }
+        QCOMPARE(modal.messages.size(), 2);
+        for (const auto& m : modal.messages)
+            QVERIFY2(m.text.endsWith(QStringLiteral(" (3221225472 バイト、開けるのは 67108864 バイトまで)")),
+                     qPrintable(m.text));
+        QCOMPARE(window.store().rows().size(), size_t(1));
     }
 
     void namesRefusedOrHintedWhileTyping_data()

@@ -17,6 +17,14 @@ NameFit nameFit(const QString& name)
     return NameFit::Fits;
 }
 
+QString shortName(const QString& name, qsizetype most)
+{
+    if (name.size() <= most) return name;
+    qsizetype cut = most;
+    if (cut > 0 && name[cut - 1].isHighSurrogate()) --cut;
+    return name.left(cut) + QStringLiteral("…");
+}
+
 QString nameFitText(NameFit fit)
 {
     switch (fit) {
@@ -74,7 +82,7 @@ std::vector<Finding> findings(const Rows& rows, size_t limit)
     for (size_t i = 0; i < rows.size() && out.size() < limit; ++i) {
         const int r = int(i);
         const FareRecord& row = rows[i];
-        const QString where = QStringLiteral("%1 番目 %2").arg(r + 1).arg(row.stopName);
+        const QString where = QStringLiteral("%1 番目 %2").arg(r + 1).arg(shortName(row.stopName, 40));
         if (r > 0 && row.ticketNumber < rows[i - 1].ticketNumber)
             add({Finding::Kind::TicketOrder, r, 0,
                  QStringLiteral("%1: 整理券番号 %2 が前の停留所の %3 より小さくなっています")

@@ -64,15 +64,24 @@ std::variant<Rows, QString> rowsFromTrip(gtfs::FeedSource& feed, const QString& 
     return std::move(std::get<gtfs::RouteFiles>(route).records);
 }
 
-std::variant<QByteArray, QString> readWhole(const QString& path)
+std::variant<QByteArray, QString> readWhole(const QString& path, qint64 most)
 {
     if (QFileInfo(path).isDir()) return QStringLiteral("ファイルではありません: %1").arg(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("ファイルを開けません: %1 (%2)").arg(path, file.errorString());
-    QByteArray bytes = file.readAll();
+    const auto tooLarge = [&](qint64 size) {
+        return QStringLiteral("ファイルが大きすぎます: %1 (%2 バイト、開けるのは %3 バイトまで)")
+            .arg(path)
+            .arg(size)
+            .arg(most);
+    };
+    if (file.size() > most) return tooLarge(file.size());
+    // One byte past the limit tells a file that grew, or gives no size.
+    QByteArray bytes = file.read(most + 1);
     if (file.error() != QFileDevice::NoError)
         return QStringLiteral("ファイルを読み込めません: %1 (%2)").arg(path, file.errorString());
+    if (bytes.size() > most) return tooLarge(bytes.size());
     return bytes;
 }
 

@@ -27,8 +27,13 @@ QByteArray csvBytes(const Rows& rows); // UTF-8, LF line ends
 // The trip's rows (its stops in order, the fares of the feed's fare rules).
 std::variant<Rows, QString> rowsFromTrip(gtfs::FeedSource& feed, const QString& tripId, bool group);
 
-// The whole file at path; the reason when it cannot be read.
-std::variant<QByteArray, QString> readWhole(const QString& path);
+// The largest file the editor reads: far past any route (301 stops with
+// names of 65535 bytes are 20 MB), small enough to hold without a thought.
+inline constexpr qint64 kMostFileBytes = 64 * 1024 * 1024;
+
+// The whole file at path; the reason when it cannot be read or is larger
+// than most bytes, told before more than that is read.
+std::variant<QByteArray, QString> readWhole(const QString& path, qint64 most = kMostFileBytes);
 
 // Why the folder of path takes no new file (it is not there, or it is
 // read-only), found by trying; nothing when it takes one. A save replaces
