@@ -6,6 +6,7 @@
 #include "editor/PanelPreview.h"
 #include "editor/RouteStore.h"
 #include "editor/SheetModels.h"
+#include "gtfs/core/GtfsRoute.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -35,7 +36,10 @@ public:
     bool saveTo(const QString& path);
     bool importCsv(const QString& path);
     bool exportCsv(const QString& path);
-    // The feed is a zip or a folder; the trip is chosen in a dialog.
+    // The feed is a zip or a folder; the trip is chosen in a dialog. It
+    // becomes a new untitled route, or is written at once as the route
+    // number chosen there (with its announcement file when asked) and
+    // opened as that file. Unsaved changes are asked about first.
     bool importFeed(const QString& path);
 
     // True when there is nothing unsaved, or the user chose to save it or
@@ -84,6 +88,10 @@ private:
     void selectRow(int row);
     void followInStops(int row);
     void popupCellMenu(SheetView& view, const QPoint& at);
+    // The imported route's files written as the route number into folder,
+    // then open as that file.
+    bool writeImported(const gtfs::RouteFiles& route, const QString& digits, const QString& folder,
+                       bool tape);
     QString askSavePath(const QString& title, const QString& filter, const QString& suffix);
 
     EmulatorPanel* m_panel = nullptr;

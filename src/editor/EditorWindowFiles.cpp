@@ -9,6 +9,8 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStatusBar>
+#include <algorithm>
 
 namespace q58::editor {
 namespace {
@@ -165,20 +167,68 @@ bool EditorWindow::importFeed(const QString& path)
         tell(QStringLiteral("便がありません"));
         return false;
     }
-    TripDialog dialog(list, this);
+    TripDialog dialog(list, m_path.isEmpty() ? QString() : QFileInfo(m_path).absolutePath(), this);
     if (modal().exec(dialog) != QDialog::Accepted || dialog.chosen() < 0) return false;
     const gtfs::StopPattern& chosen = list[size_t(dialog.chosen())];
-    auto rows = rowsFromTrip(*feed, chosen.tripId, dialog.group());
-    if (const auto* e = std::get_if<QString>(&rows)) {
+    auto route = routeOfTrip(*feed, chosen.tripId, dialog.group());
+    if (const auto* e = std::get_if<QString>(&route)) {
         tell(*e);
         return false;
     }
-    if (const auto refused = m_store.edit(ReplaceRows{std::move(std::get<Rows>(rows))},
-                                          QStringLiteral("GTFS-JP の読み込み"))) {
+    const gtfs::RouteFiles& made = std::get<gtfs::RouteFiles>(route);
+    if (const auto refused = refusal(Rows(), ReplaceRows{made.records})) {
         tell(*refused);
         return false;
     }
+    // Another trip is another route: it never takes the open file's name.
+    if (!maybeDiscard()) return false;
+    if (dialog.routeDigits().isEmpty()) {
+        newRoute();
+        m_store.edit(ReplaceRows{made.records}, QStringLiteral("GTFS-JP の読み込み"));
+    } else if (!writeImported(made, dialog.routeDigits(), dialog.folder(), dialog.writeTape())) {
+        return false;
+    }
     selectRow(0);
+    statusBar()->showMessage(importSummary(chosen.tripId, made));
+    return true;
+}
+
+bool EditorWindow::writeImported(const gtfs::RouteFiles& route, const QString& digits, const QString& folder,
+                                 bool tape)
+{
+    if (digits.isEmpty() || digits.size() > 5 || !std::all_of(digits.begin(), digits.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        })) {
+        tell(QStringLiteral("系統番号は 0～99999 の数字です: %1").arg(digits));
+        return false;
+    }
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        tell(QStringLiteral("書き出すフォルダーがありません: %1").arg(folder));
+        return false;
+    }
+    const auto files = routeOutputFiles(route, digits, folder, tape);
+    if (const auto* e = std::get_if<QString>(&files)) {
+        tell(*e);
+        return false;
+    }
+    const auto& list = std::get<std::vector<gtfs::OutputFile>>(files);
+    auto failed = gtfs::writeAllOrNone(list, false);
+    if (failed && failed->kind == gtfs::OutputError::Kind::Exists) {
+        const auto answer = MsgBox(QStringLiteral("%1 はすでにあります。置き換えますか？").arg(failed->path),
+                                   MsgButtons::YesNo, MsgIcon::Question, kEditorTitle, this);
+        if (answer != MsgResult::Yes) return false;
+        failed = gtfs::writeAllOrNone(list, true);
+    }
+    if (failed) {
+        tell(writeFailure(
+            failed->path,
+            QStringLiteral("ファイルに書き込めません: %1 (%2)").arg(failed->path, failed->message)));
+        return false;
+    }
+    // The route as written, saved and named.
+    m_path = QFileInfo(list.front().path).absoluteFilePath();
+    m_store.replaceAll(route.records);
+    updateTitle();
     return true;
 }
 

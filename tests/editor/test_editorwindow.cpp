@@ -9,6 +9,7 @@
 #include "editor/NameDelegate.h"
 #include "editor/SheetView.h"
 #include "editor/core/RouteFiles.h"
+#include "gtfs/ZipFeed.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -82,6 +83,11 @@ void typeInto(SheetView& view, const QString& text)
 void setCell(SheetView& view, int row, int column, const QVariant& value)
 {
     QVERIFY(view.model()->setData(view.model()->index(row, column), value, Qt::EditRole));
+}
+
+QString sampleFeed()
+{
+    return qEnvironmentVariable("Q58_SOURCE_DIR") + QStringLiteral("/samples/gtfs");
 }
 
 // Four stops, the last with a fare in cell 3 for Delete to clear.
@@ -778,19 +784,33 @@ private Q_SLOTS:
     {
         FakeModal modal;
         EditorWindow window;
-        const QString feed = qEnvironmentVariable("Q58_SOURCE_DIR") + QStringLiteral("/samples/gtfs");
+        QVERIFY(window.openFile(route(fourStops(), QStringLiteral("1315.hy3"))));
         QStringList listed;
+        std::vector<int> filtered;
+        int afterFilter = -2;
         modal.execAnswers.push_back([&](QDialog& d) {
             auto& dialog = dynamic_cast<TripDialog&>(d);
             for (auto* list : dialog.findChildren<QListWidget*>())
                 for (int i = 0; i < list->count(); ++i)
                     listed.append(list->item(i)->text());
+            dialog.setFilter(QStringLiteral("r20"));
+            filtered = dialog.listed();
+            afterFilter = dialog.chosen(); // the first one left
+            dialog.setFilter(QString());
             dialog.choose(0);
             return int(QDialog::Accepted);
         });
-        QVERIFY(window.importFeed(feed));
+        QVERIFY(window.importFeed(sampleFeed()));
         QCOMPARE(listed.size(), 4);
         QVERIFY(listed[0].contains(QStringLiteral("R10_0_0800")));
+        QCOMPARE(filtered, (std::vector<int>{2, 3}));
+        QCOMPARE(afterFilter, 2);
+        // A new untitled route: saving never writes it over the file open before.
+        QCOMPARE(window.filePath(), QString());
+        QCOMPARE(window.windowTitle(), QStringLiteral("無題[*] - 運賃データ編集"));
+        QCOMPARE(window.statusBar()->currentMessage(),
+                 QStringLiteral(
+                     "便 R10_0_0800 を読み込みました: 6 停留所、整理券番号 6 まで、運賃のない停留所の組 0"));
         const Rows& rows = window.store().rows();
         QCOMPARE(rows.size(), size_t(6));
         QCOMPARE(rows[0].stopName, QStringLiteral("中央駅前"));
@@ -809,6 +829,96 @@ private Q_SLOTS:
         QVERIFY(!window.importFeed(junk));
         QCOMPARE(modal.messages.size(), 1);
         QVERIFY(modal.messages[0].text.startsWith(QStringLiteral("junk.zip\n")));
+    }
+
+    // Unsaved changes are asked about before an import replaces them.
+    void importAsksBeforeDiscarding()
+    {
+        FakeModal modal;
+        EditorWindow window;
+        QVERIFY(window.openFile(route(fourStops())));
+        setCell(window.faresView(), 3, 0, 999);
+        const Rows changed = window.store().rows();
+        modal.execAnswers.push_back([](QDialog&) { return int(QDialog::Accepted); });
+        modal.messageAnswers.push_back(MsgResult::Cancel);
+        QVERIFY(!window.importFeed(sampleFeed()));
+        QCOMPARE(modal.messages.size(), 1);
+        QCOMPARE(modal.messages[0].text, QStringLiteral("12.hy3 への変更を保存しますか？"));
+        QCOMPARE(window.store().rows(), changed);
+        QVERIFY(window.filePath().endsWith(QStringLiteral("12.hy3")));
+    }
+
+    // With a route number the import writes the route's files as the
+    // command-line import does and opens the fare data file.
+    void importsAsARouteNumber_data()
+    {
+        QTest::addColumn<QString>("digits");
+        QTest::addColumn<QString>("folder"); // under the test's folder
+        QTest::addColumn<bool>("tape");
+        QTest::addColumn<QStringList>("written");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("fares and announcements") << QStringLiteral("00015") << QStringLiteral("out1") << true
+                                                 << QStringList{"15.hy3", "15tp.csv"} << QString();
+        QTest::newRow("fares only") << QStringLiteral("7") << QStringLiteral("out2") << false
+                                    << QStringList{"7.hy3"} << QString();
+        QTest::newRow("route 0") << QStringLiteral("0") << QStringLiteral("out3") << true
+                                 << QStringList{"0.hy3", "0tp.csv"} << QString();
+        QTest::newRow("six digits") << QStringLiteral("100000") << QStringLiteral("out4") << true
+                                    << QStringList{}
+                                    << QStringLiteral("系統番号は 0～99999 の数字です: 100000");
+        QTest::newRow("no folder") << QStringLiteral("15") << QString() << true << QStringList{}
+                                   << QStringLiteral("書き出すフォルダーがありません: ");
+    }
+    void importsAsARouteNumber()
+    {
+        QFETCH(QString, digits);
+        QFETCH(QString, folder);
+        QFETCH(bool, tape);
+        QFETCH(QStringList, written);
+        QFETCH(QString, message);
+        FakeModal modal;
+        EditorWindow window;
+        const QString out = folder.isEmpty() ? QString() : m_dir.filePath(folder);
+        if (!out.isEmpty()) QVERIFY(QDir().mkpath(out));
+        const auto answer = [&](QDialog& d) {
+            auto& dialog = dynamic_cast<TripDialog&>(d);
+            dialog.choose(1);
+            dialog.setTarget(digits, out, tape);
+            return int(QDialog::Accepted);
+        };
+        modal.execAnswers.push_back(answer);
+        QCOMPARE(window.importFeed(sampleFeed()), message.isEmpty());
+        QCOMPARE(modal.messages.size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty()) {
+            QCOMPARE(modal.messages[0].text, message);
+            QCOMPARE(window.store().rows().size(), size_t(1));
+            return;
+        }
+        QCOMPARE(QDir(out).entryList(QDir::Files), written);
+        // The bytes the command-line import writes for the same trip.
+        QString error;
+        auto feed = gtfs::openFeed(sampleFeed(), error);
+        QVERIFY(feed);
+        const auto made = std::get<gtfs::RouteFiles>(routeOfTrip(*feed, QStringLiteral("R10_1_0800"), false));
+        const QString fares = QDir(out).filePath(written[0]);
+        QCOMPARE(contents(fares), bytesOf(made.records));
+        if (tape)
+            QCOMPARE(contents(QDir(out).filePath(written[1])), *writeAnnouncementFile(made.announcements));
+        QCOMPARE(window.filePath(), QFileInfo(fares).absoluteFilePath());
+        QCOMPARE(window.windowTitle(), written[0] + QStringLiteral("[*] - 運賃データ編集"));
+        QVERIFY(!window.isWindowModified());
+        QCOMPARE(window.store().rows(), made.records);
+
+        // Again: the files are there; No keeps them, Yes replaces them.
+        writeFile(fares, "old");
+        for (const MsgResult reply : {MsgResult::No, MsgResult::Yes}) {
+            modal.execAnswers.push_back(answer);
+            modal.messageAnswers.push_back(reply);
+            QCOMPARE(window.importFeed(sampleFeed()), reply == MsgResult::Yes);
+            QCOMPARE(modal.messages.back().text,
+                     QStringLiteral("%1 はすでにあります。置き換えますか？").arg(fares));
+            QCOMPARE(contents(fares) == "old", reply == MsgResult::No);
+        }
     }
 
     void checksAndPreviewFollowTheEdits()

@@ -1,7 +1,6 @@
 #include "editor/core/RouteFiles.h"
 
 #include "gtfs/core/GtfsFares.h"
-#include "gtfs/core/GtfsRoute.h"
 #include "trip/core/FareCsv.h"
 #include "trip/core/FareRules.h"
 
@@ -52,7 +51,7 @@ QByteArray csvBytes(const Rows& rows)
     return fareRecordsToCsv(rows).toUtf8();
 }
 
-std::variant<Rows, QString> rowsFromTrip(gtfs::FeedSource& feed, const QString& tripId, bool group)
+std::variant<gtfs::RouteFiles, QString> routeOfTrip(gtfs::FeedSource& feed, const QString& tripId, bool group)
 {
     const auto trip = gtfs::loadTrip(feed, tripId.toUtf8());
     if (const auto* e = std::get_if<gtfs::FeedError>(&trip)) return e->text();
@@ -61,7 +60,32 @@ std::variant<Rows, QString> rowsFromTrip(gtfs::FeedSource& feed, const QString& 
     if (const auto* e = std::get_if<gtfs::FeedError>(&fares)) return e->text();
     auto route = gtfs::buildRoute(t, std::get<gtfs::FareTable>(fares), group);
     if (const auto* e = std::get_if<gtfs::FeedError>(&route)) return e->text();
-    return std::move(std::get<gtfs::RouteFiles>(route).records);
+    return std::move(std::get<gtfs::RouteFiles>(route));
+}
+
+std::variant<std::vector<gtfs::OutputFile>, QString>
+routeOutputFiles(const gtfs::RouteFiles& route, const QString& routeDigits, const QString& folder, bool tape)
+{
+    const QString number = routeNumberText(routeDigits);
+    const QDir dir(folder);
+    auto fares = fareFileBytes(route.records);
+    if (const auto* e = std::get_if<QString>(&fares)) return *e;
+    std::vector<gtfs::OutputFile> out{
+        {dir.filePath(fareFileName(number)), std::move(std::get<QByteArray>(fares))}};
+    if (!tape) return out;
+    auto announcements = writeAnnouncementFile(route.announcements);
+    if (!announcements) return QStringLiteral("案内の文に Shift-JIS で書けない文字があります");
+    out.push_back({dir.filePath(number + QStringLiteral("tp.csv")), std::move(*announcements)});
+    return out;
+}
+
+QString importSummary(const QString& tripId, const gtfs::RouteFiles& route)
+{
+    return QStringLiteral("便 %1 を読み込みました: %2 停留所、整理券番号 %3 まで、運賃のない停留所の組 %4")
+        .arg(tripId)
+        .arg(route.records.size())
+        .arg(route.ticketCount)
+        .arg(route.missingPairs);
 }
 
 std::variant<QByteArray, QString> readWhole(const QString& path, qint64 most)
