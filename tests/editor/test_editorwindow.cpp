@@ -85,6 +85,14 @@ void setCell(SheetView& view, int row, int column, const QVariant& value)
     QVERIFY(view.model()->setData(view.model()->index(row, column), value, Qt::EditRole));
 }
 
+// Shown and active, so the window's shortcuts reach its views.
+void showActive(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
 QString sampleFeed()
 {
     return qEnvironmentVariable("Q58_SOURCE_DIR") + QStringLiteral("/samples/gtfs");
@@ -259,9 +267,7 @@ private Q_SLOTS:
         FakeModal modal;
         EditorWindow window;
         QVERIFY(window.openFile(route(fourStops())));
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        showActive(window);
         SheetView& fares = window.faresView();
         fares.setFocus();
         fares.setCurrentIndex(fares.model()->index(1, 0));
@@ -338,9 +344,7 @@ private Q_SLOTS:
         FakeModal modal;
         EditorWindow window;
         QVERIFY(window.openFile(route(tabRoute())));
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        showActive(window);
         SheetView& fares = window.faresView();
         fares.setFocus();
         fares.setCurrentIndex(fares.model()->index(3, 1));
@@ -366,9 +370,7 @@ private Q_SLOTS:
         FakeModal modal;
         EditorWindow window;
         QVERIFY(window.openFile(route(fourStops())));
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        showActive(window);
         SheetView& fares = window.faresView();
         SheetView& stops = window.stopsView();
 
@@ -543,9 +545,7 @@ private Q_SLOTS:
         FakeModal modal;
         EditorWindow window;
         QVERIFY(window.openFile(route(fourStops())));
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        showActive(window);
         SheetView& stops = window.stopsView();
         stops.setFocus();
         stops.setCurrentIndex(stops.model()->index(2, StopsModel::NameColumn));
@@ -596,6 +596,9 @@ private Q_SLOTS:
         const QStringList lines = window.findingTexts();
         for (const QString& line : lines)
             QVERIFY(line.size() < 100);
+        QCOMPARE(
+            window.verdictText(),
+            QStringLiteral("区間 1 (全 301 停留所): %1… から始まります").arg(QString(40, QLatin1Char('a'))));
         QVERIFY(lines.contains(QStringLiteral("3 番目 %1…: パネルに収まらず、スクロールします")
                                    .arg(QString(40, QLatin1Char('c')))));
         QCOMPARE(modal.messages.size(), 0);
