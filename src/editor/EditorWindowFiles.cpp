@@ -170,12 +170,12 @@ bool EditorWindow::importFeed(const QString& path)
     TripDialog dialog(list, m_path.isEmpty() ? QString() : QFileInfo(m_path).absolutePath(), this);
     if (modal().exec(dialog) != QDialog::Accepted || dialog.chosen() < 0) return false;
     const gtfs::StopPattern& chosen = list[size_t(dialog.chosen())];
-    auto route = routeOfTrip(*feed, chosen.tripId, dialog.group());
-    if (const auto* e = std::get_if<QString>(&route)) {
+    const auto imported = importTrip(*feed, chosen.tripId, dialog.group());
+    if (const auto* e = std::get_if<QString>(&imported)) {
         tell(*e);
         return false;
     }
-    const gtfs::RouteFiles& made = std::get<gtfs::RouteFiles>(route);
+    const gtfs::RouteFiles& made = std::get<ImportedTrip>(imported).route;
     if (const auto refused = refusal(Rows(), ReplaceRows{made.records})) {
         tell(*refused);
         return false;
@@ -189,7 +189,7 @@ bool EditorWindow::importFeed(const QString& path)
         return false;
     }
     selectRow(0);
-    statusBar()->showMessage(importSummary(chosen.tripId, made));
+    statusBar()->showMessage(importSummary(std::get<ImportedTrip>(imported)));
     return true;
 }
 

@@ -902,7 +902,8 @@ private Q_SLOTS:
         QString error;
         auto feed = gtfs::openFeed(sampleFeed(), error);
         QVERIFY(feed);
-        const auto made = std::get<gtfs::RouteFiles>(routeOfTrip(*feed, QStringLiteral("R10_1_0800"), false));
+        const auto made =
+            std::get<ImportedTrip>(importTrip(*feed, QStringLiteral("R10_1_0800"), false)).route;
         const QString fares = QDir(out).filePath(written[0]);
         QCOMPARE(contents(fares), bytesOf(made.records));
         if (tape)

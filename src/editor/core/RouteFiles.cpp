@@ -51,16 +51,17 @@ QByteArray csvBytes(const Rows& rows)
     return fareRecordsToCsv(rows).toUtf8();
 }
 
-std::variant<gtfs::RouteFiles, QString> routeOfTrip(gtfs::FeedSource& feed, const QString& tripId, bool group)
+std::variant<ImportedTrip, QString> importTrip(gtfs::FeedSource& feed, const QString& tripId, bool group)
 {
-    const auto trip = gtfs::loadTrip(feed, tripId.toUtf8());
+    auto trip = gtfs::loadTrip(feed, tripId.toUtf8());
     if (const auto* e = std::get_if<gtfs::FeedError>(&trip)) return e->text();
-    const gtfs::Trip& t = std::get<gtfs::Trip>(trip);
-    const auto fares = gtfs::loadFares(feed, t.routeId);
+    ImportedTrip out{std::move(std::get<gtfs::Trip>(trip)), {}};
+    const auto fares = gtfs::loadFares(feed, out.trip.routeId);
     if (const auto* e = std::get_if<gtfs::FeedError>(&fares)) return e->text();
-    auto route = gtfs::buildRoute(t, std::get<gtfs::FareTable>(fares), group);
+    auto route = gtfs::buildRoute(out.trip, std::get<gtfs::FareTable>(fares), group);
     if (const auto* e = std::get_if<gtfs::FeedError>(&route)) return e->text();
-    return std::move(std::get<gtfs::RouteFiles>(route));
+    out.route = std::move(std::get<gtfs::RouteFiles>(route));
+    return out;
 }
 
 std::variant<std::vector<gtfs::OutputFile>, QString>
@@ -79,13 +80,13 @@ routeOutputFiles(const gtfs::RouteFiles& route, const QString& routeDigits, cons
     return out;
 }
 
-QString importSummary(const QString& tripId, const gtfs::RouteFiles& route)
+QString importSummary(const ImportedTrip& imported)
 {
     return QStringLiteral("便 %1 を読み込みました: %2 停留所、整理券番号 %3 まで、運賃のない停留所の組 %4")
-        .arg(tripId)
-        .arg(route.records.size())
-        .arg(route.ticketCount)
-        .arg(route.missingPairs);
+        .arg(QString::fromUtf8(imported.trip.id))
+        .arg(imported.route.records.size())
+        .arg(imported.route.ticketCount)
+        .arg(imported.route.missingPairs);
 }
 
 std::variant<QByteArray, QString> readWhole(const QString& path, qint64 most)

@@ -26,12 +26,18 @@ std::optional<QString> roundTripChange(const QByteArray& bytes, const Rows& rows
 std::variant<Rows, QString> rowsFromCsv(const QByteArray& bytes);
 QByteArray csvBytes(const Rows& rows); // UTF-8, LF line ends
 
+// A trip of a feed and the route made of it.
+struct ImportedTrip
+{
+    gtfs::Trip trip;
+    gtfs::RouteFiles route;
+};
+
 // The trip made into a route as the command-line import makes it: its rows
 // (its stops in order, the fares of the feed's fare rules) and its
 // announcements. Whatever the import learns to take from a feed comes in
 // here, for both the rows and the files written.
-std::variant<gtfs::RouteFiles, QString> routeOfTrip(gtfs::FeedSource& feed, const QString& tripId,
-                                                    bool group);
+std::variant<ImportedTrip, QString> importTrip(gtfs::FeedSource& feed, const QString& tripId, bool group);
 
 // The files the command-line import writes for the route number (digits,
 // at most five) into folder: its fare data file and, with tape, its
@@ -40,7 +46,7 @@ std::variant<std::vector<gtfs::OutputFile>, QString>
 routeOutputFiles(const gtfs::RouteFiles& route, const QString& routeDigits, const QString& folder, bool tape);
 
 // One line on what an import made, for the status bar.
-QString importSummary(const QString& tripId, const gtfs::RouteFiles& route);
+QString importSummary(const ImportedTrip& imported);
 
 // The largest file the editor reads: far past any route (301 stops with
 // names of 65535 bytes are 20 MB), small enough to hold without a thought.
