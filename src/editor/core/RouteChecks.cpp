@@ -17,6 +17,21 @@ NameFit nameFit(const QString& name)
     return NameFit::Fits;
 }
 
+namespace {
+
+// A name in a line of the checks: enough to know the stop by.
+constexpr qsizetype kShownInChecks = 40;
+
+} // namespace
+
+QString shortName(const QString& name, qsizetype most)
+{
+    if (name.size() <= most) return name;
+    qsizetype cut = most;
+    if (cut > 0 && name[cut - 1].isHighSurrogate()) --cut;
+    return name.left(cut) + QStringLiteral("…");
+}
+
 QString nameFitText(NameFit fit)
 {
     switch (fit) {
@@ -47,7 +62,7 @@ QString resetVerdictText(const Rows& rows, int section)
     return QStringLiteral("区間 %1 (全 %2 停留所): %3 から始まります")
         .arg(section)
         .arg(v.count)
-        .arg(v.stopName);
+        .arg(shortName(v.stopName, kShownInChecks));
 }
 
 TicketIndex::TicketIndex(const Rows& rows) : m_first(size_t(kFareCellCount), -1)
@@ -74,7 +89,8 @@ std::vector<Finding> findings(const Rows& rows, size_t limit)
     for (size_t i = 0; i < rows.size() && out.size() < limit; ++i) {
         const int r = int(i);
         const FareRecord& row = rows[i];
-        const QString where = QStringLiteral("%1 番目 %2").arg(r + 1).arg(row.stopName);
+        const QString where =
+            QStringLiteral("%1 番目 %2").arg(r + 1).arg(shortName(row.stopName, kShownInChecks));
         if (r > 0 && row.ticketNumber < rows[i - 1].ticketNumber)
             add({Finding::Kind::TicketOrder, r, 0,
                  QStringLiteral("%1: 整理券番号 %2 が前の停留所の %3 より小さくなっています")

@@ -21,6 +21,11 @@ enum class NameFit {
 
 NameFit nameFit(const QString& name);
 
+// The name cut to at most `most` characters and "…" when longer, for
+// showing where a long one would take over (a header, a line of the
+// checks); never half a surrogate pair.
+QString shortName(const QString& name, qsizetype most);
+
 // The hint shown beside a name; empty when it fits.
 QString nameFitText(NameFit fit);
 
