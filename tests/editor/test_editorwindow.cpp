@@ -813,7 +813,8 @@ private Q_SLOTS:
         QCOMPARE(window.windowTitle(), QStringLiteral("無題[*] - 運賃データ編集"));
         QCOMPARE(window.statusBar()->currentMessage(),
                  QStringLiteral(
-                     "便 R10_0_0800 を読み込みました: 6 停留所、整理券番号 6 まで、運賃のない停留所の組 0"));
+                     "便 R10_0_0800 を読み込みました: 6 停留所、整理券番号 6 まで、運賃のない停留所の組 0、"
+                     "よみのある停留所名 6 / 6"));
         const Rows& rows = window.store().rows();
         QCOMPARE(rows.size(), size_t(6));
         QCOMPARE(rows[0].stopName, QStringLiteral("中央駅前"));

@@ -1,6 +1,7 @@
 #include "editor/core/RouteFiles.h"
 
 #include "gtfs/core/GtfsFares.h"
+#include "gtfs/core/GtfsReadings.h"
 #include "trip/core/FareCsv.h"
 #include "trip/core/FareRules.h"
 
@@ -82,11 +83,13 @@ routeOutputFiles(const gtfs::RouteFiles& route, const QString& routeDigits, cons
 
 QString importSummary(const ImportedTrip& imported)
 {
-    return QStringLiteral("便 %1 を読み込みました: %2 停留所、整理券番号 %3 まで、運賃のない停留所の組 %4")
-        .arg(QString::fromUtf8(imported.trip.id))
-        .arg(imported.route.records.size())
-        .arg(imported.route.ticketCount)
-        .arg(imported.route.missingPairs);
+    // One pass over the pattern: a trip id holding "%2" stays as it is.
+    return QStringLiteral("便 %1 を読み込みました: %2 停留所、整理券番号 %3 まで、運賃のない停留所の組 %4、"
+                          "よみのある停留所名 %5 / %6")
+        .arg(QString::fromUtf8(imported.trip.id), QString::number(imported.route.records.size()),
+             QString::number(imported.route.ticketCount), QString::number(imported.route.missingPairs),
+             QString::number(gtfs::stopsWithReading(imported.trip)),
+             QString::number(imported.trip.stops.size()));
 }
 
 std::variant<QByteArray, QString> readWhole(const QString& path, qint64 most)
