@@ -184,13 +184,6 @@ void FarePanel::contextMenuEvent(QContextMenuEvent* event)
     if (!onPart(event->pos())) Q_EMIT backgroundMenuRequested(event->globalPos());
 }
 
-void FarePanel::changeEvent(QEvent* event)
-{
-    // Labels grey out with the window, as they would as its children.
-    if (event->type() == QEvent::EnabledChange) m_image.setEnabled(isEnabled());
-    QWidget::changeEvent(event);
-}
-
 void FarePanel::closeEvent(QCloseEvent* event)
 {
     event->ignore();

@@ -104,7 +104,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void changeEvent(QEvent* event) override;
     // The panel lives for the whole run: only the control panel quits.
     void closeEvent(QCloseEvent* event) override;
 

@@ -5,6 +5,7 @@
 #include "RouteFixture.h"
 #include "app/FrameBox.h"
 #include "app/HScrollBar.h"
+#include "panel/core/SlotGrid.h"
 #include "platform/Colour.h"
 
 #include <QAction>
@@ -252,6 +253,36 @@ private Q_SLOTS:
         else
             QVERIFY(isDark(*panel.stopName));
         QCOMPARE(PanelShot::of(panel).slots, slots);
+    }
+
+    // The panel is disabled while the dialog shows, for input only: the
+    // labels keep their backlight colour, and nothing passengers see
+    // changes until OK applies the options.
+    void settingsLeaveThePanelAsShown()
+    {
+        Trip trip;
+        ControlPanel& ctl = trip.ctl();
+        FarePanel& panel = trip.panel();
+        constexpr int32_t kYellow = 0x00FFFF;
+        trip.editOptions([](Options& o) { o.ticketLabels.colourByBacklight[0] = kYellow; });
+        ctl.backlightButtons[0]->click();
+        const QImage before = panel.image();
+        const QRect label = slotgrid::labelRect(1);
+        int yellow = 0;
+        for (int y = label.top(); y <= label.bottom(); ++y)
+            for (int x = label.left(); x <= label.right(); ++x)
+                yellow += before.pixelColor(x, y) == toQColor(kYellow);
+        QVERIFY2(yellow > 10, "the label does not show its colour");
+
+        QImage during;
+        trip.modal.execAnswers.push_back([&](QDialog&) {
+            during = panel.image();
+            return int(QDialog::Accepted);
+        });
+        ctl.Command4->click();
+        QCOMPARE(trip.modal.execRequests, 1);
+        QCOMPARE(during, before);
+        QCOMPARE(panel.image(), before);
     }
 
     void previewToggle()
