@@ -307,6 +307,22 @@ private Q_SLOTS:
         QVERIFY(!ctl.rect().intersects(ctl.ticketPreview->geometry()));
     }
 
+    // Widened at the right edge of its screen, the control panel moves left
+    // to stay on it; narrowed again, it stays where it is.
+    void previewKeepsThePanelOnItsScreen()
+    {
+        Trip trip;
+        ControlPanel& ctl = trip.ctl();
+        const QRect screen = ctl.screen()->availableGeometry();
+        ctl.move(screen.right() + 1 - ctl.frameGeometry().width(), screen.top() + 40);
+        ctl.Check4->click();
+        QCOMPARE(ctl.frameGeometry().right(), screen.right());
+        QCOMPARE(ctl.y(), screen.top() + 40);
+        const QPoint widened = ctl.pos();
+        ctl.Check4->click();
+        QCOMPARE(ctl.pos(), widened);
+    }
+
     // Both values go to the stop-name display whichever bar moved.
     void scrollBars_data()
     {

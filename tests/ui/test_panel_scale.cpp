@@ -162,6 +162,32 @@ private Q_SLOTS:
         QCOMPARE(panel.mask(), oneMask);
     }
 
+    // Magnified from its top-left corner, the panel stays on its screen: it
+    // moves back as far as that takes, to the screen's corner where it is
+    // the larger.
+    void zoomKeepsThePanelOnItsScreen()
+    {
+        test::AppFixture app;
+        FarePanel& panel = app.farePanel();
+        const QRect screen = panel.screen()->availableGeometry();
+        const QPoint start(screen.right() + 1 - kPanel.width() - 10,
+                           screen.bottom() + 1 - kPanel.height() - 10);
+        panel.move(start);
+        FarePanelZoom scaler(panel);
+        for (const int scale : {2, 3}) {
+            scaler.setScale(scale);
+            const QSize size = kPanel * scale;
+            const QPoint expected(
+                size.width() > screen.width() ? screen.left() : screen.right() + 1 - size.width(),
+                size.height() > screen.height() ? screen.top() : screen.bottom() + 1 - size.height());
+            QCOMPARE(panel.pos(), expected);
+        }
+        scaler.setScale(1);
+        panel.move(start);
+        scaler.setScale(1);
+        QCOMPARE(panel.pos(), start);
+    }
+
     // A long name scrolls by moving its canvas; the magnified view follows
     // each step.
     void scrollingNameFollows()
@@ -334,9 +360,10 @@ private Q_SLOTS:
         FarePanel& panel = app.farePanel();
         panel.applyRoundShape();
         fill(panel);
-        panel.move(40, 30);
         FarePanelZoom scaler(panel);
         scaler.setScale(2);
+        // Where the user dragged it, partly off the screen at 2x.
+        panel.move(40, 30);
         QCoreApplication::processEvents();
         const QImage one = panel.image();
         const QRegion windowedMask = panel.mask();
