@@ -223,6 +223,43 @@ private Q_SLOTS:
         QVERIFY(panel.windowFlags() & Qt::FramelessWindowHint);
     }
 
+    // The control panel asks for no minimise button, but a window manager
+    // may minimise it anyway; with no taskbar entry of its own it comes
+    // back when the fare panel is activated (its taskbar entry) or clicked.
+    void minimisedControlPanelComesBack_data()
+    {
+        QTest::addColumn<bool>("click");
+        QTest::newRow("fare panel activated") << false;
+        QTest::newRow("fare panel clicked") << true;
+    }
+    void minimisedControlPanelComesBack()
+    {
+        QFETCH(bool, click);
+        test::AppFixture app;
+        ControlPanel& ctl = app.controlPanel();
+        FarePanel& panel = app.farePanel();
+        panel.show();
+        ctl.show();
+        const QPoint place = ctl.pos();
+        ctl.showMinimized();
+        QVERIFY(ctl.isMinimized());
+        if (click) {
+            QTest::mousePress(&panel, Qt::LeftButton, {}, QPoint(4, 200));
+            QTest::mouseRelease(&panel, Qt::LeftButton, {}, QPoint(4, 200));
+        } else {
+            QEvent activate(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(&panel, &activate);
+        }
+        QVERIFY(!ctl.isMinimized());
+        QVERIFY(ctl.isVisible());
+        QCOMPARE(ctl.pos(), place);
+        // Not minimised, it is left as it is.
+        ctl.hide();
+        QEvent again(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&panel, &again);
+        QVERIFY(ctl.isHidden());
+    }
+
     // Each bar reads its larger number at the left end; arrows step by one.
     void scrollBarEnds_data()
     {
