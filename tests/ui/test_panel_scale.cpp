@@ -4,6 +4,7 @@
 // hotkey page of the options dialog with its keys put to work on OK.
 #include "AppFixture.h"
 #include "FakeModal.h"
+#include "PanelDrag.h"
 #include "QuietProgram.h"
 #include "app/ControlPanel.h"
 #include "app/FrameBox.h"
@@ -37,16 +38,6 @@ using namespace q58;
 namespace {
 
 constexpr QSize kPanel{711, 344};
-
-// The panel with the hand-over to the window manager counted instead.
-class CountingFarePanel final : public FarePanel
-{
-public:
-    int drags = 0;
-
-protected:
-    void beginWindowDrag() override { ++drags; }
-};
 
 QImage grabOf(QWidget& w)
 {
@@ -261,25 +252,21 @@ private Q_SLOTS:
     void dragFromTheBackgroundOnly()
     {
         QFETCH(int, scale);
-        CountingFarePanel panel;
+        FarePanel panel;
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         FarePanelZoom scaler(panel);
         scaler.setScale(scale);
-        const auto press = [&](QPoint at1x, Qt::MouseButton button) {
-            const QPoint at = at1x * scale;
-            QTest::mousePress(&panel, button, {}, at);
-            QTest::mouseRelease(&panel, button, {}, at);
+        const QPoint by(12, 7);
+        const auto drag = [&](QPoint at1x, Qt::MouseButton button) {
+            return test::dragWindow(panel, button, at1x * scale, by);
         };
-        press(centreOf(*panel.fareDigits[12]), Qt::LeftButton);
-        press(centreOf(*panel.ticketNumberLabels[3]), Qt::LeftButton);
-        press(centreOf(*panel.stopName), Qt::LeftButton);
-        press(QPoint(20, 20), Qt::RightButton);
-        QCOMPARE(panel.drags, 0);
-        press(QPoint(20, 20), Qt::LeftButton);
-        QCOMPARE(panel.drags, 1);
-        press(QPoint(700, 100), Qt::LeftButton);
-        QCOMPARE(panel.drags, 2);
+        QCOMPARE(drag(centreOf(*panel.fareDigits[12]), Qt::LeftButton), QPoint());
+        QCOMPARE(drag(centreOf(*panel.ticketNumberLabels[3]), Qt::LeftButton), QPoint());
+        QCOMPARE(drag(centreOf(*panel.stopName), Qt::LeftButton), QPoint());
+        QCOMPARE(drag(QPoint(20, 20), Qt::RightButton), QPoint());
+        QCOMPARE(drag(QPoint(20, 20), Qt::LeftButton), by);
+        QCOMPARE(drag(QPoint(700, 100), Qt::LeftButton), by);
     }
 
     void menuOnTheBackgroundOnly_data()

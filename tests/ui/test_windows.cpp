@@ -2,6 +2,7 @@
 // places with their captions, colours and states, the key and panel shapes,
 // the panel picture under the slot grid, and dragging the panel.
 #include "AppFixture.h"
+#include "PanelDrag.h"
 #include "QuietProgram.h"
 #include "app/ControlPanel.h"
 #include "app/FrameBox.h"
@@ -52,15 +53,6 @@ int32_t textOf(const QWidget* w)
         role = QPalette::ButtonText;
     return toBgr(w->palette().color(QPalette::Active, role));
 }
-
-class DragProbe : public FarePanel
-{
-public:
-    int drags = 0;
-
-protected:
-    void beginWindowDrag() override { ++drags; }
-};
 
 } // namespace
 
@@ -405,17 +397,20 @@ private Q_SLOTS:
 
     void dragOnlyFromBackground()
     {
-        DragProbe panel;
+        FarePanel panel;
         auto* label = new QLabel(QStringLiteral("7"), &panel);
         label->setGeometry(slotgrid::labelRect(7));
         panel.show();
         const QPoint background(5, 200);
-        QTest::mousePress(&panel, Qt::RightButton, {}, background);
-        QCOMPARE(panel.drags, 0);
+        const QPoint by(9, 4);
+        QCOMPARE(test::dragWindow(panel, Qt::RightButton, background, by), QPoint());
+        // A press on a child label reaches the panel where the label lies.
+        const QPoint start = panel.pos();
         QTest::mousePress(label, Qt::LeftButton, {}, QPoint(3, 3));
-        QCOMPARE(panel.drags, 0);
-        QTest::mousePress(&panel, Qt::LeftButton, {}, background);
-        QCOMPARE(panel.drags, 1);
+        QTest::mouseMove(label, QPoint(3, 3) + by);
+        QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(3, 3) + by);
+        QCOMPARE(panel.pos(), start);
+        QCOMPARE(test::dragWindow(panel, Qt::LeftButton, background, by), by);
     }
 
     void panelRefusesClose()
