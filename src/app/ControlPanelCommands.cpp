@@ -7,6 +7,7 @@
 #include "panel/FarePanel.h"
 #include "platform/AppPaths.h"
 #include "platform/Modal.h"
+#include "platform/StoredPlace.h"
 #include "platform/SupportLibrary.h"
 #include "settings/HotkeyPage.h"
 #include "settings/HotkeyStore.h"
@@ -133,8 +134,11 @@ void ControlPanel::Check4_Click()
 {
     const bool shown = Check4->isChecked();
     const int outer = shown ? kOuterWide : kOuterNarrow;
-    // A fixed-size window keeps its top-left corner: it grows to the right.
+    // A fixed-size window keeps its top-left corner: it grows to the right,
+    // and moves left where that would leave its screen.
+    const QScreen* const before = screen();
     setFixedSize(outer - kDesignBorder, kClientHeight);
+    keepOnScreen(*this, before);
     Check4->setText(shown ? QStringLiteral("<<") : QStringLiteral(">>"));
     Check4->setToolTip(shown ? QStringLiteral("整理券プレビューを隠します")
                              : QStringLiteral("整理券プレビューを開きます"));
