@@ -40,7 +40,7 @@ void checkRoute(MemoryFeed& feed, const QByteArray& tripId, bool group)
     const auto trip = q58::gtfs::loadTrip(feed, tripId);
     const auto* t = std::get_if<q58::gtfs::Trip>(&trip);
     if (!t) return;
-    const auto fares = q58::gtfs::loadFares(feed, t->routeId);
+    const auto fares = q58::gtfs::loadFares(feed, *t);
     const auto* f = std::get_if<q58::gtfs::FareTable>(&fares);
     if (!f) return;
     const auto route = q58::gtfs::buildRoute(*t, *f, group);

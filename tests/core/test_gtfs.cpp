@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 using namespace q58;
 using namespace q58::gtfs;
@@ -57,7 +58,7 @@ Built importTrip(MemoryFeed& feed, bool group = false)
 {
     const auto trip = loadTrip(feed, "T1");
     if (const auto* e = std::get_if<FeedError>(&trip)) return {{}, e->text()};
-    const auto fares = loadFares(feed, std::get<Trip>(trip).routeId);
+    const auto fares = loadFares(feed, std::get<Trip>(trip));
     if (const auto* e = std::get_if<FeedError>(&fares)) return {{}, e->text()};
     const auto route = buildRoute(std::get<Trip>(trip), std::get<FareTable>(fares), group);
     if (const auto* e = std::get_if<FeedError>(&route)) return {{}, e->text()};
@@ -152,8 +153,9 @@ private Q_SLOTS:
         QCOMPARE(n.value_or(-1), value);
     }
 
-    // Route rules beat nothing: every rule that fits counts and the lowest
-    // price wins; a rule of another route never counts.
+    // Route rules beat nothing: every rule that fits counts, and of their
+    // prices the lowest not below the fare at the stop before wins; a rule
+    // of another route never counts.
     void fareRule()
     {
         MemoryFeed f = tripFeed({"A", "B", "C", "D"});
@@ -175,9 +177,12 @@ private Q_SLOTS:
         QCOMPARE(int(r.size()), 4);
         QCOMPARE(cellsOf(r[0], 4), (QList<int>{0, 0, 0, 0}));
         QCOMPARE(cellsOf(r[1], 4), (QList<int>{250, 0, 0, 0}));
-        QCOMPARE(cellsOf(r[2], 4), (QList<int>{200, 250, 0, 0}));
+        // A-C: 200 (A,C) and 300 (any origin to C); 200 would fall below A-B's 250.
+        QCOMPARE(cellsOf(r[2], 4), (QList<int>{300, 250, 0, 0}));
         QCOMPARE(cellsOf(r[3], 4), (QList<int>{0, 250, 150, 0}));
         QCOMPARE(b.files.missingPairs, 1);
+        QCOMPARE(b.files.multiPricePairs, 3); // A-B, A-C, B-C
+        QVERIFY(b.files.falls.empty());
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(r[size_t(i)].ticketNumber, i + 1);
             QCOMPARE(r[size_t(i)].stopName, QStringLiteral("Stop %1").arg(i + 1));
@@ -220,6 +225,107 @@ private Q_SLOTS:
         m[3] = {300, std::nullopt, 100};
         QCOMPARE(ticketNumbers(m, true), (std::vector<int>{1, 2, 3, 3}));
         QCOMPARE(ticketNumbers(m, false), (std::vector<int>{1, 2, 3, 4}));
+    }
+
+    // A loop as a real operator's feed has it: 34 stops, every stop its own
+    // zone, the 2nd stop called at again as the 31st. The feed lists its
+    // zone pair from the first stop twice: 210 for the hop, 320 the way round.
+    void loopTakesTheFareThatDoesNotFall()
+    {
+        QList<QByteArray> zones;
+        for (int k = 1; k <= 34; ++k)
+            zones.append(QByteArray::number(210 + k).rightJustified(4, '0') + "_C");
+        zones[30] = zones[1];
+        MemoryFeed f = tripFeed(zones);
+        QByteArray attributes = "fare_id,price\n";
+        for (int p = 200; p <= 320; p += 10)
+            attributes += "F" + QByteArray::number(p) + "," + QByteArray::number(p) + "\n";
+        QByteArray rules = "fare_id,route_id,origin_id,destination_id\n";
+        for (int j = 0; j < 34; ++j) {
+            for (int k = j + 1; k < 34; ++k)
+                rules += "F" + QByteArray::number(std::min(320, 200 + 10 * (k - j))) + ",R1," + zones[j] +
+                         "," + zones[k] + "\n";
+        }
+        f.files[QStringLiteral("fare_attributes.txt")] = attributes;
+        f.files[QStringLiteral("fare_rules.txt")] = rules;
+        for (const bool group : {false, true}) {
+            const Built b = importTrip(f, group);
+            QCOMPARE(b.error, QString());
+            const auto& r = b.files.records;
+            QCOMPARE(int(r[1].cells[0]), 210);  // the short hop keeps its fare
+            QCOMPARE(int(r[30].cells[0]), 320); // the way round is not cheaper
+            QCOMPARE(int(r[29].cells[0]), 320);
+            QCOMPARE(int(r[31].cells[0]), 320);
+            // From the 1st stop to the 2nd and 31st; from the 2nd and the 31st to
+            // the three after the 31st.
+            QCOMPARE(b.files.multiPricePairs, 8);
+            QCOMPARE(int(r[33].cells[1]), 320);
+            QCOMPARE(int(r[33].cells[30]), 230);
+            QCOMPARE(b.files.missingPairs, 0);
+            QVERIFY(b.files.falls.empty());
+        }
+    }
+
+    // Where every price of a pair is below the fare at the stop before, the
+    // highest is taken and the fall is told, naming row and ticket.
+    void fallsThatCannotBeHelpedAreTold_data()
+    {
+        QTest::addColumn<QByteArray>("rules");
+        QTest::addColumn<QList<int>>("lastRow");
+        QTest::addColumn<QList<int>>("falls"); // row, ticket, before, after
+
+        QTest::newRow("one price below") << QByteArray("P360,A,B\nP290,A,C\nP200,B,C\n")
+                                         << QList<int>{290, 200, 0} << QList<int>{2, 1, 360, 290};
+        QTest::newRow("two prices below: the higher")
+            << QByteArray("P360,A,B\nP290,A,C\nP250,A,C\nP200,B,C\n") << QList<int>{290, 200, 0}
+            << QList<int>{2, 1, 360, 290};
+        QTest::newRow("a missing fare is no fall")
+            << QByteArray("P360,A,B\nP200,B,C\n") << QList<int>{0, 200, 0} << QList<int>{};
+    }
+    void fallsThatCannotBeHelpedAreTold()
+    {
+        QFETCH(QByteArray, rules);
+        QFETCH(QList<int>, lastRow);
+        QFETCH(QList<int>, falls);
+        MemoryFeed f = tripFeed({"A", "B", "C"});
+        f.files[QStringLiteral("fare_attributes.txt")] =
+            "fare_id,price\nP360,360\nP290,290\nP250,250\nP200,200\n";
+        f.files[QStringLiteral("fare_rules.txt")] = "fare_id,origin_id,destination_id\n" + rules;
+        const Built b = importTrip(f);
+        QCOMPARE(b.error, QString());
+        QCOMPARE(cellsOf(b.files.records[2], 3), lastRow);
+        QList<int> got;
+        for (const FareFall& fall : b.files.falls)
+            got << fall.row << fall.ticket << fall.before << fall.after;
+        QCOMPARE(got, falls);
+    }
+
+    // Rules between zones the trip never calls at are not kept; a pair with
+    // more prices than a table keeps is refused.
+    void onlyTheTripsZonesAreKept()
+    {
+        MemoryFeed f = tripFeed({"A", "B"});
+        f.files[QStringLiteral("fare_attributes.txt")] = "fare_id,price\nF1,100\n";
+        QByteArray rules = "fare_id,origin_id,destination_id\nF1,A,B\n";
+        for (int k = 0; k < 1000; ++k)
+            rules += "F1,X" + QByteArray::number(k) + ",A\n";
+        f.files[QStringLiteral("fare_rules.txt")] = rules;
+        const auto trip = loadTrip(f, "T1");
+        const auto fares = loadFares(f, std::get<Trip>(trip));
+        QCOMPARE(std::get<FareTable>(fares).pairCount(), 1);
+
+        QByteArray attributes = "fare_id,price\n";
+        rules = "fare_id,origin_id,destination_id\n";
+        for (int k = 0; k <= FareTable::kMostPrices; ++k) {
+            attributes += "F" + QByteArray::number(k) + "," + QByteArray::number(100 + k) + "\n";
+            rules += "F" + QByteArray::number(k) + ",A,B\n";
+        }
+        f.files[QStringLiteral("fare_attributes.txt")] = attributes;
+        f.files[QStringLiteral("fare_rules.txt")] = rules;
+        QCOMPARE(
+            importTrip(f).error,
+            QStringLiteral("fare_rules.txt: line 18, column 1 (fare_id): more than 16 fares for the ride "
+                           "from zone \"A\" to zone \"B\""));
     }
 
     // The panel shows 40 slots; the data keeps the fares past them.
@@ -346,6 +452,9 @@ private Q_SLOTS:
             << "translations.txt: line 1: neither the columns table_name, field_name, language, translation "
                "nor "
                "trans_id, lang, translation";
+        QTest::newRow("one stop") << "stop_times.txt"
+                                  << QByteArray("trip_id,stop_id,stop_sequence\nT1,S1,1\n")
+                                  << "stop_times.txt: trip \"T1\" has 1 stop; a route needs at least 2";
         QTest::newRow("empty file") << "trips.txt" << QByteArray("\xEF\xBB\xBF")
                                     << "trips.txt: the file is empty (no header line)";
     }

@@ -38,7 +38,7 @@ cmp -s list-nested.txt list-zip.txt || fail "a zip with a folder inside lists di
 # Import: both files, in the emulator's formats, a one-line summary.
 mkdir out
 "$tool" gtfs import feed.zip --trip R20_1_0800 --route 0020 --out out > summary.txt || fail "import"
-[ "$(cat summary.txt)" = "20.hy3, 20tp.csv: trip R20_1_0800, 4 stops, 4 ticket numbers, 0 stop pairs without a fare" ] ||
+[ "$(cat summary.txt)" = "20.hy3, 20tp.csv: trip R20_1_0800, 4 stops, 4 ticket numbers, 0 stop pairs without a fare, 0 with more than one price" ] ||
     fail "summary: $(cat summary.txt)"
 "$tool" check out 20 1 > check.txt || fail "check of the imported route: $(cat check.txt)"
 [ "$(cat check.txt)" = "OK section 1 of 4: 灯台公園" ] || fail "check says $(cat check.txt)"
@@ -54,6 +54,25 @@ cmp -s out/20tp.csv want-tp.csv || fail "announcements: $(iconv -f CP932 -t UTF-
 # From the folder, with fare stages.
 "$tool" gtfs import "$feed" --trip R10_0_0800 --route 10 --out out --group > grouped.txt || fail "import --group"
 grep -q "6 stops, 3 ticket numbers" grouped.txt || fail "grouped summary: $(cat grouped.txt)"
+
+# A loop: R20_1_0800 calls at 漁港前 again after 中央駅前. From 灯台公園 the
+# feed has one price to 漁港前's zone, below the way there, and within that
+# zone a lower one than from it to 中央駅前: each fall is warned of, naming
+# row and ticket. With a second, higher price the way round takes it.
+mkdir loop && cp "$feed"/*.txt loop/ && echo "R20_1_0800,08:16:00,08:16:00,S12,5" >> loop/stop_times.txt
+"$tool" gtfs list loop | grep -q "R20_1_0800  5 (loop)" || fail "list does not mark the loop: $("$tool" gtfs list loop)"
+"$tool" gtfs import loop --trip R20_1_0800 --route 21 --out out > loop.txt 2> loop.err || fail "import of the loop"
+printf '%s\n' "hy3tool: loop: warning: row 5 (漁港前), ticket 1: the fare falls from 240 at the row before to 210" \
+    "hy3tool: loop: warning: row 5 (漁港前), ticket 2: the fare falls from 210 at the row before to 180" \
+    "hy3tool: loop: warning: row 5 (漁港前), ticket 3: the fare falls from 210 at the row before to 180" > want.err
+cmp -s loop.err want.err || fail "fall warnings: $(cat loop.err)"
+echo "F270,R20,Z6,Z5" >> loop/fare_rules.txt
+"$tool" gtfs import loop --trip R20_1_0800 --route 21 --out out --force > loop.txt 2> loop.err || fail "import of the loop"
+grep -qF "5 stops, 5 ticket numbers, 0 stop pairs without a fare, 3 with more than one price (each given the lowest not below the fare from the same stop at the stop before)" loop.txt ||
+    fail "loop summary: $(cat loop.txt)"
+grep -q "ticket 1:" loop.err && fail "warned of a fall the second price mends: $(cat loop.err)"
+"$tool" dump out/21.hy3 | cut -d, -f2-4 | tail -4 | tr '\n' ' ' | grep -qxF "漁港前,2,210 港湾ターミナル,3,210 中央駅前,4,240 漁港前,5,270 " ||
+    fail "loop fares: $("$tool" dump out/21.hy3)"
 
 # Never over an existing file without --force; with it, both are replaced.
 cp out/20.hy3 keep.hy3
@@ -118,5 +137,14 @@ refuse no-feed "missing-feed: no such file or folder" missing-feed --trip R10_0_
 
 "$tool" gtfs import feed.zip --route 5 > /dev/null 2>&1; [ $? -eq 2 ] || fail "import without --trip: not a usage error"
 "$tool" gtfs import feed.zip --trip R10_0_0800 --route 5a > /dev/null 2>&1; [ $? -eq 1 ] || fail "route 5a accepted"
+# Routes the control panel can key: 0..99999, leading zeros allowed.
+mkdir routes
+for route in 100000 000000000000000000000000000123456; do
+    "$tool" gtfs import feed.zip --trip R10_0_0800 --route $route --out routes > /dev/null 2> route.err
+    [ $? -eq 1 ] && [ -z "$(ls -A routes)" ] || fail "route $route accepted"
+    grep -qF "the emulator selects routes 0..99999" route.err || fail "route $route: $(cat route.err)"
+done
+"$tool" gtfs import feed.zip --trip R10_0_0800 --route 0099999 --out routes > /dev/null || fail "route 0099999 refused"
+[ -e routes/99999.hy3 ] || fail "route 0099999 not written as 99999.hy3"
 
 checks_end "hy3tool gtfs"

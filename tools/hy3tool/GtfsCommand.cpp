@@ -74,6 +74,15 @@ bool allDigits(const QString& s)
     return true;
 }
 
+// The control panel keys five digits: a route past them is never selected.
+constexpr int kHighestRoute = 99999;
+
+bool routeSelectable(const QString& digits)
+{
+    const QString number = routeNumberText(digits);
+    return number.size() <= 5 && number.toInt() <= kHighestRoute;
+}
+
 // Columns a terminal shows: full-width characters take two places.
 int displayWidth(const QString& text)
 {
@@ -143,6 +152,7 @@ int list(const QStringList& args)
                                      {QStringLiteral("direction_id"), p.direction},
                                      {QStringLiteral("trip_id"), p.tripId},
                                      {QStringLiteral("stops"), p.stopCount},
+                                     {QStringLiteral("loop"), p.loop},
                                      {QStringLiteral("first_stop"), p.firstStop},
                                      {QStringLiteral("last_stop"), p.lastStop}});
         out(QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)));
@@ -152,10 +162,27 @@ int list(const QStringList& args)
                                    QStringLiteral("direction"), QStringLiteral("trip"),
                                    QStringLiteral("stops"), QStringLiteral("from → to")}};
     for (const gtfs::StopPattern& p : list)
-        rows.push_back({p.routeId, p.routeName, p.direction, p.tripId, QString::number(p.stopCount),
+        rows.push_back({p.routeId, p.routeName, p.direction, p.tripId,
+                        QString::number(p.stopCount) + (p.loop ? QStringLiteral(" (loop)") : QString()),
                         p.firstStop + QStringLiteral(" → ") + p.lastStop});
     out(alignedColumns(std::move(rows)));
     return 0;
+}
+
+// Falls are warned of after the files are written: the route is usable,
+// but a rider going further would pay less.
+void warnFalls(const QString& feed, const gtfs::RouteFiles& files)
+{
+    constexpr size_t kShown = 20;
+    for (size_t k = 0; k < files.falls.size() && k < kShown; ++k) {
+        const FareFall& f = files.falls[k];
+        warn(feed, QStringLiteral("row %1 (%2), ticket %3: the fare falls from %4 at the row before to %5")
+                       .arg(QString::number(f.row + 1), files.records[size_t(f.row)].stopName,
+                            QString::number(f.ticket), QString::number(f.before), QString::number(f.after)));
+    }
+    if (files.falls.size() > kShown)
+        warn(feed,
+             QStringLiteral("%1 more rows where a ticket's fare falls").arg(files.falls.size() - kShown));
 }
 
 int import(const QStringList& args)
@@ -163,6 +190,10 @@ int import(const QStringList& args)
     const auto a = importArgs(args);
     if (!a) return usage();
     if (!allDigits(a->route)) return fail(QStringLiteral("gtfs import"), QStringLiteral("NUMBER is digits"));
+    if (!routeSelectable(a->route))
+        return fail(QStringLiteral("gtfs import"),
+                    QStringLiteral("route %1 is past %2: the emulator selects routes 0..%2")
+                        .arg(a->route, QString::number(kHighestRoute)));
     if (!QFileInfo(a->folder).isDir()) return fail(a->folder, QStringLiteral("no such folder"));
     QString error;
     const auto feed = gtfs::openFeed(a->feed, error);
@@ -171,7 +202,7 @@ int import(const QStringList& args)
     const auto trip = gtfs::loadTrip(*feed, a->trip.toUtf8());
     if (const auto* e = std::get_if<gtfs::FeedError>(&trip)) return fail(a->feed, e->text());
     const gtfs::Trip& t = std::get<gtfs::Trip>(trip);
-    const auto fares = gtfs::loadFares(*feed, t.routeId);
+    const auto fares = gtfs::loadFares(*feed, t);
     if (const auto* e = std::get_if<gtfs::FeedError>(&fares)) return fail(a->feed, e->text());
     const auto route = gtfs::buildRoute(t, std::get<gtfs::FareTable>(fares), a->group);
     if (const auto* e = std::get_if<gtfs::FeedError>(&route)) return fail(a->feed, e->text());
@@ -201,8 +232,14 @@ int import(const QStringList& args)
                           .arg(fareName, tapeName, a->trip, QString::number(t.stops.size()),
                                QString::number(files.ticketCount));
     if (files.ticketCount > 40) summary += QStringLiteral(" (the panel shows 40)");
-    summary += QStringLiteral(", %1 stop pairs without a fare\n").arg(files.missingPairs);
-    out(summary);
+    summary += QStringLiteral(", %1 stop pairs without a fare, %2 with more than one price")
+                   .arg(files.missingPairs)
+                   .arg(files.multiPricePairs);
+    if (files.multiPricePairs > 0)
+        summary += QStringLiteral(" (each given the lowest not below the fare from the same stop at the stop "
+                                  "before)");
+    out(summary + QLatin1Char('\n'));
+    warnFalls(a->feed, files);
     return 0;
 }
 

@@ -55,7 +55,7 @@ std::variant<Rows, QString> rowsFromTrip(gtfs::FeedSource& feed, const QString& 
     const auto trip = gtfs::loadTrip(feed, tripId.toUtf8());
     if (const auto* e = std::get_if<gtfs::FeedError>(&trip)) return e->text();
     const gtfs::Trip& t = std::get<gtfs::Trip>(trip);
-    const auto fares = gtfs::loadFares(feed, t.routeId);
+    const auto fares = gtfs::loadFares(feed, t);
     if (const auto* e = std::get_if<gtfs::FeedError>(&fares)) return e->text();
     auto route = gtfs::buildRoute(t, std::get<gtfs::FareTable>(fares), group);
     if (const auto* e = std::get_if<gtfs::FeedError>(&route)) return e->text();

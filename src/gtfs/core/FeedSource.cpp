@@ -17,12 +17,19 @@ std::variant<FeedMember, FeedError> FolderFeed::read(const QString& name)
     return member;
 }
 
+std::variant<bool, FeedError> FeedSource::has(const QString& name)
+{
+    auto got = read(name);
+    if (auto* e = std::get_if<FeedError>(&got)) return std::move(*e);
+    return std::get<FeedMember>(got).found;
+}
+
 std::variant<QByteArray, FeedError> readRequired(FeedSource& feed, const QString& name)
 {
     auto got = feed.read(name);
     if (auto* e = std::get_if<FeedError>(&got)) return std::move(*e);
     FeedMember& member = std::get<FeedMember>(got);
-    if (!member.found) return FeedError{name, 0, 0, QString(), QStringLiteral("missing from the feed")};
+    if (!member.found) return FeedError{name, 0, 0, QString(), kMissingMessage};
     return std::move(member.bytes);
 }
 

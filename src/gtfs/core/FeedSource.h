@@ -20,6 +20,8 @@ class FeedSource
 public:
     virtual ~FeedSource() = default;
     virtual std::variant<FeedMember, FeedError> read(const QString& name) = 0;
+    // Whether the feed has a file by that name.
+    virtual std::variant<bool, FeedError> has(const QString& name);
 };
 
 // The .txt files of a folder.
@@ -32,6 +34,8 @@ public:
 private:
     QString m_folder;
 };
+
+inline const QString kMissingMessage = QStringLiteral("missing from the feed");
 
 // A member that must be there: its bytes, or a fault naming it.
 std::variant<QByteArray, FeedError> readRequired(FeedSource& feed, const QString& name);

@@ -126,6 +126,15 @@ std::optional<FeedError> readStopNames(FeedSource& feed, std::vector<StopRef>& s
     return std::nullopt;
 }
 
+bool callsAStopTwice(const TripRow& trip)
+{
+    std::vector<int> stops;
+    for (const auto& call : trip.calls)
+        stops.push_back(call.second);
+    std::sort(stops.begin(), stops.end());
+    return std::adjacent_find(stops.begin(), stops.end()) != stops.end();
+}
+
 QByteArray patternKey(const TripRow& trip)
 {
     QByteArray key =
@@ -160,7 +169,7 @@ std::variant<std::vector<StopPattern>, FeedError> listStopPatterns(FeedSource& f
         if (seen.contains(key)) continue;
         seen.insert(key, true);
         out.push_back(StopPattern{QString::fromUtf8(t.routeId), names.value(t.routeId), t.direction,
-                                  QString::fromUtf8(t.id), int(t.calls.size()),
+                                  QString::fromUtf8(t.id), int(t.calls.size()), callsAStopTwice(t),
                                   stops[size_t(t.calls.front().second)].name,
                                   stops[size_t(t.calls.back().second)].name});
     }
