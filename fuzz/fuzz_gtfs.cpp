@@ -16,10 +16,11 @@ class MemoryFeed : public q58::gtfs::FeedSource
 {
 public:
     QHash<QString, QByteArray> files;
-    std::variant<q58::gtfs::FeedMember, q58::gtfs::FeedError> read(const QString& name) override
+    std::variant<std::unique_ptr<q58::gtfs::ByteStream>, q58::gtfs::FeedError>
+    open(const QString& name) override
     {
-        if (!files.contains(name)) return q58::gtfs::FeedMember{};
-        return q58::gtfs::FeedMember{true, files.value(name)};
+        if (!files.contains(name)) return std::unique_ptr<q58::gtfs::ByteStream>();
+        return std::make_unique<q58::gtfs::BytesStream>(files.value(name));
     }
 };
 

@@ -10,9 +10,48 @@
 namespace q58::gtfs {
 namespace {
 
-// No feed file comes near this; an archive member claiming more is refused
-// rather than unpacked into memory.
-constexpr qint64 kLargestMember = qint64(1) << 30;
+// A member unpacked as it is read. It must hold exactly what its entry
+// claims, and its checksum is checked at its end.
+class MemberStream : public ByteStream
+{
+public:
+    MemberStream(QuaZip* zip, const QString& member, qint64 claim) : m_file(zip), m_left(claim)
+    {
+        m_fault.file = member;
+    }
+    bool open()
+    {
+        if (m_file.open(QIODevice::ReadOnly)) return true;
+        m_fault.message = QStringLiteral("cannot be unpacked (error %1)").arg(m_file.getZipError());
+        return false;
+    }
+    qint64 read(char* to, qint64 max) override
+    {
+        if (m_done) return 0;
+        // One byte past the claim tells a member longer than its entry says.
+        const qint64 n = m_file.read(to, std::min(max, m_left + 1));
+        if (n > m_left || n < 0 || (n == 0 && !finish())) return damaged();
+        m_left -= n;
+        return n;
+    }
+
+private:
+    bool finish()
+    {
+        m_done = true;
+        m_file.close();
+        return m_left == 0 && m_file.getZipError() == UNZ_OK;
+    }
+    qint64 damaged()
+    {
+        m_fault.message = QStringLiteral("damaged in the archive (error %1)").arg(m_file.getZipError());
+        return -1;
+    }
+
+    QuaZipFile m_file;
+    qint64 m_left;
+    bool m_done = false;
+};
 
 } // namespace
 
@@ -52,43 +91,26 @@ QString ZipFeed::memberName(const QString& name) const
     return found;
 }
 
-std::variant<FeedMember, FeedError> ZipFeed::read(const QString& name)
+std::variant<bool, FeedError> ZipFeed::has(const QString& name)
+{
+    if (m_openError) return *m_openError;
+    return !memberName(name).isEmpty();
+}
+
+std::variant<std::unique_ptr<ByteStream>, FeedError> ZipFeed::open(const QString& name)
 {
     if (m_openError) return *m_openError;
     const QString member = memberName(name);
-    if (member.isEmpty()) return FeedMember{};
+    if (member.isEmpty()) return std::unique_ptr<ByteStream>();
     if (!m_zip->setCurrentFile(member, QuaZip::csSensitive))
         return fault(member, QStringLiteral("cannot be found"));
     QuaZipFileInfo64 info;
     if (!m_zip->getCurrentFileInfo(&info)) return fault(member, QStringLiteral("its entry is damaged"));
     if (qint64(info.uncompressedSize) > kLargestMember)
         return fault(member, QStringLiteral("larger than %1 bytes").arg(kLargestMember));
-    QuaZipFile file(m_zip.get());
-    if (!file.open(QIODevice::ReadOnly))
-        return fault(member, QStringLiteral("cannot be unpacked (error %1)").arg(file.getZipError()));
-    // The claim is only reserved: memory is taken as the bytes arrive, so a
-    // member that claims much and holds little costs little.
-    const qsizetype claim = qsizetype(info.uncompressedSize);
-    constexpr qsizetype kStep = qsizetype(4) << 20;
-    FeedMember out{true, QByteArray()};
-    out.bytes.reserve(claim);
-    qsizetype got = 0;
-    for (;;) {
-        if (got == out.bytes.size()) {
-            if (got == claim) break;
-            out.bytes.resize(std::min(claim, got + kStep));
-        }
-        const qint64 n = file.read(out.bytes.data() + got, out.bytes.size() - got);
-        if (n <= 0) break;
-        got += qsizetype(n);
-    }
-    // Whatever the entry claims, a longer member is not read past the claim.
-    char extra = 0;
-    const bool longer = got == claim && file.read(&extra, 1) > 0;
-    file.close();
-    if (got != claim || longer || file.getZipError() != UNZ_OK)
-        return fault(member, QStringLiteral("damaged in the archive (error %1)").arg(file.getZipError()));
-    return out;
+    auto stream = std::make_unique<MemberStream>(m_zip.get(), member, qint64(info.uncompressedSize));
+    if (!stream->open()) return stream->fault();
+    return std::unique_ptr<ByteStream>(std::move(stream));
 }
 
 std::unique_ptr<FeedSource> openFeed(const QString& path, QString& error)

@@ -19,7 +19,8 @@ public:
 
     // Set when the archive could not be opened.
     const std::optional<FeedError>& openError() const { return m_openError; }
-    std::variant<FeedMember, FeedError> read(const QString& name) override;
+    std::variant<std::unique_ptr<ByteStream>, FeedError> open(const QString& name) override;
+    std::variant<bool, FeedError> has(const QString& name) override;
 
 private:
     QString memberName(const QString& name) const;

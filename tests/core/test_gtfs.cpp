@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 using namespace q58;
 using namespace q58::gtfs;
@@ -21,11 +23,58 @@ class MemoryFeed : public FeedSource
 {
 public:
     QHash<QString, QByteArray> files;
-    std::variant<FeedMember, FeedError> read(const QString& name) override
+    QHash<QString, std::function<std::unique_ptr<ByteStream>()>> streams; // before files
+    std::variant<std::unique_ptr<ByteStream>, FeedError> open(const QString& name) override
     {
-        if (!files.contains(name)) return FeedMember{};
-        return FeedMember{true, files.value(name)};
+        if (streams.contains(name)) return streams.value(name)();
+        if (!files.contains(name)) return std::unique_ptr<ByteStream>();
+        return std::make_unique<BytesStream>(files.value(name));
     }
+};
+
+// A table of `lines` records made as it is read ("NAME,1\n", "NAME,2\n", ...
+// after the header), counting what was read of it.
+class Endless : public ByteStream
+{
+public:
+    Endless(QByteArray header, QByteArray prefix, qint64 lines, qint64* taken)
+        : m_pending(std::move(header)), m_prefix(std::move(prefix)), m_lines(lines), m_taken(taken)
+    {
+    }
+    qint64 read(char* to, qint64 max) override
+    {
+        while (m_pending.size() < max && m_line < m_lines)
+            m_pending += m_prefix + QByteArray::number(++m_line) + '\n';
+        const qint64 n = std::min<qint64>(max, m_pending.size());
+        std::memcpy(to, m_pending.constData(), size_t(n));
+        m_pending.remove(0, qsizetype(n));
+        *m_taken += n;
+        return n;
+    }
+
+private:
+    QByteArray m_pending;
+    QByteArray m_prefix;
+    qint64 m_lines;
+    qint64 m_line = 0;
+    qint64* m_taken;
+};
+
+// Bytes handed out one at a time.
+class Trickle : public ByteStream
+{
+public:
+    explicit Trickle(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    qint64 read(char* to, qint64 max) override
+    {
+        if (m_pos == m_bytes.size() || max == 0) return 0;
+        *to = m_bytes[m_pos++];
+        return 1;
+    }
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_pos = 0;
 };
 
 // A trip T1 on route R1 through stops S1..Sn in zones given per stop.
@@ -104,21 +153,48 @@ private Q_SLOTS:
         QTest::newRow("short record: missing fields are empty")
             << QByteArray("a,b,c\n1\n") << QStringList{"1|"};
     }
+    // Each table is read whole and a byte at a time: a record, a quote or a
+    // CR LF split between two reads reads the same.
     void csv()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, records);
-        CsvTable t(QStringLiteral("x.txt"), bytes);
-        QVERIFY(!t.readHeader());
-        QStringList got;
-        while (t.next()) {
-            const auto a = t.field(t.column("a"));
-            const auto c = t.field(t.column("c"));
-            got.append(QString::fromUtf8(a.data(), qsizetype(a.size())) + QLatin1Char('|') +
-                       QString::fromUtf8(c.data(), qsizetype(c.size())));
+        for (const bool trickle : {false, true}) {
+            std::unique_ptr<ByteStream> stream;
+            if (trickle)
+                stream = std::make_unique<Trickle>(bytes);
+            else
+                stream = std::make_unique<BytesStream>(bytes);
+            CsvTable t(QStringLiteral("x.txt"), std::move(stream));
+            QVERIFY(!t.readHeader());
+            QStringList got;
+            while (t.next()) {
+                const auto a = t.field(t.column("a"));
+                const auto c = t.field(t.column("c"));
+                got.append(QString::fromUtf8(a.data(), qsizetype(a.size())) + QLatin1Char('|') +
+                           QString::fromUtf8(c.data(), qsizetype(c.size())));
+            }
+            QVERIFY(!t.error());
+            QCOMPARE(got, records);
         }
-        QVERIFY(!t.error());
-        QCOMPARE(got, records);
+    }
+
+    // The buffer grows for a long record, up to a bound.
+    void csvLongRecords()
+    {
+        const QByteArray field(3 << 20, 'x');
+        CsvTable t(QStringLiteral("x.txt"), "a,c\n1," + field + "\n2,\"" + field + "\"\n");
+        QVERIFY(!t.readHeader());
+        for (int k = 0; k < 2; ++k) {
+            QVERIFY(t.next());
+            QCOMPARE(t.field(1).size(), size_t(field.size()));
+        }
+        CsvTable tooLong(QStringLiteral("x.txt"), "a\nb\n" + QByteArray(CsvTable::kLongestRecord, 'y'));
+        QVERIFY(!tooLong.readHeader());
+        QVERIFY(tooLong.next());
+        QVERIFY(!tooLong.next());
+        QCOMPARE(tooLong.error()->text(),
+                 QStringLiteral("x.txt: line 3: a record longer than 16777216 bytes"));
     }
 
     void csvLineNumbersCountQuotedLineBreaks()
@@ -328,6 +404,22 @@ private Q_SLOTS:
                            "from zone \"A\" to zone \"B\""));
     }
 
+    // A trip longer than a route is refused at its first stop too many, not
+    // after the whole of stop_times.txt is read.
+    void longTripsAreRefusedWhileRead()
+    {
+        MemoryFeed f = tripFeed({"A", "B"});
+        qint64 taken = 0;
+        f.streams[QStringLiteral("stop_times.txt")] = [&taken] {
+            return std::make_unique<Endless>("trip_id,stop_id,stop_sequence\n", "T1,S1,", 36'157'793, &taken);
+        };
+        const auto trip = loadTrip(f, "T1");
+        QCOMPARE(std::get<FeedError>(trip).text(),
+                 QStringLiteral("stop_times.txt: line 303, column 1 (trip_id): trip \"T1\" has more than 301 "
+                                "stops; a route holds at most 301"));
+        QVERIFY2(taken < (qint64(4) << 20), qPrintable(QString::number(taken)));
+    }
+
     // The panel shows 40 slots; the data keeps the fares past them.
     void moreThanFortyStops()
     {
@@ -455,6 +547,9 @@ private Q_SLOTS:
         QTest::newRow("one stop") << "stop_times.txt"
                                   << QByteArray("trip_id,stop_id,stop_sequence\nT1,S1,1\n")
                                   << "stop_times.txt: trip \"T1\" has 1 stop; a route needs at least 2";
+        QTest::newRow("BOM written twice")
+            << "trips.txt" << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFroute_id,trip_id\nR1,T9\n")
+            << "trips.txt: no trip \"T1\"";
         QTest::newRow("empty file") << "trips.txt" << QByteArray("\xEF\xBB\xBF")
                                     << "trips.txt: the file is empty (no header line)";
     }

@@ -1,6 +1,6 @@
 #pragma once
-// A table the feed must have, read whole and held with its bytes, its header
-// read and checked for the columns the reader needs.
+// A table the feed must have, opened as a stream, its header read and
+// checked for the columns the reader needs.
 #include "gtfs/core/FeedSource.h"
 #include "gtfs/core/GtfsCsv.h"
 
@@ -14,7 +14,6 @@ class FeedTable
 {
 public:
     FeedTable(FeedSource& feed, const QString& name, std::initializer_list<std::string_view> required);
-    // The table refers to the bytes held here.
     FeedTable(const FeedTable&) = delete;
     FeedTable& operator=(const FeedTable&) = delete;
 
@@ -25,7 +24,6 @@ public:
 
 private:
     std::optional<FeedError> m_fault;
-    QByteArray m_bytes;
     CsvTable m_table;
 };
 

@@ -1,6 +1,7 @@
 #include "gtfs/core/GtfsTrip.h"
 
 #include "gtfs/core/FeedTable.h"
+#include "trip/core/FareRules.h"
 
 #include <QHash>
 #include <algorithm>
@@ -62,6 +63,11 @@ std::variant<std::vector<TripCall>, FeedError> readCalls(FeedSource& feed, const
         if (!seq || *seq < 0)
             return table.faultAt(cSeq, QStringLiteral("\"%1\" is not a whole number of 0 or more")
                                            .arg(QString::fromUtf8(bytesOf(table.field(cSeq)))));
+        // Refused at the first stop too many, however many more the file holds.
+        if (calls.size() == size_t(kFareTableRows))
+            return table.faultAt(cTrip, QStringLiteral("trip \"%1\" has more than %2 stops; a route holds at "
+                                                       "most %2")
+                                            .arg(QString::fromUtf8(tripId), QString::number(kFareTableRows)));
         calls.push_back(TripCall{*seq, bytesOf(table.field(cStop)), placeOf(table, cStop)});
     }
     if (table.error()) return *table.error();
@@ -209,6 +215,11 @@ FeedError faultAt(const FeedPlace& place, const QString& message)
 std::optional<FeedError> addEnglishNames(const QByteArray& translations, Trip& trip)
 {
     CsvTable table(QStringLiteral("translations.txt"), translations);
+    return addEnglishNames(table, trip);
+}
+
+std::optional<FeedError> addEnglishNames(CsvTable& table, Trip& trip)
+{
     if (auto e = table.readHeader()) return e;
     if (table.column("table_name") >= 0) return addCurrentLayout(table, trip);
     if (table.column("trans_id") >= 0) return addOlderLayout(table, trip);
@@ -224,11 +235,11 @@ std::variant<Trip, FeedError> loadTrip(FeedSource& feed, const QByteArray& tripI
     auto calls = readCalls(feed, tripId);
     if (auto* e = std::get_if<FeedError>(&calls)) return *e;
     if (auto e = readStops(feed, std::get<std::vector<TripCall>>(calls), trip)) return *e;
-    auto translations = feed.read(QStringLiteral("translations.txt"));
+    auto translations = feed.open(QStringLiteral("translations.txt"));
     if (auto* e = std::get_if<FeedError>(&translations)) return *e;
-    const FeedMember& member = std::get<FeedMember>(translations);
-    if (member.found) {
-        if (auto e = addEnglishNames(member.bytes, trip)) return *e;
+    if (auto& stream = std::get<std::unique_ptr<ByteStream>>(translations)) {
+        CsvTable table(QStringLiteral("translations.txt"), std::move(stream));
+        if (auto e = addEnglishNames(table, trip)) return *e;
     }
     return trip;
 }
