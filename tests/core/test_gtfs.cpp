@@ -2,6 +2,7 @@
 // long trips, English names in both translation layouts, each refusal of a
 // bad feed, and writing the two files all or none.
 #include "gtfs/core/GtfsCsv.h"
+#include "gtfs/core/GtfsPatterns.h"
 #include "gtfs/core/GtfsRoute.h"
 #include "gtfs/core/OutputFiles.h"
 
@@ -420,6 +421,51 @@ private Q_SLOTS:
         QVERIFY2(taken < (qint64(4) << 20), qPrintable(QString::number(taken)));
     }
 
+    // Patterns alike whatever the order of stop_times.txt (grouped by trip
+    // or not), loops marked, a trip too long for a route counted whole,
+    // sequences past 10^12 kept apart.
+    void patterns_data()
+    {
+        QTest::addColumn<QByteArray>("times");     // trip_id,stop_id,stop_sequence lines
+        QTest::addColumn<QStringList>("patterns"); // trip:stops:first>last, "loop" when marked
+
+        const QByteArray grouped = "T1,A,1\nT1,B,2\nT1,C,3\nT2,A,1\nT2,B,2\nT2,C,3\nT3,C,1\nT3,B,2\nT3,A,3\n";
+        const QStringList two{"T1:3:Stop A>Stop C", "T3:3:Stop C>Stop A"};
+        QTest::newRow("grouped by trip") << grouped << two;
+        QTest::newRow("not grouped") << QByteArray("T3,C,1\nT1,C,3\nT2,A,1\nT1,A,1\nT3,B,2\nT2,C,3\n"
+                                                   "T1,B,2\nT3,A,3\nT2,B,2\n")
+                                     << two;
+        QTest::newRow("a loop") << QByteArray("T1,A,1\nT1,B,2\nT1,A,3\n")
+                                << QStringList{"T1:3:Stop A>Stop A loop"};
+        QByteArray longTrip;
+        for (int k = 1; k <= 305; ++k)
+            longTrip += "T2,C," + QByteArray::number(k) + "\nT1," + QByteArray(k % 2 ? "A" : "B") + "," +
+                        QByteArray::number(k) + "\n";
+        // Of a trip too long only the first stops read are kept: its first and
+        // last are of those.
+        QTest::newRow("a trip longer than a route")
+            << longTrip << QStringList{"T1:305:Stop A>Stop B loop", "T2:305:Stop C>Stop C loop"};
+        QTest::newRow("sequences past 10^12")
+            << QByteArray("T1,B,1000000000002\nT1,A,1000000000001\n") << QStringList{"T1:2:Stop A>Stop B"};
+    }
+    void patterns()
+    {
+        QFETCH(QByteArray, times);
+        QFETCH(QStringList, patterns);
+        MemoryFeed f;
+        f.files[QStringLiteral("routes.txt")] = "route_id\nR1\n";
+        f.files[QStringLiteral("trips.txt")] = "route_id,trip_id\nR1,T1\nR1,T2\nR1,T3\n";
+        f.files[QStringLiteral("stops.txt")] = "stop_id,stop_name\nA,Stop A\nB,Stop B\nC,Stop C\n";
+        f.files[QStringLiteral("stop_times.txt")] = "trip_id,stop_id,stop_sequence\n" + times;
+        const auto listed = listStopPatterns(f);
+        QStringList got;
+        for (const StopPattern& p : std::get<std::vector<StopPattern>>(listed))
+            got.append(QStringLiteral("%1:%2:%3>%4%5")
+                           .arg(p.tripId, QString::number(p.stopCount), p.firstStop, p.lastStop,
+                                p.loop ? QStringLiteral(" loop") : QString()));
+        QCOMPARE(got, patterns);
+    }
+
     // The panel shows 40 slots; the data keeps the fares past them.
     void moreThanFortyStops()
     {
@@ -547,6 +593,10 @@ private Q_SLOTS:
         QTest::newRow("one stop") << "stop_times.txt"
                                   << QByteArray("trip_id,stop_id,stop_sequence\nT1,S1,1\n")
                                   << "stop_times.txt: trip \"T1\" has 1 stop; a route needs at least 2";
+        QTest::newRow("sequence past 64 bits")
+            << "stop_times.txt" << QByteArray("trip_id,stop_id,stop_sequence\nT1,S1,9223372036854775808\n")
+            << "stop_times.txt: line 2, column 3 (stop_sequence): \"9223372036854775808\" is larger than "
+               "9223372036854775807";
         QTest::newRow("BOM written twice")
             << "trips.txt" << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFroute_id,trip_id\nR1,T9\n")
             << "trips.txt: no trip \"T1\"";

@@ -162,9 +162,11 @@ int list(const QStringList& args)
                                    QStringLiteral("direction"), QStringLiteral("trip"),
                                    QStringLiteral("stops"), QStringLiteral("from → to")}};
     for (const gtfs::StopPattern& p : list)
-        rows.push_back({p.routeId, p.routeName, p.direction, p.tripId,
-                        QString::number(p.stopCount) + (p.loop ? QStringLiteral(" (loop)") : QString()),
-                        p.firstStop + QStringLiteral(" → ") + p.lastStop});
+        rows.push_back(
+            {p.routeId, p.routeName, p.direction, p.tripId,
+             QString::number(p.stopCount) + (p.loop ? QStringLiteral(" (loop)") : QString()) +
+                 (p.stopCount > kFareTableRows ? QStringLiteral(" (too long for a route)") : QString()),
+             p.firstStop + QStringLiteral(" → ") + p.lastStop});
     out(alignedColumns(std::move(rows)));
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <cstring>
+#include <limits>
 
 namespace q58::gtfs {
 namespace {
@@ -313,6 +314,26 @@ std::optional<long long> wholeNumber(std::string_view field)
         if (v < 1'000'000'000'000LL) v = v * 10 + (c - '0');
     }
     return negative ? -v : v;
+}
+
+} // namespace q58::gtfs
+
+namespace q58::gtfs {
+
+std::variant<long long, FeedError> stopSequence(const CsvTable& table, int column)
+{
+    const std::string_view field = table.field(column);
+    const QString text = QString::fromUtf8(field.data(), qsizetype(field.size()));
+    const auto rough = wholeNumber(field);
+    if (!rough || *rough < 0)
+        return table.faultAt(column, QStringLiteral("\"%1\" is not a whole number of 0 or more").arg(text));
+    // wholeNumber stops counting at 10^12; a sequence must be exact.
+    bool ok = false;
+    const qulonglong exact = text.trimmed().section(QLatin1Char('.'), 0, 0).toULongLong(&ok);
+    if (!ok || exact > qulonglong(std::numeric_limits<long long>::max()))
+        return table.faultAt(column, QStringLiteral("\"%1\" is larger than %2")
+                                         .arg(text, QString::number(std::numeric_limits<long long>::max())));
+    return static_cast<long long>(exact);
 }
 
 } // namespace q58::gtfs

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace q58::gtfs {
@@ -97,5 +98,9 @@ inline QByteArray viewKey(std::string_view s)
 // Whole decimal numbers: digits with an optional sign and surrounding
 // spaces; a fraction of zeros only ("180.0") is allowed.
 std::optional<long long> wholeNumber(std::string_view field);
+
+// A stop_sequence of the current record: a whole number of 0 or more,
+// exact to the largest 64-bit one; anything else is a fault at the column.
+std::variant<long long, FeedError> stopSequence(const CsvTable& table, int column);
 
 } // namespace q58::gtfs

@@ -59,16 +59,15 @@ std::variant<std::vector<TripCall>, FeedError> readCalls(FeedSource& feed, const
     std::vector<TripCall> calls;
     while (table.next()) {
         if (table.field(cTrip) != wanted) continue;
-        const auto seq = wholeNumber(table.field(cSeq));
-        if (!seq || *seq < 0)
-            return table.faultAt(cSeq, QStringLiteral("\"%1\" is not a whole number of 0 or more")
-                                           .arg(QString::fromUtf8(bytesOf(table.field(cSeq)))));
+        const auto seq = stopSequence(table, cSeq);
+        if (const auto* e = std::get_if<FeedError>(&seq)) return *e;
         // Refused at the first stop too many, however many more the file holds.
         if (calls.size() == size_t(kFareTableRows))
             return table.faultAt(cTrip, QStringLiteral("trip \"%1\" has more than %2 stops; a route holds at "
                                                        "most %2")
                                             .arg(QString::fromUtf8(tripId), QString::number(kFareTableRows)));
-        calls.push_back(TripCall{*seq, bytesOf(table.field(cStop)), placeOf(table, cStop)});
+        calls.push_back(
+            TripCall{std::get<long long>(seq), bytesOf(table.field(cStop)), placeOf(table, cStop)});
     }
     if (table.error()) return *table.error();
     if (calls.empty())
