@@ -53,6 +53,22 @@ private:
     bool m_done = false;
 };
 
+bool isFeedTable(const QString& fileName)
+{
+    static const QStringList tables{
+        QStringLiteral("agency.txt"),          QStringLiteral("agency_jp.txt"),
+        QStringLiteral("stops.txt"),           QStringLiteral("routes.txt"),
+        QStringLiteral("routes_jp.txt"),       QStringLiteral("trips.txt"),
+        QStringLiteral("office_jp.txt"),       QStringLiteral("stop_times.txt"),
+        QStringLiteral("calendar.txt"),        QStringLiteral("calendar_dates.txt"),
+        QStringLiteral("fare_attributes.txt"), QStringLiteral("fare_rules.txt"),
+        QStringLiteral("fare_products.txt"),   QStringLiteral("fare_leg_rules.txt"),
+        QStringLiteral("shapes.txt"),          QStringLiteral("frequencies.txt"),
+        QStringLiteral("transfers.txt"),       QStringLiteral("feed_info.txt"),
+        QStringLiteral("translations.txt")};
+    return tables.contains(fileName);
+}
+
 } // namespace
 
 ZipFeed::ZipFeed(const QString& path) : m_zip(std::make_unique<QuaZip>(path))
@@ -64,10 +80,39 @@ ZipFeed::ZipFeed(const QString& path) : m_zip(std::make_unique<QuaZip>(path))
         return;
     }
     m_members = m_zip->getFileNameList();
-    if (m_zip->getZipError() != UNZ_OK)
+    if (m_zip->getZipError() != UNZ_OK) {
         m_openError = FeedError{QString(), 0, 0, QString(),
                                 QStringLiteral("the zip archive's list of files is damaged (error %1)")
                                     .arg(m_zip->getZipError())};
+        return;
+    }
+    m_openError = findFolder();
+}
+
+// The one folder of the archive (the top, or a folder the feed was zipped
+// with) that holds the feed's tables. Tables in two places would mix two
+// feeds, or a stray file with a feed: refused, naming both.
+std::optional<FeedError> ZipFeed::findFolder()
+{
+    QString firstPlace;
+    for (const QString& m : std::as_const(m_members)) {
+        const qsizetype slash = m.lastIndexOf(QLatin1Char('/'));
+        if (!isFeedTable(m.mid(slash + 1))) continue;
+        const QString folder = m.left(slash + 1);
+        if (firstPlace.isEmpty()) {
+            firstPlace = m;
+            m_folder = folder;
+        } else if (folder != m_folder) {
+            // Name the same table in both places when there is one.
+            const QString same = m_folder + m.mid(slash + 1);
+            const QString other = m_members.contains(same) ? same : firstPlace;
+            return FeedError{QString(), 0, 0, QString(),
+                             QStringLiteral("the archive holds feed tables in two places, \"%1\" and \"%2\": "
+                                            "which is the feed cannot be told")
+                                 .arg(other, m)};
+        }
+    }
+    return std::nullopt;
 }
 
 ZipFeed::~ZipFeed() = default;
@@ -79,16 +124,8 @@ FeedError ZipFeed::fault(const QString& member, const QString& message) const
 
 QString ZipFeed::memberName(const QString& name) const
 {
-    if (m_members.contains(name)) return name;
-    // Some feeds are zipped with their folder: take the file from the one
-    // folder that has it.
-    QString found;
-    for (const QString& m : m_members) {
-        if (!m.endsWith(QLatin1Char('/') + name)) continue;
-        if (!found.isEmpty()) return QString();
-        found = m;
-    }
-    return found;
+    const QString member = m_folder + name;
+    return m_members.contains(member) ? member : QString();
 }
 
 std::variant<bool, FeedError> ZipFeed::has(const QString& name)

@@ -23,11 +23,13 @@ public:
     std::variant<bool, FeedError> has(const QString& name) override;
 
 private:
+    std::optional<FeedError> findFolder();
     QString memberName(const QString& name) const;
     FeedError fault(const QString& member, const QString& message) const;
 
     std::unique_ptr<QuaZip> m_zip;
     QStringList m_members;
+    QString m_folder; // "" or "name/", where the feed's tables are
     std::optional<FeedError> m_openError;
 };
 

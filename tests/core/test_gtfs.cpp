@@ -578,8 +578,13 @@ private Q_SLOTS:
         QTest::newRow("unknown fare") << "fare_rules.txt" << QByteArray("fare_id,route_id\nF9,R1\n")
                                       << "fare_rules.txt: line 2, column 1 (fare_id): no fare \"F9\" in "
                                          "fare_attributes.txt";
-        QTest::newRow("not UTF-8") << "stops.txt" << QByteArray("stop_id,stop_name\nS1,\x93\x8c\nS2,B\n")
+        QTest::newRow("not UTF-8") << "stops.txt" << QByteArray("stop_id,stop_name\nS1,\xFF\xFE\nS2,B\n")
                                    << "stops.txt: line 2, column 2 (stop_name): not UTF-8 text";
+        QTest::newRow("Shift-JIS") << "stops.txt"
+                                   << QByteArray("stop_id,stop_name\nS1,\x93\x8c\x92\xac\nS2,B\n")
+                                   << "stops.txt: line 2, column 2 (stop_name): not UTF-8 text; it reads as "
+                                      "Shift-JIS (\"東町\"): convert the feed's files to UTF-8 first "
+                                      "(iconv -f CP932 -t UTF-8)";
         QTest::newRow("no Shift-JIS form")
             << "stops.txt" << QByteArray("stop_id,stop_name\nS1,A\nS2,\xF0\x9F\x98\x80\n")
             << "stops.txt: line 3, column 2 (stop_name): stop \"S2\" (\xF0\x9F\x98\x80): the name has a "

@@ -134,6 +134,41 @@ refuse claims-too-much "claims.zip: stops.txt: damaged in the archive" claims.zi
 mkdir quote && cp "$feed"/*.txt quote/ && printf 'fare_id,price\nF180,"180\n' > quote/fare_attributes.txt
 refuse unclosed-quote "fare_attributes.txt: line 2, column 2 (price): a quoted field that never ends" quote --trip R10_0_0800
 refuse no-feed "missing-feed: no such file or folder" missing-feed --trip R10_0_0800
+# Tables in two places of an archive: two copies of the feed, or a stray
+# table beside a zipped folder. Which is the feed cannot be told.
+python3 - "$feed" <<'PY'
+import os, sys, zipfile
+feed = sys.argv[1]
+tables = sorted(n for n in os.listdir(feed) if n.endswith(".txt"))
+with zipfile.ZipFile("two-folders.zip", "w") as z:
+    for prefix in ("a/", "b/"):
+        for n in tables:
+            z.write(os.path.join(feed, n), prefix + n)
+with zipfile.ZipFile("stray.zip", "w") as z:
+    for n in tables:
+        z.write(os.path.join(feed, n), "feed/" + n)
+    z.write(os.path.join(feed, "stops.txt"), "stops.txt")
+PY
+refuse two-folders 'two-folders.zip: the archive holds feed tables in two places, "a/agency.txt" and "b/agency.txt"' \
+    two-folders.zip --trip R10_0_0800
+refuse stray-table 'stray.zip: the archive holds feed tables in two places, "feed/stops.txt" and "stops.txt"' \
+    stray.zip --trip R10_0_0800
+# Fares only in the newer tables: refused saying so; --no-fares imports
+# names and announcements with every fare 0.
+mkdir v2 && cp "$feed"/*.txt v2/ && rm v2/fare_attributes.txt v2/fare_rules.txt
+printf 'fare_product_id,amount,currency\nP1,210,JPY\n' > v2/fare_products.txt
+printf 'leg_group_id,fare_product_id\nL1,P1\n' > v2/fare_leg_rules.txt
+refuse fares-v2 "fare_attributes.txt: missing: the feed gives its fares in the newer tables" v2 --trip R10_0_0800
+mkdir nofares
+"$tool" gtfs import v2 --trip R20_1_0800 --route 20 --out nofares --no-fares > nofares.txt || fail "import --no-fares"
+grep -qF "4 stops, 4 ticket numbers, 6 stop pairs without a fare" nofares.txt || fail "--no-fares summary: $(cat nofares.txt)"
+"$tool" check nofares 20 1 | grep -q "OK section 1 of 4: 灯台公園" || fail "--no-fares route"
+[ -s nofares/20tp.csv ] || fail "--no-fares wrote no announcements"
+# A table in Shift-JIS (its BOM dropped, which has no Shift-JIS form): refused
+# saying so and how to convert it.
+mkdir sjis && cp "$feed"/*.txt sjis/ && tail -c +4 "$feed/stops.txt" | iconv -f UTF-8 -t CP932 > sjis/stops.txt
+refuse shift-jis "it reads as Shift-JIS" sjis --trip R10_0_0800
+grep -qF "iconv -f CP932 -t UTF-8" bad-shift-jis.err || fail "no way to convert: $(cat bad-shift-jis.err)"
 
 "$tool" gtfs import feed.zip --route 5 > /dev/null 2>&1; [ $? -eq 2 ] || fail "import without --trip: not a usage error"
 "$tool" gtfs import feed.zip --trip R10_0_0800 --route 5a > /dev/null 2>&1; [ $? -eq 1 ] || fail "route 5a accepted"

@@ -23,7 +23,8 @@ int usage()
 {
     std::fputs(
         "usage: hy3tool gtfs list FEED [--json]\n"
-        "       hy3tool gtfs import FEED --trip TRIP_ID --route NUMBER [--out FOLDER] [--group] [--force]\n",
+        "       hy3tool gtfs import FEED --trip TRIP_ID --route NUMBER [--out FOLDER] [--group] [--force]\n"
+        "                           [--no-fares]\n",
         stderr);
     return 2;
 }
@@ -36,6 +37,7 @@ struct ImportArgs
     QString folder = QStringLiteral(".");
     bool group = false;
     bool force = false;
+    bool noFares = false;
 };
 
 std::optional<ImportArgs> importArgs(const QStringList& args)
@@ -49,6 +51,8 @@ std::optional<ImportArgs> importArgs(const QStringList& args)
             a.group = true;
         else if (arg == QLatin1String("--force"))
             a.force = true;
+        else if (arg == QLatin1String("--no-fares"))
+            a.noFares = true;
         else if (arg == QLatin1String("--trip") && hasValue)
             a.trip = args[++i];
         else if (arg == QLatin1String("--route") && hasValue)
@@ -204,7 +208,9 @@ int import(const QStringList& args)
     const auto trip = gtfs::loadTrip(*feed, a->trip.toUtf8());
     if (const auto* e = std::get_if<gtfs::FeedError>(&trip)) return fail(a->feed, e->text());
     const gtfs::Trip& t = std::get<gtfs::Trip>(trip);
-    const auto fares = gtfs::loadFares(*feed, t);
+    // Without fares every pair is one no rule covers: the names and the
+    // announcements still make a route.
+    const auto fares = a->noFares ? gtfs::FareTable() : gtfs::loadFares(*feed, t);
     if (const auto* e = std::get_if<gtfs::FeedError>(&fares)) return fail(a->feed, e->text());
     const auto route = gtfs::buildRoute(t, std::get<gtfs::FareTable>(fares), a->group);
     if (const auto* e = std::get_if<gtfs::FeedError>(&route)) return fail(a->feed, e->text());

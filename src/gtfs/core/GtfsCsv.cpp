@@ -1,5 +1,7 @@
 #include "gtfs/core/GtfsCsv.h"
 
+#include "platform/core/ShiftJis.h"
+
 #include <QStringDecoder>
 #include <cstring>
 #include <limits>
@@ -16,9 +18,21 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
-} // namespace
-
 constexpr qsizetype kFirstBuffer = qsizetype(1) << 20;
+
+// Feeds saved by Japanese office software are often Shift-JIS: say so, and
+// how to convert them, when the bytes read back the same as Shift-JIS.
+QString notUtf8(const QByteArray& bytes)
+{
+    const QString asShiftJis = sjis::decode(bytes);
+    const auto again = sjis::encode(asShiftJis);
+    if (!again || *again != bytes) return QStringLiteral("not UTF-8 text");
+    return QStringLiteral("not UTF-8 text; it reads as Shift-JIS (\"%1\"): convert the feed's files to "
+                          "UTF-8 first (iconv -f CP932 -t UTF-8)")
+        .arg(asShiftJis.left(20));
+}
+
+} // namespace
 
 CsvTable::CsvTable(QString fileName, std::unique_ptr<ByteStream> stream)
     : m_file(std::move(fileName)), m_stream(std::move(stream))
@@ -165,7 +179,7 @@ std::optional<QString> CsvTable::text(int column, FeedError& error) const
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString out = decoder.decode(QByteArrayView(f.data(), qsizetype(f.size())));
     if (decoder.hasError()) {
-        error = faultAt(column, QStringLiteral("not UTF-8 text"));
+        error = faultAt(column, notUtf8(QByteArray(f.data(), qsizetype(f.size()))));
         return std::nullopt;
     }
     return out;
