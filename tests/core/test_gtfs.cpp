@@ -378,7 +378,7 @@ private Q_SLOTS:
     }
 
     // Rules between zones the trip never calls at are not kept; a pair with
-    // more prices than a table keeps is refused.
+    // more prices than a table keeps, and endless repeats, are refused.
     void onlyTheTripsZonesAreKept()
     {
         MemoryFeed f = tripFeed({"A", "B"});
@@ -403,6 +403,18 @@ private Q_SLOTS:
             importTrip(f).error,
             QStringLiteral("fare_rules.txt: line 18, column 1 (fare_id): more than 16 fares for the ride "
                            "from zone \"A\" to zone \"B\""));
+
+        // One rule repeated without end is refused early, not read through.
+        qint64 taken = 0;
+        f.files[QStringLiteral("fare_attributes.txt")] = "fare_id,price\nF1,100\n";
+        f.streams[QStringLiteral("fare_rules.txt")] = [&taken] {
+            return std::make_unique<Endless>("fare_id,origin_id,destination_id\n", "F1,A,B,", 50'000'000,
+                                             &taken);
+        };
+        QCOMPARE(importTrip(f).error,
+                 QStringLiteral("fare_rules.txt: line 1000003, column 1 (fare_id): more than "
+                                "1000000 rules repeat others for the trip's zones"));
+        QVERIFY2(taken < (qint64(40) << 20), qPrintable(QString::number(taken)));
     }
 
     // A trip longer than a route is refused at its first stop too many, not

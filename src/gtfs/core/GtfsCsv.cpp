@@ -3,6 +3,7 @@
 #include "platform/core/ShiftJis.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -337,6 +338,15 @@ namespace q58::gtfs {
 std::variant<long long, FeedError> stopSequence(const CsvTable& table, int column)
 {
     const std::string_view field = table.field(column);
+    // The usual form, plain digits, read without a copy: this runs once per
+    // stop time of a feed.
+    if (!field.empty() && field.size() <= 18 &&
+        std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        long long v = 0;
+        for (const char c : field)
+            v = v * 10 + (c - '0');
+        return v;
+    }
     const QString text = QString::fromUtf8(field.data(), qsizetype(field.size()));
     const auto rough = wholeNumber(field);
     if (!rough || *rough < 0)

@@ -8,12 +8,23 @@
 namespace q58::gtfs {
 namespace {
 
+// Far above the few repeats a real feed has (a rule given for a route and
+// for no route).
+constexpr int kMostRepeats = 1'000'000;
+
 // Zone ids may hold any bytes: the origin's length keeps pairs apart.
-QByteArray pairKey(std::string_view origin, std::string_view destination)
+void setPairKey(QByteArray& key, std::string_view origin, std::string_view destination)
 {
-    QByteArray key = QByteArray::number(qsizetype(origin.size())) + ':';
+    key.truncate(0);
+    key.append(QByteArray::number(qsizetype(origin.size()))).append(':');
     key.append(origin.data(), qsizetype(origin.size()));
     key.append(destination.data(), qsizetype(destination.size()));
+}
+
+QByteArray pairKey(std::string_view origin, std::string_view destination)
+{
+    QByteArray key;
+    setPairKey(key, origin, destination);
     return key;
 }
 
@@ -52,15 +63,26 @@ std::optional<FeedError> readRules(FeedSource& feed, const QByteArray& routeId, 
     const int cOrigin = table.column("origin_id");
     const int cDestination = table.column("destination_id");
     const std::string_view route(routeId.constData(), size_t(routeId.size()));
+    QByteArray key; // reused: a rule kept costs no allocation when its pair is known
+    int repeats = 0;
     while (table.next()) {
         const std::string_view r = table.field(cRoute);
         const std::string_view origin = table.field(cOrigin);
         const std::string_view destination = table.field(cDestination);
         if ((!r.empty() && r != route) || !zones.keeps(origin, destination)) continue;
         const std::string_view fareId = table.field(cFare);
-        KeptRules::Pair& pair = kept.pairs[pairKey(origin, destination)];
-        if (std::find(pair.fareIds.begin(), pair.fareIds.end(), viewKey(fareId)) != pair.fareIds.end())
+        setPairKey(key, origin, destination);
+        auto found = kept.pairs.find(key);
+        if (found == kept.pairs.end()) found = kept.pairs.insert(key, KeptRules::Pair{});
+        KeptRules::Pair& pair = *found;
+        if (std::find(pair.fareIds.begin(), pair.fareIds.end(), viewKey(fareId)) != pair.fareIds.end()) {
+            // A feed repeating its rules without end is refused, not read through.
+            if (++repeats > kMostRepeats)
+                return table.faultAt(cFare,
+                                     QStringLiteral("more than %1 rules repeat others for the trip's zones")
+                                         .arg(kMostRepeats));
             continue;
+        }
         if (int(pair.fareIds.size()) == FareTable::kMostPrices)
             return table.faultAt(cFare, QStringLiteral("more than %1 fares for the ride from zone \"%2\" to "
                                                        "zone \"%3\"")

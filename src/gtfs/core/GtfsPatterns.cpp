@@ -197,6 +197,11 @@ std::variant<Order, FeedError> readCalls(FeedSource& feed, Reading& r, bool grou
             }
             current = *trip;
         }
+        if (t.calls.size() == kMostCallsKept) {
+            // Only counted: a trip this long is listed but never imported.
+            if (t.callCount < INT_MAX) ++t.callCount;
+            continue;
+        }
         const auto seq = stopSequence(table, cSeq);
         if (const auto* e = std::get_if<FeedError>(&seq)) return *e;
         auto stop = r.stopIndex.constFind(viewKey(table.field(cStop)));
@@ -207,8 +212,7 @@ std::variant<Order, FeedError> readCalls(FeedSource& feed, Reading& r, bool grou
             stop = r.stopIndex.insert(id, int(r.stops.size()));
             r.stops.push_back(StopRef{id, QString(), table.line(), cStop + 1, false});
         }
-        if (t.callCount < INT_MAX) ++t.callCount;
-        if (t.calls.size() == kMostCallsKept) continue;
+        ++t.callCount;
         if (r.heldCalls == kMostHeldCalls)
             return table.faultAt(cTrip, QStringLiteral("more than %1 stop times of trips not yet ended; a "
                                                        "file grouped by trip_id is read in any size")
