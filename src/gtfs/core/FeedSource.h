@@ -5,7 +5,6 @@
 #include "gtfs/core/FeedError.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <memory>
 #include <variant>

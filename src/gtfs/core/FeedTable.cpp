@@ -22,4 +22,15 @@ FeedTable::FeedTable(FeedSource& feed, const QString& name, std::initializer_lis
     if (!m_fault) m_fault = m_table.readHeader(required);
 }
 
+std::optional<FeedError> readOptionalTable(FeedSource& feed, const QString& name,
+                                           const std::function<std::optional<FeedError>(CsvTable&)>& read)
+{
+    auto opened = feed.open(name);
+    if (auto* e = std::get_if<FeedError>(&opened)) return std::move(*e);
+    auto& stream = std::get<std::unique_ptr<ByteStream>>(opened);
+    if (!stream) return std::nullopt;
+    CsvTable table(name, std::move(stream));
+    return read(table);
+}
+
 } // namespace q58::gtfs

@@ -4,6 +4,7 @@
 #include "gtfs/core/FeedSource.h"
 #include "gtfs/core/GtfsCsv.h"
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -26,5 +27,10 @@ private:
     std::optional<FeedError> m_fault;
     CsvTable m_table;
 };
+
+// A table the feed may have: read, as a stream, by `read` when it is there
+// (each call opens it anew, so two readers may each take one pass).
+std::optional<FeedError> readOptionalTable(FeedSource& feed, const QString& name,
+                                           const std::function<std::optional<FeedError>(CsvTable&)>& read);
 
 } // namespace q58::gtfs

@@ -234,12 +234,9 @@ std::variant<Trip, FeedError> loadTrip(FeedSource& feed, const QByteArray& tripI
     auto calls = readCalls(feed, tripId);
     if (auto* e = std::get_if<FeedError>(&calls)) return *e;
     if (auto e = readStops(feed, std::get<std::vector<TripCall>>(calls), trip)) return *e;
-    auto translations = feed.open(QStringLiteral("translations.txt"));
-    if (auto* e = std::get_if<FeedError>(&translations)) return *e;
-    if (auto& stream = std::get<std::unique_ptr<ByteStream>>(translations)) {
-        CsvTable table(QStringLiteral("translations.txt"), std::move(stream));
-        if (auto e = addEnglishNames(table, trip)) return *e;
-    }
+    if (auto e = readOptionalTable(feed, QStringLiteral("translations.txt"),
+                                   [&trip](CsvTable& table) { return addEnglishNames(table, trip); }))
+        return *e;
     return trip;
 }
 
