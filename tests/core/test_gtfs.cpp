@@ -478,6 +478,27 @@ private Q_SLOTS:
         QCOMPARE(got, patterns);
     }
 
+    // A feed past what a list holds is refused where it goes past.
+    void listRefusesPastItsBounds()
+    {
+        MemoryFeed f;
+        QByteArray trips = "route_id,trip_id\n";
+        QByteArray times = "trip_id,stop_id,stop_sequence\n";
+        for (int k = 0; k <= 20'000; ++k) {
+            const QByteArray n = QByteArray::number(k);
+            trips += "R1,T" + n + "\n";
+            times += "T" + n + ",S" + n + ",1\n";
+        }
+        f.files[QStringLiteral("routes.txt")] = "route_id\nR1\n";
+        f.files[QStringLiteral("trips.txt")] = trips;
+        f.files[QStringLiteral("stop_times.txt")] = times;
+        f.files[QStringLiteral("stops.txt")] = "stop_id,stop_name\n";
+        QCOMPARE(
+            std::get<FeedError>(listStopPatterns(f)).text(),
+            QStringLiteral("stop_times.txt: line 20002: more than 20000 stop patterns, far more than any "
+                           "network has: refused rather than held"));
+    }
+
     // The panel shows 40 slots; the data keeps the fares past them.
     void moreThanFortyStops()
     {

@@ -71,7 +71,8 @@ struct Reading
 FeedError tooMany(const CsvTable& table, int column, const QString& what, qsizetype most)
 {
     return table.faultAt(
-        column, QStringLiteral("more than %1 %2; no route can use so many").arg(QString::number(most), what));
+        column, QStringLiteral("more than %1 %2, far more than any network has: refused rather than held")
+                    .arg(QString::number(most), what));
 }
 
 std::variant<QHash<QByteArray, QString>, FeedError> readRouteNames(FeedSource& feed)
