@@ -327,6 +327,16 @@ private Q_SLOTS:
         QTest::newRow("a missing fare")
             << with(fourStops(), 3, 2, 0)
             << QStringList{QStringLiteral("4 番目 D: 整理券 2 からの運賃がありません")};
+        QTest::newRow("a falling fare")
+            << with(fourStops(), 3, 1, 105)
+            << QStringList{
+                   QStringLiteral("4 番目 D: 整理券 1 からの運賃が前の停留所より下がっています (110 → 105)")};
+        // The fare falls from the last row that has one, across a missing fare.
+        QTest::newRow("a fall across a missing fare")
+            << Rows{stop("A", 1), stop("B", 2, {100}), stop("C", 3, {0, 100}), stop("D", 4, {90, 110, 100})}
+            << QStringList{
+                   QStringLiteral("3 番目 C: 整理券 1 からの運賃がありません"),
+                   QStringLiteral("4 番目 D: 整理券 1 からの運賃が前の停留所より下がっています (100 → 90)")};
         QTest::newRow("ticket numbers going back")
             << Rows{stop("A", 1), stop("B", 3, {100}), stop("C", 2, {100, 0, 100})}
             << QStringList{QStringLiteral("3 番目 C: 整理券番号 2 が前の停留所の 3 より小さくなっています")};

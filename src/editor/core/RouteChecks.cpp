@@ -2,6 +2,7 @@
 
 #include "controls/core/StopNameLayout.h"
 #include "platform/core/ShiftJis.h"
+#include "trip/core/FareFalls.h"
 
 #include <algorithm>
 
@@ -86,6 +87,8 @@ std::vector<Finding> findings(const Rows& rows, size_t limit)
     const auto add = [&](Finding f) {
         if (out.size() < limit) out.push_back(std::move(f));
     };
+    const std::vector<FareFall> falls = fallingFares(rows, limit);
+    auto fall = falls.begin();
     for (size_t i = 0; i < rows.size() && out.size() < limit; ++i) {
         const int r = int(i);
         const FareRecord& row = rows[i];
@@ -101,6 +104,15 @@ std::vector<Finding> findings(const Rows& rows, size_t limit)
             if (tickets.inTriangle(r, t) && row.cells[size_t(t - 1)] == 0)
                 add({Finding::Kind::MissingFare, r, t,
                      QStringLiteral("%1: 整理券 %2 からの運賃がありません").arg(where).arg(t)});
+        }
+        for (; fall != falls.end() && fall->row == r; ++fall) {
+            if (fall->ticket <= kFrameSlots)
+                add({Finding::Kind::FallingFare, r, fall->ticket,
+                     QStringLiteral("%1: 整理券 %2 からの運賃が前の停留所より下がっています (%3 → %4)")
+                         .arg(where)
+                         .arg(fall->ticket)
+                         .arg(fall->before)
+                         .arg(fall->after)});
         }
         const NameFit fit = nameFit(row.stopName);
         if (fit == NameFit::Scrolls)

@@ -57,7 +57,7 @@ std::variant<ImportedTrip, QString> importTrip(gtfs::FeedSource& feed, const QSt
     auto trip = gtfs::loadTrip(feed, tripId.toUtf8());
     if (const auto* e = std::get_if<gtfs::FeedError>(&trip)) return e->text();
     ImportedTrip out{std::move(std::get<gtfs::Trip>(trip)), {}};
-    const auto fares = gtfs::loadFares(feed, out.trip.routeId);
+    const auto fares = gtfs::loadFares(feed, out.trip);
     if (const auto* e = std::get_if<gtfs::FeedError>(&fares)) return e->text();
     auto route = gtfs::buildRoute(out.trip, std::get<gtfs::FareTable>(fares), group);
     if (const auto* e = std::get_if<gtfs::FeedError>(&route)) return e->text();

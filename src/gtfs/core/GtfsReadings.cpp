@@ -93,6 +93,11 @@ QString pick(const IdHash& byId, const QByteArray& id, const TextHash& byText, c
 std::optional<FeedError> addReadings(const QByteArray& translations, Trip& trip)
 {
     CsvTable table(QStringLiteral("translations.txt"), translations);
+    return addReadings(table, trip);
+}
+
+std::optional<FeedError> addReadings(CsvTable& table, Trip& trip)
+{
     if (auto e = table.readHeader()) return e;
     Readings r;
     std::optional<FeedError> e;

@@ -3,6 +3,8 @@
 #include "platform/core/ShiftJis.h"
 #include "trip/core/FareRules.h"
 
+#include <algorithm>
+
 namespace q58::gtfs {
 namespace {
 
@@ -57,14 +59,23 @@ QList<AnnouncementEntry> announcements(const Trip& trip)
 
 } // namespace
 
-FareMatrix fareMatrix(const Trip& trip, const FareTable& fares)
+FareMatrix fareMatrix(const Trip& trip, const FareTable& fares, int* multiPricePairs)
 {
     const size_t n = trip.stops.size();
     FareMatrix m(n);
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n; ++i)
         m[i].resize(i);
-        for (size_t j = 0; j < i; ++j)
-            m[i][j] = fares.fare(trip.stops[j].zone, trip.stops[i].zone);
+    for (size_t j = 0; j < n; ++j) {
+        std::optional<int16_t> before; // the fare from stop j at the nearest stop before with one
+        for (size_t i = j + 1; i < n; ++i) {
+            const std::vector<int16_t> prices = fares.prices(trip.stops[j].zone, trip.stops[i].zone);
+            if (prices.empty()) continue;
+            if (prices.size() > 1 && multiPricePairs) ++*multiPricePairs;
+            const auto notBelow =
+                before ? std::lower_bound(prices.begin(), prices.end(), *before) : prices.begin();
+            m[i][j] = notBelow != prices.end() ? *notBelow : prices.back();
+            before = m[i][j];
+        }
     }
     return m;
 }
@@ -89,13 +100,18 @@ std::variant<RouteFiles, FeedError> buildRoute(const Trip& trip, const FareTable
     if (auto e = refuseUnencodable(trip)) return *e;
     const size_t n = trip.stops.size();
     const QString tripName = QString::fromUtf8(trip.id);
+    // A reset starts at section 1 at the earliest and never at the last row.
+    if (!sectionFits(int(n), 1))
+        return FeedError{QStringLiteral("stop_times.txt"), 0, 0, QString(),
+                         QStringLiteral("trip \"%1\" has %2 stop; a route needs at least 2")
+                             .arg(tripName, QString::number(n))};
     if (n > size_t(kFareTableRows))
         return FeedError{QStringLiteral("stop_times.txt"), 0, 0, QString(),
                          QStringLiteral("trip \"%1\" has %2 stops; a route holds at most %3")
                              .arg(tripName, QString::number(n), QString::number(kFareTableRows))};
-    const FareMatrix m = fareMatrix(trip, fares);
-    const std::vector<int> numbers = ticketNumbers(m, group);
     RouteFiles out;
+    const FareMatrix m = fareMatrix(trip, fares, &out.multiPricePairs);
+    const std::vector<int> numbers = ticketNumbers(m, group);
     out.ticketCount = numbers.back();
     if (out.ticketCount > kFareCellCount)
         return FeedError{QStringLiteral("stop_times.txt"), 0, 0, QString(),
@@ -119,6 +135,7 @@ std::variant<RouteFiles, FeedError> buildRoute(const Trip& trip, const FareTable
             out.missingPairs += m[i][j] ? 0 : 1;
         out.records.push_back(std::move(r));
     }
+    out.falls = fallingFares(out.records);
     out.announcements = announcements(trip);
     return out;
 }

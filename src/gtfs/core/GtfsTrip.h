@@ -2,6 +2,7 @@
 // One trip of a feed as a route needs it: its stops in order, with names,
 // fare zones and English names, and where each came from for messages.
 #include "gtfs/core/FeedSource.h"
+#include "gtfs/core/GtfsCsv.h"
 
 #include <QByteArray>
 #include <QString>
@@ -49,6 +50,7 @@ std::variant<Trip, FeedError> loadTrip(FeedSource& feed, const QByteArray& tripI
 // field_value) or the older one keyed by the text itself (trans_id, lang,
 // translation).
 std::optional<FeedError> addEnglishNames(const QByteArray& translations, Trip& trip);
+std::optional<FeedError> addEnglishNames(CsvTable& translations, Trip& trip);
 
 FeedError faultAt(const FeedPlace& place, const QString& message);
 
