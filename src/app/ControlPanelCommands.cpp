@@ -8,6 +8,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Modal.h"
 #include "platform/SupportLibrary.h"
+#include "preview/PluginCalls.h"
 #include "settings/HotkeyPage.h"
 #include "settings/HotkeyStore.h"
 #include "settings/OptionsDialog.h"
@@ -105,7 +106,10 @@ void ControlPanel::takePlugin(const QString& path, const PluginInfo& info)
 {
     m_pluginInUse = path;
     ticketPreview->resize(info.PreviewWidth, info.PreviewHeight);
-    if (info.CompanyCount > 0) Tolva4_SetCorpAddList(path, companyList);
+    if (info.CompanyCount > 0) {
+        companyList->clear();
+        companyList->addItems(pluginCompanies(path));
+    }
 }
 
 void ControlPanel::displayClearToggled()
