@@ -12,15 +12,24 @@
 
 namespace q58 {
 
-RemoteService::RemoteService(QDBusConnection connection) : m_connection(std::move(connection))
+RemoteService::RemoteService(QDBusConnection connection)
+    : m_connection(std::move(connection)), m_clients(new QDBusServiceWatcher(this))
 {
     new RemoteAdaptor(*this);
+    m_clients->setConnection(m_connection);
+    m_clients->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+    connect(m_clients, &QDBusServiceWatcher::serviceUnregistered, this, &RemoteService::clientLeft);
 }
 
 RemoteService::~RemoteService()
 {
     if (!m_registered) return;
-    m_connection.unregisterService(kRemoteService);
+    // Sent, not awaited: a bus that stopped answering does not hold up the end.
+    QDBusMessage release = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReleaseName"));
+    release << kRemoteService;
+    m_connection.send(release);
     m_connection.unregisterObject(kRemotePath);
     // Callers still waiting learn that their command will not run.
     for (const Pending& pending : m_pending)
@@ -33,9 +42,18 @@ RemoteService::Claim RemoteService::claim()
     if (!m_connection.isConnected()) return Claim::NoBus;
     if (!m_connection.registerObject(kRemotePath, this, QDBusConnection::ExportAdaptors))
         return Claim::AnotherRunning;
-    if (!m_connection.registerService(kRemoteService)) {
+    // The bus's own call with a bound: Qt's registerService would wait as
+    // long as libdbus does for a bus that has stopped answering.
+    QDBusMessage request = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("RequestName"));
+    constexpr uint kDoNotQueue = 4;
+    constexpr uint kPrimaryOwner = 1;
+    request << kRemoteService << kDoNotQueue;
+    const QDBusMessage reply = m_connection.call(request, QDBus::Block, kBusTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().value(0).toUInt() != kPrimaryOwner) {
         m_connection.unregisterObject(kRemotePath);
-        return Claim::AnotherRunning;
+        return reply.type() == QDBusMessage::ReplyMessage ? Claim::AnotherRunning : Claim::NoAnswer;
     }
     m_registered = true;
     return Claim::Claimed;
@@ -48,7 +66,7 @@ bool RemoteService::raiseRunning(QDBusConnection connection)
                                                        QStringLiteral("Raise"));
     // Events run meanwhile: the emulator answering may be served by this
     // very thread (as in the tests).
-    return connection.call(call, QDBus::BlockWithGui, 5000).type() == QDBusMessage::ReplyMessage;
+    return connection.call(call, QDBus::BlockWithGui, kBusTimeoutMs).type() == QDBusMessage::ReplyMessage;
 }
 
 void RemoteService::setTarget(RemoteTarget* target)
@@ -69,8 +87,36 @@ RemoteState RemoteService::state() const
 void RemoteService::call(const RemoteCommand& command, const QDBusMessage& message)
 {
     message.setDelayedReply(true);
+    const QString client = message.service();
+    int& waiting = m_waitingBy[client];
+    if (waiting >= kWaitingPerClient || m_pending.size() >= std::size_t(kWaitingInAll)) {
+        if (waiting == 0) m_waitingBy.remove(client);
+        m_connection.send(message.createErrorReply(
+            kRemoteBusy, QStringLiteral("%1 calls are waiting already; %2 was not taken")
+                             .arg(waiting >= kWaitingPerClient ? kWaitingPerClient : kWaitingInAll)
+                             .arg(message.member())));
+        return;
+    }
+    if (waiting++ == 0) m_clients->addWatchedService(client);
     m_pending.push_back({command, message});
     scheduleNext();
+}
+
+// Nobody is there for the answers: the calls it left waiting go.
+void RemoteService::clientLeft(const QString& client)
+{
+    if (!m_waitingBy.contains(client)) return;
+    std::erase_if(m_pending, [&](const Pending& p) { return p.message.service() == client; });
+    m_waitingBy.remove(client);
+    m_clients->removeWatchedService(client);
+}
+
+void RemoteService::forget(const QString& client)
+{
+    const auto it = m_waitingBy.find(client);
+    if (it == m_waitingBy.end() || --*it > 0) return;
+    m_waitingBy.erase(it);
+    m_clients->removeWatchedService(client);
 }
 
 void RemoteService::invalid(const QDBusMessage& message, const QString& reason)
@@ -101,6 +147,7 @@ void RemoteService::runNext()
     if (m_running || m_pending.empty() || !m_target) return;
     const Pending pending = m_pending.front();
     m_pending.pop_front();
+    forget(pending.message.service());
     m_running = true;
     QPointer<RemoteService> self(this);
     auto answered = std::make_shared<bool>(false);

@@ -7,6 +7,7 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
@@ -315,6 +316,67 @@ private Q_SLOTS:
         QCOMPARE(m_target->received.size(), 5);
         QCOMPARE(m_target->received.front().verb, RemoteVerb::Reset);
         QCOMPARE(m_target->received.back().verb, RemoteVerb::Back);
+    }
+
+    // Past the bound a call is refused at once, while those before it wait
+    // their turn behind a long reset and are all carried out.
+    void waitingCallsAreBounded()
+    {
+        m_target->lampTestMs = 1500;
+        const QDBusPendingCall reset = m_client.asyncCall(methodCall(QStringLiteral("Reset"), {12, 1}));
+        QList<QDBusPendingCall> waiting;
+        for (int i = 0; i < RemoteService::kWaitingPerClient; ++i)
+            waiting.append(m_client.asyncCall(methodCall(QStringLiteral("SetLateNight"), {i % 2 == 0})));
+        const QDBusPendingCall refused = m_client.asyncCall(methodCall(QStringLiteral("Forward"), {}));
+        QVERIFY(finish(refused));
+        QCOMPARE(refused.reply().errorName(), kRemoteBusy);
+        QVERIFY2(refused.reply().errorMessage().contains(QString::number(RemoteService::kWaitingPerClient)),
+                 qPrintable(refused.reply().errorMessage()));
+        QVERIFY(!reset.isFinished()); // refused before the reset had ended
+
+        QVERIFY(finish(reset));
+        for (const QDBusPendingCall& call : waiting) {
+            QVERIFY(finish(call));
+            QVERIFY2(!call.isError(), qPrintable(call.error().message()));
+        }
+        QCOMPARE(m_target->received.size(), 1 + RemoteService::kWaitingPerClient);
+        // Once they have run, the client may queue again.
+        QCOMPARE(send(Call{QStringLiteral("Forward"), {}}).type(), QDBusMessage::ReplyMessage);
+    }
+
+    // A client that leaves the bus takes its waiting calls with it: the one
+    // running ends, the others never run.
+    void leavingClientsCallsAreDropped()
+    {
+        m_target->lampTestMs = 500;
+        const QString name = QStringLiteral("leaving");
+        {
+            QDBusConnection leaving = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+            QVERIFY(leaving.isConnected());
+            leaving.asyncCall(methodCall(QStringLiteral("Reset"), {12, 1}));
+            for (int i = 0; i < 20; ++i)
+                leaving.asyncCall(methodCall(QStringLiteral("Forward"), {}));
+            QTRY_COMPARE(m_target->received.size(), 1);
+            // The service's watch on the client is in force before it leaves:
+            // the bus handles one connection's messages in order.
+            QVERIFY(QDBusConnection::sessionBus().interface()->isServiceRegistered(kRemoteService));
+        }
+        QDBusConnection::disconnectFromBus(name);
+        // Behind the reset: this call runs as soon as it has ended.
+        QCOMPARE(send(Call{QStringLiteral("Back"), {}}).type(), QDBusMessage::ErrorMessage);
+        QCOMPARE(m_target->received.size(), 2);
+        QCOMPARE(m_target->received.back().verb, RemoteVerb::Back);
+        QCOMPARE(m_target->state().row, 1);
+    }
+
+    // An argument quoted in an error comes back cut, however long.
+    void echoedArgumentsAreCut()
+    {
+        const QString huge(1 << 20, u'x');
+        const QDBusMessage reply = send(Call{QStringLiteral("SetBacklight"), {huge}});
+        QCOMPARE(reply.errorName(), kRemoteInvalidArgs);
+        QVERIFY2(reply.errorMessage().size() < 100, qPrintable(reply.errorMessage().left(200)));
+        QVERIFY(reply.errorMessage().contains(QStringLiteral("xxx...")));
     }
 
     // A second emulator finds the name taken and has the first raise its
