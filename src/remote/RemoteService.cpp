@@ -5,12 +5,26 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
+#include <QDBusPendingCallWatcher>
 #include <QDBusReply>
 #include <QTimer>
 #include <memory>
 #include <utility>
 
 namespace q58 {
+namespace {
+
+// A call to the bus daemon itself.
+QDBusMessage busCall(const QString& member, const QVariantList& arguments)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                       QStringLiteral("/org/freedesktop/DBus"),
+                                                       QStringLiteral("org.freedesktop.DBus"), member);
+    call.setArguments(arguments);
+    return call;
+}
+
+} // namespace
 
 RemoteService::RemoteService(QDBusConnection connection)
     : m_connection(std::move(connection)), m_clients(new QDBusServiceWatcher(this))
@@ -25,11 +39,7 @@ RemoteService::~RemoteService()
 {
     if (!m_registered) return;
     // Sent, not awaited: a bus that stopped answering does not hold up the end.
-    QDBusMessage release = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReleaseName"));
-    release << kRemoteService;
-    m_connection.send(release);
+    m_connection.send(busCall(QStringLiteral("ReleaseName"), {kRemoteService}));
     m_connection.unregisterObject(kRemotePath);
     // Callers still waiting learn that their command will not run.
     for (const Pending& pending : m_pending)
@@ -44,13 +54,10 @@ RemoteService::Claim RemoteService::claim()
         return Claim::AnotherRunning;
     // The bus's own call with a bound: Qt's registerService would wait as
     // long as libdbus does for a bus that has stopped answering.
-    QDBusMessage request = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("RequestName"));
     constexpr uint kDoNotQueue = 4;
     constexpr uint kPrimaryOwner = 1;
-    request << kRemoteService << kDoNotQueue;
-    const QDBusMessage reply = m_connection.call(request, QDBus::Block, kBusTimeoutMs);
+    const QDBusMessage reply = m_connection.call(
+        busCall(QStringLiteral("RequestName"), {kRemoteService, kDoNotQueue}), QDBus::Block, kBusTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().value(0).toUInt() != kPrimaryOwner) {
         m_connection.unregisterObject(kRemotePath);
         return reply.type() == QDBusMessage::ReplyMessage ? Claim::AnotherRunning : Claim::NoAnswer;
@@ -97,9 +104,25 @@ void RemoteService::call(const RemoteCommand& command, const QDBusMessage& messa
                              .arg(message.member())));
         return;
     }
-    if (waiting++ == 0) m_clients->addWatchedService(client);
+    if (waiting++ == 0) watch(client);
     m_pending.push_back({command, message});
     scheduleNext();
+}
+
+// The watch is in force before the question is answered (the bus takes one
+// connection's messages in order), so a client gone before it is caught by
+// the answer, and one gone after it by the watch.
+void RemoteService::watch(const QString& client)
+{
+    m_clients->addWatchedService(client);
+    auto* asked = new QDBusPendingCallWatcher(
+        m_connection.asyncCall(busCall(QStringLiteral("NameHasOwner"), {client}), kBusTimeoutMs), this);
+    connect(asked, &QDBusPendingCallWatcher::finished, this, [this, asked, client] {
+        asked->deleteLater();
+        const QDBusMessage reply = asked->reply();
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().value(0).toBool())
+            clientLeft(client);
+    });
 }
 
 // Nobody is there for the answers: the calls it left waiting go.

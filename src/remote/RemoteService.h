@@ -61,6 +61,7 @@ private:
     void runNext();
     void scheduleNext();
     void frameChanged();
+    void watch(const QString& client);
     void clientLeft(const QString& client);
     void forget(const QString& client);
 

@@ -2,7 +2,9 @@
 // sent as fast as the bus takes them without waiting for replies, at most
 // WINDOW unanswered at a time (all N when not given), then every reply
 // awaited. Prints what came back; exits 0 when every call was carried out.
-// Usage: remote_flood N [WINDOW]
+// With --no-reply the calls are sent as wanting no reply, and it exits once
+// the bus has taken them all.
+// Usage: remote_flood [--no-reply] N [WINDOW]
 #include "remote/core/RemoteNames.h"
 
 #include <QCoreApplication>
@@ -12,15 +14,40 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+
+namespace {
+
+// A method call sent, not called, goes out wanting no reply.
+int sendOnly(QDBusConnection& bus, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const QString method = i % 2 == 0 ? QStringLiteral("Forward") : QStringLiteral("Back");
+        bus.send(QDBusMessage::createMethodCall(q58::kRemoteService, q58::kRemotePath, q58::kRemoteInterface,
+                                                method));
+    }
+    // Answered after everything sent before it has left.
+    const QDBusMessage ping = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+    const bool taken = bus.call(ping, QDBus::Block, 10 * 60 * 1000).type() == QDBusMessage::ReplyMessage;
+    std::printf("sent %d wanting no reply\n", count);
+    return taken ? 0 : 1;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int count = argc > 1 ? std::atoi(argv[1]) : 0;
-    const int window = argc > 2 ? std::atoi(argv[2]) : count;
+    const bool noReply = argc > 1 && std::strcmp(argv[1], "--no-reply") == 0;
+    const int first = noReply ? 2 : 1;
+    const int count = argc > first ? std::atoi(argv[first]) : 0;
+    const int window = argc > first + 1 ? std::atoi(argv[first + 1]) : count;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (count <= 0 || window <= 0 || !bus.isConnected()) return 2;
+    if (noReply) return sendOnly(bus, count);
     int sent = 0;
     int waiting = count;
     int refused = 0;

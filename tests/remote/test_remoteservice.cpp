@@ -324,6 +324,7 @@ private Q_SLOTS:
     {
         m_target->lampTestMs = 1500;
         const QDBusPendingCall reset = m_client.asyncCall(methodCall(QStringLiteral("Reset"), {12, 1}));
+        QTRY_COMPARE(m_target->received.size(), 1); // running, no longer waiting
         QList<QDBusPendingCall> waiting;
         for (int i = 0; i < RemoteService::kWaitingPerClient; ++i)
             waiting.append(m_client.asyncCall(methodCall(QStringLiteral("SetLateNight"), {i % 2 == 0})));
@@ -344,10 +345,18 @@ private Q_SLOTS:
         QCOMPARE(send(Call{QStringLiteral("Forward"), {}}).type(), QDBusMessage::ReplyMessage);
     }
 
-    // A client that leaves the bus takes its waiting calls with it: the one
+    // A client that leaves the bus takes its waiting calls with it, whether
+    // it leaves while they wait or at once after sending them: the one
     // running ends, the others never run.
+    void leavingClientsCallsAreDropped_data()
+    {
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("while they wait") << false;
+        QTest::newRow("at once") << true;
+    }
     void leavingClientsCallsAreDropped()
     {
+        QFETCH(bool, atOnce);
         m_target->lampTestMs = 500;
         const QString name = QStringLiteral("leaving");
         {
@@ -356,17 +365,20 @@ private Q_SLOTS:
             leaving.asyncCall(methodCall(QStringLiteral("Reset"), {12, 1}));
             for (int i = 0; i < 20; ++i)
                 leaving.asyncCall(methodCall(QStringLiteral("Forward"), {}));
-            QTRY_COMPARE(m_target->received.size(), 1);
-            // The service's watch on the client is in force before it leaves:
-            // the bus handles one connection's messages in order.
-            QVERIFY(QDBusConnection::sessionBus().interface()->isServiceRegistered(kRemoteService));
+            // The calls are on their way before the client leaves.
+            QDBusMessage ping = QDBusMessage::createMethodCall(
+                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+            QCOMPARE(leaving.call(ping).type(), QDBusMessage::ReplyMessage);
+            if (!atOnce) QTRY_COMPARE(m_target->received.size(), 1);
         }
         QDBusConnection::disconnectFromBus(name);
-        // Behind the reset: this call runs as soon as it has ended.
-        QCOMPARE(send(Call{QStringLiteral("Back"), {}}).type(), QDBusMessage::ErrorMessage);
-        QCOMPARE(m_target->received.size(), 2);
+        // Behind the reset, if it ran: this call runs as soon as it has ended.
+        send(Call{QStringLiteral("Back"), {}});
+        QVERIFY(!m_target->received.isEmpty());
         QCOMPARE(m_target->received.back().verb, RemoteVerb::Back);
-        QCOMPARE(m_target->state().row, 1);
+        for (const RemoteCommand& c : m_target->received)
+            QVERIFY(c.verb != RemoteVerb::Forward);
     }
 
     // An argument quoted in an error comes back cut, however long.
