@@ -3,8 +3,8 @@
 // WINDOW unanswered at a time (all N when not given), then every reply
 // awaited. Prints what came back; exits 0 when every call was carried out.
 // With --no-reply the calls are sent as wanting no reply, and it exits once
-// the bus has taken them all.
-// Usage: remote_flood [--no-reply] N [WINDOW]
+// the bus has taken them all; --no-reply-reset does the same with Reset(12, 1).
+// Usage: remote_flood [--no-reply | --no-reply-reset] N [WINDOW]
 #include "remote/core/RemoteNames.h"
 
 #include <QCoreApplication>
@@ -20,12 +20,16 @@
 namespace {
 
 // A method call sent, not called, goes out wanting no reply.
-int sendOnly(QDBusConnection& bus, int count)
+int sendOnly(QDBusConnection& bus, int count, bool resets)
 {
     for (int i = 0; i < count; ++i) {
-        const QString method = i % 2 == 0 ? QStringLiteral("Forward") : QStringLiteral("Back");
-        bus.send(QDBusMessage::createMethodCall(q58::kRemoteService, q58::kRemotePath, q58::kRemoteInterface,
-                                                method));
+        const QString method = resets       ? QStringLiteral("Reset")
+                               : i % 2 == 0 ? QStringLiteral("Forward")
+                                            : QStringLiteral("Back");
+        QDBusMessage call = QDBusMessage::createMethodCall(q58::kRemoteService, q58::kRemotePath,
+                                                           q58::kRemoteInterface, method);
+        if (resets) call << 12 << 1;
+        bus.send(call);
     }
     // Answered after everything sent before it has left.
     const QDBusMessage ping = QDBusMessage::createMethodCall(
@@ -41,13 +45,14 @@ int sendOnly(QDBusConnection& bus, int count)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const bool noReply = argc > 1 && std::strcmp(argv[1], "--no-reply") == 0;
+    const bool resets = argc > 1 && std::strcmp(argv[1], "--no-reply-reset") == 0;
+    const bool noReply = resets || (argc > 1 && std::strcmp(argv[1], "--no-reply") == 0);
     const int first = noReply ? 2 : 1;
     const int count = argc > first ? std::atoi(argv[first]) : 0;
     const int window = argc > first + 1 ? std::atoi(argv[first + 1]) : count;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (count <= 0 || window <= 0 || !bus.isConnected()) return 2;
-    if (noReply) return sendOnly(bus, count);
+    if (noReply) return sendOnly(bus, count, resets);
     int sent = 0;
     int waiting = count;
     int refused = 0;
