@@ -98,6 +98,8 @@ void RemoteService::call(const RemoteCommand& command, const QDBusMessage& messa
     int& waiting = m_waitingBy[client];
     if (waiting >= kWaitingPerClient || m_pending.size() >= std::size_t(kWaitingInAll)) {
         if (waiting == 0) m_waitingBy.remove(client);
+        // A flood wanting no replies gets none back.
+        if (!message.isReplyRequired()) return;
         m_connection.send(message.createErrorReply(
             kRemoteBusy, QStringLiteral("%1 calls are waiting already; %2 was not taken")
                              .arg(waiting >= kWaitingPerClient ? kWaitingPerClient : kWaitingInAll)
