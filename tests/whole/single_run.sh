@@ -94,8 +94,11 @@ status=$?
 xs_forget "$second"
 ((status == 1)) || fail "the second start ended with status $status, not 1"
 kill -0 "$app" || fail "the first run ended"
-count=$(xdotool search --onlyvisible --name "$CTL_TITLE" | wc -l)
-((count == 1)) || fail "$count control panels after the second start"
+# A search can trip over the box's window while it goes: asked again.
+panels() { xdotool search --onlyvisible --name "$CTL_TITLE" 2>/dev/null | wc -l; }
+one_panel() { (($(panels) == 1)); }
+xs_quiet "$app"
+xs_until 10 one_panel || fail "$(panels) control panels after the second start"
 echo "no bus: the second start showed its box and ended with status 1"
 
 # ---- The first run killed: its lock is left behind, and taken over.
