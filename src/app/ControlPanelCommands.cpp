@@ -9,6 +9,7 @@
 #include "platform/Modal.h"
 #include "platform/StoredPlace.h"
 #include "platform/SupportLibrary.h"
+#include "preview/PluginCalls.h"
 #include "settings/HotkeyPage.h"
 #include "settings/HotkeyStore.h"
 #include "settings/OptionsDialog.h"
@@ -106,7 +107,10 @@ void ControlPanel::takePlugin(const QString& path, const PluginInfo& info)
 {
     m_pluginInUse = path;
     ticketPreview->resize(info.PreviewWidth, info.PreviewHeight);
-    if (info.CompanyCount > 0) Tolva4_SetCorpAddList(path, companyList);
+    if (info.CompanyCount > 0) {
+        companyList->clear();
+        companyList->addItems(pluginCompanies(path));
+    }
 }
 
 void ControlPanel::displayClearToggled()
