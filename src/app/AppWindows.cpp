@@ -10,7 +10,6 @@
 #include "platform/SupportLibrary.h"
 #include "settings/OptionsDialog.h"
 #include "settings/OptionsStore.h"
-#include "sound/AnnouncementTape.h"
 #include "sound/SoundCues.h"
 #include "trip/TripSession.h"
 
@@ -68,14 +67,32 @@ AppWindows::AppWindows()
         [this] { quit(); });
     ControlPanel& ctl = *m_controlPanel;
     ctl.Form_Load();
+    TripSession& trip = *m_trip;
+    // The panel shows the operator's state: the slots' digit options, the
+    // name's scroll and the backlight.
+    const auto showOperator = [&panel](const OperatorState& state) {
+        panel.setSlotFormats(state.slotFormats);
+        panel.setScroll(state.scrollSpeed, state.scrollPause);
+    };
+    QObject::connect(&trip, &TripSession::operatorChanged, &panel, showOperator);
+    showOperator(trip.operatorState());
+    QObject::connect(
+        &trip, &TripSession::backlightChanged, &panel,
+        [&panel, &ctl](const backlight::Decision& decision) { panel.showBacklight(decision, &ctl); });
+    // The style chosen on one slot goes to all of them.
+    QObject::connect(&panel, &FarePanel::slotStyleChosen, &trip, [&trip](const SlotFormat& format) {
+        SlotFormatTable formats;
+        formats.fill(format);
+        trip.setSlotFormats(formats);
+    });
     // No reset or step may write the slots while their style is edited.
     QObject::connect(&panel, &FarePanel::slotStyleEditing, &ctl,
                      [&ctl](bool editing) { ctl.setEnabled(!editing); });
 
-    m_applier = std::make_unique<OptionsApplier>(panel, ctl);
+    m_applier = std::make_unique<OptionsApplier>(panel, trip);
     QObject::connect(m_options.get(), &OptionsStore::applied, &ctl,
                      [applier = m_applier.get()](const Options& now) { applier->apply(now); });
-    m_transfer = std::make_unique<SettingsTransfer>(m_settingsRecord, panel, ctl, *m_options,
+    m_transfer = std::make_unique<SettingsTransfer>(m_settingsRecord, panel, ctl, trip, *m_options,
                                                     [this] { return m_optionsDialog.get(); });
 }
 
@@ -140,7 +157,7 @@ void AppWindows::quit()
 {
     m_farePanel->stopName->setStopName(QString());
     CloseAllSounds();
-    ReleaseSpeech();
+    m_trip->tape().releaseSpeech();
     saveSettings();
     if (m_endProcess)
         m_endProcess();

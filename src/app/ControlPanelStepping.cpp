@@ -39,7 +39,7 @@ void ControlPanel::drawPreview(const TicketPreviewValues& values)
     if (values.shown) {
         QPainter dc(&ticket);
         Tolva4_DrawSeiriken(values.plugin, dc, values.stopName, values.date, values.time, values.route,
-                            values.ticketNumber, values.row, int16_t(companyList->currentIndex()));
+                            values.ticketNumber, values.row, m_session.operatorState().company);
     }
     ticketPreview->setPixmap(QPixmap::fromImage(ticket));
 }

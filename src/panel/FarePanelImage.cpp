@@ -5,6 +5,7 @@
 #include "panel/FarePanelFace.h"
 #include "panel/TicketNumberLabels.h"
 #include "platform/Colour.h"
+#include "settings/core/IniRecords.h"
 #include "settings/core/Options.h"
 
 #include <QEvent>
@@ -154,6 +155,27 @@ void FarePanelImage::setLook(const Options& options, QWidget* owner)
     name.setPrefixBold(look.prefixBold != 0);
     // The colours erased the name; it is drawn again in the new look.
     m_nameShown = false;
+}
+
+void FarePanelImage::setSlotFormats(const std::array<SlotFormat, 40>& formats)
+{
+    for (int s = 1; s <= kSlots; ++s) {
+        SegmentDisplay& d = *fareDigits[size_t(s)];
+        const SlotFormat& f = formats[size_t(s - 1)];
+        if (d.Shift() == f.Shift && d.ZeroMode() == f.ZeroMode && d.FillZero() == f.FillZero) continue;
+        const QVariant value = d.Value();
+        d.setShift(f.Shift);
+        d.setFillZero(f.FillZero);
+        d.setZeroMode(f.ZeroMode);
+        // Assigning the value again draws it in the new style.
+        d.setValue(value);
+    }
+}
+
+void FarePanelImage::setScroll(int32_t speed, int32_t pause)
+{
+    stopName->setSpeed(int16_t(speed));
+    stopName->setScrollStartWait(pause);
 }
 
 void FarePanelImage::setBacklightLook(const QImage& picture, int32_t labelColour)

@@ -25,6 +25,7 @@ namespace q58 {
 class StopNameDisplay;
 class SegmentDisplay;
 struct Options;
+struct SlotFormat;
 
 class FarePanelImage final : public QObject
 {
@@ -50,6 +51,10 @@ public:
     // name is drawn in it with the next frame. owner: the window over which
     // a failure of the numbering is shown.
     void setLook(const Options& options, QWidget* owner = nullptr);
+    // The slots' digit options, each slot keeping its value; the stop
+    // name's scroll.
+    void setSlotFormats(const std::array<SlotFormat, 40>& formats);
+    void setScroll(int32_t speed, int32_t pause);
     // A backlight state's picture and label colour (0xBBGGRR).
     void setBacklightLook(const QImage& picture, int32_t labelColour);
 

@@ -381,7 +381,7 @@ private Q_SLOTS:
         QObject::connect(&f.session, &TripSession::backlightChanged, &f.session,
                          [&](const backlight::Decision& d) { decisions << d; });
         f.session.setBacklight(2);
-        QCOMPARE(f.session.state().backlight, int16_t(2));
+        QCOMPARE(f.session.operatorState().backlight, int16_t(2));
         QCOMPARE(decisions.size(), 1);
         QCOMPARE(decisions[0].source, backlight::Source::BuiltIn);
         QCOMPARE(decisions[0].labelColour, f.session.options().ticketLabels.colourByBacklight[2]);

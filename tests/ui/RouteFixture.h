@@ -163,10 +163,9 @@ public:
     // Route and section by keypad, then the keypad's reset.
     void resetTo(const QString& routeDigits, const QString& sectionDigits)
     {
-        ControlPanel& c = ctl();
-        c.keypadRouteDisplay->setText(routeDigits);
-        c.keypadSectionDisplay->setText(sectionDigits);
-        c.resetClicked(1);
+        // The keypad's entry, as its keys leave it.
+        session().setRouteEntry({routeDigits, sectionDigits});
+        ctl().resetClicked(1);
     }
 
     ControlPanel& ctl() { return app->controlPanel(); }
