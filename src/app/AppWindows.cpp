@@ -1,7 +1,6 @@
 #include "app/AppWindows.h"
 
 #include "app/ControlPanel.h"
-#include "app/FarePanelPresenter.h"
 #include "app/ModelDefaults.h"
 #include "app/OptionsApplier.h"
 #include "app/SettingsTransfer.h"
@@ -53,14 +52,10 @@ AppWindows::AppWindows()
 {
     QObject::connect(m_options.get(), &OptionsStore::changed, m_trip.get(), &TripSession::setOptions);
     FarePanel& panel = *m_farePanel;
+    // The one path from the trip to the panel.
     QObject::connect(m_trip.get(), &TripSession::frameChanged, &panel,
-                     [&panel](const FareFrame& before, const FareFrame& now) {
-                         presenter::showFrame(panel, before, now);
-                     });
-    QObject::connect(m_trip.get(), &TripSession::lampTest, &panel,
-                     [&panel](bool on) { presenter::showLampTest(panel, on); });
-    QObject::connect(m_trip.get(), &TripSession::prefixModeChanged, &panel,
-                     [&panel](int16_t mode) { presenter::keepPrefixMode(panel, mode); });
+                     [&panel](const FareFrame&, const FareFrame& now) { panel.showFrame(now); });
+    QObject::connect(m_trip.get(), &TripSession::lampTest, &panel, &FarePanel::showLampTest);
 
     m_controlPanel = std::make_unique<ControlPanel>(
         *m_trip, *m_options, panel, [this]() -> OptionsDialog& { return optionsDialog(); },
@@ -129,7 +124,7 @@ void AppWindows::start()
 {
     FarePanel& panel = *m_farePanel;
     ControlPanel& ctl = *m_controlPanel;
-    ClearFareDigits(panel);
+    panel.showFrame(m_trip->frame());
     ApplyModelDefaults(panel, *m_options);
 
     ctl.show();
@@ -155,7 +150,7 @@ void AppWindows::start()
 
 void AppWindows::quit()
 {
-    m_farePanel->stopName->setStopName(QString());
+    m_farePanel->showFrame(withName(m_trip->frame(), QString(), m_trip->frame().name.prefixMode));
     CloseAllSounds();
     m_trip->tape().releaseSpeech();
     saveSettings();

@@ -175,7 +175,8 @@ RemoteState RemotePanel::state() const
     state.section = trip.startSection;
     state.row = reset ? trip.row : 0;
     state.displayCleared = trip.cleared;
-    if (!frame.cleared) state.stopName = frame.name.text;
+    // What the panel shows: a name set again on a cleared panel too.
+    state.stopName = frame.name.text;
     const OperatorState& operatorState = m_session.operatorState();
     for (int k = 1; k <= kRemoteSlots; ++k) {
         QString& shown = state.slots[std::size_t(k - 1)];

@@ -93,10 +93,12 @@ void FarePanel::showBacklight(const backlight::Decision& decision, QWidget* owne
 
 void FarePanel::showFrame(const FareFrame& frame)
 {
+    const bool wasCleared = m_image.frame().cleared;
     m_image.showFrame(frame);
+    // The clock runs only on panels that show it, from the end of a clear.
     if (frame.cleared)
         clockTimer->stop();
-    else if (showsClock() && !clockTimer->isActive())
+    else if (wasCleared && showsClock())
         clockTimer->start();
 }
 

@@ -185,47 +185,69 @@ void FarePanelImage::setBacklightLook(const QImage& picture, int32_t labelColour
         setTextColour(*ticketNumberLabels[size_t(k)], labelColour);
 }
 
-void FarePanelImage::showSlots(const FareFrame& frame, bool all)
+void FarePanelImage::showSlots(const FareFrame& frame)
 {
-    const QVariant blank{QString()};
-    for (int s = 1; s <= kSlots; ++s) {
-        SegmentDisplay& digit = *fareDigits[size_t(s)];
-        const QVariant& value = frame.slots[size_t(s)];
-        const bool dark = frame.cleared || !value.isValid();
-        // A slot that already shows its value is left as it is.
-        if (!all && digit.Value() == (dark ? blank : value)) continue;
-        if (dark)
-            digit.blankAll();
-        else
-            digit.setValue(value);
+    // Only what changed since the last frame is written: a slot the frames
+    // leave alone keeps what it shows, a value written by hand too.
+    const bool all = !m_slotsWritten || m_written.cleared;
+    if (frame.cleared) {
+        if (!(m_slotsWritten && m_written.cleared))
+            for (int s = 1; s <= kSlots; ++s)
+                fareDigits[size_t(s)]->blankAll();
+    } else {
+        for (int s = 1; s <= kSlots; ++s) {
+            const QVariant& value = frame.slots[size_t(s)];
+            if (!all && value == m_written.slots[size_t(s)]) continue;
+            SegmentDisplay& digit = *fareDigits[size_t(s)];
+            if (value.isValid())
+                digit.setValue(value);
+            else
+                digit.blankAll();
+        }
     }
+    m_written = frame;
+    m_slotsWritten = true;
+}
+
+void FarePanelImage::showName(const StopNameShow& shown)
+{
+    // The name in its own prefix mode; the display keeps the chosen mode for
+    // what it draws later.
+    StopNameDisplay& name = *stopName;
+    const int16_t kept = name.prefixMode();
+    name.setPrefixMode(shown.prefixMode);
+    name.setStopName(shown.text);
+    name.setPrefixMode(kept);
+    m_nameShown = true;
 }
 
 void FarePanelImage::showFrame(const FareFrame& frame)
 {
-    const bool nameChanged =
-        !m_nameShown || frame.cleared != m_frame.cleared || !(frame.name == m_frame.name);
+    const bool nameChanged = !m_nameShown || !(frame.name == m_frame.name);
+    const bool clearing = frame.cleared && !m_frame.cleared;
     m_frame = frame;
-    if (!m_lampTest) showSlots(frame, false);
-    StopNameDisplay& name = *stopName;
-    if (frame.cleared) {
-        name.setStopName(QString());
+    if (!m_lampTest) showSlots(frame);
+    if (clearing)
         for (SegmentDisplay* clock : clockDigits)
             clock->setValue(QString());
-        m_nameShown = false;
-        return;
-    }
-    if (!nameChanged) return;
-    name.setPrefixMode(frame.name.prefixMode);
-    name.setStopName(frame.name.text);
-    m_nameShown = true;
+    // Display clear shows no name, unless one is set again on it.
+    if (nameChanged) showName(frame.name);
+    if (frame.keptPrefixMode >= 0) stopName->setPrefixMode(frame.keptPrefixMode);
 }
 
 void FarePanelImage::showLampTest(bool on)
 {
+    // An end without a start ends nothing.
+    if (!on && !m_lampTest) return;
     m_lampTest = on;
     if (!on) {
-        showSlots(m_frame, true);
+        // Every slot 0, as the trip's frame after the lamp test has them.
+        FareFrame zeros = m_frame;
+        for (int s = 1; s <= kSlots; ++s)
+            zeros.slots[size_t(s)] = 0;
+        m_slotsWritten = false;
+        showSlots(zeros);
+        m_frame.slots = zeros.slots;
         return;
     }
     for (int s = 1; s <= kSlots; ++s)

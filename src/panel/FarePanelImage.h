@@ -58,11 +58,14 @@ public:
     // A backlight state's picture and label colour (0xBBGGRR).
     void setBacklightLook(const QImage& picture, int32_t labelColour);
 
-    // What the panel shows: the slots' values (an invalid value blanks its
-    // slot), the stop name (set again when its text, prefix mode or
-    // generation changed) or, cleared, dark segments and no name.
+    // What the panel shows: the slots' values that changed since the last
+    // frame (an invalid value blanks its slot), or, cleared, dark segments;
+    // the stop name when its text, prefix mode or generation changed (on a
+    // cleared panel too). The only writer of the slots and the name.
     void showFrame(const FareFrame& frame);
-    // Every segment of the 40 slots lit; off shows the last frame's slots.
+    const FareFrame& frame() const { return m_frame; }
+    // Every segment of the 40 slots lit; off writes 0 in every slot, as the
+    // trip's frame after the lamp test has them.
     void showLampTest(bool on);
 
     // Labels are drawn greyed while the panel is disabled, as labels do.
@@ -94,14 +97,18 @@ private:
     void mark(QWidget& part);
     void markAll();
     void compose();
-    void showSlots(const FareFrame& frame, bool all);
+    void showSlots(const FareFrame& frame);
+    void showName(const StopNameShow& shown);
 
     std::unique_ptr<QWidget> m_holder; // never shown
     QImage m_background;
     QImage m_image;
     QRegion m_dirty;
     QHash<const QWidget*, QRect> m_drawnAt;
+    // The last frame shown, and the slots as last written from a frame.
     FareFrame m_frame;
+    FareFrame m_written;
+    bool m_slotsWritten = false;
     bool m_lampTest = false;
     bool m_nameShown = false;
 };

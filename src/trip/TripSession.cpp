@@ -122,7 +122,6 @@ void TripSession::setDisplayCleared(bool cleared)
     Q_EMIT displayClearedChanged(false);
     if (m_state.row < 1 || m_state.row > kFareTableRows) return;
     show(unclearedFrame(m_frame, m_state, m_operator.lateNight, m_fares.row(m_state.row), m_options));
-    Q_EMIT prefixModeChanged(m_options.stopName.prefixMode);
     Q_EMIT previewChanged(ticketPreviewFor(m_state, m_fares.row(m_state.row), m_options, QDate::currentDate(),
                                            QTime::currentTime()));
 }
@@ -252,7 +251,6 @@ void TripSession::showRow()
     if (n < 1 || n > kFareTableRows) return;
     const FareRow& row = m_fares.row(n);
     show(frameFor(m_frame, m_state, m_operator.lateNight, row, m_options));
-    Q_EMIT prefixModeChanged(m_options.stopName.prefixMode);
     Q_EMIT previewChanged(
         ticketPreviewFor(m_state, row, m_options, QDate::currentDate(), QTime::currentTime()));
 }

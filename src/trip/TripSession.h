@@ -80,16 +80,13 @@ Q_SIGNALS:
     // A command has ended: what changed inside it is whole.
     void commandEnded();
     void frameChanged(const q58::FareFrame& before, const q58::FareFrame& now);
-    // On: every segment lit. Off: every slot 0.
+    // On: every segment lit. Off: every slot 0 (the frame is afterLampTest's).
     void lampTest(bool on);
     void refused(const QString& message);
     void steppableChanged(bool steppable);
     void displayClearedChanged(bool cleared);
     void backlightChanged(const q58::backlight::Decision& decision);
     void previewChanged(const q58::TicketPreviewValues& values);
-    // Once a row is shown, the stop-name display keeps the chosen "次は"
-    // mode for what it draws next.
-    void prefixModeChanged(int16_t mode);
 
 private:
     // One step inside a command already running.

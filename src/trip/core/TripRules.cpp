@@ -74,6 +74,7 @@ FareFrame frameFor(const FareFrame& shown, const TripState& state, bool lateNigh
     if (const int column = chosenNumber(digits.column, kFareCellCount))
         info(digits.dataColumn, row.cell(column));
 
+    frame.keptPrefixMode = options.stopName.prefixMode;
     return withName(frame, row.StopName, n < 2 ? int16_t(0) : options.stopName.prefixMode);
 }
 
