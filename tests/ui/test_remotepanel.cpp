@@ -4,10 +4,15 @@
 #include "RouteFixture.h"
 #include "app/ControlPanel.h"
 #include "app/RemotePanel.h"
+#include "controls/SegmentDisplay.h"
+#include "controls/StopNameDisplay.h"
+#include "panel/FarePanel.h"
 #include "remote/core/RemoteRefusals.h"
 #include "trip/core/FareRules.h"
 
 #include <QDeadlineTimer>
+#include <QDialog>
+#include <QPushButton>
 #include <QTest>
 
 using namespace q58;
@@ -281,6 +286,33 @@ private Q_SLOTS:
         trip.ctl().stepClicked(1);
         ctl.resetFromFrontEntry();
         QCOMPARE(trip.state().row, int16_t(5));
+    }
+
+    // What the remote reports is what the panel shows, through display clear
+    // and the options dialog's OK, which sets the name again on the cleared
+    // panel.
+    void reportsWhatThePanelShows()
+    {
+        test::Trip trip;
+        QVERIFY(trip.writeRoute(QStringLiteral("12"), 3, test::numberedRows(3)));
+        RemotePanel& target = *new RemotePanel(trip.ctl(), trip.panel());
+        StopNameDisplay& name = *trip.panel().stopName;
+        const auto agree = [&] {
+            const RemoteState state = target.state();
+            QCOMPARE(name.canvasImage(), test::nameAsShown(name, state.stopName, 0));
+            for (int s = 1; s <= kRemoteSlots; ++s)
+                QCOMPARE(state.slots[std::size_t(s - 1)].isEmpty(),
+                         trip.panel().fareDigits[size_t(s)]->Value().toString().trimmed().isEmpty());
+        };
+        trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
+        agree();
+        QCOMPARE(run(target, verb(RemoteVerb::DisplayClear, true)), std::nullopt);
+        QCOMPARE(target.state().stopName, QString());
+        agree();
+        trip.modal.execAnswers.push_back([](QDialog&) { return int(QDialog::Accepted); });
+        trip.ctl().Command4->click();
+        QCOMPARE(target.state().stopName, QStringLiteral("停1"));
+        agree();
     }
 };
 
