@@ -1,8 +1,6 @@
 #include "app/SettingsTransfer.h"
 
 #include "app/ControlPanel.h"
-#include "controls/SegmentDisplay.h"
-#include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
 #include "platform/StoredPlace.h"
 #include "platform/SupportLibrary.h"
@@ -13,7 +11,6 @@
 #include "settings/core/OptionsLoad.h"
 #include "trip/TripSession.h"
 
-#include <QPushButton>
 #include <initializer_list>
 
 namespace q58 {
@@ -53,34 +50,16 @@ void SettingsTransfer::collect(AppSettings& s) const
 // control refuses.
 std::optional<IniError> SettingsTransfer::apply(const AppSettings& s)
 {
-    FarePanel& panel = m_panel;
-
     // Every fare slot takes its digit options and the digit colours and
     // shows nothing until the next reset.
     if (auto e = refusal(s, {20, 21, 22})) return e;
-    const auto colourDigit = [&s](SegmentDisplay& d) {
-        d.setBackColor(s.options.digitColours.back);
-        d.setUnlitColour(s.options.digitColours.unlit);
-        d.setLitColour(s.options.digitColours.lit);
-    };
     m_trip.setSlotFormats(s.SlotFormats);
-    for (int i = 1; i <= kSlotCount; ++i) {
-        SegmentDisplay& d = *panel.fareDigits[std::size_t(i)];
-        colourDigit(d);
-        d.setValue(QStringLiteral(" "));
-    }
-    for (SegmentDisplay* clock : panel.clockDigits)
-        colourDigit(*clock);
+    FarePanelImage& image = m_panel.panelImage();
+    image.setDigitColours(s.options.digitColours);
+    image.blankSlots();
 
     if (auto e = refusal(s, {33, 34, 37, 38, 39, 40})) return e;
-    StopNameDisplay& name = *panel.stopName;
-    const Options::StopNameLook& look = s.options.stopName;
-    name.setBackColor(look.back);
-    name.setForeColor(look.dots);
-    name.setPrefixMode(look.prefixMode);
-    name.setPrefixColour(look.prefixColour);
-    name.setPrefixBold(look.prefixBold != 0);
-    name.setPrefixFontMode(look.prefixFont);
+    image.setNameLook(s.options.stopName, false);
 
     // The options taken before a refusal stay in force for every reader,
     // though the display does not take them.
@@ -104,7 +83,7 @@ std::optional<IniError> SettingsTransfer::apply(const AppSettings& s)
     m_controlPanel.restorePlace(s.Ctrl.Left, s.Ctrl.Top);
     m_controlPanel.arrangeEntry(s.Ctrl.EntryPanel);
 
-    panel.restorePlace(s.Form);
+    m_panel.restorePlace(s.Form);
     store.apply();
     return std::nullopt;
 }

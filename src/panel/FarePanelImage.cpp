@@ -138,23 +138,39 @@ void FarePanelImage::setLook(const Options& options, QWidget* owner)
     for (int i = 1; i <= kSlots; ++i)
         ticketNumberLabels[size_t(i)]->setVisible(labels.shown != 0);
     setNumbering(labels.scheme, labels.leadingZero != 0 ? 1 : 0, owner);
-    for (int i = 1; i <= kSlots; ++i)
-        paintDigit(*fareDigits[size_t(i)], options.digitColours);
-    for (SegmentDisplay* clock : clockDigits)
-        paintDigit(*clock, options.digitColours);
+    setDigitColours(options.digitColours);
+    setNameLook(options.stopName, true);
+}
 
-    const Options::StopNameLook& look = options.stopName;
+void FarePanelImage::setDigitColours(const Options::DigitColours& colours)
+{
+    for (int i = 1; i <= kSlots; ++i)
+        paintDigit(*fareDigits[size_t(i)], colours);
+    for (SegmentDisplay* clock : clockDigits)
+        paintDigit(*clock, colours);
+}
+
+void FarePanelImage::setNameLook(const Options::StopNameLook& look, bool faces)
+{
     StopNameDisplay& name = *stopName;
     name.setBackColor(look.back);
     name.setForeColor(look.dots);
-    name.setFontMode(look.font);
-    name.setFontBold(look.bold != 0);
+    if (faces) {
+        name.setFontMode(look.font);
+        name.setFontBold(look.bold != 0);
+    }
     name.setPrefixMode(look.prefixMode);
     name.setPrefixColour(look.prefixColour);
     name.setPrefixFontMode(look.prefixFont);
     name.setPrefixBold(look.prefixBold != 0);
     // The colours erased the name; it is drawn again in the new look.
     m_nameShown = false;
+}
+
+void FarePanelImage::blankSlots()
+{
+    for (int i = 1; i <= kSlots; ++i)
+        fareDigits[size_t(i)]->setValue(QStringLiteral(" "));
 }
 
 void FarePanelImage::setSlotFormats(const std::array<SlotFormat, 40>& formats)

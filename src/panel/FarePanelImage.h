@@ -7,6 +7,7 @@
 // in a holder that is never shown, so a preview (or a test) can show a
 // frame and read the pixels.
 #include "panel/core/FareFrame.h"
+#include "settings/core/Options.h"
 
 #include <QHash>
 #include <QImage>
@@ -24,7 +25,6 @@ namespace q58 {
 
 class StopNameDisplay;
 class SegmentDisplay;
-struct Options;
 struct SlotFormat;
 
 class FarePanelImage final : public QObject
@@ -51,6 +51,12 @@ public:
     // name is drawn in it with the next frame. owner: the window over which
     // a failure of the numbering is shown.
     void setLook(const Options& options, QWidget* owner = nullptr);
+    // Parts of the look: the digit colours (slots and clock); the stop
+    // name's colours and prefix, and its faces when asked.
+    void setDigitColours(const Options::DigitColours& colours);
+    void setNameLook(const Options::StopNameLook& look, bool faces);
+    // Every slot shows nothing (a space) until a frame writes it.
+    void blankSlots();
     // The slots' digit options, each slot keeping its value; the stop
     // name's scroll.
     void setSlotFormats(const std::array<SlotFormat, 40>& formats);
