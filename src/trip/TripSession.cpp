@@ -61,9 +61,7 @@ void TripSession::reset(const QString& routeDigits, const QString& sectionDigits
 
     m_state = afterReset(m_state, request, count);
     // The entry shows what the trip runs, whoever asked for it.
-    OperatorState entered = m_operator;
-    entered.entry = {routeDigits, sectionDigits};
-    changeOperator(entered);
+    setRouteEntry({routeDigits, sectionDigits});
     // A missing or broken announcement file only disables the tape.
     m_tape.load(announcementFolder, request.routeText);
     show(withName(m_frame, kSelectingRoute, 0));
@@ -126,6 +124,13 @@ void TripSession::setDisplayCleared(bool cleared)
                                            QTime::currentTime()));
 }
 
+void TripSession::editOperator(const std::function<void(OperatorState&)>& edit)
+{
+    OperatorState next = m_operator;
+    edit(next);
+    changeOperator(next);
+}
+
 void TripSession::changeOperator(const OperatorState& next)
 {
     if (next == m_operator) return;
@@ -135,61 +140,49 @@ void TripSession::changeOperator(const OperatorState& next)
 
 void TripSession::setBacklight(int16_t state)
 {
-    OperatorState next = m_operator;
-    next.backlight = state;
-    changeOperator(next);
+    editOperator([&](OperatorState& o) { o.backlight = state; });
     Q_EMIT backlightChanged(backlight::decide(state, backlight::fromOptions(m_options)));
 }
 
 void TripSession::setLateNight(bool lateNight)
 {
-    OperatorState next = m_operator;
-    next.lateNight = lateNight;
-    changeOperator(next);
+    editOperator([&](OperatorState& o) { o.lateNight = lateNight; });
 }
 
 void TripSession::setPreviewShown(bool shown)
 {
-    OperatorState next = m_operator;
-    next.previewShown = shown;
-    changeOperator(next);
+    editOperator([&](OperatorState& o) { o.previewShown = shown; });
 }
 
 void TripSession::setScroll(int32_t speed, int32_t pause)
 {
-    OperatorState next = m_operator;
-    next.scrollSpeed = speed;
-    next.scrollPause = pause;
-    changeOperator(next);
+    editOperator([&](OperatorState& o) {
+        o.scrollSpeed = speed;
+        o.scrollPause = pause;
+    });
 }
 
 void TripSession::setEntryPanel(int16_t panel)
 {
-    OperatorState next = m_operator;
-    next.entryPanel = panel;
-    changeOperator(next);
+    editOperator([&](OperatorState& o) { o.entryPanel = panel; });
 }
 
 void TripSession::setSlotFormats(const SlotFormatTable& formats)
 {
-    OperatorState next = m_operator;
-    for (std::size_t i = 0; i < formats.size(); ++i)
-        next.slotFormats[i] = takenSlotFormat(formats[i]);
-    changeOperator(next);
+    editOperator([&](OperatorState& o) {
+        for (std::size_t i = 0; i < formats.size(); ++i)
+            o.slotFormats[i] = takenSlotFormat(formats[i]);
+    });
 }
 
 void TripSession::setCompany(int16_t company)
 {
-    OperatorState next = m_operator;
-    next.company = company;
-    changeOperator(next);
+    editOperator([&](OperatorState& o) { o.company = company; });
 }
 
 void TripSession::setRouteEntry(const RouteEntry& entry)
 {
-    OperatorState next = m_operator;
-    next.entry = entry;
-    changeOperator(next);
+    editOperator([&](OperatorState& o) { o.entry = entry; });
 }
 
 void TripSession::setOperatorState(const OperatorState& state)

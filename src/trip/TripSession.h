@@ -94,6 +94,7 @@ private:
     void show(const FareFrame& next);
     void showRow();
     void changeOperator(const OperatorState& next);
+    void editOperator(const std::function<void(OperatorState&)>& edit);
 
     Options m_options;
     TripState m_state;
