@@ -9,13 +9,11 @@
 #include "trip/TripSession.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace q58 {
 namespace {
-
-constexpr int kRetryMs = 5;
 
 // What a slot's digits show of a value, by their zero rule, fill and shift.
 QString shownText(const SlotFormat& format, const QVariant& value)
@@ -49,6 +47,15 @@ RemotePanel::RemotePanel(ControlPanel& control, FarePanel& panel)
     connect(&m_session, &TripSession::operatorChanged, this, &RemotePanel::changed);
     connect(&m_session.tape(), &AnnouncementTape::stateChanged, this, &RemotePanel::changed);
     connect(&m_session, &TripSession::commandEnded, this, [this] {
+        // The calls that waited run in their order once the command that
+        // ended has returned to the event loop.
+        for (Waiting& waiting : std::exchange(m_waiting, {}))
+            QMetaObject::invokeMethod(
+                this,
+                [this, command = waiting.command, done = std::move(waiting.done)]() mutable {
+                    run(command, std::move(done));
+                },
+                Qt::QueuedConnection);
         if (!m_changedInCommand) return;
         m_changedInCommand = false;
         if (state() != m_told) tell();
@@ -75,9 +82,7 @@ void RemotePanel::run(const RemoteCommand& command, Done done)
     // end yields to the event loop): this one waits its turn rather than
     // being dropped as a press would be.
     if (m_session.running()) {
-        QTimer::singleShot(kRetryMs, this, [this, command, done = std::move(done)]() mutable {
-            run(command, std::move(done));
-        });
+        m_waiting.push_back({command, std::move(done)});
         return;
     }
     // The operator has a dialog open (options, a message, the quit

@@ -6,6 +6,8 @@
 // its refusal instead.
 #include "remote/RemoteTarget.h"
 
+#include <vector>
+
 namespace q58 {
 
 class ControlPanel;
@@ -38,6 +40,13 @@ private:
     // Every segment lit: the reset's lamp test.
     bool m_lampTest = false;
     bool m_changedInCommand = false;
+    // Calls that came while a command of the operator's ran.
+    struct Waiting
+    {
+        RemoteCommand command;
+        Done done;
+    };
+    std::vector<Waiting> m_waiting;
     // The state last told: a change the remote does not see is not told.
     RemoteState m_told;
 };
