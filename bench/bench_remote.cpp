@@ -13,6 +13,7 @@
 #include "remote/core/RemoteNames.h"
 #include "settings/OptionsStore.h"
 #include "sound/AnnouncementTape.h"
+#include "trip/TripSession.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -81,8 +82,7 @@ public:
         q58::Options options = m_windows->options().options();
         options.folders.fares = m_dir.path();
         m_windows->options().set(options);
-        ctl.keypadRouteDisplay->setText(QStringLiteral("12"));
-        ctl.keypadSectionDisplay->setText(QStringLiteral("1"));
+        m_windows->trip().setRouteEntry({QStringLiteral("12"), QStringLiteral("1")});
         ctl.resetClicked(1);
         m_ready = true;
     }

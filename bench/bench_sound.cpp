@@ -155,21 +155,6 @@ void BM_MidiCached(benchmark::State& state)
 }
 BENCHMARK(BM_MidiCached)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
-class NoPanel final : public TapeHost
-{
-public:
-    void setTapeGroupEnabled(bool) override {}
-    void setTapeGroupCaption(const QString&) override {}
-    void setTapeButtonsEnabled(bool) override {}
-    QString soundFile(int) override { return {}; }
-    bool alwaysPreAnnouncementSound() override { return false; }
-    bool syncPreAnnouncementSound() override { return false; }
-    QString announcementFolder() override { return scratch().path(); }
-    void stepDataBack() override {}
-    void stepDataForward() override {}
-    QWidget* ownerWindow() override { return nullptr; }
-};
-
 const char* const kStops[] = {"本町",   "市役所前", "大手門", "県庁前",   "中央公園", "図書館前", "市民病院",
                               "川端町", "旭橋",     "緑が丘", "桜町",     "北高校前", "運動公園", "新町",
                               "西口",   "東町",     "南団地", "文化会館", "港町",     "終点車庫"};
@@ -196,28 +181,27 @@ void BM_SpeechLatency(benchmark::State& state)
         state.SkipWithError("no audio device");
         return;
     }
-    NoPanel panel;
-    setTapeHost(&panel);
     setSpeechEngineFactory([choice] { return createSpeechEngine(choice); });
-    InitSpeech();
-    if (!SpeechAvailable()) {
-        setTapeHost(nullptr);
+    AnnouncementTape tape;
+    tape.startSpeech();
+    if (!tape.state().speechAvailable) {
+        setSpeechEngineFactory({});
         state.SkipWithError("synthesiser not installed");
         return;
     }
     writeTape();
-    LoadRouteAnnouncements(QStringLiteral("99"));
+    tape.load(scratch().path(), QStringLiteral("99"));
     const auto settle = [] { QThread::msleep(1500); };
     settle();
     int entry = 1;
     for (auto _ : state) {
         state.PauseTiming();
-        StopSpeech();
+        tape.stop();
         settle();
         state.ResumeTiming();
         audio::armFirstSampleProbe();
         const auto start = Clock::now();
-        SpeakAnnouncement(entry);
+        tape.speak(entry);
         const double s = waitFirstSample(start);
         if (s < 0) {
             state.SkipWithError("speech never reached the device");
@@ -226,10 +210,9 @@ void BM_SpeechLatency(benchmark::State& state)
         state.SetIterationTime(s);
         entry += prepared ? 1 : 2;
     }
-    StopSpeech();
-    ReleaseSpeech();
+    tape.stop();
+    tape.releaseSpeech();
     setSpeechEngineFactory({});
-    setTapeHost(nullptr);
     state.SetLabel(std::string(choice == SynthChoice::OpenJTalk ? "Open JTalk" : "espeak-ng") +
                    (prepared ? ", presynthesised" : ", cold"));
 }

@@ -8,6 +8,7 @@
 #include "platform/Waits.h"
 #include "settings/OptionsStore.h"
 #include "sound/AnnouncementTape.h"
+#include "trip/TripSession.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -41,8 +42,7 @@ void BM_StepForwardAndBack(benchmark::State& state)
         q58::Options options = windows.options().options();
         options.folders.fares = dir.path();
         windows.options().set(options);
-        ctl.keypadRouteDisplay->setText(QStringLiteral("12"));
-        ctl.keypadSectionDisplay->setText(QStringLiteral("1"));
+        windows.trip().setRouteEntry({QStringLiteral("12"), QStringLiteral("1")});
         ctl.resetClicked(1);
 
         for (auto _ : state) {

@@ -78,19 +78,20 @@ void BM_LoadAnnouncements_hostile(benchmark::State& state)
         if (!small.open(QIODevice::WriteOnly) || small.write("a,0,0\r\n") != 7) std::abort();
     }
     double peak = 0;
+    AnnouncementTape tape;
     for (auto _ : state) {
         state.PauseTiming();
-        LoadAnnouncements(dir.path(), QStringLiteral("1"));
+        tape.load(dir.path(), QStringLiteral("1"));
         const double before = statusMb("VmRSS");
         resetPeak();
         state.ResumeTiming();
-        LoadAnnouncements(dir.path(), QStringLiteral("99"));
+        tape.load(dir.path(), QStringLiteral("99"));
         state.PauseTiming();
         peak = std::max(peak, statusMb("VmHWM") - before);
         state.ResumeTiming();
     }
     state.counters["peak_added_mb"] = peak;
-    state.counters["entries"] = AnnouncementCount();
+    state.counters["entries"] = tape.state().count;
     state.SetLabel(kKind[kind]);
 }
 BENCHMARK(BM_LoadAnnouncements_hostile)->DenseRange(0, 4)->Iterations(3)->Unit(benchmark::kMillisecond);

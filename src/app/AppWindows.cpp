@@ -2,7 +2,6 @@
 
 #include "app/ControlPanel.h"
 #include "app/ControlPanelReturn.h"
-#include "app/FarePanelPresenter.h"
 #include "app/ModelDefaults.h"
 #include "app/OptionsApplier.h"
 #include "app/SettingsTransfer.h"
@@ -11,7 +10,6 @@
 #include "platform/SupportLibrary.h"
 #include "settings/OptionsDialog.h"
 #include "settings/OptionsStore.h"
-#include "sound/AnnouncementTape.h"
 #include "sound/SoundCues.h"
 #include "trip/TripSession.h"
 
@@ -55,14 +53,10 @@ AppWindows::AppWindows()
 {
     QObject::connect(m_options.get(), &OptionsStore::changed, m_trip.get(), &TripSession::setOptions);
     FarePanel& panel = *m_farePanel;
+    // The one path from the trip to the panel.
     QObject::connect(m_trip.get(), &TripSession::frameChanged, &panel,
-                     [&panel](const FareFrame& before, const FareFrame& now) {
-                         presenter::showFrame(panel, before, now);
-                     });
-    QObject::connect(m_trip.get(), &TripSession::lampTest, &panel,
-                     [&panel](bool on) { presenter::showLampTest(panel, on); });
-    QObject::connect(m_trip.get(), &TripSession::prefixModeChanged, &panel,
-                     [&panel](int16_t mode) { presenter::keepPrefixMode(panel, mode); });
+                     [&panel](const FareFrame&, const FareFrame& now) { panel.showFrame(now); });
+    QObject::connect(m_trip.get(), &TripSession::lampTest, &panel, &FarePanel::showLampTest);
 
     m_controlPanel = std::make_unique<ControlPanel>(
         *m_trip, *m_options, panel, [this]() -> OptionsDialog& { return optionsDialog(); },
@@ -70,14 +64,32 @@ AppWindows::AppWindows()
     ControlPanel& ctl = *m_controlPanel;
     ctl.Form_Load();
     new ControlPanelReturn(panel, ctl);
+    TripSession& trip = *m_trip;
+    // The panel shows the operator's state: the slots' digit options, the
+    // name's scroll and the backlight.
+    const auto showOperator = [&panel](const OperatorState& state) {
+        panel.setSlotFormats(state.slotFormats);
+        panel.setScroll(state.scrollSpeed, state.scrollPause);
+    };
+    QObject::connect(&trip, &TripSession::operatorChanged, &panel, showOperator);
+    showOperator(trip.operatorState());
+    QObject::connect(
+        &trip, &TripSession::backlightChanged, &panel,
+        [&panel, &ctl](const backlight::Decision& decision) { panel.showBacklight(decision, &ctl); });
+    // The style chosen on one slot goes to all of them.
+    QObject::connect(&panel, &FarePanel::slotStyleChosen, &trip, [&trip](const SlotFormat& format) {
+        SlotFormatTable formats;
+        formats.fill(format);
+        trip.setSlotFormats(formats);
+    });
     // No reset or step may write the slots while their style is edited.
     QObject::connect(&panel, &FarePanel::slotStyleEditing, &ctl,
                      [&ctl](bool editing) { ctl.setEnabled(!editing); });
 
-    m_applier = std::make_unique<OptionsApplier>(panel, ctl);
+    m_applier = std::make_unique<OptionsApplier>(panel, trip);
     QObject::connect(m_options.get(), &OptionsStore::applied, &ctl,
                      [applier = m_applier.get()](const Options& now) { applier->apply(now); });
-    m_transfer = std::make_unique<SettingsTransfer>(m_settingsRecord, panel, ctl, *m_options,
+    m_transfer = std::make_unique<SettingsTransfer>(m_settingsRecord, panel, ctl, trip, *m_options,
                                                     [this] { return m_optionsDialog.get(); });
 }
 
@@ -114,7 +126,7 @@ void AppWindows::start()
 {
     FarePanel& panel = *m_farePanel;
     ControlPanel& ctl = *m_controlPanel;
-    ClearFareDigits(panel);
+    panel.showFrame(m_trip->frame());
     ApplyModelDefaults(panel, *m_options);
 
     ctl.show();
@@ -140,9 +152,9 @@ void AppWindows::start()
 
 void AppWindows::quit()
 {
-    m_farePanel->stopName->setStopName(QString());
+    m_farePanel->showFrame(withName(m_trip->frame(), QString(), m_trip->frame().name.prefixMode));
     CloseAllSounds();
-    ReleaseSpeech();
+    m_trip->tape().releaseSpeech();
     saveSettings();
     if (m_endProcess)
         m_endProcess();

@@ -7,10 +7,13 @@
 #include "platform/Fonts.h"
 #include "platform/Modal.h"
 #include "platform/WindowShape.h"
-#include "sound/AnnouncementTape.h"
+#include "trip/TripSession.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace q58 {
 
@@ -37,6 +40,24 @@ ControlPanel::ControlPanel(TripSession& session, OptionsStore& options, FarePane
     connectBacklightHandlers();
     connectCommandHandlers();
     connectTapeHandlers();
+    connect(&m_session, &TripSession::operatorChanged, this,
+            [this](const OperatorState& state) { showOperator(state); });
+    showOperator(m_session.operatorState());
+}
+
+void ControlPanel::showOperator(const OperatorState& state)
+{
+    showEntry(state);
+    showScroll(state);
+    showPreviewPane(state.previewShown);
+    {
+        const QSignalBlocker quiet(lateNightBox);
+        lateNightBox->setChecked(state.lateNight);
+    }
+    if (state.backlight >= 0 && state.backlight < int(backlightButtons.size()))
+        backlightButtons[std::size_t(state.backlight)]->setChecked(true);
+    const QSignalBlocker quiet(companyList);
+    companyList->setCurrentIndex(state.company);
 }
 
 ControlPanel::~ControlPanel() = default;
@@ -50,14 +71,11 @@ void ControlPanel::Form_Load()
         keypadKeyShapes[k] = roundRectRegion(2, 2, 28, 25, 2, 2);
         keypadKeys[k]->setMask(keypadKeyShapes[k]);
     }
-    setTapeHost(this);
-    InitSpeech();
-    if (const std::optional<VoiceSettings> voice = CurrentVoiceSettings())
-        ApplyVoiceSettings(loadSpeechSettings(*voice));
-    // The bars hold the scroll in force from the start, not the control's own
-    // defaults.
-    HScroll1_Change(0);
-    HScroll1_Change(1);
+    AnnouncementTape& tape = m_session.tape();
+    tape.startSpeech();
+    if (const std::optional<VoiceSettings> voice = tape.voiceSettings())
+        tape.setVoiceSettings(loadSpeechSettings(*voice));
+    showTape();
 }
 
 bool ControlPanel::Form_QueryUnload()

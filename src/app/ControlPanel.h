@@ -6,7 +6,6 @@
 // dataForwardButton), which the settings file and the glossary use. Their
 // handlers live beside it and drive the trip session.
 #include "app/Hotkeys.h"
-#include "sound/TapeHost.h"
 
 #include <QRegion>
 #include <QWidget>
@@ -30,14 +29,15 @@ class HScrollBar;
 class OptionsDialog;
 class OptionsStore;
 class TripSession;
-struct CtrlInfo;
+struct OperatorState;
 struct PluginInfo;
+struct StoredPlace;
 struct TicketPreviewValues;
 namespace backlight {
 struct Decision;
 }
 
-class ControlPanel : public QWidget, public TapeHost
+class ControlPanel : public QWidget
 {
     Q_OBJECT
 public:
@@ -50,9 +50,8 @@ public:
     ~ControlPanel() override;
 
     TripSession& session() const { return m_session; }
-    // The entry frame last sent behind: 0 means the keypad is in front, 1
-    // the digit lists. 0 at start.
-    int16_t entryPanel() const { return m_entryPanel; }
+    // The entry frame last sent behind (the session's entryPanel).
+    int16_t entryPanel() const;
 
     // The control panel load: the fare panel's taskbar caption, the key
     // shapes and speech.
@@ -129,9 +128,14 @@ public:
     void routeDigitChosen(int Index);
     void sectionDigitChosen(int Index);
     void bringEntryToFront(int Index);
-    // The panel's stored values into the settings record's part, and back.
-    void GetCtrlDataInfo(CtrlInfo& stored) const;
-    void SetCtrlDataInfo(CtrlInfo stored);
+    // The frame of panel sent behind, the other to the front (a stored
+    // value that is neither changes nothing).
+    void arrangeEntry(int16_t panel);
+    // The window's place as the settings file keeps it, and back.
+    StoredPlace storedPlace() const;
+    void restorePlace(int32_t left, int32_t top);
+    // The controls showing the operator's state.
+    void showOperator(const OperatorState& state);
 
     // Stepping and the ticket preview (ControlPanelStepping.cpp).
     void stepClicked(int Index);
@@ -139,11 +143,10 @@ public:
 
     // Backlight (ControlPanelBacklight.cpp).
     void backlightClicked(int16_t Index);
-    void showBacklight(const backlight::Decision& decision);
 
     // Auxiliary commands (ControlPanelCommands.cpp).
     void displayClearToggled();
-    // The controls display clear disables, and the tape group.
+    // The controls display clear disables (the tape group follows showTape).
     void showDisplayCleared(bool cleared);
     void Check4_Click();
     void openOptions();
@@ -157,6 +160,9 @@ public:
     void cmdTapeBack_Click();
     void cmdTapeStop_Click();
     void cmdTapeSet_Click();
+    // The tape group's caption and enabled state, and its buttons', from the
+    // tape's state and display clear.
+    void showTape();
 
     // What the hotkeys run, each command as its control's click runs it
     // (ControlPanelHotkeys.cpp).
@@ -166,24 +172,18 @@ public:
     void toggleDisplayClear();
     void toggleLateNight();
 
-    // TapeHost (ControlPanelTape.cpp).
-    void setTapeGroupEnabled(bool enabled) override;
-    void setTapeGroupCaption(const QString& caption) override;
-    void setTapeButtonsEnabled(bool enabled) override;
-    QString soundFile(int index) override;
-    bool alwaysPreAnnouncementSound() override;
-    bool syncPreAnnouncementSound() override;
-    QString announcementFolder() override;
-    void stepDataBack() override;
-    void stepDataForward() override;
-    QWidget* ownerWindow() override;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     // ControlPanelLayout.cpp
     void buildLayout();
+    // The keypad's digits and the entry frame in front; the digit lists'
+    // selection after a reset.
+    void showEntry(const OperatorState& state);
+    void showResetDigits();
+    void showScroll(const OperatorState& state);
+    void showPreviewPane(bool shown);
     TripSession& m_session;
     OptionsStore& m_options;
     FarePanel& m_farePanel;
@@ -191,7 +191,7 @@ private:
     const std::function<void()> m_quit;
     // The route entry frame in front, whose reset button a click reaches.
     int m_frontEntry = 0;
-    int16_t m_entryPanel = 0;
+    int16_t m_arrangedEntry = 0;
     QString m_pluginInUse;
     // True: keypad digits go to the route display; false (at start): to the
     // section display.

@@ -13,7 +13,6 @@
 #include "settings/HotkeyPage.h"
 #include "settings/HotkeyStore.h"
 #include "settings/OptionsDialog.h"
-#include "sound/AnnouncementTape.h"
 #include "trip/TripSession.h"
 
 #include <QAction>
@@ -91,6 +90,8 @@ void ControlPanel::connectCommandHandlers()
     connect(displayClearButton, &QPushButton::toggled, this, [this] { displayClearToggled(); });
     connect(Check4, &QPushButton::toggled, this, [this] { Check4_Click(); });
     connect(lateNightBox, &QCheckBox::toggled, &m_session, &TripSession::setLateNight);
+    connect(companyList, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_session.setCompany(int16_t(index)); });
     connect(&m_session, &TripSession::displayClearedChanged, this,
             [this](bool cleared) { showDisplayCleared(cleared); });
     connect(Command4, &QPushButton::clicked, this, [this] { openOptions(); });
@@ -126,17 +127,27 @@ void ControlPanel::displayClearToggled()
 
 void ControlPanel::showDisplayCleared(bool cleared)
 {
-    if (cleared) tapeGroup->setEnabled(false);
+    {
+        const QSignalBlocker quiet(displayClearButton);
+        displayClearButton->setChecked(cleared);
+    }
     for (QWidget* w : {static_cast<QWidget*>(listEntryFrame), static_cast<QWidget*>(keypadEntryFrame),
                        static_cast<QWidget*>(dataBackButton), static_cast<QWidget*>(dataForwardButton),
                        static_cast<QWidget*>(scrollFrame)})
         w->setEnabled(!cleared);
-    if (!cleared) tapeGroup->setEnabled(SpeechAvailable());
 }
 
 void ControlPanel::Check4_Click()
 {
-    const bool shown = Check4->isChecked();
+    m_session.setPreviewShown(Check4->isChecked());
+}
+
+void ControlPanel::showPreviewPane(bool shown)
+{
+    {
+        const QSignalBlocker quiet(Check4);
+        Check4->setChecked(shown);
+    }
     const int outer = shown ? kOuterWide : kOuterNarrow;
     // A fixed-size window keeps its top-left corner: it grows to the right,
     // and moves left where that would leave its screen.
@@ -178,12 +189,21 @@ void ControlPanel::Command8_Click()
     Call_dlg110(this, 1, text);
 }
 
-void ControlPanel::HScroll1_Change(int Index)
+void ControlPanel::HScroll1_Change(int)
 {
-    Label1.at(std::size_t(Index))->setText(QString::number(HScroll1.at(std::size_t(Index))->Value()));
-    StopNameDisplay& name = *m_farePanel.stopName;
-    name.setSpeed(int16_t(HScroll1[0]->Value()));
-    name.setScrollStartWait(HScroll1[1]->Value());
+    m_session.setScroll(HScroll1[0]->Value(), HScroll1[1]->Value());
+}
+
+void ControlPanel::showScroll(const OperatorState& state)
+{
+    const std::array<int32_t, 2> values{state.scrollSpeed, state.scrollPause};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        {
+            const QSignalBlocker quiet(HScroll1[i]);
+            HScroll1[i]->setValue(values[i]);
+        }
+        Label1[i]->setText(QString::number(values[i]));
+    }
 }
 
 void ControlPanel::picSeirikenPrev_MouseDown(Qt::MouseButton button, const QPoint& at)

@@ -39,18 +39,17 @@ void ControlPanel::resetFromFrontEntry()
 void ControlPanel::selectBacklight(int16_t Index)
 {
     // As a click on an exclusive button: it stays chosen, and acts again.
-    backlightButtons[std::size_t(Index)]->setChecked(true);
-    backlightClicked(Index);
+    m_session.setBacklight(Index);
 }
 
 void ControlPanel::toggleDisplayClear()
 {
-    displayClearButton->toggle(); // its toggled handler does the clearing
+    m_session.setDisplayCleared(!m_session.state().cleared);
 }
 
 void ControlPanel::toggleLateNight()
 {
-    lateNightBox->toggle();
+    m_session.setLateNight(!m_session.operatorState().lateNight);
 }
 
 } // namespace q58

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include <functional>
 
@@ -91,6 +92,7 @@ void ControlPanel::connectRouteHandlers()
     }
     for (int i = 0; i < 2; ++i)
         new BackgroundDoubleClick(entryFrame(i), [this, i] { bringEntryToFront(i); });
+    connect(&m_session, &TripSession::steppableChanged, this, [this] { showResetDigits(); });
     // Inside the reset, as its own message box.
     connect(&m_session, &TripSession::refused, this, [this](const QString& message, const QString& details) {
         modal().message(this, MessageRequest{message, kAppTitle, MsgButtons::Ok, MsgIcon::None, details});
@@ -108,8 +110,8 @@ void ControlPanel::resetClicked(int Index)
         for (const QListWidget* list : sectionDigitLists)
             sectionDigits += selectedDigit(list);
     } else {
-        routeDigits = keypadRouteDisplay->text();
-        sectionDigits = keypadSectionDisplay->text();
+        routeDigits = m_session.operatorState().entry.route;
+        sectionDigits = m_session.operatorState().entry.section;
     }
     m_session.reset(routeDigits, sectionDigits);
 }
@@ -117,18 +119,20 @@ void ControlPanel::resetClicked(int Index)
 void ControlPanel::keypadKeyClicked(int Index)
 {
     playSelectSound(m_options.options().sounds, 1);
+    RouteEntry entry = m_session.operatorState().entry;
     if (Index >= 0 && Index <= 9) {
         const bool toRoute = m_keypadTarget;
-        QLabel* display = toRoute ? keypadRouteDisplay : keypadSectionDisplay;
+        QString& digits = toRoute ? entry.route : entry.section;
         const int limit = toRoute ? kRouteDigits : kSectionDigits;
-        if (display->text().size() < limit) display->setText(display->text() + QString::number(Index));
+        if (digits.size() < limit) digits += QString::number(Index);
     } else if (Index == 10) {
         m_keypadTarget = true;
-        keypadRouteDisplay->clear();
+        entry.route.clear();
     } else if (Index == 11) {
         m_keypadTarget = false;
-        keypadSectionDisplay->clear();
+        entry.section.clear();
     }
+    m_session.setRouteEntry(entry);
 }
 
 void ControlPanel::routeDigitChosen(int)
@@ -144,38 +148,64 @@ void ControlPanel::sectionDigitChosen(int)
 void ControlPanel::bringEntryToFront(int Index)
 {
     if (Index != 0 && Index != 1) return;
-    m_entryPanel = int16_t(Index);
-    entryFrame(Index)->lower();
-    entryFrame(1 - Index)->raise();
-    m_frontEntry = 1 - Index;
+    m_session.setEntryPanel(int16_t(Index));
+    arrangeEntry(int16_t(Index));
 }
 
-void ControlPanel::GetCtrlDataInfo(CtrlInfo& stored) const
+void ControlPanel::arrangeEntry(int16_t panel)
+{
+    m_arrangedEntry = panel;
+    // A stored panel that is neither leaves the frames as they are.
+    if (panel != 0 && panel != 1) return;
+    entryFrame(panel)->lower();
+    entryFrame(1 - panel)->raise();
+    m_frontEntry = 1 - panel;
+}
+
+int16_t ControlPanel::entryPanel() const
+{
+    return m_session.operatorState().entryPanel;
+}
+
+void ControlPanel::showEntry(const OperatorState& state)
+{
+    keypadRouteDisplay->setText(state.entry.route);
+    keypadSectionDisplay->setText(state.entry.section);
+    // At start the digit lists are in front whatever the panel says.
+    if (state.entryPanel != m_arrangedEntry) arrangeEntry(state.entryPanel);
+}
+
+void ControlPanel::showResetDigits()
+{
+    // The lists select the digits of the trip in force, however it was set.
+    const TripState& trip = m_session.state();
+    const QString route = trip.routeDigits.right(kRouteDigits).rightJustified(kRouteDigits, u'0');
+    const QString section =
+        QString::number(trip.startSection).right(kSectionDigits).rightJustified(kSectionDigits, u'0');
+    const auto select = [](QListWidget* list, QChar digit) {
+        const QSignalBlocker quiet(list);
+        const QList<QListWidgetItem*> found = list->findItems(QString(digit), Qt::MatchExactly);
+        list->clearSelection();
+        if (!found.isEmpty()) {
+            list->setCurrentItem(found.front());
+            found.front()->setSelected(true);
+        }
+    };
+    for (int i = 0; i < kRouteDigits; ++i)
+        select(routeDigitLists[size_t(i)], route[i]);
+    for (int i = 0; i < kSectionDigits; ++i)
+        select(sectionDigitLists[size_t(i)], section[i]);
+}
+
+StoredPlace ControlPanel::storedPlace() const
 {
     // A top-level widget's pos() is its frame's corner, as the window is moved.
-    const StoredPlace place = storedPlaceOf(pos());
-    stored.Left = place.left;
-    stored.Top = place.top;
-    stored.HScroll1[0] = HScroll1[0]->Value();
-    stored.HScroll1[1] = HScroll1[1]->Value();
-    stored.EntryPanel = m_entryPanel;
-    stored.Check4 = Check4->isChecked() ? 1 : 0;
-    stored.Check2 = lateNightBox->isChecked() ? 1 : 0;
+    return storedPlaceOf(pos());
 }
 
-void ControlPanel::SetCtrlDataInfo(const CtrlInfo stored)
+void ControlPanel::restorePlace(int32_t left, int32_t top)
 {
-    moveToStoredPlace(*this, stored.Left, stored.Top);
-    HScroll1[0]->setValue(stored.HScroll1[0]);
-    HScroll1[1]->setValue(stored.HScroll1[1]);
-    // A stored value equal to the bar's changes nothing on the bar, yet the
-    // display must take it too.
-    HScroll1_Change(0);
-    HScroll1_Change(1);
-    m_entryPanel = stored.EntryPanel;
-    Check4->setChecked(stored.Check4 != 0);
-    lateNightBox->setChecked(stored.Check2 != 0);
-    bringEntryToFront(m_entryPanel);
+    moveToStoredPlace(*this, left, top);
 }
 
 } // namespace q58

@@ -40,7 +40,7 @@ void ControlPanel::drawPreview(const TicketPreviewValues& values)
         QPainter dc(&ticket);
         drawTicket(values.plugin, dc,
                    TicketValues{values.stopName, values.date, values.time, values.route, values.ticketNumber,
-                                values.row, int16_t(companyList->currentIndex())});
+                                values.row, m_session.operatorState().company});
     }
     ticketPreview->setPixmap(QPixmap::fromImage(ticket));
 }

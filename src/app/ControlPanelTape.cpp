@@ -1,5 +1,4 @@
-// The announcement tape buttons and what the tape reads from the panel.
-// Options are read from the trip's options each time they are needed.
+// The announcement tape buttons, and the group showing the tape's state.
 #include "app/ControlPanel.h"
 #include "app/FrameBox.h"
 #include "app/SpeechSettingsStore.h"
@@ -18,6 +17,8 @@ void ControlPanel::connectTapeHandlers()
     connect(tapeBackButton, &QPushButton::clicked, this, [this] { cmdTapeBack_Click(); });
     connect(tapeStopButton, &QPushButton::clicked, this, [this] { cmdTapeStop_Click(); });
     connect(tapeVoiceButton, &QPushButton::clicked, this, [this] { cmdTapeSet_Click(); });
+    connect(&m_session.tape(), &AnnouncementTape::stateChanged, this, [this] { showTape(); });
+    connect(&m_session, &TripSession::displayClearedChanged, this, [this] { showTape(); });
 }
 
 void ControlPanel::cmdTapeNext_Click()
@@ -39,64 +40,23 @@ void ControlPanel::cmdTapeSet_Click()
 {
     // The voice dialog runs as one of the trip's commands: none runs inside it.
     m_session.runExclusive([this] {
-        if (ShowVoiceSettings() != QDialog::Accepted) return;
-        const std::optional<VoiceSettings> voice = CurrentVoiceSettings();
+        AnnouncementTape& tape = m_session.tape();
+        if (tape.showVoiceSettings(this) != QDialog::Accepted) return;
+        const std::optional<VoiceSettings> voice = tape.voiceSettings();
         if (voice && !saveSpeechSettings(*voice))
             MsgBox(QStringLiteral("音声の設定を保存できませんでした。\n%1").arg(hotkeyFilePath()),
                    MsgButtons::Ok, MsgIcon::Exclamation, kAppTitle, this);
     });
 }
 
-void ControlPanel::setTapeGroupEnabled(bool enabled)
+void ControlPanel::showTape()
 {
-    tapeGroup->setEnabled(enabled);
-}
-
-void ControlPanel::setTapeGroupCaption(const QString& caption)
-{
-    tapeGroup->setTitle(caption);
-}
-
-void ControlPanel::setTapeButtonsEnabled(bool enabled)
-{
+    const TapeState& tape = m_session.tape().state();
+    tapeGroup->setTitle(tape.speechAvailable ? QStringLiteral("音合使用可") : QStringLiteral("音合使用不可"));
+    // A file that could not be read shuts the group; display clear too.
+    tapeGroup->setEnabled(tape.speechAvailable && !tape.loadFailed && !m_session.state().cleared);
     for (QPushButton* b : {tapeNextButton, tapeBackButton, tapeStopButton, tapeVoiceButton})
-        b->setEnabled(enabled);
-}
-
-QString ControlPanel::soundFile(int index)
-{
-    return soundFileOf(m_session.options().sounds, index);
-}
-
-bool ControlPanel::alwaysPreAnnouncementSound()
-{
-    return m_session.options().sounds.preChoice.firstSelected();
-}
-
-bool ControlPanel::syncPreAnnouncementSound()
-{
-    return m_session.options().sounds.prePlay.firstSelected();
-}
-
-QString ControlPanel::announcementFolder()
-{
-    return m_session.options().folders.announcements;
-}
-
-// The tape steps inside its own command.
-void ControlPanel::stepDataBack()
-{
-    m_session.stepInsideCommand(false);
-}
-
-void ControlPanel::stepDataForward()
-{
-    m_session.stepInsideCommand(true);
-}
-
-QWidget* ControlPanel::ownerWindow()
-{
-    return this;
+        b->setEnabled(tape.speechAvailable && tape.loaded);
 }
 
 } // namespace q58

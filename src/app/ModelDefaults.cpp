@@ -1,16 +1,9 @@
 #include "app/ModelDefaults.h"
 
-#include "controls/SegmentDisplay.h"
 #include "panel/FarePanel.h"
 #include "settings/OptionsStore.h"
 
 namespace q58 {
-
-void ClearFareDigits(FarePanel& panel)
-{
-    for (int s = 1; s <= 40; ++s)
-        panel.fareDigits[size_t(s)]->setValue(0);
-}
 
 void ApplyModelDefaults(FarePanel& panel, OptionsStore& store)
 {

@@ -1,26 +1,23 @@
 #pragma once
 // The display taking the options: the fare panel's labels, digits, stop
-// name and the backlight picture of the state the control panel is in.
+// name, and the backlight of the state the operator chose decided again.
 namespace q58 {
 
-class ControlPanel;
 class FarePanel;
+class TripSession;
 struct Options; // settings/core/Options.h
 
 class OptionsApplier
 {
 public:
-    // Both windows outlive the applier.
-    OptionsApplier(FarePanel& panel, ControlPanel& controlPanel)
-        : m_panel(panel), m_controlPanel(controlPanel)
-    {
-    }
+    // Both outlive the applier.
+    OptionsApplier(FarePanel& panel, TripSession& trip) : m_panel(panel), m_trip(trip) {}
 
     void apply(const Options& options) const;
 
 private:
     FarePanel& m_panel;
-    ControlPanel& m_controlPanel;
+    TripSession& m_trip;
 };
 
 } // namespace q58

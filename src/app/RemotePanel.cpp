@@ -1,37 +1,24 @@
 #include "app/RemotePanel.h"
 
 #include "app/ControlPanel.h"
-#include "app/FrameBox.h"
-#include "controls/SegmentDisplay.h"
 #include "controls/core/SegmentRules.h"
 #include "panel/FarePanel.h"
+#include "panel/core/SlotGrid.h"
 #include "platform/UnattendedModal.h"
 #include "remote/core/RemoteRefusals.h"
-#include "sound/AnnouncementTape.h"
 #include "trip/TripSession.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QLabel>
-#include <QPushButton>
 #include <algorithm>
+#include <utility>
 
 namespace q58 {
 namespace {
 
-constexpr int kOperatorWatchMs = 100;
-constexpr int kRetryMs = 5;
-
-// A toggle set to a state rather than pressed: already there, nothing to do.
-void setChecked(QAbstractButton& toggle, bool on)
-{
-    if (toggle.isChecked() != on) toggle.toggle();
-}
-
 // What a slot's digits show of a value, by their zero rule, fill and shift.
-QString shownText(const SegmentDisplay& digit, const QVariant& value)
+QString shownText(const SlotFormat& format, const QVariant& value)
 {
-    return degit::displayText(value, digit.ZeroMode(), digit.FillZero(), digit.Shift(), digit.places())
+    return degit::displayText(value, format.ZeroMode, format.FillZero, format.Shift, slotgrid::kSlotPlaces)
         .trimmed();
 }
 
@@ -51,23 +38,42 @@ RemotePanel::RemotePanel(ControlPanel& control, FarePanel& panel)
     setParent(&control);
     // Each of the session's frames as it is shown, inside the command that
     // shows it: its state is whole by then.
-    connect(&m_session, &TripSession::frameChanged, this, [this] { Q_EMIT frameChanged(); });
-    connect(&m_session, &TripSession::backlightChanged, this, [this] { Q_EMIT frameChanged(); });
+    connect(&m_session, &TripSession::frameChanged, this, &RemotePanel::tell);
     connect(&m_session, &TripSession::lampTest, this, [this](bool on) {
         m_lampTest = on;
         // Off is followed at once by the first stop's frame.
-        if (on) Q_EMIT frameChanged();
+        if (on) tell();
     });
-    m_operatorWatch.setInterval(kOperatorWatchMs);
-    connect(&m_operatorWatch, &QTimer::timeout, this, &RemotePanel::look);
-    m_operatorWatch.start();
+    connect(&m_session, &TripSession::operatorChanged, this, &RemotePanel::changed);
+    connect(&m_session.tape(), &AnnouncementTape::stateChanged, this, &RemotePanel::changed);
+    connect(&m_session, &TripSession::commandEnded, this, [this] {
+        // The calls that waited run in their order once the command that
+        // ended has returned to the event loop.
+        for (Waiting& waiting : std::exchange(m_waiting, {}))
+            QMetaObject::invokeMethod(
+                this,
+                [this, command = waiting.command, done = std::move(waiting.done)]() mutable {
+                    run(command, std::move(done));
+                },
+                Qt::QueuedConnection);
+        if (!m_changedInCommand) return;
+        m_changedInCommand = false;
+        if (state() != m_told) tell();
+    });
 }
 
-// Never in the middle of a command (a yield during its sound or lamp test):
-// the trip could be half changed. Looked at again next time.
-void RemotePanel::look()
+void RemotePanel::changed()
 {
-    if (!m_session.running()) Q_EMIT frameChanged();
+    if (m_session.running())
+        m_changedInCommand = true;
+    else if (state() != m_told)
+        tell();
+}
+
+void RemotePanel::tell()
+{
+    m_told = state();
+    Q_EMIT frameChanged();
 }
 
 void RemotePanel::run(const RemoteCommand& command, Done done)
@@ -76,16 +82,14 @@ void RemotePanel::run(const RemoteCommand& command, Done done)
     // end yields to the event loop): this one waits its turn rather than
     // being dropped as a press would be.
     if (m_session.running()) {
-        QTimer::singleShot(kRetryMs, this, [this, command, done = std::move(done)]() mutable {
-            run(command, std::move(done));
-        });
+        m_waiting.push_back({command, std::move(done)});
         return;
     }
     // The operator has a dialog open (options, a message, the quit
     // question), which keeps the panel's controls from being used.
     if (QApplication::activeModalWidget() || !m_control.isEnabled()) return done(kRemoteDialogOpen);
     const std::optional<QString> refusal = carryOut(command);
-    Q_EMIT frameChanged();
+    tell();
     done(refusal);
 }
 
@@ -108,14 +112,15 @@ std::optional<QString> RemotePanel::carryOut(const RemoteCommand& command)
         break;
     case RemoteVerb::DisplayClear:
         if (!m_session.steppable()) return kRemoteNotReset;
-        setChecked(*m_control.displayClearButton, command.on);
+        // Set to a state rather than pressed: already there, nothing to do.
+        if (m_session.state().cleared != command.on) m_session.setDisplayCleared(command.on);
         break;
     case RemoteVerb::Backlight:
-        m_control.selectBacklight(int16_t(command.backlight));
+        m_session.setBacklight(int16_t(command.backlight));
         break;
     case RemoteVerb::LateNight:
         if (m_session.state().cleared) return kRemoteDisplayCleared;
-        setChecked(*m_control.lateNightBox, command.on);
+        m_session.setLateNight(command.on);
         break;
     case RemoteVerb::TapeNext:
     case RemoteVerb::TapeBack:
@@ -123,7 +128,7 @@ std::optional<QString> RemotePanel::carryOut(const RemoteCommand& command)
         refusal = tape(command.verb);
         break;
     case RemoteVerb::Preview:
-        m_control.Check4->setChecked(command.on);
+        m_session.setPreviewShown(command.on);
         break;
     }
     return refusal ? refusal : shown;
@@ -158,10 +163,7 @@ std::optional<QString> RemotePanel::step(bool forward)
 
 std::optional<QString> RemotePanel::tape(RemoteVerb verb)
 {
-    QPushButton* button = verb == RemoteVerb::TapeNext   ? m_control.tapeNextButton
-                          : verb == RemoteVerb::TapeBack ? m_control.tapeBackButton
-                                                         : m_control.tapeStopButton;
-    if (!button->isEnabled()) return kRemoteTapeUnavailable;
+    if (!state().tape.available) return kRemoteTapeUnavailable;
     if (verb == RemoteVerb::TapeNext) m_session.tapeNext();
     if (verb == RemoteVerb::TapeBack) m_session.tapeBack();
     if (verb == RemoteVerb::TapeStop) m_session.tapeStop();
@@ -178,21 +180,23 @@ RemoteState RemotePanel::state() const
     state.section = trip.startSection;
     state.row = reset ? trip.row : 0;
     state.displayCleared = trip.cleared;
-    if (!frame.cleared) state.stopName = frame.name.text;
+    // What the panel shows: a name set again on a cleared panel too.
+    state.stopName = frame.name.text;
+    const OperatorState& operatorState = m_session.operatorState();
     for (int k = 1; k <= kRemoteSlots; ++k) {
-        const SegmentDisplay& digit = *m_panel.fareDigits[std::size_t(k)];
         QString& shown = state.slots[std::size_t(k - 1)];
         if (m_lampTest)
-            shown = QString(digit.places(), u'8');
+            shown = QString(slotgrid::kSlotPlaces, u'8');
         else if (!frame.cleared)
-            shown = shownText(digit, frame.slots[std::size_t(k)]);
+            shown = shownText(operatorState.slotFormats[std::size_t(k - 1)], frame.slots[std::size_t(k)]);
     }
-    state.backlight = RemoteBacklight(std::clamp<int>(trip.backlight, 0, 2));
-    state.lateNight = trip.lateNight;
-    state.previewShown = m_control.Check4->isChecked();
-    state.tape.available = m_control.tapeNextButton->isEnabled();
-    state.tape.index = AnnouncementIndex();
-    state.tape.count = AnnouncementCount();
+    state.backlight = RemoteBacklight(std::clamp<int>(operatorState.backlight, 0, 2));
+    state.lateNight = operatorState.lateNight;
+    state.previewShown = operatorState.previewShown;
+    const TapeState& tape = m_session.tape().state();
+    state.tape.available = tape.speechAvailable && tape.loaded && !trip.cleared;
+    state.tape.index = tape.index;
+    state.tape.count = tape.count;
     return state;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
-// The remote's target in the emulator: the trip session and the control
-// panel that drives it. Each command runs as the panel's button or hotkey
-// runs it; the state is the session's frame and state, the fare slots as
-// the panel shows them. A message box the command would open becomes its
-// refusal instead.
+// The remote's target in the emulator: the trip session. Each command runs
+// as the panel's button or hotkey runs it, through the session; the state is
+// a function of the session's frame, trip, operator and tape states, told
+// on each of their signals. A message box the command would open becomes
+// its refusal instead.
 #include "remote/RemoteTarget.h"
 
-#include <QTimer>
+#include <vector>
 
 namespace q58 {
 
@@ -25,7 +25,10 @@ public:
     void raiseWindows() override;
 
 private:
-    void look();
+    // A change the session announced; inside a command it waits for the
+    // command's end, when the state is whole.
+    void changed();
+    void tell();
     std::optional<QString> carryOut(const RemoteCommand& command);
     std::optional<QString> reset(int route, int section);
     std::optional<QString> step(bool forward);
@@ -36,10 +39,16 @@ private:
     TripSession& m_session;
     // Every segment lit: the reset's lamp test.
     bool m_lampTest = false;
-    // The session signals each frame; what the operator changes beside it
-    // (late night, the preview, the tape's place) shows within a tenth of a
-    // second.
-    QTimer m_operatorWatch;
+    bool m_changedInCommand = false;
+    // Calls that came while a command of the operator's ran.
+    struct Waiting
+    {
+        RemoteCommand command;
+        Done done;
+    };
+    std::vector<Waiting> m_waiting;
+    // The state last told: a change the remote does not see is not told.
+    RemoteState m_told;
 };
 
 } // namespace q58

@@ -1,16 +1,15 @@
 #include "app/SettingsTransfer.h"
 
 #include "app/ControlPanel.h"
-#include "controls/SegmentDisplay.h"
-#include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
+#include "platform/StoredPlace.h"
 #include "preview/PluginCalls.h"
 #include "settings/OptionsDialog.h"
 #include "settings/OptionsStore.h"
 #include "settings/SettingsFile.h"
 #include "settings/core/OptionsLoad.h"
+#include "trip/TripSession.h"
 
-#include <QPushButton>
 #include <initializer_list>
 
 namespace q58 {
@@ -27,61 +26,39 @@ std::optional<IniError> refusal(const AppSettings& s, std::initializer_list<int>
 } // namespace
 
 SettingsTransfer::SettingsTransfer(AppSettings& record, FarePanel& panel, ControlPanel& controlPanel,
-                                   OptionsStore& options, std::function<OptionsDialog*()> madeOptionsDialog)
-    : m_record(record), m_panel(panel), m_controlPanel(controlPanel), m_options(options),
+                                   TripSession& trip, OptionsStore& options,
+                                   std::function<OptionsDialog*()> madeOptionsDialog)
+    : m_record(record), m_panel(panel), m_controlPanel(controlPanel), m_trip(trip), m_options(options),
       m_madeOptionsDialog(std::move(madeOptionsDialog))
 {
 }
 
-// Fills the records from every stored control as it is now. Read before a
-// load, these are what an item the file does not reach keeps.
+// Fills the records from the state as it is now. Read before a load, these
+// are what an item the file does not reach keeps.
 void SettingsTransfer::collect(AppSettings& s) const
 {
-    FarePanel& panel = m_panel;
-    for (int i = 1; i <= kSlotCount; ++i) {
-        const SegmentDisplay& d = *panel.fareDigits[std::size_t(i)];
-        s.SlotFormats[std::size_t(i - 1)] = SlotFormat{d.Shift(), d.ZeroMode(), d.FillZero()};
-    }
+    const OperatorState& state = m_trip.operatorState();
+    s.SlotFormats = state.slotFormats;
     s.options = m_options.options();
-    m_controlPanel.GetCtrlDataInfo(s.Ctrl);
-    panel.storedPlace(s.Form);
+    const StoredPlace place = m_controlPanel.storedPlace();
+    s.Ctrl = storedControls(state, place.left, place.top);
+    m_panel.storedPlace(s.Form);
 }
 
 // The applying steps of a load, in their order; stops at the first value a
 // control refuses.
 std::optional<IniError> SettingsTransfer::apply(const AppSettings& s)
 {
-    FarePanel& panel = m_panel;
-
     // Every fare slot takes its digit options and the digit colours and
     // shows nothing until the next reset.
     if (auto e = refusal(s, {20, 21, 22})) return e;
-    const auto colourDigit = [&s](SegmentDisplay& d) {
-        d.setBackColor(s.options.digitColours.back);
-        d.setUnlitColour(s.options.digitColours.unlit);
-        d.setLitColour(s.options.digitColours.lit);
-    };
-    for (int i = 1; i <= kSlotCount; ++i) {
-        SegmentDisplay& d = *panel.fareDigits[std::size_t(i)];
-        const SlotFormat& f = s.SlotFormats[std::size_t(i - 1)];
-        d.setZeroMode(f.ZeroMode);
-        d.setShift(f.Shift);
-        d.setFillZero(f.FillZero);
-        colourDigit(d);
-        d.setValue(QStringLiteral(" "));
-    }
-    for (SegmentDisplay* clock : panel.clockDigits)
-        colourDigit(*clock);
+    m_trip.setSlotFormats(s.SlotFormats);
+    FarePanelImage& image = m_panel.panelImage();
+    image.setDigitColours(s.options.digitColours);
+    image.blankSlots();
 
     if (auto e = refusal(s, {33, 34, 37, 38, 39, 40})) return e;
-    StopNameDisplay& name = *panel.stopName;
-    const Options::StopNameLook& look = s.options.stopName;
-    name.setBackColor(look.back);
-    name.setForeColor(look.dots);
-    name.setPrefixMode(look.prefixMode);
-    name.setPrefixColour(look.prefixColour);
-    name.setPrefixBold(look.prefixBold != 0);
-    name.setPrefixFontMode(look.prefixFont);
+    image.setNameLook(s.options.stopName, false);
 
     // The options taken before a refusal stay in force for every reader,
     // though the display does not take them.
@@ -90,12 +67,7 @@ std::optional<IniError> SettingsTransfer::apply(const AppSettings& s)
     store.set(options.options);
     // The panel picture choice just taken takes effect through the control
     // panel's backlight button that is down.
-    if (options.panelPicturesTaken) {
-        ControlPanel& ctl = m_controlPanel;
-        ctl.backlightClicked(ctl.backlightButtons[0]->isChecked()   ? 0
-                             : ctl.backlightButtons[1]->isChecked() ? 1
-                                                                    : 2);
-    }
+    if (options.panelPicturesTaken) m_trip.setBacklight(m_trip.operatorState().backlight);
     if (options.refusal) return options.refusal;
     // The plug-in shapes the control panel now; a dialog made later
     // describes it then (the first frame needs no dialog).
@@ -106,9 +78,11 @@ std::optional<IniError> SettingsTransfer::apply(const AppSettings& s)
         m_controlPanel.takePlugin(plugin, *info);
 
     if (auto e = refusal(s, {66, 67, 68, 69, 70, 71, 72})) return e;
-    m_controlPanel.SetCtrlDataInfo(s.Ctrl);
+    m_trip.setOperatorState(withStoredControls(m_trip.operatorState(), s.Ctrl));
+    m_controlPanel.restorePlace(s.Ctrl.Left, s.Ctrl.Top);
+    m_controlPanel.arrangeEntry(s.Ctrl.EntryPanel);
 
-    panel.restorePlace(s.Form);
+    m_panel.restorePlace(s.Form);
     store.apply();
     return std::nullopt;
 }

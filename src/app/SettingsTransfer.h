@@ -1,6 +1,7 @@
 #pragma once
-// Between the settings file's record and the windows: what a load applies to
-// the controls and what a save collects from them.
+// Between the settings file's record and the program: what a load gives the
+// options, the trip's operator state and the windows' places, and what a
+// save collects from them.
 #include "settings/core/IniFile.h"
 #include "settings/core/IniRecords.h"
 
@@ -13,6 +14,7 @@ class ControlPanel;
 class FarePanel;
 class OptionsDialog;
 class OptionsStore;
+class TripSession;
 
 class SettingsTransfer
 {
@@ -20,8 +22,8 @@ public:
     // The staging record of the stored settings, and the windows and options
     // it goes between. All of them outlive the transfer. The options dialog
     // is given only once made (else null): a load does not make it.
-    SettingsTransfer(AppSettings& record, FarePanel& panel, ControlPanel& controlPanel, OptionsStore& options,
-                     std::function<OptionsDialog*()> madeOptionsDialog);
+    SettingsTransfer(AppSettings& record, FarePanel& panel, ControlPanel& controlPanel, TripSession& trip,
+                     OptionsStore& options, std::function<OptionsDialog*()> madeOptionsDialog);
 
     // At the end of start-up: reads the file and applies it to the windows.
     void load();
@@ -35,6 +37,7 @@ private:
     AppSettings& m_record;
     FarePanel& m_panel;
     ControlPanel& m_controlPanel;
+    TripSession& m_trip;
     OptionsStore& m_options;
     const std::function<OptionsDialog*()> m_madeOptionsDialog;
 };

@@ -3,9 +3,13 @@
 #include "controls/SegmentDisplay.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanelFace.h"
+#include "panel/PanelPicture.h"
+#include "panel/core/Backlight.h"
 #include "panel/core/PanelScale.h"
 #include "panel/core/SlotGrid.h"
+#include "platform/WidgetColours.h"
 #include "platform/WindowShape.h"
+#include "settings/core/IniRecords.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -68,12 +72,32 @@ void FarePanel::setLook(const Options& options)
     m_image.setLook(options, this);
 }
 
+void FarePanel::setSlotFormats(const std::array<SlotFormat, 40>& formats)
+{
+    m_image.setSlotFormats(formats);
+}
+
+void FarePanel::setScroll(int32_t speed, int32_t pause)
+{
+    m_image.setScroll(speed, pause);
+}
+
+void FarePanel::showBacklight(const backlight::Decision& decision, QWidget* owner)
+{
+    if (const auto picture = panelPictureFor(decision, builtInPictures, owner)) setPicture(*picture);
+    // The labels follow the state even when its picture could not be shown.
+    for (int k = 1; k <= 40; ++k)
+        setForeColor(ticketNumberLabels[size_t(k)], decision.labelColour);
+}
+
 void FarePanel::showFrame(const FareFrame& frame)
 {
+    const bool wasCleared = m_image.frame().cleared;
     m_image.showFrame(frame);
+    // The clock runs only on panels that show it, from the end of a clear.
     if (frame.cleared)
         clockTimer->stop();
-    else if (showsClock() && !clockTimer->isActive())
+    else if (wasCleared && showsClock())
         clockTimer->start();
 }
 

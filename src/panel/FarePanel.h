@@ -23,6 +23,10 @@ class StopNameDisplay;
 struct FareFrame;
 struct FormPos; // settings/core/IniRecords.h
 struct Options;
+struct SlotFormat;
+namespace backlight {
+struct Decision;
+}
 
 class FarePanel : public QWidget
 {
@@ -53,6 +57,13 @@ public:
     const QImage& image() { return m_image.image(); }
     // The look the options give (FarePanelImage::setLook).
     void setLook(const Options& options);
+    // The slots' digit options (slots 1..40 at 0..39), each slot keeping its
+    // value; the stop name's scroll speed and pause.
+    void setSlotFormats(const std::array<SlotFormat, 40>& formats);
+    void setScroll(int32_t speed, int32_t pause);
+    // A backlight state's picture (a missing or broken user file keeps the
+    // one shown, reported over owner) and the labels' colour.
+    void showBacklight(const backlight::Decision& decision, QWidget* owner);
     void showFrame(const FareFrame& frame);
     void showLampTest(bool on);
     // Whether this panel shows the clock (it does not).
@@ -82,7 +93,7 @@ public:
     void restorePlace(const FormPos& stored);
 
     // Double-click on fare slot Index (1..40): the slot's digit dialog, whose
-    // accepted style then goes to all 40 slots, each keeping its value.
+    // accepted style is offered for all 40 slots (slotStyleChosen).
     // slotStyleEditing tells when the dialog opens and closes.
     void editSlotStyle(int Index);
 
@@ -99,6 +110,7 @@ Q_SIGNALS:
     // The slot style dialog opens (true) and closes (false). No reset or step
     // may write the slots in between.
     void slotStyleEditing(bool editing);
+    void slotStyleChosen(const q58::SlotFormat& format);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

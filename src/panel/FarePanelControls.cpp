@@ -19,7 +19,7 @@ SegmentDisplay* makeSlot(QWidget* parent, const QRect& place, int index)
 {
     auto* d = new SegmentDisplay(parent);
     d->setObjectName(QStringLiteral("Degit(%1)").arg(index));
-    d->setPlaces(3);
+    d->setPlaces(slotgrid::kSlotPlaces);
     d->setDegitSize(2);
     d->setDegitStyle(1);
     d->move(place.topLeft());

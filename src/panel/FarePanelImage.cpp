@@ -5,6 +5,7 @@
 #include "panel/FarePanelFace.h"
 #include "panel/TicketNumberLabels.h"
 #include "platform/Colour.h"
+#include "settings/core/IniRecords.h"
 #include "settings/core/Options.h"
 
 #include <QEvent>
@@ -132,23 +133,60 @@ void FarePanelImage::setLook(const Options& options, QWidget* owner)
     for (int i = 1; i <= kSlots; ++i)
         ticketNumberLabels[size_t(i)]->setVisible(labels.shown != 0);
     setNumbering(labels.scheme, labels.leadingZero != 0 ? 1 : 0, owner);
-    for (int i = 1; i <= kSlots; ++i)
-        paintDigit(*fareDigits[size_t(i)], options.digitColours);
-    for (SegmentDisplay* clock : clockDigits)
-        paintDigit(*clock, options.digitColours);
+    setDigitColours(options.digitColours);
+    setNameLook(options.stopName, true);
+}
 
-    const Options::StopNameLook& look = options.stopName;
+void FarePanelImage::setDigitColours(const Options::DigitColours& colours)
+{
+    for (int i = 1; i <= kSlots; ++i)
+        paintDigit(*fareDigits[size_t(i)], colours);
+    for (SegmentDisplay* clock : clockDigits)
+        paintDigit(*clock, colours);
+}
+
+void FarePanelImage::setNameLook(const Options::StopNameLook& look, bool faces)
+{
     StopNameDisplay& name = *stopName;
     name.setBackColor(look.back);
     name.setForeColor(look.dots);
-    name.setFontMode(look.font);
-    name.setFontBold(look.bold != 0);
+    if (faces) {
+        name.setFontMode(look.font);
+        name.setFontBold(look.bold != 0);
+    }
     name.setPrefixMode(look.prefixMode);
     name.setPrefixColour(look.prefixColour);
     name.setPrefixFontMode(look.prefixFont);
     name.setPrefixBold(look.prefixBold != 0);
     // The colours erased the name; it is drawn again in the new look.
     m_nameShown = false;
+}
+
+void FarePanelImage::blankSlots()
+{
+    for (int i = 1; i <= kSlots; ++i)
+        fareDigits[size_t(i)]->setValue(QStringLiteral(" "));
+}
+
+void FarePanelImage::setSlotFormats(const std::array<SlotFormat, 40>& formats)
+{
+    for (int s = 1; s <= kSlots; ++s) {
+        SegmentDisplay& d = *fareDigits[size_t(s)];
+        const SlotFormat& f = formats[size_t(s - 1)];
+        if (d.Shift() == f.Shift && d.ZeroMode() == f.ZeroMode && d.FillZero() == f.FillZero) continue;
+        const QVariant value = d.Value();
+        d.setShift(f.Shift);
+        d.setFillZero(f.FillZero);
+        d.setZeroMode(f.ZeroMode);
+        // Assigning the value again draws it in the new style.
+        d.setValue(value);
+    }
+}
+
+void FarePanelImage::setScroll(int32_t speed, int32_t pause)
+{
+    stopName->setSpeed(int16_t(speed));
+    stopName->setScrollStartWait(pause);
 }
 
 void FarePanelImage::setBacklightLook(const QImage& picture, int32_t labelColour)
@@ -158,47 +196,69 @@ void FarePanelImage::setBacklightLook(const QImage& picture, int32_t labelColour
         setTextColour(*ticketNumberLabels[size_t(k)], labelColour);
 }
 
-void FarePanelImage::showSlots(const FareFrame& frame, bool all)
+void FarePanelImage::showSlots(const FareFrame& frame)
 {
-    const QVariant blank{QString()};
-    for (int s = 1; s <= kSlots; ++s) {
-        SegmentDisplay& digit = *fareDigits[size_t(s)];
-        const QVariant& value = frame.slots[size_t(s)];
-        const bool dark = frame.cleared || !value.isValid();
-        // A slot that already shows its value is left as it is.
-        if (!all && digit.Value() == (dark ? blank : value)) continue;
-        if (dark)
-            digit.blankAll();
-        else
-            digit.setValue(value);
+    // Only what changed since the last frame is written: a slot the frames
+    // leave alone keeps what it shows, a value written by hand too.
+    const bool all = !m_slotsWritten || m_written.cleared;
+    if (frame.cleared) {
+        if (!(m_slotsWritten && m_written.cleared))
+            for (int s = 1; s <= kSlots; ++s)
+                fareDigits[size_t(s)]->blankAll();
+    } else {
+        for (int s = 1; s <= kSlots; ++s) {
+            const QVariant& value = frame.slots[size_t(s)];
+            if (!all && value == m_written.slots[size_t(s)]) continue;
+            SegmentDisplay& digit = *fareDigits[size_t(s)];
+            if (value.isValid())
+                digit.setValue(value);
+            else
+                digit.blankAll();
+        }
     }
+    m_written = frame;
+    m_slotsWritten = true;
+}
+
+void FarePanelImage::showName(const StopNameShow& shown)
+{
+    // The name in its own prefix mode; the display keeps the chosen mode for
+    // what it draws later.
+    StopNameDisplay& name = *stopName;
+    const int16_t kept = name.prefixMode();
+    name.setPrefixMode(shown.prefixMode);
+    name.setStopName(shown.text);
+    name.setPrefixMode(kept);
+    m_nameShown = true;
 }
 
 void FarePanelImage::showFrame(const FareFrame& frame)
 {
-    const bool nameChanged =
-        !m_nameShown || frame.cleared != m_frame.cleared || !(frame.name == m_frame.name);
+    const bool nameChanged = !m_nameShown || !(frame.name == m_frame.name);
+    const bool clearing = frame.cleared && !m_frame.cleared;
     m_frame = frame;
-    if (!m_lampTest) showSlots(frame, false);
-    StopNameDisplay& name = *stopName;
-    if (frame.cleared) {
-        name.setStopName(QString());
+    if (!m_lampTest) showSlots(frame);
+    if (clearing)
         for (SegmentDisplay* clock : clockDigits)
             clock->setValue(QString());
-        m_nameShown = false;
-        return;
-    }
-    if (!nameChanged) return;
-    name.setPrefixMode(frame.name.prefixMode);
-    name.setStopName(frame.name.text);
-    m_nameShown = true;
+    // Display clear shows no name, unless one is set again on it.
+    if (nameChanged) showName(frame.name);
+    if (frame.keptPrefixMode >= 0) stopName->setPrefixMode(frame.keptPrefixMode);
 }
 
 void FarePanelImage::showLampTest(bool on)
 {
+    // An end without a start ends nothing.
+    if (!on && !m_lampTest) return;
     m_lampTest = on;
     if (!on) {
-        showSlots(m_frame, true);
+        // Every slot 0, as the trip's frame after the lamp test has them.
+        FareFrame zeros = m_frame;
+        for (int s = 1; s <= kSlots; ++s)
+            zeros.slots[size_t(s)] = 0;
+        m_slotsWritten = false;
+        showSlots(zeros);
+        m_frame.slots = zeros.slots;
         return;
     }
     for (int s = 1; s <= kSlots; ++s)

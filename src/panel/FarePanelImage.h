@@ -7,6 +7,7 @@
 // in a holder that is never shown, so a preview (or a test) can show a
 // frame and read the pixels.
 #include "panel/core/FareFrame.h"
+#include "settings/core/Options.h"
 
 #include <QHash>
 #include <QImage>
@@ -24,7 +25,7 @@ namespace q58 {
 
 class StopNameDisplay;
 class SegmentDisplay;
-struct Options;
+struct SlotFormat;
 
 class FarePanelImage final : public QObject
 {
@@ -50,14 +51,27 @@ public:
     // name is drawn in it with the next frame. owner: the window over which
     // a failure of the numbering is shown.
     void setLook(const Options& options, QWidget* owner = nullptr);
+    // Parts of the look: the digit colours (slots and clock); the stop
+    // name's colours and prefix, and its faces when asked.
+    void setDigitColours(const Options::DigitColours& colours);
+    void setNameLook(const Options::StopNameLook& look, bool faces);
+    // Every slot shows nothing (a space) until a frame writes it.
+    void blankSlots();
+    // The slots' digit options, each slot keeping its value; the stop
+    // name's scroll.
+    void setSlotFormats(const std::array<SlotFormat, 40>& formats);
+    void setScroll(int32_t speed, int32_t pause);
     // A backlight state's picture and label colour (0xBBGGRR).
     void setBacklightLook(const QImage& picture, int32_t labelColour);
 
-    // What the panel shows: the slots' values (an invalid value blanks its
-    // slot), the stop name (set again when its text, prefix mode or
-    // generation changed) or, cleared, dark segments and no name.
+    // What the panel shows: the slots' values that changed since the last
+    // frame (an invalid value blanks its slot), or, cleared, dark segments;
+    // the stop name when its text, prefix mode or generation changed (on a
+    // cleared panel too). The only writer of the slots and the name.
     void showFrame(const FareFrame& frame);
-    // Every segment of the 40 slots lit; off shows the last frame's slots.
+    const FareFrame& frame() const { return m_frame; }
+    // Every segment of the 40 slots lit; off writes 0 in every slot, as the
+    // trip's frame after the lamp test has them.
     void showLampTest(bool on);
 
     // The ticket-number labels' texts for a numbering scheme (see
@@ -86,14 +100,18 @@ private:
     void mark(QWidget& part);
     void markAll();
     void compose();
-    void showSlots(const FareFrame& frame, bool all);
+    void showSlots(const FareFrame& frame);
+    void showName(const StopNameShow& shown);
 
     std::unique_ptr<QWidget> m_holder; // never shown
     QImage m_background;
     QImage m_image;
     QRegion m_dirty;
     QHash<const QWidget*, QRect> m_drawnAt;
+    // The last frame shown, and the slots as last written from a frame.
     FareFrame m_frame;
+    FareFrame m_written;
+    bool m_slotsWritten = false;
     bool m_lampTest = false;
     bool m_nameShown = false;
 };

@@ -2,6 +2,7 @@
 #include "controls/SegmentDisplay.h"
 #include "panel/FarePanel.h"
 #include "panel/core/SlotGrid.h"
+#include "settings/core/IniRecords.h"
 
 #include <QTimer>
 
@@ -20,18 +21,9 @@ void FarePanel::editSlotStyle(int Index)
 
     Q_EMIT slotStyleEditing(true);
     if (chosen->editStyle(this) == 1) {
-        const int16_t zeroMode = chosen->ZeroMode();
-        const int16_t shift = chosen->Shift();
-        const int16_t fillZero = chosen->FillZero();
-        for (int s = 1; s <= slotgrid::kSlotCount; ++s) {
-            SegmentDisplay* const d = fareDigits[size_t(s)];
-            const QVariant value = d->Value();
-            d->setShift(shift);
-            d->setFillZero(fillZero);
-            d->setZeroMode(zeroMode);
-            // Assigning the value again draws it in the new style.
-            d->setValue(value);
-        }
+        // The dialog changed the slot itself: its value is drawn in the new style.
+        chosen->setValue(chosen->Value());
+        Q_EMIT slotStyleChosen(SlotFormat{chosen->Shift(), chosen->ZeroMode(), chosen->FillZero()});
     }
     Q_EMIT slotStyleEditing(false);
 }

@@ -1,236 +1,150 @@
 #include "sound/AnnouncementTape.h"
 
 #include "platform/AppPaths.h"
-#include "platform/SupportLibrary.h"
 #include "sound/SoundCues.h"
 
 namespace q58 {
 namespace {
 
-// Speech is never offered on this operating system.
-const QString kNoSpeechOs = QStringLiteral("Windows Vista");
-
-struct Tape
+// The pre-announcement sound file for an entry's sound flag, or the one for
+// all when the options say so and the step asks for it.
+QString preSound(const Options::Sounds& sounds, int16_t soundFlag, bool consultAlways)
 {
-    // Entry i at list[i - 1].
-    QList<AnnouncementEntry> list;
-    int32_t count = 0;
-    int32_t index = 0;
-    bool speechAvailable = false;
-    std::unique_ptr<SpeechEngine> engine;
-    TapeHost* host = nullptr;
-    std::function<std::unique_ptr<SpeechEngine>()> factory;
-};
-
-Tape& tape()
-{
-    static Tape t;
-    return t;
+    if (consultAlways && sounds.preChoice.firstSelected()) return sounds.preAnnouncement;
+    if (soundFlag >= 1 && soundFlag <= 3) return sounds.preByFlag[std::size_t(soundFlag - 1)];
+    return {};
 }
 
-bool validIndex(int32_t index)
-{
-    return index >= 1 && index <= tape().count && index <= tape().list.size();
-}
-
-void disableGroup()
-{
-    if (tape().host) tape().host->setTapeGroupEnabled(false);
-}
-
-// The pre-announcement sound file for entry index: txtSelectSound(3) in
-// "always" mode, else by the entry's sound flag.
-QString preSound(int32_t index, bool consultAlways)
-{
-    TapeHost* host = tape().host;
-    if (!host) return {};
-    if (consultAlways && host->alwaysPreAnnouncementSound()) return host->soundFile(3);
-    switch (GetSoundFlag(index)) {
-    case 1:
-        return host->soundFile(4);
-    case 2:
-        return host->soundFile(5);
-    case 3:
-        return host->soundFile(6);
-    default:
-        return {};
-    }
-}
-
-void playPreSound(const QString& file, const QString& suffix)
+void playPreSound(const Options::Sounds& sounds, const QString& file, const QString& suffix)
 {
     if (file.isEmpty()) return;
-    const bool sync = tape().host && tape().host->syncPreAnnouncementSound();
-    PlaySoundFile(file, suffix, sync ? 1 : 0, 0);
-}
-
-// The next announcement is prepared while this one is spoken, so that the
-// next press of a tape button starts speaking at once.
-void prepareFollowing(int32_t index)
-{
-    if (tape().engine && validIndex(index + 1)) tape().engine->presynthesise(tape().list[index].Text);
+    PlaySoundFile(file, suffix, sounds.prePlay.firstSelected() ? 1 : 0, 0);
 }
 
 } // namespace
 
-void setTapeHost(TapeHost* host)
+AnnouncementTape::AnnouncementTape(QObject* parent) : QObject(parent) {}
+
+AnnouncementTape::~AnnouncementTape() = default;
+
+void AnnouncementTape::setState(const TapeState& state)
 {
-    tape().host = host;
+    if (state == m_state) return;
+    m_state = state;
+    Q_EMIT stateChanged(m_state);
 }
 
-void setSpeechEngineFactory(std::function<std::unique_ptr<SpeechEngine>()> factory)
+bool AnnouncementTape::validIndex(int32_t index) const
 {
-    tape().factory = std::move(factory);
+    return index >= 1 && index <= m_state.count && index <= m_entries.size();
 }
 
-void InitSpeech()
+// The next announcement is prepared while this one is spoken, so that the
+// next press of a tape button starts speaking at once.
+void AnnouncementTape::prepareFollowing(int32_t index)
 {
-    Tape& t = tape();
-    t.engine.reset();
-    if (GetOsInfo() != kNoSpeechOs) t.engine = t.factory ? t.factory() : createSpeechEngine();
-    t.speechAvailable = t.engine != nullptr;
-    if (!t.host) return;
-    if (t.speechAvailable) {
-        t.host->setTapeGroupEnabled(true);
-        t.host->setTapeGroupCaption(QStringLiteral("音合使用可"));
-    } else {
-        t.host->setTapeGroupCaption(QStringLiteral("音合使用不可"));
-        t.host->setTapeGroupEnabled(false);
-    }
+    if (m_engine && validIndex(index + 1)) m_engine->presynthesise(m_entries[index].Text);
 }
 
-void LoadAnnouncements(const QString& folder, const QString& route)
+void AnnouncementTape::startSpeech()
 {
-    if (GetOsInfo() == kNoSpeechOs) return;
-    Tape& t = tape();
-    if (t.engine) t.engine->useAnnouncementFolder(folder);
+    m_engine = makeSpeechEngine();
+    TapeState next = m_state;
+    next.speechAvailable = m_engine != nullptr;
+    setState(next);
+}
+
+void AnnouncementTape::releaseSpeech()
+{
+    m_engine.reset();
+    TapeState next = m_state;
+    next.speechAvailable = false;
+    setState(next);
+}
+
+void AnnouncementTape::load(const QString& folder, const QString& route)
+{
+    if (m_engine) m_engine->useAnnouncementFolder(folder);
     AnnouncementFile file = readAnnouncementFile(findNoCase(folder, route + QStringLiteral("tp.csv")));
-    if (file.error == AnnouncementError::NoFile) {
-        disableGroup();
-        return;
-    }
-    t.count = file.lineCount;
+    TapeState next = m_state;
+    next.loaded = false;
+    next.loadFailed = true;
+    if (file.error == AnnouncementError::NoFile) return setState(next);
+    next.count = file.lineCount;
     // The entries move in rather than being copied: a large file is held once.
-    t.list = std::move(file.entries);
-    t.index = int32_t(t.list.size());
-    t.list.resize(file.lineCount);
-    if (!file.ok()) {
-        // The list keeps what was read before the failing line.
-        disableGroup();
-        return;
-    }
-    if (t.speechAvailable && t.host) {
-        t.host->setTapeGroupEnabled(true);
-        t.host->setTapeButtonsEnabled(true);
-    }
-    t.index = 0;
+    m_entries = std::move(file.entries);
+    next.index = int32_t(m_entries.size());
+    m_entries.resize(file.lineCount);
+    // A broken file keeps what was read before the failing line.
+    if (!file.ok()) return setState(next);
+    next.loaded = true;
+    next.loadFailed = false;
+    next.index = 0;
+    setState(next);
     prepareFollowing(0);
 }
 
-void LoadRouteAnnouncements(const QString& route)
+int32_t AnnouncementTape::next(const Options::Sounds& sounds)
 {
-    LoadAnnouncements(tape().host ? tape().host->announcementFolder() : QString(), route);
+    if (m_state.index + 1 > m_state.count) return m_state.index;
+    TapeState moved = m_state;
+    ++moved.index;
+    setState(moved);
+    playPreSound(sounds, preSound(sounds, entryAt(moved.index).SoundFlag, true), QStringLiteral("S3"));
+    speak(moved.index);
+    return moved.index;
 }
 
-void AnnouncementNext()
+int32_t AnnouncementTape::back(const Options::Sounds& sounds)
 {
-    Tape& t = tape();
-    ++t.index;
-    if (t.index > t.count) {
-        t.index = t.count;
-        return;
+    if (m_state.index - 1 < 1) {
+        // Before the first entry it stands on the first, unspoken.
+        TapeState first = m_state;
+        first.index = 1;
+        setState(first);
+        return 1;
     }
-    playPreSound(preSound(t.index, true), QStringLiteral("S3"));
-    SpeakAnnouncement(t.index);
+    TapeState moved = m_state;
+    --moved.index;
+    setState(moved);
+    playPreSound(sounds, preSound(sounds, entryAt(moved.index).SoundFlag, false), QStringLiteral("S2"));
+    speak(moved.index);
+    return moved.index;
 }
 
-void AnnouncementBack()
+void AnnouncementTape::speak(int32_t index)
 {
-    Tape& t = tape();
-    --t.index;
-    if (t.index < 1) {
-        t.index = 1;
-        return;
-    }
-    playPreSound(preSound(t.index, false), QStringLiteral("S2"));
-    SpeakAnnouncement(t.index);
-}
-
-void SpeakAnnouncement(int32_t index)
-{
-    Tape& t = tape();
-    if (!t.engine || !validIndex(index)) return;
-    t.engine->stop();
-    t.engine->speak(t.list[index - 1].Text);
-    if (t.engine->status() == SpeechEngine::kFailed) t.engine->stop();
+    if (!m_engine || !validIndex(index)) return;
+    m_engine->stop();
+    m_engine->speak(m_entries[index - 1].Text);
+    if (m_engine->status() == SpeechEngine::kFailed) m_engine->stop();
     prepareFollowing(index);
 }
 
-void StopSpeech()
+void AnnouncementTape::stop()
 {
-    if (tape().engine) tape().engine->stop();
+    if (m_engine) m_engine->stop();
 }
 
-int ShowVoiceSettings()
+int AnnouncementTape::showVoiceSettings(QWidget* owner)
 {
-    Tape& t = tape();
-    if (!t.engine) return 0;
-    return t.engine->showSettings(t.host ? t.host->ownerWindow() : nullptr, QStringLiteral("音声の調節"));
+    if (!m_engine) return 0;
+    return m_engine->showSettings(owner, QStringLiteral("音声の調節"));
 }
 
-std::optional<VoiceSettings> CurrentVoiceSettings()
+std::optional<VoiceSettings> AnnouncementTape::voiceSettings() const
 {
-    return tape().engine ? tape().engine->voiceSettings() : std::nullopt;
+    return m_engine ? m_engine->voiceSettings() : std::nullopt;
 }
 
-void ApplyVoiceSettings(const VoiceSettings& settings)
+void AnnouncementTape::setVoiceSettings(const VoiceSettings& settings)
 {
-    if (tape().engine) tape().engine->setVoiceSettings(settings);
+    if (m_engine) m_engine->setVoiceSettings(settings);
 }
 
-void ReleaseSpeech()
+AnnouncementEntry AnnouncementTape::entryAt(int32_t index) const
 {
-    tape().engine.reset();
-}
-
-int16_t GetStepFlag(int32_t index)
-{
-    return validIndex(index) ? tape().list[index - 1].StepFlag : 0;
-}
-
-int16_t GetSoundFlag(int32_t index)
-{
-    return validIndex(index) ? tape().list[index - 1].SoundFlag : 0;
-}
-
-void TapeNextCommand()
-{
-    AnnouncementNext();
-    if (GetStepFlag(tape().index) == 1 && tape().host) tape().host->stepDataForward();
-}
-
-void TapeBackCommand()
-{
-    AnnouncementBack();
-    if (GetStepFlag(tape().index) == 1 && tape().host) tape().host->stepDataBack();
-}
-
-int32_t AnnouncementCount()
-{
-    return tape().count;
-}
-int32_t AnnouncementIndex()
-{
-    return tape().index;
-}
-bool SpeechAvailable()
-{
-    return tape().speechAvailable;
-}
-
-AnnouncementEntry AnnouncementEntryAt(int32_t index)
-{
-    return validIndex(index) ? tape().list[index - 1] : AnnouncementEntry{};
+    return validIndex(index) ? m_entries[index - 1] : AnnouncementEntry{};
 }
 
 } // namespace q58

@@ -1,58 +1,85 @@
 #pragma once
-// The announcement tape: the route's announcements, stepped forward and back
-// by the tape buttons, each optionally preceded by a sound and optionally
-// stepping the fare data, spoken by the speech engine.
+// The announcement tape of a trip: the route's announcements, stepped
+// forward and back, each optionally preceded by a sound, spoken by the
+// speech engine. It knows nothing of the fare data: whoever steps it reads
+// the entry reached and decides. Its state is announced whole on each
+// change, so windows and the remote follow it rather than ask.
+#include "settings/core/Options.h"
 #include "sound/SpeechEngine.h"
-#include "sound/TapeHost.h"
 #include "sound/core/AnnouncementFile.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 
+class QWidget;
+
 namespace q58 {
 
-// The windows' side (not owned); nullptr detaches it.
-void setTapeHost(TapeHost* host);
-// How InitSpeech makes its engine; an empty function restores the real one.
-void setSpeechEngineFactory(std::function<std::unique_ptr<SpeechEngine>()> factory);
+struct TapeState
+{
+    // An engine was made and can speak.
+    bool speechAvailable = false;
+    // The last load read its file whole: there is something to step through.
+    bool loaded = false;
+    // The last load found no file or a broken one.
+    bool loadFailed = false;
+    // The entry last reached (1-based; 0 before the first) and how many the
+    // file has.
+    int32_t index = 0;
+    int32_t count = 0;
+    friend bool operator==(const TapeState&, const TapeState&) = default;
+};
 
-// Creates the speech engine and captions grpM_Tape by whether it can speak.
-void InitSpeech();
-// Reads folder + route + "tp.csv" (letter case aside). Any failure disables
-// grpM_Tape silently.
-void LoadAnnouncements(const QString& folder, const QString& route);
-// The same with the folder read from the host's announcement folder option.
-void LoadRouteAnnouncements(const QString& route);
-void AnnouncementNext();
-void AnnouncementBack();
-void SpeakAnnouncement(int32_t index);
-void StopSpeech();
-// The dialog's result code; 0 without an engine.
-int ShowVoiceSettings();
-// The engine's chosen voice (nothing without an engine or a choice), and
-// setting it, as kept between runs.
-std::optional<VoiceSettings> CurrentVoiceSettings();
-void ApplyVoiceSettings(const VoiceSettings& settings);
-void ReleaseSpeech();
+class AnnouncementTape final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit AnnouncementTape(QObject* parent = nullptr);
+    ~AnnouncementTape() override;
 
-// The flags of entry index; 0 outside 1..AnnouncementCount.
-int16_t GetStepFlag(int32_t index);
-int16_t GetSoundFlag(int32_t index);
+    const TapeState& state() const { return m_state; }
 
-// What the tape buttons do: cmdTapeNext and cmdTapeBack step the tape and,
-// when the entry reached asks for it, the fare data too.
-void TapeNextCommand();
-void TapeBackCommand();
+    // Makes the speech engine (makeSpeechEngine), replacing any, and drops it.
+    void startSpeech();
+    void releaseSpeech();
 
-// The module's state, for reading.
-int32_t AnnouncementCount();
-int32_t AnnouncementIndex();
-bool SpeechAvailable();
-// 1-based: entry i is AnnouncementEntryAt(i); an empty entry outside the list.
-AnnouncementEntry AnnouncementEntryAt(int32_t index);
+    // Reads folder + route + "tp.csv" (letter case aside). A failure leaves
+    // the tape unloaded, silently: announcements are optional.
+    void load(const QString& folder, const QString& route);
+    // One entry on or back, playing its pre-announcement sound as the
+    // options say and speaking it. Returns the entry the tape is at after:
+    // at either end it stays where it is, unspoken.
+    int32_t next(const Options::Sounds& sounds);
+    int32_t back(const Options::Sounds& sounds);
+    void speak(int32_t index);
+    void stop();
+
+    // The voice dialog's result code; 0 without an engine.
+    int showVoiceSettings(QWidget* owner);
+    // The engine's chosen voice (nothing without an engine or a choice), and
+    // setting it, as kept between runs.
+    std::optional<VoiceSettings> voiceSettings() const;
+    void setVoiceSettings(const VoiceSettings& settings);
+
+    // 1-based; an empty entry outside the list.
+    AnnouncementEntry entryAt(int32_t index) const;
+
+Q_SIGNALS:
+    void stateChanged(const q58::TapeState& state);
+
+private:
+    bool validIndex(int32_t index) const;
+    void prepareFollowing(int32_t index);
+    void setState(const TapeState& state);
+
+    // Entry i at m_entries[i - 1].
+    QList<AnnouncementEntry> m_entries;
+    TapeState m_state;
+    std::unique_ptr<SpeechEngine> m_engine;
+};
 
 } // namespace q58

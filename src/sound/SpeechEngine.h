@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -50,5 +51,10 @@ enum class SynthChoice {
 
 // The engine, or nullptr when the chosen synthesiser (any, for Auto) cannot speak.
 std::unique_ptr<SpeechEngine> createSpeechEngine(SynthChoice choice = SynthChoice::Auto);
+
+// The engine the tape speaks with: createSpeechEngine's, unless a test put
+// its own way in (an empty function restores the real one).
+void setSpeechEngineFactory(std::function<std::unique_ptr<SpeechEngine>()> factory);
+std::unique_ptr<SpeechEngine> makeSpeechEngine();
 
 } // namespace q58

@@ -309,4 +309,22 @@ std::unique_ptr<SpeechEngine> createSpeechEngine(SynthChoice choice)
     return std::make_unique<SpeechSynthEngine>(std::move(synth), makeDeferredEnglish());
 }
 
+namespace {
+std::function<std::unique_ptr<SpeechEngine>()>& engineFactory()
+{
+    static std::function<std::unique_ptr<SpeechEngine>()> factory;
+    return factory;
+}
+} // namespace
+
+void setSpeechEngineFactory(std::function<std::unique_ptr<SpeechEngine>()> factory)
+{
+    engineFactory() = std::move(factory);
+}
+
+std::unique_ptr<SpeechEngine> makeSpeechEngine()
+{
+    return engineFactory() ? engineFactory()() : createSpeechEngine();
+}
+
 } // namespace q58

@@ -57,6 +57,7 @@ CommandGate::Scope::~Scope()
 {
     yieldDroppingInput();
     m_gate.m_running = false;
+    if (m_gate.m_ended) m_gate.m_ended();
 }
 
 } // namespace q58

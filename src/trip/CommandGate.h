@@ -6,12 +6,16 @@
 // its end) is dropped too when the command ends: the operator saw no answer
 // to it, and carried out later it would step the trip past where it stands.
 #include <QObject>
+#include <functional>
 
 namespace q58 {
 
 class CommandGate
 {
 public:
+    // ended runs after each command, once it no longer runs.
+    explicit CommandGate(std::function<void()> ended = {}) : m_ended(std::move(ended)) {}
+
     bool running() const { return m_running; }
 
     // One command, from construction to destruction. Check running() first.
@@ -28,6 +32,7 @@ public:
     };
 
 private:
+    std::function<void()> m_ended;
     bool m_running = false;
 };
 

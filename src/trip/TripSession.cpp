@@ -1,7 +1,6 @@
 #include "trip/TripSession.h"
 
 #include "platform/Waits.h"
-#include "sound/AnnouncementTape.h"
 #include "sound/SoundCues.h"
 
 #include <QDate>
@@ -33,7 +32,8 @@ FareFrame startFrame()
 } // namespace
 
 TripSession::TripSession(const Options& options, QObject* parent)
-    : QObject(parent), m_options(options), m_frame(startFrame())
+    : QObject(parent), m_options(options), m_frame(startFrame()),
+      m_commands([this] { Q_EMIT commandEnded(); })
 {
 }
 
@@ -62,8 +62,10 @@ void TripSession::reset(const QString& routeDigits, const QString& sectionDigits
     if (const auto failure = m_fares.read(count)) return fail(*failure);
 
     m_state = afterReset(m_state, request, count);
+    // The entry shows what the trip runs, whoever asked for it.
+    setRouteEntry({routeDigits, sectionDigits});
     // A missing or broken announcement file only disables the tape.
-    LoadAnnouncements(announcementFolder, request.routeText);
+    m_tape.load(announcementFolder, request.routeText);
     show(withName(m_frame, kSelectingRoute, 0));
 
     // The lamp test: every segment lit, painted once, held with the windows
@@ -119,42 +121,101 @@ void TripSession::setDisplayCleared(bool cleared)
     }
     Q_EMIT displayClearedChanged(false);
     if (m_state.row < 1 || m_state.row > kFareTableRows) return;
-    show(unclearedFrame(m_frame, m_state, m_fares.row(m_state.row), m_options));
-    Q_EMIT prefixModeChanged(m_options.stopName.prefixMode);
+    show(unclearedFrame(m_frame, m_state, m_operator.lateNight, m_fares.row(m_state.row), m_options));
     Q_EMIT previewChanged(ticketPreviewFor(m_state, m_fares.row(m_state.row), m_options, QDate::currentDate(),
                                            QTime::currentTime()));
 }
 
+void TripSession::editOperator(const std::function<void(OperatorState&)>& edit)
+{
+    OperatorState next = m_operator;
+    edit(next);
+    changeOperator(next);
+}
+
+void TripSession::changeOperator(const OperatorState& next)
+{
+    if (next == m_operator) return;
+    m_operator = next;
+    Q_EMIT operatorChanged(m_operator);
+}
+
 void TripSession::setBacklight(int16_t state)
 {
-    m_state.backlight = state;
+    editOperator([&](OperatorState& o) { o.backlight = state; });
     Q_EMIT backlightChanged(backlight::decide(state, backlight::fromOptions(m_options)));
 }
 
 void TripSession::setLateNight(bool lateNight)
 {
-    m_state.lateNight = lateNight;
+    editOperator([&](OperatorState& o) { o.lateNight = lateNight; });
+}
+
+void TripSession::setPreviewShown(bool shown)
+{
+    editOperator([&](OperatorState& o) { o.previewShown = shown; });
+}
+
+void TripSession::setScroll(int32_t speed, int32_t pause)
+{
+    editOperator([&](OperatorState& o) {
+        o.scrollSpeed = speed;
+        o.scrollPause = pause;
+    });
+}
+
+void TripSession::setEntryPanel(int16_t panel)
+{
+    editOperator([&](OperatorState& o) { o.entryPanel = panel; });
+}
+
+void TripSession::setSlotFormats(const SlotFormatTable& formats)
+{
+    editOperator([&](OperatorState& o) {
+        for (std::size_t i = 0; i < formats.size(); ++i)
+            o.slotFormats[i] = takenSlotFormat(formats[i]);
+    });
+}
+
+void TripSession::setCompany(int16_t company)
+{
+    editOperator([&](OperatorState& o) { o.company = company; });
+}
+
+void TripSession::setRouteEntry(const RouteEntry& entry)
+{
+    editOperator([&](OperatorState& o) { o.entry = entry; });
+}
+
+void TripSession::setOperatorState(const OperatorState& state)
+{
+    const bool relit = state.backlight != m_operator.backlight;
+    changeOperator(state);
+    if (relit) setBacklight(state.backlight);
 }
 
 void TripSession::tapeNext()
 {
     if (running()) return;
     const CommandGate::Scope command(m_commands);
-    TapeNextCommand();
+    const int32_t at = m_tape.next(m_options.sounds);
+    // At the end the tape stays on its last entry, which steps again.
+    if (m_tape.entryAt(at).StepFlag == 1) stepInsideCommand(true);
 }
 
 void TripSession::tapeBack()
 {
     if (running()) return;
     const CommandGate::Scope command(m_commands);
-    TapeBackCommand();
+    const int32_t at = m_tape.back(m_options.sounds);
+    if (m_tape.entryAt(at).StepFlag == 1) stepInsideCommand(false);
 }
 
 void TripSession::tapeStop()
 {
     if (running()) return;
     const CommandGate::Scope command(m_commands);
-    StopSpeech();
+    m_tape.stop();
 }
 
 bool TripSession::runExclusive(const std::function<void()>& command)
@@ -184,8 +245,7 @@ void TripSession::showRow()
     const int n = m_state.row;
     if (n < 1 || n > kFareTableRows) return;
     const FareRow& row = m_fares.row(n);
-    show(frameFor(m_frame, m_state, row, m_options));
-    Q_EMIT prefixModeChanged(m_options.stopName.prefixMode);
+    show(frameFor(m_frame, m_state, m_operator.lateNight, row, m_options));
     Q_EMIT previewChanged(
         ticketPreviewFor(m_state, row, m_options, QDate::currentDate(), QTime::currentTime()));
 }

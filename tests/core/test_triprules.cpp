@@ -110,10 +110,9 @@ private Q_SLOTS:
         QFETCH(QVariant, shown);
         FareRow row = numberedRow();
         row.Cells.fill(int16_t(cell));
-        TripState state = stateAt(3, int16_t(section));
-        state.lateNight = lateNight;
+        const TripState state = stateAt(3, int16_t(section));
 
-        const FareFrame frame = frameFor(markedFrame(), state, row, Options{});
+        const FareFrame frame = frameFor(markedFrame(), state, lateNight, row, Options{});
         for (int s = 1; s <= kFrameSlots; ++s) {
             const QVariant expected = s < firstFare ? QVariant(QStringLiteral("old")) : shown;
             QVERIFY2(frame.slots[size_t(s)] == expected, qPrintable(QStringLiteral("slot %1").arg(s)));
@@ -170,7 +169,7 @@ private Q_SLOTS:
         QFETCH(QVariant, shown);
         Options options;
         options.infoDigits = digits;
-        const FareFrame frame = frameFor(markedFrame(), stateAt(4, 3), numberedRow(), options);
+        const FareFrame frame = frameFor(markedFrame(), stateAt(4, 3), false, numberedRow(), options);
         QCOMPARE(frame.slots[size_t(slot)], shown);
     }
 
@@ -193,26 +192,26 @@ private Q_SLOTS:
         options.stopName.prefixMode = qint16(mode);
         const FareFrame shown = markedFrame();
         const FareFrame frame =
-            frameFor(shown, stateAt(int16_t(row)), numberedRow(QStringLiteral("駅前")), options);
+            frameFor(shown, stateAt(int16_t(row)), false, numberedRow(QStringLiteral("駅前")), options);
         QCOMPARE(frame.name.text, QStringLiteral("駅前"));
         QCOMPARE(int(frame.name.prefixMode), shownMode);
         // Set again, so the scroll restarts even on the same name.
         QCOMPARE(frame.name.generation, shown.name.generation + 1);
-        QCOMPARE(frameFor(frame, stateAt(int16_t(row)), numberedRow(QStringLiteral("駅前")), options)
+        QCOMPARE(frameFor(frame, stateAt(int16_t(row)), false, numberedRow(QStringLiteral("駅前")), options)
                      .name.generation,
                  shown.name.generation + 2);
     }
 
     void displayClearAndBack()
     {
-        const FareFrame shown = frameFor(markedFrame(), stateAt(4, 3), numberedRow(), Options{});
+        const FareFrame shown = frameFor(markedFrame(), stateAt(4, 3), false, numberedRow(), Options{});
         const FareFrame cleared = clearedFrame(shown);
         QVERIFY(cleared.cleared);
         QCOMPARE(cleared.name.text, QString());
         QCOMPARE(cleared.name.generation, shown.name.generation + 1);
 
         // Back: the slots before the section are 0 again, the row as before.
-        const FareFrame back = unclearedFrame(cleared, stateAt(4, 3), numberedRow(), Options{});
+        const FareFrame back = unclearedFrame(cleared, stateAt(4, 3), false, numberedRow(), Options{});
         QVERIFY(!back.cleared);
         QCOMPARE(back.slots[1], QVariant(0));
         QCOMPARE(back.slots[2], QVariant(0));
@@ -325,9 +324,7 @@ private Q_SLOTS:
         QCOMPARE(int(request.section), start);
 
         TripState before = stateAt(9);
-        before.lateNight = true;
         before.cleared = true;
-        before.backlight = 2;
         before.routeSetDate = QStringLiteral("01-01-2000");
         const TripState after = afterReset(before, request, 20);
         QCOMPARE(after.routeDigits, route);
@@ -335,9 +332,7 @@ private Q_SLOTS:
         QCOMPARE(int(after.row), start);
         QCOMPARE(int(after.loadedRows), 20);
         // What the reset does not decide stays.
-        QVERIFY(after.lateNight);
         QVERIFY(after.cleared);
-        QCOMPARE(int(after.backlight), 2);
         QCOMPARE(after.routeSetDate, before.routeSetDate);
     }
 

@@ -317,7 +317,7 @@ private Q_SLOTS:
         m_app.emplace();
         m_app->start();
         configure();
-        m_speaking = SpeechAvailable();
+        m_speaking = m_app->trip().tape().state().speechAvailable;
         if (!m_speaking)
             qInfo("no speech engine here: the tape is not stepped, the data buttons do its part");
     }

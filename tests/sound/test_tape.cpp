@@ -1,6 +1,6 @@
-// The announcement tape against a fake control panel, a fake speech engine
-// and the recording player: loading, the index rules at both ends, the sound
-// chosen before each announcement and the data steps.
+// The announcement tape against a fake speech engine and the recording
+// player: loading, the state it announces, the index rules at both ends,
+// the entry each step reaches and the sound chosen before each announcement.
 #include "FakeModal.h"
 #include "FakeWaits.h"
 #include "RecordingPlayer.h"
@@ -9,44 +9,13 @@
 #include "sound/AnnouncementTape.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace q58;
 
 namespace {
-
-class FakeHost final : public TapeHost
-{
-public:
-    void setTapeGroupEnabled(bool enabled) override
-    {
-        groupEnabled = enabled;
-        log << (enabled ? QStringLiteral("group on") : QStringLiteral("group off"));
-    }
-    void setTapeGroupCaption(const QString& caption) override { this->caption = caption; }
-    void setTapeButtonsEnabled(bool enabled) override
-    {
-        buttonsEnabled = enabled;
-        log << (enabled ? QStringLiteral("buttons on") : QStringLiteral("buttons off"));
-    }
-    QString soundFile(int index) override { return sounds.value(index); }
-    bool alwaysPreAnnouncementSound() override { return always; }
-    bool syncPreAnnouncementSound() override { return sync; }
-    QString announcementFolder() override { return folder; }
-    void stepDataBack() override { log << QStringLiteral("data back"); }
-    void stepDataForward() override { log << QStringLiteral("data forward"); }
-    QWidget* ownerWindow() override { return nullptr; }
-
-    bool groupEnabled = false;
-    bool buttonsEnabled = false;
-    QString caption;
-    QMap<int, QString> sounds;
-    bool always = false;
-    bool sync = false;
-    QString folder;
-    QStringList log;
-};
 
 class FakeSpeech final : public SpeechEngine
 {
@@ -78,7 +47,8 @@ class TestTape : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    FakeHost m_host;
+    std::optional<AnnouncementTape> m_tape;
+    Options::Sounds m_sounds;
     QStringList m_speech; // what the engine was asked
     bool m_engineAvailable = true;
     FakeSpeech* m_engine = nullptr;
@@ -99,12 +69,13 @@ class TestTape : public QObject
                    QByteArray::number(i % 5) + "\r\n";
         return out;
     }
-    void start()
+    AnnouncementTape& start()
     {
-        m_host = FakeHost();
-        m_host.folder = m_dir.path();
+        m_sounds = {};
         m_speech.clear();
-        InitSpeech();
+        m_tape.emplace();
+        m_tape->startSpeech();
+        return *m_tape;
     }
     QStringList spokenTexts() const { return m_speech.filter(QStringLiteral("speak ")); }
 
@@ -112,7 +83,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         setExeOverride(QString(), QStringLiteral("Q58"));
-        setTapeHost(&m_host);
         setSpeechEngineFactory([this]() -> std::unique_ptr<SpeechEngine> {
             if (!m_engineAvailable) return nullptr;
             auto e = std::make_unique<FakeSpeech>(&m_speech);
@@ -122,52 +92,45 @@ private Q_SLOTS:
     }
     void cleanupTestCase()
     {
-        ReleaseSpeech();
+        m_tape.reset();
         setSpeechEngineFactory({});
-        setTapeHost(nullptr);
     }
     void init() { m_engineAvailable = true; }
 
-    void initSpeechCaptionsTheGroup()
+    void stateFollowsSpeechAndLoad()
     {
-        start();
-        QVERIFY(SpeechAvailable());
-        QCOMPARE(m_host.caption, QStringLiteral("音合使用可"));
-        QVERIFY(m_host.groupEnabled);
-        QVERIFY(!m_host.buttonsEnabled);
+        AnnouncementTape& tape = start();
+        QVERIFY(tape.state().speechAvailable);
+        QVERIFY(!tape.state().loaded);
 
         m_engineAvailable = false;
-        start();
-        QVERIFY(!SpeechAvailable());
-        QCOMPARE(m_host.caption, QStringLiteral("音合使用不可"));
-        QVERIFY(!m_host.groupEnabled);
-        // Files are still read without speech, but the buttons stay off.
+        AnnouncementTape& mute = start();
+        QVERIFY(!mute.state().speechAvailable);
+        // Files are still read without speech.
+        const QSignalSpy changes(&mute, &AnnouncementTape::stateChanged);
         writeTape(QStringLiteral("5tp.csv"), tapeOf(2));
-        LoadAnnouncements(m_dir.path(), QStringLiteral("5"));
-        QCOMPARE(AnnouncementCount(), 2);
-        QVERIFY(!m_host.buttonsEnabled);
-        QVERIFY(!m_host.groupEnabled);
+        mute.load(m_dir.path(), QStringLiteral("5"));
+        QCOMPARE(mute.state(), (TapeState{false, true, false, 0, 2}));
+        QCOMPARE(changes.count(), 1);
+        // The same file again changes nothing that is announced.
+        mute.load(m_dir.path(), QStringLiteral("5"));
+        QCOMPARE(changes.count(), 1);
     }
 
     void loadFindsTheFileAndPreparesTheFirstEntry()
     {
-        start();
+        AnnouncementTape& tape = start();
         writeTape(QStringLiteral("12Tp.CSV"),
                   sjis::encode(QStringLiteral("\"次は、本町です。\",1,1\r\n終点です。,0,0\r\n")).value());
-        LoadRouteAnnouncements(QStringLiteral("12"));
-        QCOMPARE(AnnouncementCount(), 2);
-        QCOMPARE(AnnouncementIndex(), 0);
-        QCOMPARE(AnnouncementEntryAt(1).Text, QStringLiteral("次は、本町です。"));
-        QCOMPARE(GetStepFlag(1), int16_t(1));
-        QCOMPARE(GetSoundFlag(1), int16_t(1));
-        QCOMPARE(GetStepFlag(0), int16_t(0));
-        QCOMPARE(GetSoundFlag(3), int16_t(0));
-        QVERIFY(m_host.groupEnabled);
-        QVERIFY(m_host.buttonsEnabled);
+        tape.load(m_dir.path(), QStringLiteral("12"));
+        QCOMPARE(tape.state(), (TapeState{true, true, false, 0, 2}));
+        QCOMPARE(tape.entryAt(1), (AnnouncementEntry{QStringLiteral("次は、本町です。"), 1, 1}));
+        QCOMPARE(tape.entryAt(0), AnnouncementEntry{});
+        QCOMPARE(tape.entryAt(3), AnnouncementEntry{});
         QCOMPARE(m_speech, QStringList{QStringLiteral("prepare 次は、本町です。")});
     }
 
-    void failedLoadDisablesTheGroupSilently_data()
+    void failedLoadLeavesTheTapeUnloadedSilently_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("exists");
@@ -181,23 +144,21 @@ private Q_SLOTS:
         // Nothing of a file past the cap is kept, not even empty entries.
         QTest::newRow("too many lines") << QByteArray(kMaxAnnouncementLines + 1, '\n') << true << 0 << 0;
     }
-    void failedLoadDisablesTheGroupSilently()
+    void failedLoadLeavesTheTapeUnloadedSilently()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, exists);
         QFETCH(int, count);
         QFETCH(int, index);
-        start();
+        AnnouncementTape& tape = start();
         test::FakeModal modal;
         writeTape(QStringLiteral("7tp.csv"), tapeOf(10));
-        LoadAnnouncements(m_dir.path(), QStringLiteral("7"));
-        QVERIFY(m_host.groupEnabled);
+        tape.load(m_dir.path(), QStringLiteral("7"));
+        QVERIFY(tape.state().loaded);
         QFile::remove(m_dir.filePath(QStringLiteral("8tp.csv")));
         if (exists) writeTape(QStringLiteral("8tp.csv"), bytes);
-        LoadAnnouncements(m_dir.path(), QStringLiteral("8"));
-        QVERIFY(!m_host.groupEnabled);
-        QCOMPARE(AnnouncementCount(), count);
-        QCOMPARE(AnnouncementIndex(), index);
+        tape.load(m_dir.path(), QStringLiteral("8"));
+        QCOMPARE(tape.state(), (TapeState{true, false, true, index, count}));
         QVERIFY(modal.messages.isEmpty());
         // The file is not held open.
         if (exists) QVERIFY(QFile::remove(m_dir.filePath(QStringLiteral("8tp.csv"))));
@@ -208,65 +169,59 @@ private Q_SLOTS:
         QTest::addColumn<QString>("presses"); // N = cmdTapeNext, B = cmdTapeBack
         QTest::addColumn<int>("index");
         QTest::addColumn<QStringList>("spoken");
-        QTest::addColumn<QStringList>("steps");
+        // The entry each press reaches: the one a data step is read from.
+        QTest::addColumn<QList<int>>("reached");
 
-        QTest::newRow("next speaks the first")
-            << "N" << 1 << QStringList{"speak e1"} << QStringList{"data forward"};
-        QTest::newRow("back before the first stays at 1, then next speaks 2")
-            << "BN" << 2 << QStringList{"speak e2"} << QStringList{"data back"};
-        QTest::newRow("past the end keeps the last and steps again")
-            << "NNNN" << 3 << QStringList{"speak e1", "speak e2", "speak e3"}
-            << QStringList{"data forward", "data forward", "data forward"};
+        QTest::newRow("next speaks the first") << "N" << 1 << QStringList{"speak e1"} << QList<int>{1};
+        QTest::newRow("back before the first stands on 1 unspoken, then next speaks 2")
+            << "BN" << 2 << QStringList{"speak e2"} << QList<int>{1, 2};
+        QTest::newRow("past the end keeps the last")
+            << "NNNN" << 3 << QStringList{"speak e1", "speak e2", "speak e3"} << QList<int>{1, 2, 3, 3};
         QTest::newRow("back to the first, then again")
-            << "NNBB" << 1 << QStringList{"speak e1", "speak e2", "speak e1"}
-            << QStringList{"data forward", "data back", "data back"};
+            << "NNBB" << 1 << QStringList{"speak e1", "speak e2", "speak e1"} << QList<int>{1, 2, 1, 1};
     }
     void steppingAtBothEnds()
     {
         QFETCH(QString, presses);
         QFETCH(int, index);
         QFETCH(QStringList, spoken);
-        QFETCH(QStringList, steps);
-        start();
+        QFETCH(QList<int>, reached);
+        AnnouncementTape& tape = start();
         test::RecordingPlayer player;
         test::FakeWaits waits(false);
         // A ten-line file first: the three-line one must replace its count.
         writeTape(QStringLiteral("9tp.csv"), tapeOf(10));
-        LoadAnnouncements(m_dir.path(), QStringLiteral("9"));
+        tape.load(m_dir.path(), QStringLiteral("9"));
         writeTape(QStringLiteral("9tp.csv"), tapeOf(3, {1, 3}));
-        LoadAnnouncements(m_dir.path(), QStringLiteral("9"));
-        QCOMPARE(AnnouncementCount(), 3);
-        m_host.log.clear();
+        tape.load(m_dir.path(), QStringLiteral("9"));
+        QCOMPARE(tape.state().count, 3);
         m_speech.clear();
-        for (const QChar c : presses) {
-            if (c == QLatin1Char('N'))
-                TapeNextCommand();
-            else
-                TapeBackCommand();
-        }
-        QCOMPARE(AnnouncementIndex(), index);
+        QList<int> at;
+        for (const QChar c : presses)
+            at << (c == QLatin1Char('N') ? tape.next(m_sounds) : tape.back(m_sounds));
+        QCOMPARE(tape.state().index, index);
         QCOMPARE(spokenTexts(), spoken);
-        QCOMPARE(m_host.log, steps);
+        QCOMPARE(at, reached);
     }
 
     void speakStopsFirstAndRetriesStopOnFailure()
     {
-        start();
+        AnnouncementTape& tape = start();
         writeTape(QStringLiteral("3tp.csv"), tapeOf(3));
-        LoadAnnouncements(m_dir.path(), QStringLiteral("3"));
+        tape.load(m_dir.path(), QStringLiteral("3"));
         m_speech.clear();
-        SpeakAnnouncement(2);
+        tape.speak(2);
         QCOMPARE(m_speech, (QStringList{"stop", "speak e2", "status", "prepare e3"}));
         m_speech.clear();
         m_engine->failing = true;
-        SpeakAnnouncement(3);
+        tape.speak(3);
         QCOMPARE(m_speech, (QStringList{"stop", "speak e3", "status", "stop"}));
         m_speech.clear();
-        SpeakAnnouncement(4);
-        SpeakAnnouncement(0);
+        tape.speak(4);
+        tape.speak(0);
         QVERIFY(m_speech.isEmpty());
-        StopSpeech();
-        ShowVoiceSettings();
+        tape.stop();
+        QCOMPARE(tape.showVoiceSettings(nullptr), 1);
         QCOMPARE(m_speech, (QStringList{"stop", "settings 音声の調節"}));
     }
 
@@ -302,32 +257,32 @@ private Q_SLOTS:
         QFETCH(QString, press);
         QFETCH(int, entry);
         QFETCH(QStringList, played);
-        start();
+        AnnouncementTape& tape = start();
         const QString folder = m_dir.path() + QLatin1Char('/');
         for (const char* name : {"always.wav", "one.wav", "two.mid"})
             writeTape(QString::fromLatin1(name), "x");
-        m_host.sounds = {
-            {3, folder + "always.wav"}, {4, folder + "one.wav"}, {5, folder + "two.mid"}, {6, QString()}};
-        m_host.always = always;
-        m_host.sync = sync;
+        m_sounds.preAnnouncement = folder + "always.wav";
+        m_sounds.preByFlag = {folder + "one.wav", folder + "two.mid", QString()};
+        m_sounds.preChoice = {optionValue(always), optionValue(!always)};
+        m_sounds.prePlay = {optionValue(sync), optionValue(!sync)};
         writeTape(QStringLiteral("4tp.csv"), tapeOf(6));
-        LoadAnnouncements(m_dir.path(), QStringLiteral("4"));
+        tape.load(m_dir.path(), QStringLiteral("4"));
         // Walk to the entry before (for next) or after (for back) the one tested.
         {
             test::RecordingPlayer walk;
             test::FakeWaits quiet(false);
             const int start = press == QLatin1String("N") ? entry - 1 : entry + 1;
             for (int i = 0; i < start; ++i)
-                AnnouncementNext();
+                tape.next(m_sounds);
         }
         test::RecordingPlayer player;
         test::FakeWaits waits(false);
         m_speech.clear();
         if (press == QLatin1String("N"))
-            AnnouncementNext();
+            tape.next(m_sounds);
         else
-            AnnouncementBack();
-        QCOMPARE(AnnouncementIndex(), entry);
+            tape.back(m_sounds);
+        QCOMPARE(tape.state().index, entry);
         QStringList log = player.log.filter(QRegularExpression("^(open|play|stop)"));
         for (QString& l : log)
             l.replace(folder, QString());

@@ -22,6 +22,7 @@ void FakeWaits::yieldOnce()
 void FakeWaits::sleepMs(int ms)
 {
     sleeps.append(ms);
+    if (onSleep) onSleep(ms);
 }
 
 } // namespace q58::test

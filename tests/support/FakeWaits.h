@@ -1,9 +1,11 @@
 #pragma once
-// Waits for tests: sleeps are recorded, not slept; yields run pending events
-// (or nothing, when told so).
+// Waits for tests: sleeps are recorded, not slept, and handed to a check
+// (so a command can be tried while the lamp test holds the window thread);
+// yields run pending events (or nothing, when told so).
 #include "platform/Waits.h"
 
 #include <QList>
+#include <functional>
 
 namespace q58::test {
 
@@ -18,6 +20,7 @@ public:
 
     QList<int> sleeps;
     int yields = 0;
+    std::function<void(int)> onSleep;
 
 private:
     bool m_processEvents;

@@ -1,7 +1,8 @@
 // The trip session without any window: what its commands signal, in order,
 // on fare data files written here, with waits that do not wait and sounds
 // that are only recorded.
-#include "../sound/RecordingPlayer.h"
+#include "FakeWaits.h"
+#include "RecordingPlayer.h"
 #include "platform/AppPaths.h"
 #include "platform/Waits.h"
 #include "trip/TripSession.h"
@@ -14,23 +15,6 @@
 using namespace q58;
 
 namespace {
-
-// Sleeps are recorded and handed to a check, so a command can be tried
-// while the lamp test holds the window thread.
-class HoldingWaits final : public Waits
-{
-public:
-    HoldingWaits() { setWaits(this); }
-    ~HoldingWaits() override { setWaits(nullptr); }
-    void yieldOnce() override {}
-    void sleepMs(int ms) override
-    {
-        sleeps.append(ms);
-        if (onSleep) onSleep(ms);
-    }
-    QList<int> sleeps;
-    std::function<void(int)> onSleep;
-};
 
 // n records: record r is named "停<r>", issues ticket r and has cell s = 100 r + s.
 std::vector<FareRecord> numberedRecords(int n)
@@ -127,7 +111,7 @@ public:
     ~Fixture() { setExeOverride(QString(), QString()); }
 
     QTemporaryDir dir;
-    HoldingWaits waits;
+    test::FakeWaits waits{false};
     test::RecordingPlayer player;
     TripSession session;
     QStringList log;
@@ -381,7 +365,7 @@ private Q_SLOTS:
         QObject::connect(&f.session, &TripSession::backlightChanged, &f.session,
                          [&](const backlight::Decision& d) { decisions << d; });
         f.session.setBacklight(2);
-        QCOMPARE(f.session.state().backlight, int16_t(2));
+        QCOMPARE(f.session.operatorState().backlight, int16_t(2));
         QCOMPARE(decisions.size(), 1);
         QCOMPARE(decisions[0].source, backlight::Source::BuiltIn);
         QCOMPARE(decisions[0].labelColour, f.session.options().ticketLabels.colourByBacklight[2]);

@@ -2,9 +2,10 @@
 // What the reset and stepping tests share: fare data files written byte by
 // byte, sound files to be recorded, waits that can look at the panel while
 // the lamp test sleeps, and a started program pointed at a scratch folder.
-#include "../sound/RecordingPlayer.h"
 #include "AppFixture.h"
 #include "FakeModal.h"
+#include "FakeWaits.h"
+#include "RecordingPlayer.h"
 #include "app/ControlPanel.h"
 #include "controls/SegmentDisplay.h"
 #include "controls/StopNameDisplay.h"
@@ -75,27 +76,6 @@ inline std::vector<Hy3Row> numberedRows(int n)
     return rows;
 }
 
-// Sleeps are recorded and handed to a check; yields run pending events.
-class WatchingWaits final : public Waits
-{
-public:
-    WatchingWaits() { setWaits(this); }
-    ~WatchingWaits() override { setWaits(nullptr); }
-    void yieldOnce() override
-    {
-        ++yields;
-        QCoreApplication::processEvents();
-    }
-    void sleepMs(int ms) override
-    {
-        sleeps.append(ms);
-        if (onSleep) onSleep(ms);
-    }
-    QList<int> sleeps;
-    int yields = 0;
-    std::function<void(int)> onSleep;
-};
-
 // The program started in a scratch folder holding the fare data, the
 // announcements and one sound file per sound box ("sound<i>.wav").
 class Trip
@@ -163,10 +143,9 @@ public:
     // Route and section by keypad, then the keypad's reset.
     void resetTo(const QString& routeDigits, const QString& sectionDigits)
     {
-        ControlPanel& c = ctl();
-        c.keypadRouteDisplay->setText(routeDigits);
-        c.keypadSectionDisplay->setText(sectionDigits);
-        c.resetClicked(1);
+        // The keypad's entry, as its keys leave it.
+        session().setRouteEntry({routeDigits, sectionDigits});
+        ctl().resetClicked(1);
     }
 
     ControlPanel& ctl() { return app->controlPanel(); }
@@ -181,7 +160,7 @@ public:
     // The program's windows, made once the executable points here.
     std::optional<AppFixture> app;
     FakeModal modal;
-    WatchingWaits waits;
+    FakeWaits waits;
     RecordingPlayer player;
 };
 

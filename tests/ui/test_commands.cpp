@@ -2,6 +2,7 @@
 // preview pane, the settings and version buttons, the scroll bars and the
 // preview's copy menu.
 #include "QuietProgram.h"
+#include "QuietSpeech.h"
 #include "RouteFixture.h"
 #include "app/FrameBox.h"
 #include "app/HScrollBar.h"
@@ -114,16 +115,6 @@ private:
     const QWidget& m_control;
 };
 
-class QuietSpeech final : public SpeechEngine
-{
-public:
-    void speak(const QString&) override {}
-    void stop() override {}
-    int32_t status() const override { return kIdle; }
-    int showSettings(QWidget*, const QString&) override { return 0; }
-    void presynthesise(const QString&) override {}
-};
-
 } // namespace
 
 class TestCommands : public QObject
@@ -164,8 +155,8 @@ private Q_SLOTS:
         ControlPanel& ctl = trip.ctl();
         FarePanel& panel = trip.panel();
         if (speech) {
-            setSpeechEngineFactory([] { return std::make_unique<QuietSpeech>(); });
-            InitSpeech();
+            setSpeechEngineFactory([] { return std::make_unique<test::QuietSpeech>(); });
+            trip.session().tape().startSpeech();
         }
         for (SegmentDisplay* d : panel.clockDigits)
             d->setVisible(clock);

@@ -183,7 +183,10 @@ private Q_SLOTS:
         name.setScrollClock({});
     }
 
-    void lampTestGivesTheFrameBack()
+    // The lamp test lights every segment and ends with every slot 0, as
+    // the trip's frame after it has them, whatever came in between; the
+    // next frame then writes what changed from those 0s.
+    void lampTestEndsOnZeros()
     {
         Fixture f;
         f.image.showFrame(fares(100));
@@ -192,17 +195,37 @@ private Q_SLOTS:
         for (int s = 1; s <= kFrameSlots; ++s)
             QCOMPARE(f.image.fareDigits[size_t(s)]->Value().toString(), QStringLiteral("888"));
         QVERIFY(f.image.image() != shown);
-        f.image.showLampTest(false);
-        QCOMPARE(f.image.image(), shown);
-
-        // A frame shown during the lamp test appears after it.
-        f.image.showLampTest(true);
         f.image.showFrame(fares(500));
         QCOMPARE(f.image.fareDigits[1]->Value().toString(), QStringLiteral("888"));
         f.image.showLampTest(false);
+        Fixture zeros;
+        zeros.image.showFrame(fares(0));
+        zeros.image.showLampTest(true);
+        zeros.image.showLampTest(false);
+        QCOMPARE(f.image.image(), zeros.image.image());
+        for (int s = 1; s <= kFrameSlots; ++s)
+            QCOMPARE(f.image.fareDigits[size_t(s)]->Value(), QVariant(0));
+
+        f.image.showFrame(fares(500));
         Fixture alone;
         alone.image.showFrame(fares(500));
         QCOMPARE(f.image.image(), alone.image.image());
+    }
+
+    // A slot written by hand keeps its value while the frames leave it
+    // alone, and takes the frame's once it changes.
+    void handWrittenSlotSurvivesUntilItsFrameChanges()
+    {
+        Fixture f;
+        FareFrame frame = fares(100);
+        f.image.showFrame(frame);
+        f.image.fareDigits[3]->setValue(77);
+        frame.slots[1] = 990;
+        f.image.showFrame(frame);
+        QCOMPARE(f.image.fareDigits[3]->Value(), QVariant(77));
+        frame.slots[3] = 555;
+        f.image.showFrame(frame);
+        QCOMPARE(f.image.fareDigits[3]->Value(), QVariant(555));
     }
 
     // The labels come out as labels of their own would draw themselves.

@@ -196,8 +196,10 @@ private Q_SLOTS:
             << prefixed << 0 << scrolling << false << 3000
             << QByteArray("48e7450726a1e9bd1ae23a52addeb38902202e02b6c6d3befd39bcef78cfd533");
 
+        // As the trip clears: every segment dark, no name.
         FareFrame cleared = faresFrame(false);
         cleared.cleared = true;
+        cleared.name = {QString(), cleared.name.prefixMode, cleared.name.generation + 1};
         QTest::newRow("display cleared")
             << plain << 0 << cleared << false << 0
             << QByteArray("3b339c2d290525b1a26873663173217c2a88e1b292d777eb9eddf9db5f907b35");

@@ -10,6 +10,7 @@
 #include "platform/WidgetColours.h"
 #include "settings/OptionsDialog.h"
 #include "settings/OptionsStore.h"
+#include "trip/TripSession.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -75,16 +76,6 @@ std::function<int32_t(int32_t&, CustomColours&)> choose(int32_t colour)
     };
 }
 
-// Leaves every backlight button up (they are exclusive while clicked).
-void releaseBacklight(ControlPanel& ctl)
-{
-    for (QPushButton* b : ctl.backlightButtons) {
-        b->setAutoExclusive(false);
-        b->setChecked(false);
-        b->setAutoExclusive(true);
-    }
-}
-
 } // namespace
 
 class TestSetProp : public QObject
@@ -112,32 +103,31 @@ private Q_SLOTS:
     }
     void cleanup() { m_app.reset(); }
 
-    // The label colour of the selected button, black with none selected;
-    // then the backlight of the selected button, the last one with none.
+    // New options give the labels the colour of the backlight state the
+    // operator chose, in one change, and its picture.
     void labelColourThenBacklight_data()
     {
-        QTest::addColumn<int>("selected"); // -1: none
-        QTest::addColumn<QList<int>>("colours");
         QTest::addColumn<int>("state");
-        QTest::newRow("none") << -1 << QList<int>{0x000000, kLabelColour[2]} << 2;
-        QTest::newRow("OFF") << 0 << QList<int>{kLabelColour[0]} << 0;
-        QTest::newRow("ON1") << 1 << QList<int>{kLabelColour[1]} << 1;
-        QTest::newRow("ON2") << 2 << QList<int>{kLabelColour[2]} << 2;
+        QTest::newRow("OFF") << 0;
+        QTest::newRow("ON1") << 1;
+        QTest::newRow("ON2") << 2;
     }
     void labelColourThenBacklight()
     {
-        QFETCH(int, selected);
-        QFETCH(QList<int>, colours);
         QFETCH(int, state);
+        constexpr int32_t kNewColour[3] = {0x0000A0, 0x00B000, 0xC00000};
         test::FakeModal modal;
-        releaseBacklight(ctl());
-        if (selected >= 0) ctl().backlightButtons[size_t(selected)]->setChecked(true);
+        m_app->trip().setBacklight(int16_t(state));
+        m_app->editOptions([&kNewColour](Options& o) {
+            for (std::size_t s = 0; s < 3; ++s)
+                o.ticketLabels.colourByBacklight[s] = kNewColour[s];
+        });
         const ColourRecorder recorder(panel().ticketNumberLabels[1]);
         m_app->options().apply();
-        QCOMPARE(recorder.colours, colours);
+        QCOMPARE(recorder.colours, QList<int>{kNewColour[state]});
         QCOMPARE(panel().picture().pixelColor(0, 0), kBuiltIn[state]);
         for (int k = 1; k <= 40; ++k)
-            QCOMPARE(foreColor(panel().ticketNumberLabels[size_t(k)]), colours.back());
+            QCOMPARE(foreColor(panel().ticketNumberLabels[size_t(k)]), kNewColour[state]);
     }
 
     // Hidden labels still get their texts and colours.
@@ -156,7 +146,7 @@ private Q_SLOTS:
             o.ticketLabels.scheme = 3; // the word "な し", then 2..40
             o.ticketLabels.leadingZero = 1;
         });
-        ctl().backlightButtons[1]->setChecked(true);
+        m_app->trip().setBacklight(1);
         panel().ticketNumberLabels[0]->setText(QStringLiteral("spare"));
         m_app->options().apply();
 
@@ -276,7 +266,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath("mine.bmp");
         QVERIFY(filled(4, 4, Qt::yellow).save(path, "BMP"));
-        ctl().backlightButtons[1]->setChecked(true);
+        m_app->trip().setBacklight(1);
         option().pictureModeButtons[1]->setChecked(true);
         option().userPictureButtons[1]->setChecked(true);
         option().userPictureEdits[1]->setText(path);

@@ -2,11 +2,17 @@
 // control panel's own handlers, or refused with the panel's message and
 // nothing changed; never a message box.
 #include "RouteFixture.h"
+#include "app/ControlPanel.h"
 #include "app/RemotePanel.h"
+#include "controls/SegmentDisplay.h"
+#include "controls/StopNameDisplay.h"
+#include "panel/FarePanel.h"
 #include "remote/core/RemoteRefusals.h"
 #include "trip/core/FareRules.h"
 
 #include <QDeadlineTimer>
+#include <QDialog>
+#include <QPushButton>
 #include <QTest>
 
 using namespace q58;
@@ -251,6 +257,62 @@ private Q_SLOTS:
         QTRY_VERIFY(done);
         QCOMPARE(refusal, std::nullopt);
         QCOMPARE(target.state().row, 2);
+    }
+
+    // A remote reset leaves its route and section in the operator's entry:
+    // the keypad and the digit lists show what the trip runs, and the
+    // operator's reset from either frame (by hotkey too) runs it again.
+    void remoteResetIsTheOperatorsEntry()
+    {
+        test::Trip trip;
+        QVERIFY(trip.writeRoute(QStringLiteral("12"), 8, test::numberedRows(8)));
+        RemotePanel& target = *new RemotePanel(trip.ctl(), trip.panel());
+        trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
+        QCOMPARE(run(target, resetTo(12, 5)), std::nullopt);
+        ControlPanel& ctl = trip.ctl();
+        QCOMPARE(ctl.keypadRouteDisplay->text(), QStringLiteral("12"));
+        QCOMPARE(ctl.keypadSectionDisplay->text(), QStringLiteral("5"));
+        QCOMPARE(trip.session().operatorState().entry,
+                 (RouteEntry{QStringLiteral("12"), QStringLiteral("5")}));
+        for (const int frame : {0, 1}) {
+            trip.ctl().stepClicked(1);
+            QCOMPARE(trip.state().row, int16_t(6));
+            ctl.resetClicked(frame);
+            QCOMPARE(trip.modal.messages.size(), 0);
+            QCOMPARE(trip.state().startSection, int16_t(5));
+            QCOMPARE(trip.state().row, int16_t(5));
+            QCOMPARE(target.state().route.toInt(), 12);
+        }
+        trip.ctl().stepClicked(1);
+        ctl.resetFromFrontEntry();
+        QCOMPARE(trip.state().row, int16_t(5));
+    }
+
+    // What the remote reports is what the panel shows, through display clear
+    // and the options dialog's OK, which sets the name again on the cleared
+    // panel.
+    void reportsWhatThePanelShows()
+    {
+        test::Trip trip;
+        QVERIFY(trip.writeRoute(QStringLiteral("12"), 3, test::numberedRows(3)));
+        RemotePanel& target = *new RemotePanel(trip.ctl(), trip.panel());
+        StopNameDisplay& name = *trip.panel().stopName;
+        const auto agree = [&] {
+            const RemoteState state = target.state();
+            QCOMPARE(name.canvasImage(), test::nameAsShown(name, state.stopName, 0));
+            for (int s = 1; s <= kRemoteSlots; ++s)
+                QCOMPARE(state.slots[std::size_t(s - 1)].isEmpty(),
+                         trip.panel().fareDigits[size_t(s)]->Value().toString().trimmed().isEmpty());
+        };
+        trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
+        agree();
+        QCOMPARE(run(target, verb(RemoteVerb::DisplayClear, true)), std::nullopt);
+        QCOMPARE(target.state().stopName, QString());
+        agree();
+        trip.modal.execAnswers.push_back([](QDialog&) { return int(QDialog::Accepted); });
+        trip.ctl().Command4->click();
+        QCOMPARE(target.state().stopName, QStringLiteral("停1"));
+        agree();
     }
 };
 

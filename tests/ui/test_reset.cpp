@@ -5,6 +5,7 @@
 #include "RouteFixture.h"
 #include "app/FrameBox.h"
 #include "app/HScrollBar.h"
+#include "platform/StoredPlace.h"
 #include "settings/SettingsFile.h"
 
 #include <QCheckBox>
@@ -215,7 +216,7 @@ private Q_SLOTS:
             QCOMPARE(trip.modal.messages.size(), 0);
             QCOMPARE(trip.state().routeDigits, QStringLiteral("99"));
             QCOMPARE(trip.session().fares().rowCount(), int16_t(count));
-            QCOMPARE(AnnouncementCount(), 5);
+            QCOMPARE(trip.session().tape().state().count, 5);
             return;
         }
         QCOMPARE(trip.modal.messages.size(), 1);
@@ -230,7 +231,7 @@ private Q_SLOTS:
         QCOMPARE(trip.state().startSection, int16_t(2));
         QCOMPARE(trip.state().row, int16_t(2));
         QCOMPARE(trip.session().fares().rowCount(), int16_t(10));
-        QCOMPARE(AnnouncementCount(), 3);
+        QCOMPARE(trip.session().tape().state().count, 3);
         QCOMPARE(trip.slot(1).toInt(), 77);
         QVERIFY(ctl.dataForwardButton->isEnabled());
 
@@ -380,14 +381,16 @@ private Q_SLOTS:
         QCOMPARE(frontFrame(ctl), 0);
     }
 
-    void ctrlDataInfo_data()
+    // The stored controls go into the trip's operator state, which the
+    // panel shows, and come back out of it with the panel's place.
+    void storedControls_data()
     {
         QTest::addColumn<int>("entryPanel");
         QTest::addColumn<int>("front");
         QTest::newRow("keypad in front") << 0 << 1;
         QTest::newRow("digit lists in front") << 1 << 0;
     }
-    void ctrlDataInfo()
+    void storedControls()
     {
         QFETCH(int, entryPanel);
         QFETCH(int, front);
@@ -400,7 +403,9 @@ private Q_SLOTS:
         stored.Check4 = 0;
         stored.Left = 1500;
         stored.Top = 3007; // not on a whole pixel: the nearest one
-        ctl.SetCtrlDataInfo(stored);
+        trip.session().setOperatorState(withStoredControls(trip.session().operatorState(), stored));
+        ctl.restorePlace(stored.Left, stored.Top);
+        ctl.arrangeEntry(stored.EntryPanel);
         QCOMPARE(ctl.HScroll1[0]->Value(), 500);
         QCOMPARE(ctl.HScroll1[1]->Value(), 1200);
         QVERIFY(ctl.lateNightBox->isChecked());
@@ -409,8 +414,8 @@ private Q_SLOTS:
         QCOMPARE(frontFrame(ctl), front);
         QCOMPARE(ctl.pos(), QPoint(100, 200));
 
-        stored = CtrlInfo{};
-        ctl.GetCtrlDataInfo(stored);
+        const StoredPlace place = ctl.storedPlace();
+        stored = q58::storedControls(trip.session().operatorState(), place.left, place.top);
         QCOMPARE(stored.EntryPanel, qint16(entryPanel));
         QCOMPARE(stored.HScroll1[0], 500);
         QCOMPARE(stored.HScroll1[1], 1200);

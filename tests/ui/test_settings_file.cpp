@@ -15,6 +15,7 @@
 #include "settings/OptionsDialog.h"
 #include "settings/SettingsFile.h"
 #include "settings/core/IniLayout.h"
+#include "trip/TripSession.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -598,8 +599,10 @@ private Q_SLOTS:
         option.ticketDateButtons[1]->setChecked(true);
         option.okClicked();
         m_app->windows().settingsRecord().CustColors[3] = 0x445566;
-        panel.fareDigits[9]->setShift(1);
-        panel.fareDigits[40]->setFillZero(3);
+        SlotFormatTable formats = m_app->trip().operatorState().slotFormats;
+        formats[8].Shift = 1;
+        formats[39].FillZero = 3;
+        m_app->trip().setSlotFormats(formats);
         ctl.bringEntryToFront(1);
         ctl.HScroll1[0]->setValue(700);
         ctl.lateNightBox->setChecked(true);
@@ -643,6 +646,31 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(iniPath()), first);
     }
 
+    // A file as the program wrote it before: read into the trip's operator
+    // state as it holds it, and written back byte for byte.
+    void savedFileLoadsAndSavesTheSame()
+    {
+        AppSettings s = firstStart();
+        for (int i = 0; i < kSlotCount; ++i)
+            s.SlotFormats[std::size_t(i)] = SlotFormat{qint16(i % 3), qint16(i % 4), qint16((i + 1) % 4)};
+        s.Ctrl = CtrlInfo{1, {640, 2200}, 1, 1, 150 * 15, 120 * 15};
+        s.Form = FormPos{12 * 15, 34 * 15};
+        const QByteArray before = writeSettings(s);
+        QVERIFY(writeFile(before));
+        start();
+        QVERIFY(m_modal->messages.isEmpty());
+        const OperatorState& state = m_app->trip().operatorState();
+        QCOMPARE(state.slotFormats, s.SlotFormats);
+        QCOMPARE(storedControls(state, s.Ctrl.Left, s.Ctrl.Top), s.Ctrl);
+        const ControlPanel& ctl = m_app->controlPanel();
+        QVERIFY(ctl.lateNightBox->isChecked());
+        QCOMPARE(ctl.HScroll1[1]->Value(), 2200);
+        QCOMPARE(m_app->farePanel().stopName->ScrollStartWait(), 2200);
+        QCOMPARE(m_app->farePanel().fareDigits[40]->Shift(), qint16(39 % 3));
+        quit();
+        QCOMPARE(fileBytes(iniPath()), before);
+    }
+
     // The scroll bars, their labels and the stop-name display agree from the
     // start, with or without a settings file, whatever values it holds (the
     // bars' own start values included), and after a later load.
@@ -680,9 +708,8 @@ private Q_SLOTS:
         QVERIFY(m_modal->messages.isEmpty());
         agree();
         if (!withFile) return;
-        // The display moved away from the bars, then the same file again.
-        m_app->farePanel().stopName->setSpeed(77);
-        m_app->farePanel().stopName->setScrollStartWait(4321);
+        // The scroll moved away from the file's, then the same file again.
+        m_app->trip().setScroll(77, 2999);
         m_app->windows().loadSettings();
         agree();
     }

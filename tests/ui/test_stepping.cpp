@@ -2,6 +2,7 @@
 // section on, late-night doubling, the information digits, the step sounds,
 // the "次は" prefix, the ticket preview and the rows stepping may reach.
 #include "QuietProgram.h"
+#include "QuietSpeech.h"
 #include "RouteFixture.h"
 #include "platform/WidgetColours.h"
 
@@ -312,6 +313,8 @@ private Q_SLOTS:
         tape.write("a,1,1\r\nb,1,1\r\nc,1,1\r\nd,1,1\r\n"); // each steps the data, after sound 1
         tape.close();
         ControlPanel& ctl = trip.ctl();
+        const test::QuietSpeechInstalled speech;
+        trip.session().tape().startSpeech();
         trip.editOptions([during](Options& o) {
             o.infoDigits.stopPosition = {1, 39}; // the stop order in slot 40
             o.stopName.prefixMode = 1;
@@ -320,7 +323,7 @@ private Q_SLOTS:
             o.sounds.prePlay = {optionValue(during == TapeSound), optionValue(during != TapeSound)};
         });
         trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
-        QCOMPARE(AnnouncementCount(), 4);
+        QCOMPARE(trip.session().tape().state().count, 4);
 
         int queued = 0;
         trip.waits.onSleep = [&](int ms) {
@@ -334,7 +337,6 @@ private Q_SLOTS:
                     QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
             }
         };
-        ctl.setTapeButtonsEnabled(true);
         if (during == LampTest)
             trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
         else if (during == StepSound)

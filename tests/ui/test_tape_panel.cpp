@@ -94,7 +94,7 @@ class TestTapePanel : public QObject
     {
         writeFile(QStringLiteral("12tp.csv"), "e1,0,1\r\ne2,0,2\r\ne3,0,3\r\n");
         m_app->editOptions([this](Options& o) { o.folders.announcements = m_program.exeDir(); });
-        LoadRouteAnnouncements(QStringLiteral("12"));
+        m_app->trip().tape().load(m_program.exeDir(), QStringLiteral("12"));
     }
 
     void installSpeech()
@@ -124,11 +124,7 @@ private Q_SLOTS:
         m_app.emplace();
     }
     void cleanup() { m_app.reset(); }
-    void cleanupTestCase()
-    {
-        ReleaseSpeech();
-        setTapeHost(nullptr);
-    }
+    void cleanupTestCase() { setSpeechEngineFactory({}); }
 
     void groupFollowsSpeechAndLoad_data()
     {
@@ -155,13 +151,13 @@ private Q_SLOTS:
 
         // The folder comes from the options dialog when the reset reads it.
         loadTape();
-        QCOMPARE(AnnouncementCount(), 3);
+        QCOMPARE(m_app->trip().tape().state().count, 3);
         QCOMPARE(ctl.tapeGroup->isEnabled(), speech);
         for (QPushButton* b : buttons)
             QCOMPARE(b->isEnabled(), speech);
 
         // A route without announcements shuts the group again.
-        LoadRouteAnnouncements(QStringLiteral("99"));
+        m_app->trip().tape().load(m_program.exeDir(), QStringLiteral("99"));
         QVERIFY(!ctl.tapeGroup->isEnabled());
     }
 
@@ -290,7 +286,7 @@ private Q_SLOTS:
     {
         test::Trip trip;
         installSpeech();
-        InitSpeech();
+        trip.session().tape().startSpeech();
         QVERIFY(trip.writeRoute(QStringLiteral("12"), 5, test::numberedRows(5)));
         QFile tape(trip.dir.filePath(QStringLiteral("12tp.csv")));
         QVERIFY(tape.open(QIODevice::WriteOnly));

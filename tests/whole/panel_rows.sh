@@ -13,7 +13,9 @@ fi
 exe=$(readlink -f "$1")
 artifacts=$2
 mkdir -p "$artifacts"
+# shellcheck source=lib/xsession.sh
 source "$(dirname "$0")/lib/xsession.sh"
+# shellcheck source=lib/panel.sh
 source "$(dirname "$0")/lib/panel.sh"
 xs_require timeout compare python3 iconv
 
@@ -52,9 +54,9 @@ name_crop() { # shot out
 same_image() { [[ $(compare -metric AE "$1" "$2" null: 2>&1) == 0 ]]; }
 
 # Conditions the waits poll, each given the fresh screenshot last.
-slots_are() { [[ $(lit_slots "$2") == "$1" ]]; }
-slot_lit() { (($(lit_in_slot "$2" "$1") > 0)); }
-slot_dark() { (($(lit_in_slot "$2" "$1") == 0)); }
+slots_are() { [[ $(lit_slots "$at_panel" "$2") == "$1" ]]; }
+slot_lit() { (($(lit_in_slot "$at_panel" "$2" "$1") > 0)); }
+slot_dark() { (($(lit_in_slot "$at_panel" "$2" "$1") == 0)); }
 ctl_painted() { (($(xs_colours "$1" "$cx" "$cy" "$cw" "$ch") > 8)); }
 # The panel as shown a moment ago, unchanged (nothing left to run).
 panel_settled() {
@@ -69,7 +71,7 @@ wait_rows() { # label slots... -> screenshot once the lit slots are these
     local label=$1 f
     shift
     f="$artifacts/rows_$label.png"
-    xs_shot_until "$f" 10 slots_are "$*" || fail "$label: lit slots '$(lit_slots "$f")', expected '$*'"
+    xs_shot_until "$f" 10 slots_are "$*" || fail "$label: lit slots '$(lit_slots "$at_panel" "$f")', expected '$*'"
     echo "$f"
 }
 
@@ -87,6 +89,7 @@ xs_spawn env -C "$work" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy ./Q58 >>"$work
 pn_windows
 read -r px py pw ph < <(xs_client_geometry "$panel")
 read -r cx cy cw ch < <(xs_client_geometry "$ctl")
+at_panel="$px $py"
 xs_shot_until "$xs_tmp/start.png" 10 ctl_painted || fail "control panel not painted"
 
 # ---- The keypad, route 77 section 1, reset: after the lamp test stop 1.
@@ -141,7 +144,7 @@ xs_shot_until "$xs_tmp/lamp_over.png" 10 slot_dark 40 || fail "the lamp test did
 after="$artifacts/rows_6_after_lamp_test.png"
 rm -f "$xs_tmp/settled_before.png"
 xs_shot_until "$after" 10 panel_settled || fail "the panel kept changing after the lamp test"
-lit=$(lit_slots "$after")
+lit=$(lit_slots "$at_panel" "$after")
 name_crop "$after" "$xs_tmp/name_after.png"
 shown=none
 for r in 1 2 3; do same_image "$xs_tmp/name_after.png" "$xs_tmp/name$r.png" && shown=$r; done

@@ -16,7 +16,9 @@ fi
 exe=$(readlink -f "$1")
 artifacts=$2
 mkdir -p "$artifacts"
+# shellcheck source=lib/xsession.sh
 source "$(dirname "$0")/lib/xsession.sh"
+# shellcheck source=lib/panel.sh
 source "$(dirname "$0")/lib/panel.sh"
 xs_require python3
 
@@ -54,6 +56,7 @@ app=$xs_last_pid
 pn_windows
 read -r px py _ _ < <(xs_wait_placed "$panel" "$app")
 read -r cx cy _ _ < <(xs_wait_placed "$ctl" "$app")
+at_panel="$px $py" at_ctl="$cx $cy"
 xs_until 30 q58ctl status >/dev/null || fail "the emulator does not answer on the bus"
 expect row 0
 expect route null
@@ -82,8 +85,8 @@ s=$(state)
 expect row 4 "$s"
 expect fares "$(python3 -c 'import json; print(json.dumps([200, 180, 180] + [None] * 37))')" "$s"
 row4=$artifacts/remote_row4.png
-slots_123() { [[ $(lit_slots "$1") == "1 2 3" ]]; }
-xs_shot_until "$row4" 10 slots_123 || fail "row 4: lit slots are '$(lit_slots "$row4")', not '1 2 3'"
+slots_123() { [[ $(lit_slots "$at_panel" "$1") == "1 2 3" ]]; }
+xs_shot_until "$row4" 10 slots_123 || fail "row 4: lit slots are '$(lit_slots "$at_panel" "$row4")', not '1 2 3'"
 
 # ---- Refused resets: the panel's message on stderr, status 1, nothing changed, no box.
 refused() { # ROUTE SECTION MESSAGE-START
@@ -100,7 +103,7 @@ xs_quiet "$app"
 s=$(state)
 expect row 4 "$s"
 expect route 12 "$s"
-xs_shot_until "$row4" 10 slots_123 || fail "after the refused resets: lit slots '$(lit_slots "$row4")'"
+xs_shot_until "$row4" 10 slots_123 || fail "after the refused resets: lit slots '$(lit_slots "$at_panel" "$row4")'"
 
 # ---- Bad arguments never reach the emulator.
 q58ctl reset 12 0 2>/dev/null && fail "section 0 was taken"
@@ -168,9 +171,9 @@ echo "load: $(cat "$work/flood.log"); $answered status calls answered meanwhile;
 s=$(state)
 expect row 4 "$s"
 expect backlight '"on1"' "$s"
-xs_shot_until "$row4" 10 slots_123 || fail "after the load: lit slots '$(lit_slots "$row4")'"
+xs_shot_until "$row4" 10 slots_123 || fail "after the load: lit slots '$(lit_slots "$at_panel" "$row4")'"
 # The operator's own click still steps the trip.
-ctl_click forward
+ctl_click "$at_ctl" forward
 at_row5() { [[ $(field "$(state)" row) == 5 ]]; }
 xs_until 10 at_row5 || fail "a click on data forward after the load did nothing"
 

@@ -11,7 +11,9 @@ artifacts=$2
 mkdir -p "$artifacts"
 editor_shot="$artifacts/route_editor_saved.png"
 panel_shot="$artifacts/route_editor_panel.png"
+# shellcheck source=lib/xsession.sh
 source "$(dirname "$0")/lib/xsession.sh"
+# shellcheck source=lib/panel.sh
 source "$(dirname "$0")/lib/panel.sh"
 editor=$(dirname "$exe")/q58-route-editor
 tool=$(dirname "$exe")/hy3tool
@@ -72,17 +74,18 @@ app=$xs_last_pid
 pn_windows
 read -r px py _ _ < <(xs_client_geometry "$panel")
 read -r cx cy _ _ < <(xs_client_geometry "$ctl")
-keypad_reset 12 1
-lamp_lit() { (($(lit_in_slot "$1" 1) > 150)); }
+at_panel="$px $py" at_ctl="$cx $cy"
+keypad_reset "$at_ctl" "${app:-}" 12 1
+lamp_lit() { (($(lit_in_slot "$at_panel" "$1" 1) > 150)); }
 xs_shot_until "$panel_shot" 3 lamp_lit || fail "no lamp test after the reset (see $panel_shot)"
-lamp1=$(lit_in_slot "$panel_shot" 1)
-lamp_over() { (($(lit_in_slot "$1" 2) * 2 < lamp1 && $(name_marked "$1") > 100)); }
+lamp1=$(lit_in_slot "$at_panel" "$panel_shot" 1)
+lamp_over() { (($(lit_in_slot "$at_panel" "$1" 2) * 2 < lamp1 && $(name_marked "$at_panel" "$1") > 100)); }
 xs_shot_until "$panel_shot" 8 lamp_over || fail "route 12 did not come up after the reset (see $panel_shot)"
 [[ -z $(xs_find_window "^カルノアDez4\$") ]] || fail "the reset reported a failure"
 
 # 888 lights more segments than the 0 of slot 2.
-s1=$(lit_in_slot "$panel_shot" 1)
-s2=$(lit_in_slot "$panel_shot" 2)
+s1=$(lit_in_slot "$at_panel" "$panel_shot" 1)
+s2=$(lit_in_slot "$at_panel" "$panel_shot" 2)
 echo "slot 1: $s1 lit pixels, slot 2: $s2"
 ((s1 > s2 + 100)) || fail "slot 1 does not show the new fare (see $panel_shot)"
 # The two-letter name fits one cell: it stands in the middle of the display

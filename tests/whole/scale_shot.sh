@@ -13,7 +13,9 @@ mkdir -p "$artifacts"
 shot="$artifacts/scale_3x_screen.png"
 panel_png="$artifacts/scale_3x_panel.png"
 full_shot="$artifacts/scale_full_screen.png"
+# shellcheck source=lib/xsession.sh
 source "$(dirname "$0")/lib/xsession.sh"
+# shellcheck source=lib/panel.sh
 source "$(dirname "$0")/lib/panel.sh"
 xs_require compare
 
@@ -33,11 +35,12 @@ pn_windows
 # Start-up moves the windows after showing them.
 read -r px py pw ph < <(xs_wait_placed "$panel" "$app")
 read -r cx cy _ _ < <(xs_wait_placed "$ctl" "$app")
+at_ctl="$cx $cy"
 echo "panel at $px,$py, ${pw}x$ph"
 [[ "${pw}x$ph" == 2133x1032 ]] || fail "panel is ${pw}x$ph, not 3 x 711x344"
 
 # Keys of the control panel (not scaled), each handled before the next.
-press() { ctl_click "$@" && xs_quiet "$app"; }
+press() { ctl_click "$at_ctl" "$@" && xs_quiet "$app"; }
 
 # Lit pixels of fare slot s at scale k, the panel's client area at x, y of
 # the screenshot.
@@ -51,7 +54,7 @@ lit_at_scale() { # shot s k x y
 # forward, so that the slots carry fares.
 press lists 2
 key_in press 12 1
-ctl_click reset
+ctl_click "$at_ctl" reset
 # Row 1's fares are all 0 and show blank, so slot 1 lit is the lamp test.
 lamp_on() { (($(lit_at_scale "$1" 1 3 "$px" "$py") > 0)); }
 lamp_off() { (($(lit_at_scale "$1" 1 3 "$px" "$py") == 0)); }

@@ -11,7 +11,9 @@ fi
 exe=$(readlink -f "$1")
 artifacts=$2
 mkdir -p "$artifacts"
+# shellcheck source=lib/xsession.sh
 source "$(dirname "$0")/lib/xsession.sh"
+# shellcheck source=lib/panel.sh
 source "$(dirname "$0")/lib/panel.sh"
 
 work=$xs_tmp/run

@@ -9,7 +9,9 @@ exe=$1
 artifacts=$2
 mkdir -p "$artifacts"
 shot="$artifacts/startup_shot.png"
+# shellcheck source=lib/xsession.sh
 source "$(dirname "$0")/lib/xsession.sh"
+# shellcheck source=lib/panel.sh
 source "$(dirname "$0")/lib/panel.sh"
 
 # A copy beside no settings file: the first start.
@@ -29,7 +31,7 @@ read -r cx cy cw ch < <(xs_wait_placed "$ctl" "$app")
 [[ "$px $py $pw $ph" == "0 0 711 344" ]] || fail "fare panel at $px,$py size ${pw}x$ph"
 
 [[ "$cw $ch" == "353 173" ]] || fail "control panel client ${cw}x$ch"
-read -r left right top bottom < <(xs_frame_extents "$ctl")
+read -r _ right top bottom < <(xs_frame_extents "$ctl")
 read -r sw sh < <(xs_screen_size)
 (( cx + cw + right == sw && cy + ch + bottom == sh )) ||
     fail "control panel outer corner at $((cx + cw + right)),$((cy + ch + bottom)), screen ${sw}x$sh"

@@ -12,6 +12,7 @@ fi
 exe=$(readlink -f "$1")
 artifacts=$2
 mkdir -p "$artifacts"
+# shellcheck source=lib/xsession.sh
 source "$(dirname "$0")/lib/xsession.sh"
 xs_require timeout compare
 

@@ -12,7 +12,9 @@ lamp_shot="$artifacts/trip_lamp_test.png"
 step_shot="$artifacts/trip_after_steps.png"
 entry_shot="$artifacts/trip_keypad.png"
 after_reset="$artifacts/trip_after_reset.png"
+# shellcheck source=lib/xsession.sh
 source "$(dirname "$0")/lib/xsession.sh"
+# shellcheck source=lib/panel.sh
 source "$(dirname "$0")/lib/panel.sh"
 
 # The build puts the sample route beside the program.
@@ -32,9 +34,10 @@ pn_windows
 # Start-up moves the windows after showing them.
 read -r px py _ _ < <(xs_wait_placed "$panel" "$app")
 read -r cx cy _ _ < <(xs_wait_placed "$ctl" "$app")
+at_panel="$px $py" at_ctl="$cx $cy"
 
 # Keys of the control panel, each handled before the next.
-press() { ctl_click "$@" && xs_quiet "$app"; }
+press() { ctl_click "$at_ctl" "$@" && xs_quiet "$app"; }
 no_failure_box() {
     [[ -z $(xs_find_window "^カルノアDez4\$") ]] || fail "the reset reported a failure"
 }
@@ -48,38 +51,38 @@ xs_shot "$entry_shot"
 
 # Reset; the lamp test holds every segment lit for three seconds.
 # Row 1's fares are all 0 and show blank, so slot 1 lit is the lamp test.
-lamp_lit() { (($(lit_in_slot "$1" 1) > 150 && $(name_marked "$1") > 100)); }
-ctl_click reset
+lamp_lit() { (($(lit_in_slot "$at_panel" "$1" 1) > 150 && $(name_marked "$at_panel" "$1") > 100)); }
+ctl_click "$at_ctl" reset
 xs_shot_until "$lamp_shot" 6 lamp_lit ||
-    fail "no lamp test within 6 s of the reset: slot 1 $(lit_in_slot "$lamp_shot" 1) lit pixels," \
-        "name display $(name_marked "$lamp_shot") marked pixels"
-lamp1=$(lit_in_slot "$lamp_shot" 1)
-name_lamp=$(name_marked "$lamp_shot")
+    fail "no lamp test within 6 s of the reset: slot 1 $(lit_in_slot "$at_panel" "$lamp_shot" 1) lit pixels," \
+        "name display $(name_marked "$at_panel" "$lamp_shot") marked pixels"
+lamp1=$(lit_in_slot "$at_panel" "$lamp_shot" 1)
+name_lamp=$(name_marked "$at_panel" "$lamp_shot")
 echo "lamp test: $lamp1 lit pixels in slot 1, $name_lamp marked pixels on the name display"
 
 # Row 1 has no fares: a 0, which the slots may show blank.
-lamp_over() { (($(lit_in_slot "$1" 1) * 2 < lamp1)); }
+lamp_over() { (($(lit_in_slot "$at_panel" "$1" 1) * 2 < lamp1)); }
 xs_shot_until "$after_reset" 20 lamp_over ||
-    fail "slot 1 after the reset: $(lit_in_slot "$after_reset" 1) lit pixels (lamp test $lamp1)"
+    fail "slot 1 after the reset: $(lit_in_slot "$at_panel" "$after_reset" 1) lit pixels (lamp test $lamp1)"
 no_failure_box
-zero1=$(lit_in_slot "$after_reset" 1)
+zero1=$(lit_in_slot "$at_panel" "$after_reset" 1)
 
 # Three stops forward: row 4 of the sample shows 200, 180, 180, then 0.
 # Rows 2 and 3 have fewer fares, so slot 3 lit means the third step is in.
 for _ in 1 2 3; do press forward; done
-row4() { (($(lit_in_slot "$1" 3) > zero1 + 50)); }
+row4() { (($(lit_in_slot "$at_panel" "$1" 3) > zero1 + 50)); }
 xs_shot_until "$step_shot" 20 row4 || fail "slot 3 not lit within 20 s of three steps"
 xs_quiet "$app"
 xs_shot "$step_shot"
 echo "screenshots: $entry_shot $lamp_shot $step_shot"
 for s in 1 2 3; do
-    n=$(lit_in_slot "$step_shot" "$s")
+    n=$(lit_in_slot "$at_panel" "$step_shot" "$s")
     echo "row 4: slot $s has $n lit pixels"
     ((n > zero1 + 50 && n < lamp1)) || fail "slot $s after three steps: $n lit pixels"
 done
-n=$(lit_in_slot "$step_shot" 4)
+n=$(lit_in_slot "$at_panel" "$step_shot" 4)
 ((n == zero1)) || fail "slot 4 after three steps: $n lit pixels, a 0 has $zero1"
-name_step=$(name_marked "$step_shot")
+name_step=$(name_marked "$at_panel" "$step_shot")
 ((name_step > 100)) || fail "no stop name after three steps ($name_step pixels)"
 no_failure_box
 

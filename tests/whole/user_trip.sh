@@ -15,7 +15,9 @@ fi
 exe=$(readlink -f "$1")
 artifacts=$2
 mkdir -p "$artifacts"
+# shellcheck source=lib/xsession.sh
 source "$(dirname "$0")/lib/xsession.sh"
+# shellcheck source=lib/panel.sh
 source "$(dirname "$0")/lib/panel.sh"
 xs_require timeout compare
 
@@ -62,6 +64,7 @@ start_app() {
     # Start-up moves the windows after showing them.
     read -r px py pw ph < <(xs_wait_placed "$panel" "$app")
     read -r cx cy cw ch < <(xs_wait_placed "$ctl" "$app")
+    at_panel="$px $py"
     read -r fl fr ft fb < <(xs_frame_extents "$ctl")
 }
 
@@ -125,14 +128,14 @@ press reset NOWAIT
 started=$(date +%s.%N)
 # Row 1's fares are all 0 and show blank, so slot 1 lit is the lamp test.
 lamp=$artifacts/trip_4_lamp_test.png
-slot1_lit() { (($(lit_in_slot "$1" 1) > 0)); }
+slot1_lit() { (($(lit_in_slot "$at_panel" "$1" 1) > 0)); }
 xs_shot_until "$lamp" 6 slot1_lit || fail "no lit segments in slot 1 within 6 s of the reset"
 seen=$(date +%s.%N)
-lit=$(lit_slots "$lamp")
+lit=$(lit_slots "$at_panel" "$lamp")
 [[ $lit == "$(seq -s ' ' 40)" ]] || fail "lamp test: lit slots are '$lit', not all 40"
-one=$(lit_in_slot "$lamp" 1)
+one=$(lit_in_slot "$at_panel" "$lamp" 1)
 for s in 2 17 40; do
-    n=$(lit_in_slot "$lamp" "$s")
+    n=$(lit_in_slot "$at_panel" "$lamp" "$s")
     ((n == one)) || fail "lamp test: slot $s has $n lit pixels, slot 1 has $one (every segment should be lit)"
 done
 d=$(dots_in_name "$lamp")
@@ -141,14 +144,14 @@ echo "lamp test: all 40 slots lit ($one pixels each), $d name dots"
 
 # After it: row 1 of route 12, every fare 0, which the zero rule shows blank.
 row1=$artifacts/trip_5_row1.png
-slot1_dark() { (($(lit_in_slot "$1" 1) == 0)); }
+slot1_dark() { (($(lit_in_slot "$at_panel" "$1" 1) == 0)); }
 xs_shot_until "$row1" 20 slot1_dark || fail "slot 1 still lit 20 s after the lamp test was seen"
 ended=$(date +%s.%N)
 awk -v a="$started" -v b="$seen" -v c="$ended" \
     'BEGIN { printf "lamp test: seen lit %.1f s after the click, dark again by %.1f s\n", b - a, c - a }'
 xs_quiet "$app"
 row1=$(shot 5_row1)
-lit=$(lit_slots "$row1")
+lit=$(lit_slots "$at_panel" "$row1")
 [[ -z $lit ]] || fail "row 1 (all fares 0): slots '$lit' lit"
 d=$(dots_in_name "$row1")
 ((d > 0)) || fail "row 1: no stop name on the display"
@@ -156,7 +159,7 @@ d=$(dots_in_name "$row1")
 # ---- Three stops forward: row 4 has 200, 180, 180 in slots 1..3 and 0 after.
 for _ in 1 2 3; do press forward; done
 row4=$(shot 6_row4)
-lit=$(lit_slots "$row4")
+lit=$(lit_slots "$at_panel" "$row4")
 [[ $lit == "1 2 3" ]] || fail "row 4: lit slots are '$lit', not '1 2 3'"
 crop() { # shot slot out
     read -r x y w h < <(slot_box "$2")
@@ -169,7 +172,7 @@ same23=$(compare -metric AE "$xs_tmp/s2.png" "$xs_tmp/s3.png" null: 2>&1)
 same12=$(compare -metric AE "$xs_tmp/s1.png" "$xs_tmp/s2.png" null: 2>&1)
 [[ $same23 == 0 ]] || fail "row 4: slots 2 and 3 (both 180) differ in $same23 pixels"
 [[ $same12 != 0 ]] || fail "row 4: slot 1 (200) looks like slot 2 (180)"
-echo "row 4: slots 1..3 lit ($(lit_in_slot "$row4" 1), $(lit_in_slot "$row4" 2), $(lit_in_slot "$row4" 3) pixels)"
+echo "row 4: slots 1..3 lit ($(lit_in_slot "$at_panel" "$row4" 1), $(lit_in_slot "$at_panel" "$row4" 2), $(lit_in_slot "$at_panel" "$row4" 3) pixels)"
 
 # ---- Backlight ON1: the ticket-number labels turn light green (0xC0FFC0).
 label_green() { xs_count "$1" $((px + 51)) $((py + 108)) 52 16 "#C0FFC0" 3; }
@@ -201,6 +204,7 @@ read -r ncx ncy _ _ < <(xs_client_geometry "$ctl")
 ((npx == px + 100 && npy == py + 150)) || fail "panel drag: at $npx,$npy, expected $((px + 100)),$((py + 150))"
 ((ncx == cx - 400 && ncy == cy - 300)) || fail "control panel drag: at $ncx,$ncy, expected $((cx - 400)),$((cy - 300))"
 px=$npx py=$npy cx=$ncx cy=$ncy
+at_panel="$px $py"
 moved=$(shot 8_moved)
 echo "moved: panel to $px,$py, control panel client to $cx,$cy"
 

@@ -124,7 +124,9 @@ std::vector<Finding> findings(const Rows& rows, size_t limit)
 FareFrame frameForRow(const Rows& rows, int row, qint16 prefixMode)
 {
     FareFrame frame;
-    if (row < 0 || row >= int(rows.size())) return frame;
+    // No such row: a dark panel.
+    frame.cleared = row < 0 || row >= int(rows.size());
+    if (frame.cleared) return frame;
     const FareRecord& r = rows[size_t(row)];
     for (int s = 1; s <= kFrameSlots; ++s)
         frame.slots[size_t(s)] = int(r.cells[size_t(s - 1)]);

@@ -30,6 +30,9 @@ struct FareFrame
     std::array<QVariant, kFrameSlots + 1> slots;
     bool cleared = false; // display clear: every segment dark, no name, no clock
     StopNameShow name;
+    // The "次は" mode the stop-name display keeps for what it draws later
+    // (the chosen one, once a row was shown); -1 leaves the display's own.
+    qint16 keptPrefixMode = -1;
     friend bool operator==(const FareFrame&, const FareFrame&) = default;
 };
 

@@ -8,6 +8,8 @@
 namespace q58::slotgrid {
 
 inline constexpr int kSlotCount = 40;
+// Digit places of each fare slot.
+inline constexpr int16_t kSlotPlaces = 3;
 inline constexpr int kColumns = 10;
 inline constexpr int kRows = 4;
 

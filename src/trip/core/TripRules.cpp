@@ -54,13 +54,14 @@ TripState afterReset(TripState before, const ResetRequest& request, int16_t rows
     return before;
 }
 
-FareFrame frameFor(const FareFrame& shown, const TripState& state, const FareRow& row, const Options& options)
+FareFrame frameFor(const FareFrame& shown, const TripState& state, bool lateNight, const FareRow& row,
+                   const Options& options)
 {
     FareFrame frame = shown;
     frame.cleared = false;
     const int n = state.row;
     for (int s = std::max<int>(state.startSection, 1); s <= kFrameSlots; ++s)
-        frame.slots[size_t(s)] = shownFare(row.cell(s), state.lateNight);
+        frame.slots[size_t(s)] = shownFare(row.cell(s), lateNight);
 
     const Options::InfoDigits& digits = options.infoDigits;
     const auto info = [&frame](const Options::InfoDigit& digit, const QVariant& value) {
@@ -73,6 +74,7 @@ FareFrame frameFor(const FareFrame& shown, const TripState& state, const FareRow
     if (const int column = chosenNumber(digits.column, kFareCellCount))
         info(digits.dataColumn, row.cell(column));
 
+    frame.keptPrefixMode = options.stopName.prefixMode;
     return withName(frame, row.StopName, n < 2 ? int16_t(0) : options.stopName.prefixMode);
 }
 
@@ -83,13 +85,13 @@ FareFrame clearedFrame(const FareFrame& shown)
     return frame;
 }
 
-FareFrame unclearedFrame(const FareFrame& shown, const TripState& state, const FareRow& row,
+FareFrame unclearedFrame(const FareFrame& shown, const TripState& state, bool lateNight, const FareRow& row,
                          const Options& options)
 {
     FareFrame frame = shown;
     for (int s = 1; s < std::min<int>(state.startSection, kFrameSlots + 1); ++s)
         frame.slots[size_t(s)] = 0;
-    return frameFor(frame, state, row, options);
+    return frameFor(frame, state, lateNight, row, options);
 }
 
 FareFrame afterLampTest(const FareFrame& shown)

@@ -43,9 +43,7 @@ struct TripState
     int16_t loadedRows = 0;
     // The date taken at the last reset (MM-dd-yyyy or the fixed date).
     QString routeSetDate;
-    bool cleared = false;   // display clear
-    bool lateNight = false; // fares doubled
-    int16_t backlight = 0;  // OFF, ON1, ON2
+    bool cleared = false; // display clear
     friend bool operator==(const TripState&, const TripState&) = default;
 };
 
@@ -96,7 +94,7 @@ inline const QString kSelectingRoute = QStringLiteral("系統選別中");
 // over earlier ones, and the row's stop name. The first row's name shows
 // without "次は"; the chosen mode applies from the next name on. Slots before
 // the start section keep what `shown` has.
-FareFrame frameFor(const FareFrame& shown, const TripState& state, const FareRow& row,
+FareFrame frameFor(const FareFrame& shown, const TripState& state, bool lateNight, const FareRow& row,
                    const Options& options);
 
 // The frame of display clear: every segment dark, no name.
@@ -104,7 +102,7 @@ FareFrame clearedFrame(const FareFrame& shown);
 
 // The frame on leaving display clear: the slots before the start section
 // get back the 0 the reset left them with, the rest shows the row.
-FareFrame unclearedFrame(const FareFrame& shown, const TripState& state, const FareRow& row,
+FareFrame unclearedFrame(const FareFrame& shown, const TripState& state, bool lateNight, const FareRow& row,
                          const Options& options);
 
 // The frame after the lamp test: every slot 0, while the name set before it

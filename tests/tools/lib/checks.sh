@@ -8,6 +8,7 @@
 
 failures=0
 
+# shellcheck disable=SC2034 # tool is the sourcing script's
 checks_start() {
     tool=$(realpath "$1")
     rm -rf "$2" && mkdir -p "$2" || exit 1
