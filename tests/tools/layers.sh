@@ -21,6 +21,7 @@ declare -A below=(
   [trip]="sound controls platform"
   [editor]="panel gtfs controls platform"
   [remote]="controls platform"
+  [web]="remote controls platform"
   [app]="*"
 )
 

@@ -6,15 +6,6 @@
 namespace q58 {
 namespace {
 
-// Whole numbers in plain digits only: "+1", " 1" or "1e3" are not a route.
-std::optional<int> plainNumber(const QString& text)
-{
-    if (text.isEmpty() || text.size() > 9) return std::nullopt;
-    for (const QChar c : text)
-        if (c < u'0' || c > u'9') return std::nullopt;
-    return text.toInt();
-}
-
 std::optional<bool> onOff(const QString& word)
 {
     if (word == QLatin1String("on")) return true;
@@ -81,6 +72,14 @@ std::variant<CtlRequest, CtlUsageError> parseBacklight(const QStringList& argume
 }
 
 } // namespace
+
+std::optional<int> plainNumber(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 9) return std::nullopt;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9') return std::nullopt;
+    return text.toInt();
+}
 
 std::optional<QString> resetArgumentFault(int route, int section)
 {

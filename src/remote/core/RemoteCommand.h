@@ -39,6 +39,9 @@ constexpr int kRemoteRouteMax = 99999;
 constexpr int kRemoteSectionMin = 1;
 constexpr int kRemoteSectionMax = 300;
 
+// Whole numbers in plain digits only: "+1", " 1" or "1e3" are not a route.
+std::optional<int> plainNumber(const QString& text);
+
 // Why a reset's arguments cannot be taken, or nothing when they can.
 std::optional<QString> resetArgumentFault(int route, int section);
 
