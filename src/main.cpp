@@ -1,6 +1,7 @@
 #include "app/AppWindows.h"
 #include "app/Application.h"
 #include "app/RemotePanel.h"
+#include "app/WebFront.h"
 #include "remote/RemoteService.h"
 
 #include <QApplication>
@@ -18,7 +19,9 @@ int main(int argc, char* argv[])
             std::fputs("Q58 already runs in this session, but does not answer\n", stderr);
         return 0;
     }
-    return q58::runApplication(app, [&remote](q58::AppWindows& windows) {
-        remote.setTarget(new q58::RemotePanel(windows.controlPanel(), windows.farePanel()));
+    return q58::runApplication(app, [&remote, &app](q58::AppWindows& windows) {
+        auto* target = new q58::RemotePanel(windows.controlPanel(), windows.farePanel());
+        remote.setTarget(target);
+        q58::startWebFront(app.arguments(), windows, *target);
     });
 }
