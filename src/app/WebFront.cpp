@@ -45,7 +45,7 @@ void startServer(const WebLaunch& launch, AppWindows& windows, RemoteTarget& tar
 void startWebFront(const QStringList& arguments, AppWindows& windows, RemoteTarget& target)
 {
     const WebChoice stored = loadWebChoice();
-    const auto launch = webLaunch(arguments, stored.listen, stored.token);
+    const auto launch = webLaunch(arguments, stored.enabled ? stored.listen : QString(), stored.token);
     if (const auto* fault = std::get_if<WebAddressError>(&launch)) {
         say(stderr, fault->message + QStringLiteral("; running without the web server"));
         return;

@@ -4,6 +4,7 @@
 #include "platform/SupportLibrary.h"
 #include "settings/FolderOpener.h"
 #include "settings/HotkeyPage.h"
+#include "settings/WebChoiceRow.h"
 #include "settings/OptionsDialog.h"
 #include "settings/OptionsStore.h"
 #include "settings/PathCheck.h"
@@ -120,6 +121,7 @@ void OptionsDialog::okClicked()
     m_store.set(readWidgets());
     m_store.apply();
     hotkeyPage->apply();
+    webChoiceRow->apply();
     // Hiding ends the modal show.
     hide();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The web server as the options dialog leaves it, in Q58.ini (group
-// [Web]: Listen, the [ADDR:]PORT or empty for off; Token, empty for one
-// made at each start).
+// [Web]: Enabled; Listen, the [ADDR:]PORT; Token, empty for one made at
+// each start).
 #include "settings/HotkeyStore.h"
 
 #include <QByteArray>
@@ -11,7 +11,8 @@ namespace q58 {
 
 struct WebChoice
 {
-    QString listen;
+    bool enabled = false;
+    QString listen = QStringLiteral("127.0.0.1:8058");
     QByteArray token;
 };
 
