@@ -87,13 +87,22 @@ WebRequestHead headOf(lws* wsi)
     return head;
 }
 
-// Each write leaves room in front for what lws puts there.
-int writeOut(lws* wsi, const QByteArray& data, lws_write_protocol how)
+// An event as it is queued: room in front for what lws puts there, made
+// once and shared by every client it goes to.
+QByteArray framedEvent(const QByteArray& data)
 {
     QByteArray framed(LWS_PRE, '\0');
     framed += data;
-    auto* bytes = reinterpret_cast<unsigned char*>(framed.data()) + LWS_PRE;
-    return lws_write(wsi, bytes, data.size(), how) < int(data.size()) ? -1 : 0;
+    return framed;
+}
+
+// lws may write into the room in front, never into the data; clients are
+// written one after another on this thread, so sharing the buffer is safe.
+int writeOut(lws* wsi, const QByteArray& framed, lws_write_protocol how)
+{
+    auto* bytes = reinterpret_cast<unsigned char*>(const_cast<char*>(framed.constData())) + LWS_PRE;
+    const size_t length = size_t(framed.size() - LWS_PRE);
+    return lws_write(wsi, bytes, length, how) < int(length) ? -1 : 0;
 }
 
 bool sendHead(lws* wsi, int status, const QByteArray& type, lws_filepos_t length)
@@ -121,6 +130,8 @@ QByteArray png(const QImage& image)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
+    // The fastest deflate: a frame goes out 60 times a second, and the
+    // pixels are the same at any level.
     image.convertToFormat(QImage::Format_RGB32).save(&buffer, "PNG");
     return bytes;
 }
@@ -357,7 +368,7 @@ void WebServer::startEvents(Connection& connection, bool frames)
     connection.answered = true;
     connection.status = 200;
     connection.type = "text/event-stream";
-    queueEvent(connection, serverEvent("state", stateLine(m_target.state())));
+    queueEvent(connection, framedEvent(serverEvent("state", stateLine(m_target.state()))));
     if (frames) {
         const QImage picture = m_picture();
         queueEvent(connection, framePart(picture, picture.rect()));
@@ -366,6 +377,7 @@ void WebServer::startEvents(Connection& connection, bool frames)
 
 void WebServer::queueEvent(Connection& connection, const QByteArray& event)
 {
+    // Taken framed (framedEvent), so many clients share one buffer.
     connection.queued.push_back(event);
     connection.queuedBytes += event.size();
     // A client that does not read is let go, not followed without end.
@@ -399,7 +411,7 @@ int WebServer::onWritable(lws* wsi)
         if (!connection.queued.empty()) lws_callback_on_writable(wsi);
         return 0;
     }
-    if (writeOut(wsi, connection.answer, LWS_WRITE_HTTP_FINAL) < 0) return -1;
+    if (writeOut(wsi, framedEvent(connection.answer), LWS_WRITE_HTTP_FINAL) < 0) return -1;
     m_connections.erase(wsi);
     return lws_http_transaction_completed(wsi) ? -1 : 0;
 }
@@ -414,7 +426,7 @@ void WebServer::frameChanged()
     const QByteArray line = stateLine(m_target.state());
     if (line == m_lastState) return;
     m_lastState = line;
-    const QByteArray event = serverEvent("state", line);
+    const QByteArray event = framedEvent(serverEvent("state", line));
     for (auto& [wsi, connection] : m_connections)
         if (connection->events) queueEvent(*connection, event);
 }
@@ -427,7 +439,7 @@ void WebServer::pictureChanged(const QRect& area)
 
 QByteArray WebServer::framePart(const QImage& picture, const QRect& area) const
 {
-    return serverEvent("frame", frameData(area.topLeft(), png(picture.copy(area))));
+    return framedEvent(serverEvent("frame", frameData(area.topLeft(), png(picture.copy(area)))));
 }
 
 void WebServer::sendFrames()
