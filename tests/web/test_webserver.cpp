@@ -2,11 +2,14 @@
 #include "FakeTarget.h"
 #include "HttpProbe.h"
 #include "web/WebServer.h"
+#include "web/WebTextFile.h"
 #include "web/core/WebEvents.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <vector>
@@ -201,6 +204,39 @@ private Q_SLOTS:
         QCOMPARE(answer.status, status);
         QCOMPARE(answer.headers.value("access-control-allow-origin"), QByteArray());
         if (status >= 400) QCOMPARE(fake->state().backlight, RemoteBacklight::Off);
+    }
+
+    // A preflight a page would send before a request with the control header.
+    void preflightsGetNoCorsAnswer()
+    {
+        const HttpAnswer answer =
+            probe().request("OPTIONS", "/api/forward",
+                            {"Origin: http://evil.example", "Access-Control-Request-Method: POST",
+                             "Access-Control-Request-Headers: x-q58-control"});
+        QVERIFY(answer.status == 0 || answer.status >= 400);
+        QCOMPARE(answer.headers.value("access-control-allow-origin"), QByteArray());
+        QCOMPARE(answer.headers.value("access-control-allow-headers"), QByteArray());
+        QCOMPARE(fake->received.size(), 0);
+    }
+
+    void stopNameFileFollowsTheName()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("stop.txt"));
+        const WebTextFile text(*fake, path);
+        const auto read = [&] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+        };
+        QVERIFY(text.ok());
+        QCOMPARE(read(), QByteArray());
+        QCOMPARE(probe().request("POST", "/api/reset?route=12&section=2", kControl).status, 200);
+        QCOMPARE(QString::fromUtf8(read()), QStringLiteral("停留所2"));
+        QCOMPARE(probe().request("POST", "/api/forward", kControl).status, 200);
+        QCOMPARE(QString::fromUtf8(read()), QStringLiteral("停留所3"));
+
+        const WebTextFile nowhere(*fake, dir.filePath(QStringLiteral("no/such/folder/stop.txt")));
+        QVERIFY(!nowhere.ok());
     }
 
     void noHostIsRefused() { QCOMPARE(probe().raw("GET /state HTTP/1.1\r\n\r\n").status, 400); }
