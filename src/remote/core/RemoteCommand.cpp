@@ -6,6 +6,15 @@
 namespace q58 {
 namespace {
 
+// Whole numbers in plain digits only: "+1", " 1" or "1e3" are not a route.
+std::optional<int> plainNumber(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 9) return std::nullopt;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9') return std::nullopt;
+    return text.toInt();
+}
+
 std::optional<bool> onOff(const QString& word)
 {
     if (word == QLatin1String("on")) return true;
@@ -39,14 +48,9 @@ std::variant<CtlRequest, CtlUsageError> parseSwitch(RemoteVerb verb, const QStri
 std::variant<CtlRequest, CtlUsageError> parseReset(const QStringList& arguments)
 {
     if (arguments.size() != 3) return usage(QStringLiteral("reset takes ROUTE SECTION"));
-    const auto route = plainNumber(arguments[1]);
-    const auto section = plainNumber(arguments[2]);
-    if (!route || !section) return usage(QStringLiteral("reset takes ROUTE SECTION as whole numbers"));
-    if (const auto fault = resetArgumentFault(*route, *section)) return usage(*fault);
-    RemoteCommand command = verbOnly(RemoteVerb::Reset);
-    command.route = *route;
-    command.section = *section;
-    return CtlRequest(command);
+    const auto command = resetCommand(arguments[1], arguments[2]);
+    if (const auto* fault = std::get_if<QString>(&command)) return usage(*fault);
+    return CtlRequest(std::get<RemoteCommand>(command));
 }
 
 std::variant<CtlRequest, CtlUsageError> parseTape(const QStringList& arguments)
@@ -73,14 +77,6 @@ std::variant<CtlRequest, CtlUsageError> parseBacklight(const QStringList& argume
 
 } // namespace
 
-std::optional<int> plainNumber(const QString& text)
-{
-    if (text.isEmpty() || text.size() > 9) return std::nullopt;
-    for (const QChar c : text)
-        if (c < u'0' || c > u'9') return std::nullopt;
-    return text.toInt();
-}
-
 std::optional<QString> resetArgumentFault(int route, int section)
 {
     if (route < 0 || route > kRemoteRouteMax)
@@ -91,6 +87,19 @@ std::optional<QString> resetArgumentFault(int route, int section)
             .arg(kRemoteSectionMin)
             .arg(kRemoteSectionMax);
     return std::nullopt;
+}
+
+std::variant<RemoteCommand, QString> resetCommand(const QString& route, const QString& section)
+{
+    const auto routeNumber = plainNumber(route);
+    const auto sectionNumber = plainNumber(section);
+    if (!routeNumber || !sectionNumber)
+        return QStringLiteral("reset takes the route and the section as whole numbers");
+    if (const auto fault = resetArgumentFault(*routeNumber, *sectionNumber)) return *fault;
+    RemoteCommand command = verbOnly(RemoteVerb::Reset);
+    command.route = *routeNumber;
+    command.section = *sectionNumber;
+    return command;
 }
 
 std::variant<CtlRequest, CtlUsageError> parseCtlArguments(const QStringList& arguments)

@@ -39,11 +39,10 @@ constexpr int kRemoteRouteMax = 99999;
 constexpr int kRemoteSectionMin = 1;
 constexpr int kRemoteSectionMax = 300;
 
-// Whole numbers in plain digits only: "+1", " 1" or "1e3" are not a route.
-std::optional<int> plainNumber(const QString& text);
-
 // Why a reset's arguments cannot be taken, or nothing when they can.
 std::optional<QString> resetArgumentFault(int route, int section);
+// A reset to the route and section as given in text, or why not.
+std::variant<RemoteCommand, QString> resetCommand(const QString& route, const QString& section);
 
 // What q58ctl was asked: a command for the emulator, its state once, its
 // states as they change, or the usage text.

@@ -61,14 +61,9 @@ RemoteCommand verbOnly(RemoteVerb verb)
 
 std::variant<RemoteCommand, WebRefusal> reset(const QStringList& values)
 {
-    const auto route = plainNumber(values[0]);
-    const auto section = plainNumber(values[1]);
-    if (!route || !section) return bad(QStringLiteral("reset takes route and section as whole numbers"));
-    if (const auto fault = resetArgumentFault(*route, *section)) return bad(*fault);
-    RemoteCommand command = verbOnly(RemoteVerb::Reset);
-    command.route = *route;
-    command.section = *section;
-    return command;
+    const auto command = resetCommand(values[0], values[1]);
+    if (const auto* fault = std::get_if<QString>(&command)) return bad(*fault);
+    return std::get<RemoteCommand>(command);
 }
 
 std::variant<RemoteCommand, WebRefusal> toggle(RemoteVerb verb, const QString& state, bool now)
