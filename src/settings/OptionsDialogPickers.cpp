@@ -4,11 +4,11 @@
 #include "platform/SupportLibrary.h"
 #include "settings/FolderOpener.h"
 #include "settings/HotkeyPage.h"
-#include "settings/WebChoiceRow.h"
 #include "settings/OptionsDialog.h"
 #include "settings/OptionsStore.h"
 #include "settings/PathCheck.h"
 #include "settings/SettingsFile.h"
+#include "settings/WebChoiceRow.h"
 
 #include <QLineEdit>
 #include <initializer_list>

@@ -239,6 +239,18 @@ private Q_SLOTS:
         QVERIFY(!nowhere.ok());
     }
 
+    void aTakenPortIsSaidAndServesOn()
+    {
+        WebPolicy policy;
+        policy.address.port = port;
+        WebServer second(
+            *fake, [this] { return picture; }, policy);
+        const auto fault = second.start();
+        QVERIFY(fault);
+        QVERIFY2(fault->contains(QStringLiteral("127.0.0.1:%1").arg(port)), qPrintable(*fault));
+        QCOMPARE(probe().request("GET", "/state").status, 200);
+    }
+
     void noHostIsRefused() { QCOMPARE(probe().raw("GET /state HTTP/1.1\r\n\r\n").status, 400); }
 
     void eventsFollowEachFrame()
