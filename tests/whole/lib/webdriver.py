@@ -10,6 +10,7 @@ check succeeds (status 0) or 30 s have passed (status 1).
 import base64
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -39,10 +40,11 @@ def main():
     port, url, ready, shot, check = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5:]
     if not until(20, lambda: _status(port)):
         sys.exit("chromedriver does not answer")
+    profile = tempfile.mkdtemp(prefix="q58-chromium-")
     args = ["--headless", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
             "--disable-sync", "--no-first-run", "--hide-scrollbars", "--window-size=800,600",
             "--force-device-scale-factor=1", "--force-color-profile=srgb",
-            "--user-data-dir=" + tempfile.mkdtemp(prefix="q58-chromium-")]
+            "--user-data-dir=" + profile]
     if os.geteuid() == 0:
         args.append("--no-sandbox")
     caps = {"capabilities": {"alwaysMatch": {"goog:chromeOptions": {"args": args}}}}
@@ -63,6 +65,7 @@ def main():
             sys.exit(1)
     finally:
         call(port, "DELETE", f"/session/{session}")
+        shutil.rmtree(profile, ignore_errors=True)
 
 
 def _status(port):
