@@ -2,6 +2,7 @@
 
 #include "web/core/WebEvents.h"
 
+#include <QAbstractEventDispatcher>
 #include <QBuffer>
 #include <QPointer>
 #include <QUrl>
@@ -165,6 +166,10 @@ WebServer::~WebServer()
 
 std::optional<QString> WebServer::start()
 {
+    // lws is served by the GLib main context; only Qt's GLib dispatcher runs it.
+    const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher || !QByteArray(dispatcher->metaObject()->className()).contains("Glib"))
+        return QStringLiteral("the web server needs Qt's GLib event loop (is QT_NO_GLIB set?)");
     // Quiet: refusals are answers to the client, not news for the terminal.
     lws_set_log_level(0, nullptr);
     m_loop = g_main_loop_new(g_main_context_default(), FALSE);
