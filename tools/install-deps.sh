@@ -20,8 +20,8 @@ pkgs=(
   libzint-dev
   # timetable feeds come zipped (hy3tool gtfs)
   libquazip1-qt6-dev
-  # the web server (on GLib's main loop, which Qt's runs) and its tests' sockets
-  libwebsockets-dev libwebsockets-evlib-glib libglib2.0-dev
+  # the web server (libwebsockets on a libuv loop)
+  libwebsockets-dev libwebsockets-evlib-uv libuv1-dev
   # tests, benchmarks, fuzzing, whole-program checks
   libbenchmark-dev clang clang-format libclang-rt-14-dev zbar-tools
   xvfb openbox imagemagick x11-utils xdotool sox python3 desktop-file-utils unzip

@@ -2,12 +2,14 @@
 
 #include "web/core/WebEvents.h"
 
-#include <QAbstractEventDispatcher>
 #include <QBuffer>
 #include <QPointer>
 #include <QUrl>
-#include <glib.h>
 #include <libwebsockets.h>
+#include <netdb.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <uv.h>
 
 #include <array>
 #include <utility>
@@ -137,6 +139,30 @@ QByteArray png(const QImage& image)
     return bytes;
 }
 
+// Whether the address and port can be listened on now. lws on libuv makes
+// a vhost that could not bind without saying so, and cannot be destroyed
+// cleanly then, so this is asked first.
+bool canListen(const QByteArray& host, int port)
+{
+    addrinfo hints{};
+    hints.ai_flags = AI_NUMERICHOST | AI_PASSIVE | AI_NUMERICSERV;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const QByteArray service = QByteArray::number(port);
+    if (getaddrinfo(host.isEmpty() ? nullptr : host.constData(), service.constData(), &hints, &found) != 0)
+        return false;
+    bool free = false;
+    const int fd = socket(found->ai_family, found->ai_socktype, found->ai_protocol);
+    if (fd >= 0) {
+        const int on = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+        free = bind(fd, found->ai_addr, found->ai_addrlen) == 0;
+        close(fd);
+    }
+    freeaddrinfo(found);
+    return free;
+}
+
 const lws_protocols kProtocols[] = {
     {"http",
      [](lws* wsi, lws_callback_reasons reason, void*, void* in, size_t len) {
@@ -156,33 +182,62 @@ WebServer::WebServer(RemoteTarget& target, std::function<QImage()> picture, WebP
     m_frameTimer.setInterval(m_limits.frameMs);
     connect(&m_frameTimer, &QTimer::timeout, this, &WebServer::sendFrames);
     connect(&m_target, &RemoteTarget::frameChanged, this, &WebServer::frameChanged);
+    m_loopTimer.setSingleShot(true);
+    connect(&m_loopTimer, &QTimer::timeout, this, &WebServer::serviceLoop);
 }
 
 WebServer::~WebServer()
 {
+    m_loopReady.reset();
     if (m_context) lws_context_destroy(m_context);
-    if (m_loop) g_main_loop_unref(static_cast<GMainLoop*>(m_loop));
+    auto* loop = static_cast<uv_loop_t*>(m_loop);
+    if (!loop) return;
+    // lws lets go of its handles through the loop's close callbacks.
+    for (int i = 0; i < 1000 && uv_loop_alive(loop); ++i)
+        uv_run(loop, UV_RUN_NOWAIT);
+    uv_loop_close(loop);
+    delete loop;
+}
+
+void WebServer::serviceLoop()
+{
+    auto* loop = static_cast<uv_loop_t*>(m_loop);
+    uv_run(loop, UV_RUN_NOWAIT);
+    const int next = uv_backend_timeout(loop);
+    if (next >= 0)
+        m_loopTimer.start(next);
+    else
+        m_loopTimer.stop();
+}
+
+void WebServer::kickLoop()
+{
+    if (m_loop && (!m_loopTimer.isActive() || m_loopTimer.remainingTime() > 0)) m_loopTimer.start(0);
 }
 
 std::optional<QString> WebServer::start()
 {
-    // lws is served by the GLib main context; only Qt's GLib dispatcher runs it.
-    const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    if (!dispatcher || !QByteArray(dispatcher->metaObject()->className()).contains("Glib"))
-        return QStringLiteral("the web server needs Qt's GLib event loop (is QT_NO_GLIB set?)");
-    // Quiet: refusals are answers to the client, not news for the terminal.
-    lws_set_log_level(0, nullptr);
-    m_loop = g_main_loop_new(g_main_context_default(), FALSE);
-    void* loops[] = {m_loop};
     const QByteArray iface = m_policy.address.host == QLatin1String("localhost")
                                  ? QByteArray("127.0.0.1")
                                  : m_policy.address.host.toLatin1();
+    const auto unable = [this] {
+        return QStringLiteral("the web server cannot listen on %1 (the port may be taken)")
+            .arg(authority(m_policy.address));
+    };
+    if (!canListen(isWildcard(m_policy.address) ? QByteArray() : iface, m_policy.address.port))
+        return unable();
+    lws_set_log_level(0, nullptr);
+    auto* loop = new uv_loop_t;
+    uv_loop_init(loop);
+    m_loop = loop;
+    void* loops[] = {loop};
     lws_context_creation_info info{};
     info.port = m_policy.address.port;
     info.iface = isWildcard(m_policy.address) ? nullptr : iface.constData();
     info.protocols = kProtocols;
     info.user = this;
-    info.options = LWS_SERVER_OPTION_GLIB | LWS_SERVER_OPTION_FAIL_UPON_UNABLE_TO_BIND |
+    info.options = LWS_SERVER_OPTION_LIBUV | LWS_SERVER_OPTION_UV_NO_SIGSEGV_SIGFPE_SPIN |
+                   LWS_SERVER_OPTION_FAIL_UPON_UNABLE_TO_BIND |
                    LWS_SERVER_OPTION_DISABLE_IPV6 * !m_policy.address.host.contains(u':');
     info.foreign_loops = loops;
     info.max_http_header_data = static_cast<unsigned short>(m_limits.headerBytes);
@@ -193,9 +248,18 @@ std::optional<QString> WebServer::start()
     info.fd_limit_per_thread = unsigned(m_limits.connections + 16);
     info.server_string = "Q58";
     m_context = lws_create_context(&info);
-    if (!m_context)
-        return QStringLiteral("the web server cannot listen on %1 (the port may be taken)")
-            .arg(authority(m_policy.address));
+    if (!m_context) return unable();
+    if (port() <= 0) {
+        // Taken in the moment since it was asked: this context is left as
+        // it is (see canListen), a few kilobytes.
+        m_context = nullptr;
+        m_loop = nullptr;
+        return unable();
+    }
+    // The loop's one descriptor is ready whenever any of its sockets is.
+    m_loopReady = std::make_unique<QSocketNotifier>(uv_backend_fd(loop), QSocketNotifier::Read);
+    connect(m_loopReady.get(), &QSocketNotifier::activated, this, &WebServer::serviceLoop);
+    serviceLoop();
     // Asked for any free port (the tests): the Host rule follows the one given.
     if (m_policy.address.port == 0) m_policy.address.port = port();
     return std::nullopt;
@@ -364,6 +428,7 @@ void WebServer::reply(Connection& connection, int status, const char* type, cons
     connection.type = type;
     connection.answer = body;
     lws_callback_on_writable(connection.wsi);
+    kickLoop();
 }
 
 void WebServer::startEvents(Connection& connection, bool frames)
@@ -389,9 +454,11 @@ void WebServer::queueEvent(Connection& connection, const QByteArray& event)
     if (connection.queuedBytes > m_limits.eventBytes) {
         connection.queued.clear();
         lws_set_timeout(connection.wsi, PENDING_TIMEOUT_USER_OK, LWS_TO_KILL_ASYNC);
+        kickLoop();
         return;
     }
     lws_callback_on_writable(connection.wsi);
+    kickLoop();
 }
 
 int WebServer::onWritable(lws* wsi)

@@ -1,8 +1,9 @@
 #pragma once
 // The emulator on the web: the live page, the panel's picture, the state,
-// its events and the control requests, served by libwebsockets on the
-// GLib main context the Qt main thread runs, so every request is answered
-// on that thread and touches the target directly.
+// its events and the control requests, served by libwebsockets on a libuv
+// loop that the Qt main thread's event loop runs (its one descriptor is
+// watched there), so every request is answered on that thread and touches
+// the target directly.
 #include "remote/RemoteTarget.h"
 #include "web/core/WebAccess.h"
 #include "web/core/WebRoutes.h"
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QObject>
 #include <QRegion>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <deque>
 #include <functional>
@@ -76,13 +78,20 @@ private:
     void sendFrames();
     QByteArray framePart(const QImage& picture, const QRect& area) const;
     Connection* byId(quint64 id);
+    // Runs what the loop has ready, and again when its next timeout is due.
+    void serviceLoop();
+    // After a change made outside the loop (a reply, an event), so the loop
+    // takes it up now.
+    void kickLoop();
 
     RemoteTarget& m_target;
     std::function<QImage()> m_picture;
     WebPolicy m_policy;
     WebLimits m_limits;
     lws_context* m_context = nullptr;
-    void* m_loop = nullptr; // the GMainLoop over Qt's default context
+    void* m_loop = nullptr; // the uv_loop_t lws runs on
+    std::unique_ptr<QSocketNotifier> m_loopReady;
+    QTimer m_loopTimer;
     std::unordered_map<lws*, std::unique_ptr<Connection>> m_connections;
     quint64 m_nextId = 1;
     int m_open = 0;

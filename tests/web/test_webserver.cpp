@@ -246,7 +246,7 @@ private Q_SLOTS:
         WebServer second(
             *fake, [this] { return picture; }, policy);
         const auto fault = second.start();
-        QVERIFY(fault);
+        QVERIFY2(fault, qPrintable(QString::number(second.port())));
         QVERIFY2(fault->contains(QStringLiteral("127.0.0.1:%1").arg(port)), qPrintable(*fault));
         QCOMPARE(probe().request("GET", "/state").status, 200);
     }
