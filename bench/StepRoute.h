@@ -10,11 +10,12 @@
 
 namespace q58::bench {
 
-inline bool writeStepRoute(const QString& folder)
+// namePrefix goes in front of each name ("停留所N"), to make names that scroll.
+inline bool writeStepRoute(const QString& folder, const QString& namePrefix = {})
 {
     std::vector<FareRecord> records(45);
     for (int r = 0; r < 45; ++r) {
-        records[size_t(r)].stopName = QStringLiteral("停留所%1").arg(r + 1);
+        records[size_t(r)].stopName = namePrefix + QStringLiteral("停留所%1").arg(r + 1);
         records[size_t(r)].ticketNumber = int16_t(r + 1);
         for (int c = 0; c < kFareCellCount; ++c)
             records[size_t(r)].cells[size_t(c)] = int16_t(100 + 10 * r + c);

@@ -3,7 +3,7 @@
 // synthetic click on "データ送り" (to the panel showing it). Both on the real
 // windows over a loaded route, on a private bus daemon of the benchmark's
 // own. Medians and 99th percentiles in milliseconds.
-#include "StepRoute.h"
+#include "BenchTrip.h"
 #include "app/AppWindows.h"
 #include "app/ControlPanel.h"
 #include "app/RemotePanel.h"
@@ -33,13 +33,6 @@ namespace {
 
 constexpr int kSteps = 2000;
 
-class NoSleep final : public q58::Waits
-{
-public:
-    void yieldOnce() override { QCoreApplication::processEvents(); }
-    void sleepMs(int) override {}
-};
-
 // A session bus daemon for the run, so the benchmark needs no desktop.
 class PrivateBus
 {
@@ -63,44 +56,6 @@ public:
 private:
     QProcess m_daemon;
     QString m_address;
-};
-
-// Route 12 of 45 stops, reset at section 1, on the real windows.
-class Trip
-{
-public:
-    Trip()
-    {
-        if (!q58::bench::writeStepRoute(m_dir.path())) return;
-
-        q58::setWaits(&m_waits);
-        q58::setExeOverride(m_dir.path(), QStringLiteral("Q58"));
-        q58::setSpeechEngineFactory([] { return std::unique_ptr<q58::SpeechEngine>(); });
-        m_windows = std::make_unique<q58::AppWindows>();
-        m_windows->start();
-        q58::ControlPanel& ctl = m_windows->controlPanel();
-        q58::Options options = m_windows->options().options();
-        options.folders.fares = m_dir.path();
-        m_windows->options().set(options);
-        m_windows->trip().setRouteEntry({QStringLiteral("12"), QStringLiteral("1")});
-        ctl.resetClicked(1);
-        m_ready = true;
-    }
-    ~Trip()
-    {
-        m_windows.reset();
-        q58::setWaits(nullptr);
-    }
-    Trip(const Trip&) = delete;
-    Trip& operator=(const Trip&) = delete;
-    bool ready() const { return m_ready; }
-    q58::AppWindows& windows() const { return *m_windows; }
-
-private:
-    QTemporaryDir m_dir;
-    NoSleep m_waits;
-    std::unique_ptr<q58::AppWindows> m_windows;
-    bool m_ready = false;
 };
 
 class SignalSeen final : public QObject
@@ -133,7 +88,7 @@ void BM_RemoteForward(benchmark::State& state)
 {
     const PrivateBus bus;
     if (bus.address().isEmpty()) return state.SkipWithError("no dbus-daemon to run a bus");
-    const Trip trip;
+    const q58::bench::Trip trip;
     if (!trip.ready()) return state.SkipWithError("cannot set up the trip");
     QDBusConnection server = QDBusConnection::connectToBus(bus.address(), QStringLiteral("bench-emulator"));
     QDBusConnection client = QDBusConnection::connectToBus(bus.address(), QStringLiteral("bench-client"));
@@ -183,7 +138,7 @@ void click(QPushButton& button)
 
 void BM_ClickForward(benchmark::State& state)
 {
-    const Trip trip;
+    const q58::bench::Trip trip;
     if (!trip.ready()) return state.SkipWithError("cannot set up the trip");
     q58::ControlPanel& ctl = trip.windows().controlPanel();
     ctl.show();

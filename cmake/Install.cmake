@@ -87,7 +87,8 @@ add_custom_target(man_pages ALL DEPENDS ${q58_man_gz})
 # The licence, credits and changes travel with the program, in the folder
 # named after the package.
 set(q58_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/q58)
-install(FILES ${PROJECT_SOURCE_DIR}/dist/copyright ${PROJECT_SOURCE_DIR}/docs/credits.md DESTINATION ${q58_doc_dir})
+install(FILES ${PROJECT_SOURCE_DIR}/dist/copyright ${PROJECT_SOURCE_DIR}/docs/credits.md
+  ${PROJECT_SOURCE_DIR}/docs/web.md DESTINATION ${q58_doc_dir})
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/changelog.gz
   COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/dist/changelog > ${PROJECT_BINARY_DIR}/changelog.gz
   DEPENDS ${PROJECT_SOURCE_DIR}/dist/changelog VERBATIM)

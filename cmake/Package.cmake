@@ -60,9 +60,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Run time: the faces (Japanese gothic and mincho, seven-segment digits), the
 # SoundFont for MIDI, Open JTalk with its dictionary for speech, MeCab's
 # dictionary for the readings espeak-ng speaks when Open JTalk is missing,
-# and flite for the English parts of announcements.
+# and flite for the English parts of announcements. The web server's libuv
+# loop is a module libwebsockets opens itself, which shlibdeps cannot see.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "fonts-ipafont-gothic, fonts-ipafont-mincho, fonts-dseg, timgm6mb-soundfont, open-jtalk, open-jtalk-mecab-naist-jdic, mecab-ipadic-utf8, libflite1")
+  "fonts-ipafont-gothic, fonts-ipafont-mincho, fonts-dseg, timgm6mb-soundfont, open-jtalk, open-jtalk-mecab-naist-jdic, mecab-ipadic-utf8, libflite1, libwebsockets-evlib-uv")
 # Japanese texts of Qt's own dialogs.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 include(CPack)

@@ -1,6 +1,7 @@
 #include "app/AppWindows.h"
 #include "app/Application.h"
 #include "app/RemotePanel.h"
+#include "app/WebFront.h"
 #include "platform/InstanceLock.h"
 #include "platform/Modal.h"
 #include "remote/BusProbe.h"
@@ -77,7 +78,9 @@ int main(int argc, char* argv[])
             "running without the remote");
         break;
     }
-    return q58::runApplication(app, [&remote](q58::AppWindows& windows) {
-        remote.setTarget(new q58::RemotePanel(windows.controlPanel(), windows.farePanel()));
+    return q58::runApplication(app, [&remote, &app](q58::AppWindows& windows) {
+        auto* target = new q58::RemotePanel(windows.controlPanel(), windows.farePanel());
+        remote.setTarget(target);
+        q58::startWebFront(app.arguments(), windows, *target);
     });
 }

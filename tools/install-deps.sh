@@ -22,9 +22,12 @@ pkgs=(
   libzint-dev
   # timetable feeds come zipped (hy3tool gtfs)
   libquazip1-qt6-dev
+  # the web server (libwebsockets on a libuv loop)
+  libwebsockets-dev libwebsockets-evlib-uv libuv1-dev
   # tests, benchmarks, fuzzing, whole-program checks
   libbenchmark-dev clang clang-format libclang-rt-14-dev zbar-tools
   xvfb openbox imagemagick x11-utils xdotool sox python3 desktop-file-utils unzip
+  curl chromium chromium-driver
   # a private session bus for the remote's checks (dbus-run-session)
   dbus
   # the Debian package: making (shlibdeps), checking, a fresh root to install in

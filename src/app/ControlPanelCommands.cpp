@@ -13,6 +13,7 @@
 #include "settings/HotkeyPage.h"
 #include "settings/HotkeyStore.h"
 #include "settings/OptionsDialog.h"
+#include "settings/WebChoiceRow.h"
 #include "trip/TripSession.h"
 
 #include <QAction>
@@ -174,6 +175,7 @@ void ControlPanel::openOptions()
     m_session.refreshName();
     // Next time the hotkey page shows the keys in force, not unapplied edits.
     m_optionsDialog().hotkeyPage->setBindings(loadHotkeys());
+    m_optionsDialog().webChoiceRow->reload();
 }
 
 void ControlPanel::Command8_Click()

@@ -30,6 +30,7 @@ namespace q58 {
 struct Options;     // settings/core/Options.h
 class OptionsStore; // settings/OptionsStore.h
 class HotkeyPage;   // settings/HotkeyPage.h
+class WebChoiceRow; // settings/WebChoiceRow.h
 
 class OptionsDialog : public QDialog
 {
@@ -149,6 +150,8 @@ public:
     // pages[6]: the operator's hotkeys. Kept in a file of their own, never
     // in the settings file; OK applies them.
     HotkeyPage* hotkeyPage = nullptr;
+    // Beside the keys, the web server's line, kept in the same file.
+    WebChoiceRow* webChoiceRow = nullptr;
 
     // Fills numberingList with the twelve numbering schemes and selects the first.
     void fillNumberingSchemes();

@@ -5,6 +5,7 @@
 #include "platform/Colour.h"
 #include "settings/HotkeyPage.h"
 #include "settings/HotkeyStore.h"
+#include "settings/WebChoiceRow.h"
 #include "settings/core/OptionsDialogLayout.h"
 
 #include <QComboBox>
@@ -305,6 +306,9 @@ void OptionsDialog::buildControls()
     // The hotkey page is a widget of its own, hosted by the last page.
     hotkeyPage = new HotkeyPage(loadHotkeys(), pages[6]);
     hotkeyPage->move(kHotkeyPageAt);
+    // In the keys' free bottom-left corner, beside their defaults button.
+    webChoiceRow = new WebChoiceRow(pages[6]);
+    webChoiceRow->setGeometry(kHotkeyPageAt.x() + 8, kHotkeyPageAt.y() + 268, 330, 24);
 }
 
 } // namespace q58

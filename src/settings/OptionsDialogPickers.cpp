@@ -8,6 +8,7 @@
 #include "settings/OptionsStore.h"
 #include "settings/PathCheck.h"
 #include "settings/SettingsFile.h"
+#include "settings/WebChoiceRow.h"
 
 #include <QLineEdit>
 #include <initializer_list>
@@ -120,6 +121,7 @@ void OptionsDialog::okClicked()
     m_store.set(readWidgets());
     m_store.apply();
     hotkeyPage->apply();
+    webChoiceRow->apply();
     // Hiding ends the modal show.
     hide();
 }

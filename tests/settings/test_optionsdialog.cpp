@@ -5,7 +5,12 @@
 #include "settings/OptionsDialog.h"
 #include "settings/OptionsDialogCaptionLayout.h"
 #include "settings/OptionsStore.h"
+#include "settings/WebChoiceRow.h"
+#include "settings/WebChoiceStore.h"
 
+#include "FakeModal.h"
+
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
@@ -539,6 +544,30 @@ private Q_SLOTS:
         for (const auto& s : spies)
             QCOMPARE(s->count(), 0);
         QVERIFY(dlg->isVisible());
+    }
+
+    // The web server's line is kept in Q58.ini for the next start; an
+    // address it cannot read is refused with a message and not kept.
+    void webChoiceIsKeptBesideTheKeys()
+    {
+        test::FakeModal modal;
+        const WebChoice before = loadWebChoice();
+        dlg->showPage(6);
+        QVERIFY(dlg->webChoiceRow->isVisible());
+        dlg->webChoiceRow->enabledBox->setChecked(true);
+        dlg->webChoiceRow->listenEdit->setText(QStringLiteral("0.0.0.0:9058"));
+        QVERIFY(dlg->webChoiceRow->apply());
+        QCOMPARE(loadWebChoice().enabled, true);
+        QCOMPARE(loadWebChoice().listen, QStringLiteral("0.0.0.0:9058"));
+
+        dlg->webChoiceRow->listenEdit->setText(QStringLiteral("example.org:80"));
+        QVERIFY(!dlg->webChoiceRow->apply());
+        QCOMPARE(modal.messages.size(), 1);
+        QCOMPARE(loadWebChoice().listen, QStringLiteral("0.0.0.0:9058"));
+        dlg->webChoiceRow->reload();
+        QCOMPARE(dlg->webChoiceRow->listenEdit->text(), QStringLiteral("0.0.0.0:9058"));
+        QVERIFY(saveWebChoice(before));
+        if (!qEnvironmentVariableIsEmpty("Q58_SHOT")) dlg->grab().save(qEnvironmentVariable("Q58_SHOT"));
     }
 };
 

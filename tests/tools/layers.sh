@@ -29,6 +29,7 @@ declare -A below=(
   [trip]="sound controls platform"
   [editor]="panel gtfs controls platform"
   [remote]="controls platform"
+  [web]="remote controls platform"
   [app]="*"
 )
 # folder: the cores below its core. The panel's frame is made of the options,
@@ -45,6 +46,7 @@ declare -A core_below=(
   [gtfs]="trip panel settings sound platform"
   [editor]="gtfs trip panel settings sound controls platform"
   [remote]="platform"
+  [web]="remote platform"
   [app]="*"
 )
 

@@ -49,14 +49,9 @@ std::variant<CtlRequest, CtlUsageError> parseSwitch(RemoteVerb verb, const QStri
 std::variant<CtlRequest, CtlUsageError> parseReset(const QStringList& arguments)
 {
     if (arguments.size() != 3) return usage(QStringLiteral("reset takes ROUTE SECTION"));
-    const auto route = plainNumber(arguments[1]);
-    const auto section = plainNumber(arguments[2]);
-    if (!route || !section) return usage(QStringLiteral("reset takes ROUTE SECTION as whole numbers"));
-    if (const auto fault = resetArgumentFault(*route, *section)) return usage(*fault);
-    RemoteCommand command = verbOnly(RemoteVerb::Reset);
-    command.route = *route;
-    command.section = *section;
-    return CtlRequest(command);
+    const auto command = resetCommand(arguments[1], arguments[2]);
+    if (const auto* fault = std::get_if<QString>(&command)) return usage(*fault);
+    return CtlRequest(std::get<RemoteCommand>(command));
 }
 
 std::variant<CtlRequest, CtlUsageError> parseTape(const QStringList& arguments)
@@ -127,6 +122,19 @@ std::optional<QString> resetArgumentFault(int route, int section)
             .arg(kRemoteSectionMin)
             .arg(kRemoteSectionMax);
     return std::nullopt;
+}
+
+std::variant<RemoteCommand, QString> resetCommand(const QString& route, const QString& section)
+{
+    const auto routeNumber = plainNumber(route);
+    const auto sectionNumber = plainNumber(section);
+    if (!routeNumber || !sectionNumber)
+        return QStringLiteral("reset takes the route and the section as whole numbers");
+    if (const auto fault = resetArgumentFault(*routeNumber, *sectionNumber)) return *fault;
+    RemoteCommand command = verbOnly(RemoteVerb::Reset);
+    command.route = *routeNumber;
+    command.section = *sectionNumber;
+    return command;
 }
 
 std::variant<CtlRequest, CtlUsageError> parseCtlArguments(const QStringList& arguments)

@@ -45,6 +45,8 @@ QString echoed(const QString& argument);
 
 // Why a reset's arguments cannot be taken, or nothing when they can.
 std::optional<QString> resetArgumentFault(int route, int section);
+// A reset to the route and section as given in text, or why not.
+std::variant<RemoteCommand, QString> resetCommand(const QString& route, const QString& section);
 
 // What q58ctl was asked: a command for the emulator, its state once, its
 // states as they change, or the usage text.
