@@ -20,6 +20,8 @@ pkgs=(
   libzint-dev
   # timetable feeds come zipped (hy3tool gtfs)
   libquazip1-qt6-dev
+  # positions for following the bus (gpsd's client library; gpsd and gpsfake for its checks)
+  libgps-dev gpsd gpsd-clients
   # tests, benchmarks, fuzzing, whole-program checks
   libbenchmark-dev clang clang-format libclang-rt-14-dev zbar-tools
   xvfb openbox imagemagick x11-utils xdotool sox python3 desktop-file-utils unzip

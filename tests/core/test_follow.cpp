@@ -1,5 +1,6 @@
 // Following the bus: the steps a track of fixes makes, the timetable's
 // clock, and the route's geo file.
+#include "follow/core/Nmea.h"
 #include "follow/core/PositionFollower.h"
 #include "follow/core/RouteGeo.h"
 #include "follow/core/TimetableFollower.h"
@@ -180,6 +181,7 @@ private Q_SLOTS:
     void geoFileRoundTrips();
     void geoFileErrors_data();
     void geoFileErrors();
+    void nmeaSentences();
 };
 
 void TestFollow::tracks_data()
@@ -493,6 +495,24 @@ void TestFollow::geoFileErrors()
     QVERIFY(std::holds_alternative<RouteGeoError>(result));
     QCOMPARE(std::get<RouteGeoError>(result).line, line);
     QCOMPARE(std::get<RouteGeoError>(result).message, message);
+}
+
+void TestFollow::nmeaSentences()
+{
+    // The textbook sentence's own checksum.
+    QCOMPARE(nmeaChecksum("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"), QByteArray("47"));
+    const QByteArray fix = nmeaFix(25 * 3600 + 61, {-33.8688, 151.2093});
+    const QList<QByteArray> lines = fix.split('\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines[0].startsWith("$GPRMC,010101.00,A,3352.1280,S,15112.5580,E,"));
+    QVERIFY(lines[1].startsWith("$GPGGA,010101.00,3352.1280,S,15112.5580,E,1,"));
+    for (const QByteArray& line : {lines[0], lines[1]}) {
+        const QByteArray body = line.mid(1, line.indexOf('*') - 1);
+        QCOMPARE(line.mid(line.indexOf('*') + 1, 2), nmeaChecksum(body));
+        QVERIFY(line.endsWith('\r'));
+    }
+    // Minutes that round up to 60 carry into the degree.
+    QVERIFY(nmeaFix(0, {42.99999999, -0.5}).contains(",4300.0000,N,00030.0000,W,"));
 }
 
 QTEST_GUILESS_MAIN(TestFollow)

@@ -18,6 +18,7 @@ declare -A below=(
   [settings]="controls platform"
   [panel]="controls platform"
   [gtfs]="controls platform"
+  [follow]=""
   [trip]="sound controls platform"
   [editor]="panel gtfs controls platform"
   [remote]="controls platform"
