@@ -511,6 +511,18 @@ void TestFollow::nmeaSentences()
         QCOMPARE(line.mid(line.indexOf('*') + 1, 2), nmeaChecksum(body));
         QVERIFY(line.endsWith('\r'));
     }
+    // A drive through three stops with a dark stretch between the second
+    // and the third: a fix a second, none in the dark.
+    DriveOptions drive;
+    drive.speedMps = 20;
+    drive.dwellSeconds = 3;
+    drive.darkFromStop = 2;
+    drive.darkToStop = 3;
+    const QByteArray log = nmeaDrive({at(0, 0), at(100, 0), at(300, 0)}, drive);
+    QCOMPARE(log.count("$GPRMC"), 3 + 5 + 3 + 0 + 3);
+    QVERIFY(log.startsWith("$GPRMC,080001.00,"));
+    QVERIFY(log.contains("$GPRMC,080011.00,") && !log.contains("$GPRMC,080012.00,"));
+    QVERIFY(log.contains("$GPRMC,080022.00,"));
     // Minutes that round up to 60 carry into the degree.
     QVERIFY(nmeaFix(0, {42.99999999, -0.5}).contains(",4300.0000,N,00030.0000,W,"));
 }

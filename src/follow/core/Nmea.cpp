@@ -1,5 +1,7 @@
 #include "follow/core/Nmea.h"
 
+#include <QRandomGenerator>
+
 #include <cmath>
 
 namespace q58::follow {
@@ -45,6 +47,39 @@ QByteArray nmeaFix(int secondsOfDay, const GeoPoint& place)
     const QByteArray lon = angle(place.lon, 3, 'E', 'W');
     return sentence("GPRMC," + time + ",A," + lat + ',' + lon + ",0.0,0.0,010127,,,A") +
            sentence("GPGGA," + time + ',' + lat + ',' + lon + ",1,08,0.9,10.0,M,0.0,M,,");
+}
+
+QByteArray nmeaDrive(const QVector<GeoPoint>& stops, const DriveOptions& options)
+{
+    QRandomGenerator random(options.seed);
+    constexpr double kMetresPerDegree = 6371000.0 * M_PI / 180.0;
+    QByteArray log;
+    int second = options.startSecondOfDay;
+    bool dark = false;
+    const auto fixAt = [&](const GeoPoint& p) {
+        ++second;
+        if (dark) return;
+        const double north = options.jitterM * (2 * random.generateDouble() - 1);
+        const double east = options.jitterM * (2 * random.generateDouble() - 1);
+        const GeoPoint off{p.lat + north / kMetresPerDegree,
+                           p.lon + east / (kMetresPerDegree * std::cos(p.lat * M_PI / 180.0))};
+        log += nmeaFix(second, off);
+    };
+    const double speed = options.speedMps > 0 ? options.speedMps : 10;
+    for (int i = 0; i < stops.size(); ++i) {
+        if (options.darkToStop == i + 1) dark = false;
+        for (int s = 0; s < options.dwellSeconds; ++s)
+            fixAt(stops[i]);
+        if (options.darkFromStop == i + 1) dark = true;
+        if (i + 1 == stops.size()) break;
+        const int seconds = std::max(1, int(std::ceil(metresBetween(stops[i], stops[i + 1]) / speed - 1e-6)));
+        for (int s = 1; s <= seconds; ++s) {
+            const double f = double(s) / seconds;
+            fixAt({stops[i].lat + f * (stops[i + 1].lat - stops[i].lat),
+                   stops[i].lon + f * (stops[i + 1].lon - stops[i].lon)});
+        }
+    }
+    return log;
 }
 
 } // namespace q58::follow
