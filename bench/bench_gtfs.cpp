@@ -4,15 +4,19 @@
 // floor of reading every member. Goal: at most 5 times the floor. The feed
 // is made here, of the shape real ones have: per-route origin/destination
 // fare tables with every platform its own zone (300,000 fare rules), and
-// 10,000 trips of 50 stops (500,000 stop times).
+// 10,000 trips of 50 stops (500,000 stop times). Then hostile feeds, each
+// refused or read through within 200 MB and 2 s (see below).
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstring>
+#include <functional>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
 #include <vector>
+#include <zlib.h>
 
 namespace {
 
@@ -213,6 +217,187 @@ void BM_GtfsImport(benchmark::State& state)
     state.counters["peak_rss_mib"] = importRss;
 }
 BENCHMARK(BM_GtfsImport)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+
+// Hostile feeds, made here and streamed into their archives as they are
+// made (none is ever held whole): hy3tool must refuse each, or read it
+// through, within 200 MB and 2 s, whatever its size.
+// - long_trip: one trip of 36,157,793 stops (a zip of a few MB).
+// - repeated_rules: 1,000 MiB of one fare rule between the trip's zones.
+// - distinct_rules: 14.3 million rules between zones no trip calls at.
+// - big_folder: a folder feed whose stop_times.txt is 3 GiB.
+constexpr qint64 kLongTrip = 36'157'793;
+constexpr qint64 kRepeatedRuleBytes = qint64(1000) << 20;
+constexpr qint64 kDistinctRules = 14'300'000;
+
+// A member of `count` lines after its header, each made by `line` into the
+// chunk being written.
+bool writeLines(QuaZip& zip, const char* name, const QByteArray& header, qint64 count,
+                const std::function<void(QByteArray&, qint64)>& line)
+{
+    QuaZipFile f(&zip);
+    // Level 1: the archives are made once per run and need not be small.
+    if (!f.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(name)), nullptr, 0, Z_DEFLATED, 1))
+        return false;
+    QByteArray chunk = header;
+    for (qint64 k = 0; k < count; ++k) {
+        line(chunk, k);
+        if (chunk.size() < (1 << 20) && k + 1 < count) continue;
+        if (f.write(chunk) != chunk.size()) return false;
+        chunk.clear();
+    }
+    if (!chunk.isEmpty() && f.write(chunk) != chunk.size()) return false;
+    f.close();
+    return f.getZipError() == UNZ_OK;
+}
+
+// A trip T1 of three stops in zones Z1..Z3 with small tables; `big` names
+// the member made by `make` instead of its small form.
+bool writeHostileZip(const QString& path, const char* big, const std::function<bool(QuaZip&)>& make)
+{
+    const std::vector<Member> small{
+        {"routes.txt", "route_id,route_short_name\r\nR1,1\r\n"},
+        {"trips.txt", "route_id,trip_id\r\nR1,T1\r\n"},
+        {"stops.txt", "stop_id,stop_name,zone_id\r\nS1,駅前,Z1\r\nS2,本町,Z2\r\nS3,団地,Z3\r\n"},
+        {"stop_times.txt", "trip_id,stop_id,stop_sequence\r\nT1,S1,1\r\nT1,S2,2\r\nT1,S3,3\r\n"},
+        {"fare_attributes.txt", "fare_id,price\r\nF1,210\r\n"},
+        {"fare_rules.txt", "fare_id,route_id,origin_id,destination_id\r\nF1,R1,Z1,Z2\r\n"}};
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdCreate)) return false;
+    for (const Member& m : small) {
+        if (std::strcmp(m.name, big) == 0) {
+            if (!make(zip)) return false;
+            continue;
+        }
+        QuaZipFile f(&zip);
+        if (!f.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(m.name)))) return false;
+        if (f.write(m.text) != m.text.size()) return false;
+        f.close();
+    }
+    zip.close();
+    return zip.getZipError() == UNZ_OK;
+}
+
+class HostileFeeds
+{
+public:
+    HostileFeeds()
+    {
+        m_ok = m_dir.isValid() && QDir(m_dir.path()).mkpath(QStringLiteral("out")) && makeLongTrip() &&
+               makeRepeatedRules() && makeDistinctRules() && makeBigFolder();
+    }
+    bool ok() const { return m_ok; }
+    QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+private:
+    bool makeLongTrip()
+    {
+        return writeHostileZip(path("long_trip.zip"), "stop_times.txt", [](QuaZip& zip) {
+            return writeLines(zip, "stop_times.txt", "trip_id,stop_id,stop_sequence\r\n", kLongTrip,
+                              [](QByteArray& out, qint64 k) {
+                                  out += "T1,S" + QByteArray::number(k % 3 + 1) + ',' +
+                                         QByteArray::number(k + 1) + "\r\n";
+                              });
+        });
+    }
+    bool makeRepeatedRules()
+    {
+        const QByteArray rule = "F1,R1,Z1,Z2\r\n";
+        return writeHostileZip(path("repeated_rules.zip"), "fare_rules.txt", [&](QuaZip& zip) {
+            return writeLines(zip, "fare_rules.txt", "fare_id,route_id,origin_id,destination_id\r\n",
+                              kRepeatedRuleBytes / rule.size(),
+                              [&](QByteArray& out, qint64) { out += rule; });
+        });
+    }
+    bool makeDistinctRules()
+    {
+        return writeHostileZip(path("distinct_rules.zip"), "fare_rules.txt", [](QuaZip& zip) {
+            return writeLines(zip, "fare_rules.txt", "fare_id,route_id,origin_id,destination_id\r\n",
+                              kDistinctRules, [](QByteArray& out, qint64 k) {
+                                  const QByteArray n = QByteArray::number(k);
+                                  out += "F1,R1,X" + n + ",Y" + n + "\r\n";
+                              });
+        });
+    }
+    // A sparse file: its size is what the reader sees first.
+    bool makeBigFolder()
+    {
+        const QString folder = path("big_folder");
+        if (!QDir().mkpath(folder) || !writeHostileZip(path("small.zip"), "", [](QuaZip&) { return true; }))
+            return false;
+        QuaZip zip(path("small.zip"));
+        if (!zip.open(QuaZip::mdUnzip)) return false;
+        for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+            QuaZipFile in(&zip);
+            QFile out(folder + QLatin1Char('/') + zip.getCurrentFileName());
+            if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) ||
+                out.write(in.readAll()) < 0)
+                return false;
+        }
+        QFile times(folder + QStringLiteral("/stop_times.txt"));
+        return times.open(QIODevice::Append) && times.resize(qint64(3) << 30);
+    }
+
+    QTemporaryDir m_dir;
+    bool m_ok = false;
+};
+
+const HostileFeeds& hostileFeeds()
+{
+    static const HostileFeeds f;
+    return f;
+}
+
+void BM_GtfsHostile(benchmark::State& state, const char* feedName, const char* command)
+{
+    const HostileFeeds& f = hostileFeeds();
+    if (!f.ok()) {
+        state.SkipWithError("could not make the feeds");
+        return;
+    }
+    QStringList argv{QStringLiteral(Q58_HY3TOOL), QStringLiteral("gtfs"), QString::fromLatin1(command),
+                     f.path(feedName)};
+    if (std::strcmp(command, "import") == 0)
+        argv << QStringLiteral("--trip") << QStringLiteral("T1") << QStringLiteral("--route")
+             << QStringLiteral("1") << QStringLiteral("--out") << f.path("out") << QStringLiteral("--force");
+    double rss = 0;
+    int status = -1;
+    for (auto _ : state) {
+        const Run r = run(argv);
+        if (r.status < 0) {
+            state.SkipWithError("hy3tool did not finish");
+            return;
+        }
+        state.SetIterationTime(r.seconds);
+        rss = std::max(rss, r.maxRssMiB);
+        status = r.status;
+    }
+    state.counters["peak_rss_mib"] = rss;
+    state.counters["refused"] = status == 1 ? 1 : 0;
+}
+BENCHMARK_CAPTURE(BM_GtfsHostile, long_trip_import, "long_trip.zip", "import")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GtfsHostile, long_trip_list, "long_trip.zip", "list")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GtfsHostile, repeated_rules_import, "repeated_rules.zip", "import")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GtfsHostile, distinct_rules_import, "distinct_rules.zip", "import")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GtfsHostile, big_folder_import, "big_folder", "import")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GtfsHostile, big_folder_list, "big_folder", "list")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

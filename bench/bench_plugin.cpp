@@ -3,7 +3,7 @@
 // (goal: under 1 ms for the barcode sample), and the worst design with the
 // longest stop name stays bounded; parsing is measured beside it.
 #include "platform/Fonts.h"
-#include "platform/SupportLibrary.h"
+#include "preview/PluginCalls.h"
 #include "preview/core/PluginDesign.h"
 
 #include <QApplication>
@@ -31,8 +31,9 @@ void drawCall(benchmark::State& state, const char* name)
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter p(&image);
-        Tolva4_DrawSeiriken(path, p, QStringLiteral("市立総合医療センター前"), QStringLiteral("12-20-2026"),
-                            QStringLiteral("08:15:00"), 12, 7, 3, 0);
+        drawTicket(path, p,
+                   TicketValues{QStringLiteral("市立総合医療センター前"), QStringLiteral("12-20-2026"),
+                                QStringLiteral("08:15:00"), 12, 7, 3, 0});
     }
 }
 
@@ -72,8 +73,8 @@ void BM_DrawSeiriken_longStopName(benchmark::State& state)
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter p(&image);
-        Tolva4_DrawSeiriken(path, p, name, QStringLiteral("12-20-2026"), QStringLiteral("08:15:00"), 12, 7, 3,
-                            0);
+        drawTicket(path, p,
+                   TicketValues{name, QStringLiteral("12-20-2026"), QStringLiteral("08:15:00"), 12, 7, 3, 0});
     }
 }
 BENCHMARK(BM_DrawSeiriken_longStopName)->Unit(benchmark::kMillisecond);

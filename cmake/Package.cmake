@@ -58,10 +58,11 @@ set(CPACK_INSTALL_PREFIX ${CPACK_PACKAGING_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Run time: the faces (Japanese gothic and mincho, seven-segment digits), the
-# SoundFont for MIDI, Open JTalk with its dictionary for speech, and MeCab's
-# dictionary for the readings espeak-ng speaks when Open JTalk is missing.
+# SoundFont for MIDI, Open JTalk with its dictionary for speech, MeCab's
+# dictionary for the readings espeak-ng speaks when Open JTalk is missing,
+# and flite for the English parts of announcements.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "fonts-ipafont-gothic, fonts-ipafont-mincho, fonts-dseg, timgm6mb-soundfont, open-jtalk, open-jtalk-mecab-naist-jdic, mecab-ipadic-utf8")
+  "fonts-ipafont-gothic, fonts-ipafont-mincho, fonts-dseg, timgm6mb-soundfont, open-jtalk, open-jtalk-mecab-naist-jdic, mecab-ipadic-utf8, libflite1")
 # Japanese texts of Qt's own dialogs.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 include(CPack)

@@ -1,6 +1,7 @@
 // Timetable feeds from outside: the input is a feed's files one after the
 // other, split at NUL bytes (routes, trips, stop_times, stops,
-// fare_attributes, fare_rules, translations). Any bytes must be refused or
+// fare_attributes, fare_rules, translations), each read a few bytes at a
+// time. Any bytes must be refused or
 // accepted without a fault, and a route made from what is accepted must
 // write and read back the same.
 #include "gtfs/core/GtfsCsv.h"
@@ -8,24 +9,48 @@
 #include "gtfs/core/GtfsRoute.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
+
+// Bytes handed out a few at a time, so records, quotes and line ends fall
+// across the reader's refills.
+class Pieces : public q58::gtfs::ByteStream
+{
+public:
+    Pieces(QByteArray bytes, int piece) : m_bytes(std::move(bytes)), m_piece(piece) {}
+    qint64 read(char* to, qint64 max) override
+    {
+        const qint64 n = std::min<qint64>({max, m_piece, m_bytes.size() - m_pos});
+        std::memcpy(to, m_bytes.constData() + m_pos, size_t(n));
+        m_pos += qsizetype(n);
+        return n;
+    }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_piece;
+    qsizetype m_pos = 0;
+};
 
 class MemoryFeed : public q58::gtfs::FeedSource
 {
 public:
     QHash<QString, QByteArray> files;
-    std::variant<q58::gtfs::FeedMember, q58::gtfs::FeedError> read(const QString& name) override
+    int piece = 1;
+    std::variant<std::unique_ptr<q58::gtfs::ByteStream>, q58::gtfs::FeedError>
+    open(const QString& name) override
     {
-        if (!files.contains(name)) return q58::gtfs::FeedMember{};
-        return q58::gtfs::FeedMember{true, files.value(name)};
+        if (!files.contains(name)) return std::unique_ptr<q58::gtfs::ByteStream>();
+        return std::make_unique<Pieces>(files.value(name), piece);
     }
 };
 
-void readEveryField(const QByteArray& bytes)
+void readEveryField(const QByteArray& bytes, int piece)
 {
-    q58::gtfs::CsvTable table(QStringLiteral("any.txt"), bytes);
+    q58::gtfs::CsvTable table(QStringLiteral("any.txt"), std::make_unique<Pieces>(bytes, piece));
     if (table.readHeader()) return;
     while (table.next()) {
         q58::gtfs::FeedError error;
@@ -40,7 +65,7 @@ void checkRoute(MemoryFeed& feed, const QByteArray& tripId, bool group)
     const auto trip = q58::gtfs::loadTrip(feed, tripId);
     const auto* t = std::get_if<q58::gtfs::Trip>(&trip);
     if (!t) return;
-    const auto fares = q58::gtfs::loadFares(feed, t->routeId);
+    const auto fares = q58::gtfs::loadFares(feed, *t);
     const auto* f = std::get_if<q58::gtfs::FareTable>(&fares);
     if (!f) return;
     const auto route = q58::gtfs::buildRoute(*t, *f, group);
@@ -63,12 +88,15 @@ void checkRoute(MemoryFeed& feed, const QByteArray& tripId, bool group)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
-    readEveryField(input);
+    // The first byte sets how many bytes each read of a table hands out.
+    const int piece = size > 0 ? 1 + data[0] % 8 : 1;
+    readEveryField(input, piece);
     static const char* const names[] = {"routes.txt",      "trips.txt",           "stop_times.txt",
                                         "stops.txt",       "fare_attributes.txt", "fare_rules.txt",
                                         "translations.txt"};
     const QList<QByteArray> parts = input.split('\0');
     MemoryFeed feed;
+    feed.piece = piece;
     for (qsizetype i = 0; i < parts.size() && i < qsizetype(std::size(names)); ++i)
         feed.files.insert(QString::fromLatin1(names[i]), parts[i]);
     const auto patterns = q58::gtfs::listStopPatterns(feed);

@@ -15,6 +15,8 @@ pkgs=(
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
   # speech
   open-jtalk open-jtalk-mecab-naist-jdic espeak-ng libespeak-ng-dev
+  # the English voice of announcements (cmu_us_slt)
+  libflite1 flite1-dev
   mecab libmecab-dev mecab-ipadic-utf8
   # barcodes
   libzint-dev

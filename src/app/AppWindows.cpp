@@ -1,6 +1,7 @@
 #include "app/AppWindows.h"
 
 #include "app/ControlPanel.h"
+#include "app/ControlPanelReturn.h"
 #include "app/FarePanelPresenter.h"
 #include "app/ModelDefaults.h"
 #include "app/OptionsApplier.h"
@@ -68,6 +69,7 @@ AppWindows::AppWindows()
         [this] { quit(); });
     ControlPanel& ctl = *m_controlPanel;
     ctl.Form_Load();
+    new ControlPanelReturn(panel, ctl);
     // No reset or step may write the slots while their style is edited.
     QObject::connect(&panel, &FarePanel::slotStyleEditing, &ctl,
                      [&ctl](bool editing) { ctl.setEnabled(!editing); });

@@ -7,7 +7,9 @@
 #include "panel/FarePanel.h"
 #include "platform/AppPaths.h"
 #include "platform/Modal.h"
+#include "platform/StoredPlace.h"
 #include "platform/SupportLibrary.h"
+#include "preview/PluginCalls.h"
 #include "settings/HotkeyPage.h"
 #include "settings/HotkeyStore.h"
 #include "settings/OptionsDialog.h"
@@ -105,7 +107,10 @@ void ControlPanel::takePlugin(const QString& path, const PluginInfo& info)
 {
     m_pluginInUse = path;
     ticketPreview->resize(info.PreviewWidth, info.PreviewHeight);
-    if (info.CompanyCount > 0) Tolva4_SetCorpAddList(path, companyList);
+    if (info.CompanyCount > 0) {
+        companyList->clear();
+        companyList->addItems(pluginCompanies(path));
+    }
 }
 
 void ControlPanel::displayClearToggled()
@@ -133,8 +138,11 @@ void ControlPanel::Check4_Click()
 {
     const bool shown = Check4->isChecked();
     const int outer = shown ? kOuterWide : kOuterNarrow;
-    // A fixed-size window keeps its top-left corner: it grows to the right.
+    // A fixed-size window keeps its top-left corner: it grows to the right,
+    // and moves left where that would leave its screen.
+    const QScreen* const before = screen();
     setFixedSize(outer - kDesignBorder, kClientHeight);
+    keepOnScreen(*this, before);
     Check4->setText(shown ? QStringLiteral("<<") : QStringLiteral(">>"));
     Check4->setToolTip(shown ? QStringLiteral("整理券プレビューを隠します")
                              : QStringLiteral("整理券プレビューを開きます"));

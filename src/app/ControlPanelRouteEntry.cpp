@@ -92,8 +92,8 @@ void ControlPanel::connectRouteHandlers()
     for (int i = 0; i < 2; ++i)
         new BackgroundDoubleClick(entryFrame(i), [this, i] { bringEntryToFront(i); });
     // Inside the reset, as its own message box.
-    connect(&m_session, &TripSession::refused, this, [this](const QString& message) {
-        MsgBox(message, MsgButtons::Ok, MsgIcon::None, kAppTitle, this);
+    connect(&m_session, &TripSession::refused, this, [this](const QString& message, const QString& details) {
+        modal().message(this, MessageRequest{message, kAppTitle, MsgButtons::Ok, MsgIcon::None, details});
     });
 }
 

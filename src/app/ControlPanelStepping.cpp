@@ -1,8 +1,8 @@
 // Stepping through the stops and the ticket preview of the row shown.
 #include "app/ControlPanel.h"
 #include "platform/Colour.h"
-#include "platform/SupportLibrary.h"
 #include "platform/WidgetColours.h"
+#include "preview/PluginCalls.h"
 #include "trip/TripSession.h"
 
 #include <QComboBox>
@@ -38,8 +38,9 @@ void ControlPanel::drawPreview(const TicketPreviewValues& values)
     ticket.fill(toQColor(backColor(ticketPreview)));
     if (values.shown) {
         QPainter dc(&ticket);
-        Tolva4_DrawSeiriken(values.plugin, dc, values.stopName, values.date, values.time, values.route,
-                            values.ticketNumber, values.row, int16_t(companyList->currentIndex()));
+        drawTicket(values.plugin, dc,
+                   TicketValues{values.stopName, values.date, values.time, values.route, values.ticketNumber,
+                                values.row, int16_t(companyList->currentIndex())});
     }
     ticketPreview->setPixmap(QPixmap::fromImage(ticket));
 }

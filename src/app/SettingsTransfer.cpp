@@ -4,8 +4,7 @@
 #include "controls/SegmentDisplay.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
-#include "platform/SupportLibrary.h"
-#include "platform/core/PluginInfo.h"
+#include "preview/PluginCalls.h"
 #include "settings/OptionsDialog.h"
 #include "settings/OptionsStore.h"
 #include "settings/SettingsFile.h"
@@ -103,8 +102,8 @@ std::optional<IniError> SettingsTransfer::apply(const AppSettings& s)
     const QString& plugin = store.options().preview.plugin;
     if (OptionsDialog* dialog = m_madeOptionsDialog())
         dialog->loadPlugin(plugin);
-    else if (PluginInfo info; !plugin.isEmpty() && Tolva4_GetPlgInfo(plugin, info) != 0)
-        m_controlPanel.takePlugin(plugin, info);
+    else if (const std::optional<PluginInfo> info = pluginInfo(plugin))
+        m_controlPanel.takePlugin(plugin, *info);
 
     if (auto e = refusal(s, {66, 67, 68, 69, 70, 71, 72})) return e;
     m_controlPanel.SetCtrlDataInfo(s.Ctrl);

@@ -144,15 +144,19 @@ void StopNameDisplay::setStopName(const QString& text)
     if (m_scrolling) endScroll();
 
     // The layout is by bytes, as two-byte cells; each character is drawn
-    // whole at its own byte offset, a half-width one in half a cell.
-    const chimei::NameBytes name = chimei::nameCharacters(text, chimei::shownByteLimit(m_tsugiwaMode != 0));
-    const chimei::Layout layout = chimei::layoutFor(name.byteCount, m_tsugiwaMode != 0);
+    // whole, a half-width one in half a cell.
+    const bool prefix = m_tsugiwaMode != 0;
+    const chimei::NameBytes name = chimei::nameCharacters(text, chimei::shownByteLimit(prefix));
+    const chimei::Layout layout = chimei::layoutFor(name.byteCount, prefix);
     m_canvas->move(layout.canvasLeft, chimei::kCanvasTop);
     m_canvas->reset(layout.canvasWidth, backRgb());
 
-    if (m_tsugiwaMode != 0) DrawTsugiwa();
-    for (const chimei::NameChar& c : name.chars)
-        drawNameChar(chimei::charLeft(layout, c.offset), text.mid(c.index, c.length), c);
+    if (prefix) DrawTsugiwa();
+    const std::vector<int> lefts = chimei::charLefts(layout, name.chars, prefix);
+    for (size_t i = 0; i < name.chars.size(); ++i) {
+        const chimei::NameChar& c = name.chars[i];
+        drawNameChar(lefts[i], text.mid(c.index, c.length), c);
+    }
     m_canvas->update();
     shownChanged();
 

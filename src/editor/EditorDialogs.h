@@ -8,6 +8,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QLineEdit;
 class QListWidget;
 class QSpinBox;
 
@@ -35,23 +36,42 @@ private:
     QSpinBox* m_step;
 };
 
-// A trip of a timetable feed, chosen from its stop patterns.
+// A trip of a timetable feed, chosen from its stop patterns (a filter
+// narrows the list), and where it goes: a new untitled route, or a route
+// number and folder to write its files to at once, its announcement file
+// with them when asked.
 class TripDialog final : public QDialog
 {
     Q_OBJECT
 public:
-    TripDialog(const std::vector<gtfs::StopPattern>& patterns, QWidget* parent = nullptr);
+    // folder: offered as the folder to write to.
+    TripDialog(const std::vector<gtfs::StopPattern>& patterns, const QString& folder,
+               QWidget* parent = nullptr);
 
-    // The chosen pattern's index; -1 when none.
+    // The chosen pattern's index; -1 when none (or it is filtered out).
     int chosen() const;
     void choose(int index);
+    // Only the patterns whose line holds the text, ignoring case.
+    void setFilter(const QString& text);
+    // The indexes of the patterns listed.
+    std::vector<int> listed() const;
     // Stops with the same fares to every later stop share one ticket number.
     bool group() const;
     void setGroup(bool group);
+    // Empty: a new untitled route. Digits: the route number to write.
+    QString routeDigits() const;
+    QString folder() const;
+    bool writeTape() const;
+    void setTarget(const QString& routeDigits, const QString& folder, bool tape);
 
 private:
+    void chooseFolder();
+    QLineEdit* m_filter;
     QListWidget* m_list;
     QCheckBox* m_group;
+    QLineEdit* m_route;
+    QLineEdit* m_folder;
+    QCheckBox* m_tape;
 };
 
 } // namespace q58::editor

@@ -11,7 +11,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -49,10 +51,11 @@ EditorWindow::EditorWindow(FramePainter painter, QWidget* parent)
     m_stopsView->setItemDelegateForColumn(StopsModel::NameColumn, names);
     m_stopsView->horizontalHeader()->setSectionResizeMode(StopsModel::NameColumn, QHeaderView::Stretch);
     m_stopsView->setSelectionBehavior(QAbstractItemView::SelectItems);
-    auto* numbers = new NumberDelegate(this);
-    m_stopsView->setItemDelegateForColumn(StopsModel::TicketColumn, numbers);
+    // A delegate of its own per view: a shared one's editors would be
+    // committed and closed in every view.
+    m_stopsView->setItemDelegateForColumn(StopsModel::TicketColumn, new NumberDelegate(m_stopsView));
     for (SheetView* v : {m_faresView, m_dataView}) {
-        v->setItemDelegate(numbers);
+        v->setItemDelegate(new NumberDelegate(v));
         v->horizontalHeader()->setDefaultSectionSize(52);
         v->horizontalHeader()->setMinimumSectionSize(36);
     }
@@ -97,9 +100,15 @@ EditorWindow::EditorWindow(FramePainter painter, QWidget* parent)
         connect(v, &SheetView::refused, this, &EditorWindow::tell);
         connect(v->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this, v](const QModelIndex& now) {
+                    if (m_following) return;
                     m_lastView = v;
-                    if (now.isValid()) showRow(now.row());
+                    if (!now.isValid()) return;
+                    showRow(now.row());
+                    if (v != m_stopsView) followInStops(now.row());
                 });
+        v->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(v, &QWidget::customContextMenuRequested, this,
+                [this, v](const QPoint& at) { popupCellMenu(*v, at); });
     }
     for (SheetModel* m : std::initializer_list<SheetModel*>{&m_stops, &m_fares, &m_data})
         connect(m, &SheetModel::refused, this, &EditorWindow::tell);
@@ -203,14 +212,21 @@ void EditorWindow::buildMenus()
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
-    edit->addAction(QStringLiteral("コピー(&C)"), QKeySequence::Copy, this, [this] {
+    QAction* cut = edit->addAction(QStringLiteral("切り取り(&T)"), QKeySequence::Cut, this, [this] {
+        if (SheetView* v = activeView()) v->cutSelection();
+    });
+    QAction* copy = edit->addAction(QStringLiteral("コピー(&C)"), QKeySequence::Copy, this, [this] {
         if (SheetView* v = activeView()) v->copySelection();
     });
-    edit->addAction(QStringLiteral("貼り付け(&P)"), QKeySequence::Paste, this, [this] {
+    QAction* paste = edit->addAction(QStringLiteral("貼り付け(&P)"), QKeySequence::Paste, this, [this] {
         if (SheetView* v = activeView()) v->pasteClipboard();
     });
-    edit->addAction(QStringLiteral("塗りつぶし(&F)..."), QKeySequence(Qt::CTRL | Qt::Key_D), this,
-                    &EditorWindow::fillSelection);
+    // Delete itself stays with the views, where a cell's editor takes it first.
+    QAction* clear = edit->addAction(QStringLiteral("消去 (Delete)(&L)"), this, [this] {
+        if (SheetView* v = activeView()) v->clearCells();
+    });
+    QAction* fill = edit->addAction(QStringLiteral("塗りつぶし(&F)..."), QKeySequence(Qt::CTRL | Qt::Key_D),
+                                    this, &EditorWindow::fillSelection);
     edit->addSeparator();
     edit->addAction(QStringLiteral("停留所一覧へ"), QKeySequence(Qt::CTRL | Qt::Key_1), this,
                     [this] { m_stopsView->setFocus(); });
@@ -222,10 +238,11 @@ void EditorWindow::buildMenus()
     QMenu* stops = menuBar()->addMenu(QStringLiteral("停留所(&S)"));
     stops->addAction(QStringLiteral("末尾に追加(&A)"), QKeySequence(Qt::CTRL | Qt::Key_Return), this,
                      &EditorWindow::addStop);
-    stops->addAction(QStringLiteral("前に挿入(&I)"), QKeySequence(Qt::CTRL | Qt::Key_Insert), this,
-                     &EditorWindow::insertStop);
-    stops->addAction(QStringLiteral("削除(&D)"), QKeySequence(Qt::CTRL | Qt::Key_Delete), this,
-                     &EditorWindow::deleteStops);
+    QAction* insert =
+        stops->addAction(QStringLiteral("前に挿入(&I)"), QKeySequence(Qt::CTRL | Qt::Key_Insert), this,
+                         &EditorWindow::insertStop);
+    QAction* remove = stops->addAction(QStringLiteral("削除(&D)"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                                       this, &EditorWindow::deleteStops);
     stops->addAction(QStringLiteral("上へ移動(&U)"), QKeySequence(Qt::ALT | Qt::Key_Up), this,
                      [this] { moveStop(-1); });
     stops->addAction(QStringLiteral("下へ移動(&N)"), QKeySequence(Qt::ALT | Qt::Key_Down), this,
@@ -241,6 +258,25 @@ void EditorWindow::buildMenus()
     bar->addAction(redo);
     bar->addSeparator();
     bar->addActions(stops->actions());
+
+    // The right button's menu: the same actions, on the cells under it.
+    m_cellMenu = new QMenu(this);
+    m_cellMenu->addActions({cut, copy, paste, clear, fill});
+    m_cellMenu->addSeparator();
+    m_cellMenu->addAction(insert);
+    m_cellMenu->addAction(remove);
+}
+
+void EditorWindow::popupCellMenu(SheetView& view, const QPoint& at)
+{
+    // A click outside the selection selects the cell first, as a
+    // spreadsheet does; inside it keeps the selection.
+    const QModelIndex cell = view.indexAt(at);
+    if (cell.isValid() && !view.selectionModel()->isSelected(cell))
+        view.selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+    view.setFocus();
+    m_lastView = &view;
+    m_cellMenu->popup(view.viewport()->mapToGlobal(at));
 }
 
 void EditorWindow::goToCells(SheetView& view)
@@ -298,6 +334,17 @@ void EditorWindow::selectRow(int row)
     m_stopsView->setCurrentIndex(m_stops.index(row, column));
     m_stopsView->scrollTo(m_stops.index(row, column));
     showRow(row);
+}
+
+void EditorWindow::followInStops(int row)
+{
+    // The stop of the grid's row, marked in the stops list without taking
+    // the keyboard from the grid.
+    const QScopedValueRollback following(m_following, true);
+    const int column = m_stopsView->currentIndex().isValid() ? m_stopsView->currentIndex().column() : 0;
+    const QModelIndex stop = m_stops.index(row, column);
+    m_stopsView->selectionModel()->setCurrentIndex(stop, QItemSelectionModel::ClearAndSelect);
+    m_stopsView->scrollTo(stop);
 }
 
 void EditorWindow::showRow(int row)

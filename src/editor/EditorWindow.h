@@ -6,12 +6,14 @@
 #include "editor/PanelPreview.h"
 #include "editor/RouteStore.h"
 #include "editor/SheetModels.h"
+#include "gtfs/core/GtfsRoute.h"
 
 #include <QMainWindow>
 #include <QString>
 
 class QLabel;
 class QListWidget;
+class QMenu;
 class QSpinBox;
 class QTabWidget;
 
@@ -34,7 +36,10 @@ public:
     bool saveTo(const QString& path);
     bool importCsv(const QString& path);
     bool exportCsv(const QString& path);
-    // The feed is a zip or a folder; the trip is chosen in a dialog.
+    // The feed is a zip or a folder; the trip is chosen in a dialog. It
+    // becomes a new untitled route, or is written at once as the route
+    // number chosen there (with its announcement file when asked) and
+    // opened as that file. Unsaved changes are asked about first.
     bool importFeed(const QString& path);
 
     // True when there is nothing unsaved, or the user chose to save it or
@@ -47,6 +52,7 @@ public:
     SheetView& faresView() { return *m_faresView; }
     SheetView& dataView() { return *m_dataView; }
     PanelPreview& preview() { return *m_preview; }
+    QMenu& cellMenu() { return *m_cellMenu; }
     QString verdictText() const;
     QStringList findingTexts() const;
     void setCheckSection(int section);
@@ -80,6 +86,12 @@ private:
     SheetView* activeView() const;
     int currentRow() const;
     void selectRow(int row);
+    void followInStops(int row);
+    void popupCellMenu(SheetView& view, const QPoint& at);
+    // The imported route's files written as the route number into folder,
+    // then open as that file.
+    bool writeImported(const gtfs::RouteFiles& route, const QString& digits, const QString& folder,
+                       bool tape);
     QString askSavePath(const QString& title, const QString& filter, const QString& suffix);
 
     EmulatorPanel* m_panel = nullptr;
@@ -100,6 +112,8 @@ private:
     int m_shownRow = -1;
     bool m_checksDue = false;
     SheetView* m_lastView = nullptr;
+    bool m_following = false; // the stops list is being moved to the grid's row
+    QMenu* m_cellMenu = nullptr;
 };
 
 } // namespace q58::editor

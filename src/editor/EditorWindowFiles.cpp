@@ -9,11 +9,21 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStatusBar>
+#include <algorithm>
 
 namespace q58::editor {
 namespace {
 
 const QString kHy3Filter = QStringLiteral("運賃データ (*.hy3)");
+
+// A failed write, and the folder's part in it when it is the folder that
+// refused.
+QString writeFailure(const QString& path, const QString& failure)
+{
+    const auto folder = folderRefusal(path);
+    return folder ? failure + QLatin1Char('\n') + *folder : failure;
+}
 
 } // namespace
 
@@ -54,7 +64,7 @@ bool EditorWindow::saveTo(const QString& path)
         return false;
     }
     if (const auto failed = writeAtomically(path, std::get<QByteArray>(bytes))) {
-        tell(*failed);
+        tell(writeFailure(path, *failed));
         return false;
     }
     m_path = QFileInfo(path).absoluteFilePath();
@@ -133,7 +143,7 @@ bool EditorWindow::importCsv(const QString& path)
 bool EditorWindow::exportCsv(const QString& path)
 {
     if (const auto failed = writeAtomically(path, csvBytes(m_store.rows()))) {
-        tell(*failed);
+        tell(writeFailure(path, *failed));
         return false;
     }
     return true;
@@ -157,20 +167,68 @@ bool EditorWindow::importFeed(const QString& path)
         tell(QStringLiteral("便がありません"));
         return false;
     }
-    TripDialog dialog(list, this);
+    TripDialog dialog(list, m_path.isEmpty() ? QString() : QFileInfo(m_path).absolutePath(), this);
     if (modal().exec(dialog) != QDialog::Accepted || dialog.chosen() < 0) return false;
     const gtfs::StopPattern& chosen = list[size_t(dialog.chosen())];
-    auto rows = rowsFromTrip(*feed, chosen.tripId, dialog.group());
-    if (const auto* e = std::get_if<QString>(&rows)) {
+    const auto imported = importTrip(*feed, chosen.tripId, dialog.group());
+    if (const auto* e = std::get_if<QString>(&imported)) {
         tell(*e);
         return false;
     }
-    if (const auto refused = m_store.edit(ReplaceRows{std::move(std::get<Rows>(rows))},
-                                          QStringLiteral("GTFS-JP の読み込み"))) {
+    const gtfs::RouteFiles& made = std::get<ImportedTrip>(imported).route;
+    if (const auto refused = refusal(Rows(), ReplaceRows{made.records})) {
         tell(*refused);
         return false;
     }
+    // Another trip is another route: it never takes the open file's name.
+    if (!maybeDiscard()) return false;
+    if (dialog.routeDigits().isEmpty()) {
+        newRoute();
+        m_store.edit(ReplaceRows{made.records}, QStringLiteral("GTFS-JP の読み込み"));
+    } else if (!writeImported(made, dialog.routeDigits(), dialog.folder(), dialog.writeTape())) {
+        return false;
+    }
     selectRow(0);
+    statusBar()->showMessage(importSummary(std::get<ImportedTrip>(imported)));
+    return true;
+}
+
+bool EditorWindow::writeImported(const gtfs::RouteFiles& route, const QString& digits, const QString& folder,
+                                 bool tape)
+{
+    if (digits.isEmpty() || digits.size() > 5 || !std::all_of(digits.begin(), digits.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        })) {
+        tell(QStringLiteral("系統番号は 0～99999 の数字です: %1").arg(digits));
+        return false;
+    }
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        tell(QStringLiteral("書き出すフォルダーがありません: %1").arg(folder));
+        return false;
+    }
+    const auto files = routeOutputFiles(route, digits, folder, tape);
+    if (const auto* e = std::get_if<QString>(&files)) {
+        tell(*e);
+        return false;
+    }
+    const auto& list = std::get<std::vector<gtfs::OutputFile>>(files);
+    auto failed = gtfs::writeAllOrNone(list, false);
+    if (failed && failed->kind == gtfs::OutputError::Kind::Exists) {
+        const auto answer = MsgBox(QStringLiteral("%1 はすでにあります。置き換えますか？").arg(failed->path),
+                                   MsgButtons::YesNo, MsgIcon::Question, kEditorTitle, this);
+        if (answer != MsgResult::Yes) return false;
+        failed = gtfs::writeAllOrNone(list, true);
+    }
+    if (failed) {
+        tell(writeFailure(
+            failed->path,
+            QStringLiteral("ファイルに書き込めません: %1 (%2)").arg(failed->path, failed->message)));
+        return false;
+    }
+    // The route as written, saved and named.
+    m_path = QFileInfo(list.front().path).absoluteFilePath();
+    m_store.replaceAll(route.records);
+    updateTitle();
     return true;
 }
 

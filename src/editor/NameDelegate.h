@@ -1,7 +1,9 @@
 #pragma once
-// The editor of a stop name: a character with no Shift-JIS form cannot be
-// typed at all; a name the panel would scroll is only marked, with the
-// reason in its tooltip and in hinted().
+// The editor of a stop name: a character with no Shift-JIS form, or a name
+// longer than a file holds, cannot be typed or pasted at all, and hinted()
+// says which character (or how long) and in which row; a name the panel
+// would scroll is only marked, with the reason in its tooltip and in
+// hinted().
 #include <QStyledItemDelegate>
 #include <QValidator>
 
@@ -11,12 +13,16 @@ class NameValidator final : public QValidator
 {
     Q_OBJECT
 public:
-    using QValidator::QValidator;
+    // row: the 0-based row whose name is edited, for the message.
+    explicit NameValidator(int row, QObject* parent = nullptr) : QValidator(parent), m_row(row) {}
     State validate(QString& input, int& pos) const override;
 
 Q_SIGNALS:
-    // A text was refused: it has a character with no Shift-JIS form.
+    // A text was refused, and why.
     void refusedText(const QString& why) const;
+
+private:
+    int m_row;
 };
 
 class NameDelegate final : public QStyledItemDelegate

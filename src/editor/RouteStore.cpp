@@ -24,7 +24,10 @@ private:
 
 } // namespace
 
-RouteStore::RouteStore(QObject* parent) : QObject(parent) {}
+RouteStore::RouteStore(QObject* parent) : QObject(parent)
+{
+    m_undo.setUndoLimit(kUndoSteps);
+}
 
 std::optional<QString> RouteStore::edit(const Edit& edit, const QString& text)
 {

@@ -11,6 +11,11 @@
 
 namespace q58::editor {
 
+// Steps kept to undo, the oldest going first: as many as a spreadsheet
+// keeps. The largest step of a 301-stop route (a fill of every data cell)
+// holds about 0.8 MB, so undo stays under 100 MB however long the session.
+inline constexpr int kUndoSteps = 100;
+
 class RouteStore : public QObject
 {
     Q_OBJECT

@@ -17,6 +17,12 @@ struct Box
     int top = 0, left = 0, bottom = -1, right = -1;
 };
 
+// Names longer than any window shows are cut for showing (kept whole for
+// editing): laying out a name of 65535 bytes in every row's cell and
+// header takes seconds and hides the cells beside it.
+constexpr qsizetype kShownNameChars = 100;
+constexpr qsizetype kHeaderNameChars = 12;
+
 Box boxOf(const QModelIndexList& cells)
 {
     Box b;
@@ -92,6 +98,7 @@ QVariant StopsModel::data(const QModelIndex& index, int role) const
     if (index.column() == NameColumn) {
         switch (role) {
         case Qt::DisplayRole:
+            return shortName(r.stopName, kShownNameChars);
         case Qt::EditRole:
             return r.stopName;
         case Qt::BackgroundRole:
@@ -238,11 +245,15 @@ QVariant CellsModel::data(const QModelIndex& index, int role) const
 
 QVariant CellsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole) return QVariant();
-    if (orientation == Qt::Horizontal) return cellOf(section);
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return QVariant();
+    if (orientation == Qt::Horizontal)
+        return role == Qt::DisplayRole ? QVariant(cellOf(section)) : QVariant();
     if (section < 0 || section >= rowCount()) return QVariant();
+    // A row's header names its stop, cut short so the cells stay in view;
+    // the tooltip shows more of it.
     const FareRecord& r = m_store.rows()[size_t(section)];
-    return QStringLiteral("%1 %2").arg(section + 1).arg(r.stopName);
+    const qsizetype most = role == Qt::DisplayRole ? kHeaderNameChars : kShownNameChars;
+    return QStringLiteral("%1 %2").arg(section + 1).arg(shortName(r.stopName, most));
 }
 
 bool CellsModel::setData(const QModelIndex& index, const QVariant& value, int role)

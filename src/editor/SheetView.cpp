@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace q58::editor {
 
@@ -42,6 +43,12 @@ void SheetView::keyPressEvent(QKeyEvent* event)
             else
                 moveTo(at.row() + 1, at.column());
             return;
+        case Qt::Key_Tab:
+            moveTo(at.row(), at.column() + 1);
+            return;
+        case Qt::Key_Backtab:
+            moveTo(at.row(), at.column() - 1);
+            return;
         case Qt::Key_Delete:
         case Qt::Key_Backspace:
             clearCells();
@@ -67,10 +74,27 @@ void SheetView::keyPressEvent(QKeyEvent* event)
 
 void SheetView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    // Enter in an editor commits and goes down, as in a spreadsheet.
-    const bool down = hint == QAbstractItemDelegate::SubmitModelCache;
-    QTableView::closeEditor(editor, down ? QAbstractItemDelegate::NoHint : hint);
-    if (down) moveTo(currentIndex().row() + 1, currentIndex().column());
+    // Enter commits and goes down, Tab and Shift+Tab go right and left; the
+    // cell they land on is selected, not opened, so keys and pastes that
+    // follow work on cells, as in a spreadsheet.
+    int down = 0, right = 0;
+    if (hint == QAbstractItemDelegate::SubmitModelCache) down = 1;
+    if (hint == QAbstractItemDelegate::EditNextItem) right = 1;
+    if (hint == QAbstractItemDelegate::EditPreviousItem) right = -1;
+    const bool moves = down != 0 || right != 0;
+    QTableView::closeEditor(editor, moves ? QAbstractItemDelegate::NoHint : hint);
+    if (moves) moveTo(currentIndex().row() + down, currentIndex().column() + right);
+}
+
+bool SheetView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (!QTableView::edit(index, trigger, event)) return false;
+    // F2 goes on typing after the text, as in a spreadsheet, rather than
+    // over all of it.
+    if (trigger == EditKeyPressed) {
+        if (auto* line = qobject_cast<QLineEdit*>(indexWidget(index))) line->end(false);
+    }
+    return true;
 }
 
 void SheetView::copySelection()
@@ -79,11 +103,16 @@ void SheetView::copySelection()
     QApplication::clipboard()->setText(sheet()->copyText(selectedIndexes()));
 }
 
+void SheetView::cutSelection()
+{
+    if (!sheet() || selectedIndexes().isEmpty()) return;
+    copySelection();
+    clearCells();
+}
+
 void SheetView::pasteClipboard()
 {
     if (!sheet()) return;
-    const Block block = parseBlock(QApplication::clipboard()->text());
-    if (block.empty()) return;
     // From the selection's top-left corner, or the current cell.
     int row = currentIndex().row(), column = currentIndex().column();
     const QModelIndexList selected = selectedIndexes();
@@ -95,8 +124,16 @@ void SheetView::pasteClipboard()
             column = std::min(column, i.column());
         }
     }
-    if (const auto refused = sheet()->paste(model()->index(row, column), block))
+    if (row < 0 || column < 0) return;
+    const int rows = model()->rowCount(), columns = model()->columnCount();
+    const BoundedBlock block = parseBlock(QApplication::clipboard()->text(), rows - row, columns - column);
+    if (block.block.empty()) return;
+    if (const auto refused = sheet()->paste(model()->index(row, column), block.block)) {
         Q_EMIT this->refused(*refused);
+        return;
+    }
+    const QString lastColumn = model()->headerData(columns - 1, Qt::Horizontal).toString();
+    if (const auto leftOut = leftOutText(block, rows, lastColumn)) Q_EMIT this->refused(*leftOut);
 }
 
 void SheetView::clearCells()

@@ -10,9 +10,64 @@
 namespace q58::gtfs {
 namespace {
 
-// No feed file comes near this; an archive member claiming more is refused
-// rather than unpacked into memory.
-constexpr qint64 kLargestMember = qint64(1) << 30;
+// A member unpacked as it is read. It must hold exactly what its entry
+// claims, and its checksum is checked at its end.
+class MemberStream : public ByteStream
+{
+public:
+    MemberStream(QuaZip* zip, const QString& member, qint64 claim) : m_file(zip), m_left(claim)
+    {
+        m_fault.file = member;
+    }
+    bool open()
+    {
+        if (m_file.open(QIODevice::ReadOnly)) return true;
+        m_fault.message = QStringLiteral("cannot be unpacked (error %1)").arg(m_file.getZipError());
+        return false;
+    }
+    qint64 read(char* to, qint64 max) override
+    {
+        if (m_done) return 0;
+        // One byte past the claim tells a member longer than its entry says.
+        const qint64 n = m_file.read(to, std::min(max, m_left + 1));
+        if (n > m_left || n < 0 || (n == 0 && !finish())) return damaged();
+        m_left -= n;
+        return n;
+    }
+
+private:
+    bool finish()
+    {
+        m_done = true;
+        m_file.close();
+        return m_left == 0 && m_file.getZipError() == UNZ_OK;
+    }
+    qint64 damaged()
+    {
+        m_fault.message = QStringLiteral("damaged in the archive (error %1)").arg(m_file.getZipError());
+        return -1;
+    }
+
+    QuaZipFile m_file;
+    qint64 m_left;
+    bool m_done = false;
+};
+
+bool isFeedTable(const QString& fileName)
+{
+    static const QStringList tables{
+        QStringLiteral("agency.txt"),          QStringLiteral("agency_jp.txt"),
+        QStringLiteral("stops.txt"),           QStringLiteral("routes.txt"),
+        QStringLiteral("routes_jp.txt"),       QStringLiteral("trips.txt"),
+        QStringLiteral("office_jp.txt"),       QStringLiteral("stop_times.txt"),
+        QStringLiteral("calendar.txt"),        QStringLiteral("calendar_dates.txt"),
+        QStringLiteral("fare_attributes.txt"), QStringLiteral("fare_rules.txt"),
+        QStringLiteral("fare_products.txt"),   QStringLiteral("fare_leg_rules.txt"),
+        QStringLiteral("shapes.txt"),          QStringLiteral("frequencies.txt"),
+        QStringLiteral("transfers.txt"),       QStringLiteral("feed_info.txt"),
+        QStringLiteral("translations.txt")};
+    return tables.contains(fileName);
+}
 
 } // namespace
 
@@ -25,10 +80,39 @@ ZipFeed::ZipFeed(const QString& path) : m_zip(std::make_unique<QuaZip>(path))
         return;
     }
     m_members = m_zip->getFileNameList();
-    if (m_zip->getZipError() != UNZ_OK)
+    if (m_zip->getZipError() != UNZ_OK) {
         m_openError = FeedError{QString(), 0, 0, QString(),
                                 QStringLiteral("the zip archive's list of files is damaged (error %1)")
                                     .arg(m_zip->getZipError())};
+        return;
+    }
+    m_openError = findFolder();
+}
+
+// The one folder of the archive (the top, or a folder the feed was zipped
+// with) that holds the feed's tables. Tables in two places would mix two
+// feeds, or a stray file with a feed: refused, naming both.
+std::optional<FeedError> ZipFeed::findFolder()
+{
+    QString firstPlace;
+    for (const QString& m : std::as_const(m_members)) {
+        const qsizetype slash = m.lastIndexOf(QLatin1Char('/'));
+        if (!isFeedTable(m.mid(slash + 1))) continue;
+        const QString folder = m.left(slash + 1);
+        if (firstPlace.isEmpty()) {
+            firstPlace = m;
+            m_folder = folder;
+        } else if (folder != m_folder) {
+            // Name the same table in both places when there is one.
+            const QString same = m_folder + m.mid(slash + 1);
+            const QString other = m_members.contains(same) ? same : firstPlace;
+            return FeedError{QString(), 0, 0, QString(),
+                             QStringLiteral("the archive holds feed tables in two places, \"%1\" and \"%2\": "
+                                            "which is the feed cannot be told")
+                                 .arg(other, m)};
+        }
+    }
+    return std::nullopt;
 }
 
 ZipFeed::~ZipFeed() = default;
@@ -40,55 +124,30 @@ FeedError ZipFeed::fault(const QString& member, const QString& message) const
 
 QString ZipFeed::memberName(const QString& name) const
 {
-    if (m_members.contains(name)) return name;
-    // Some feeds are zipped with their folder: take the file from the one
-    // folder that has it.
-    QString found;
-    for (const QString& m : m_members) {
-        if (!m.endsWith(QLatin1Char('/') + name)) continue;
-        if (!found.isEmpty()) return QString();
-        found = m;
-    }
-    return found;
+    const QString member = m_folder + name;
+    return m_members.contains(member) ? member : QString();
 }
 
-std::variant<FeedMember, FeedError> ZipFeed::read(const QString& name)
+std::variant<bool, FeedError> ZipFeed::has(const QString& name)
+{
+    if (m_openError) return *m_openError;
+    return !memberName(name).isEmpty();
+}
+
+std::variant<std::unique_ptr<ByteStream>, FeedError> ZipFeed::open(const QString& name)
 {
     if (m_openError) return *m_openError;
     const QString member = memberName(name);
-    if (member.isEmpty()) return FeedMember{};
+    if (member.isEmpty()) return std::unique_ptr<ByteStream>();
     if (!m_zip->setCurrentFile(member, QuaZip::csSensitive))
         return fault(member, QStringLiteral("cannot be found"));
     QuaZipFileInfo64 info;
     if (!m_zip->getCurrentFileInfo(&info)) return fault(member, QStringLiteral("its entry is damaged"));
     if (qint64(info.uncompressedSize) > kLargestMember)
         return fault(member, QStringLiteral("larger than %1 bytes").arg(kLargestMember));
-    QuaZipFile file(m_zip.get());
-    if (!file.open(QIODevice::ReadOnly))
-        return fault(member, QStringLiteral("cannot be unpacked (error %1)").arg(file.getZipError()));
-    // The claim is only reserved: memory is taken as the bytes arrive, so a
-    // member that claims much and holds little costs little.
-    const qsizetype claim = qsizetype(info.uncompressedSize);
-    constexpr qsizetype kStep = qsizetype(4) << 20;
-    FeedMember out{true, QByteArray()};
-    out.bytes.reserve(claim);
-    qsizetype got = 0;
-    for (;;) {
-        if (got == out.bytes.size()) {
-            if (got == claim) break;
-            out.bytes.resize(std::min(claim, got + kStep));
-        }
-        const qint64 n = file.read(out.bytes.data() + got, out.bytes.size() - got);
-        if (n <= 0) break;
-        got += qsizetype(n);
-    }
-    // Whatever the entry claims, a longer member is not read past the claim.
-    char extra = 0;
-    const bool longer = got == claim && file.read(&extra, 1) > 0;
-    file.close();
-    if (got != claim || longer || file.getZipError() != UNZ_OK)
-        return fault(member, QStringLiteral("damaged in the archive (error %1)").arg(file.getZipError()));
-    return out;
+    auto stream = std::make_unique<MemberStream>(m_zip.get(), member, qint64(info.uncompressedSize));
+    if (!stream->open()) return stream->fault();
+    return std::unique_ptr<ByteStream>(std::move(stream));
 }
 
 std::unique_ptr<FeedSource> openFeed(const QString& path, QString& error)

@@ -19,14 +19,17 @@ public:
 
     // Set when the archive could not be opened.
     const std::optional<FeedError>& openError() const { return m_openError; }
-    std::variant<FeedMember, FeedError> read(const QString& name) override;
+    std::variant<std::unique_ptr<ByteStream>, FeedError> open(const QString& name) override;
+    std::variant<bool, FeedError> has(const QString& name) override;
 
 private:
+    std::optional<FeedError> findFolder();
     QString memberName(const QString& name) const;
     FeedError fault(const QString& member, const QString& message) const;
 
     std::unique_ptr<QuaZip> m_zip;
     QStringList m_members;
+    QString m_folder; // "" or "name/", where the feed's tables are
     std::optional<FeedError> m_openError;
 };
 

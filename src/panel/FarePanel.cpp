@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
-#include <QWindow>
 
 namespace q58 {
 
@@ -164,8 +163,30 @@ void FarePanel::paintEvent(QPaintEvent* event)
 void FarePanel::mousePressEvent(QMouseEvent* event)
 {
     // Only the bare background starts a drag; presses on the slots and
-    // labels stay there.
-    if (event->button() == Qt::LeftButton && onBackground(event->position().toPoint())) beginWindowDrag();
+    // labels stay there. The window follows the pointer itself, and only
+    // while the button is held: a window manager handed the drag at the
+    // press would, when the release had already come (a scripted click, a
+    // tap on a touchpad), follow the pointer until the next click.
+    if (event->button() == Qt::LeftButton && !m_fullScreen && onBackground(event->position().toPoint()))
+        m_dragGrip = event->globalPosition().toPoint() - pos();
+    event->accept();
+}
+
+void FarePanel::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (!m_dragGrip) return;
+    // A release that went elsewhere (a dialog opened meanwhile) ends it too.
+    if (!(event->buttons() & Qt::LeftButton)) {
+        m_dragGrip.reset();
+        return;
+    }
+    move(event->globalPosition().toPoint() - *m_dragGrip);
+}
+
+void FarePanel::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) m_dragGrip.reset();
     event->accept();
 }
 
@@ -184,21 +205,9 @@ void FarePanel::contextMenuEvent(QContextMenuEvent* event)
     if (!onPart(event->pos())) Q_EMIT backgroundMenuRequested(event->globalPos());
 }
 
-void FarePanel::changeEvent(QEvent* event)
-{
-    // Labels grey out with the window, as they would as its children.
-    if (event->type() == QEvent::EnabledChange) m_image.setEnabled(isEnabled());
-    QWidget::changeEvent(event);
-}
-
 void FarePanel::closeEvent(QCloseEvent* event)
 {
     event->ignore();
-}
-
-void FarePanel::beginWindowDrag()
-{
-    if (QWindow* w = windowHandle()) w->startSystemMove();
 }
 
 } // namespace q58

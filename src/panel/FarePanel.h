@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QTimer;
@@ -102,14 +103,12 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void changeEvent(QEvent* event) override;
     // The panel lives for the whole run: only the control panel quits.
     void closeEvent(QCloseEvent* event) override;
-
-    // Hands the window to the window manager to follow the mouse.
-    virtual void beginWindowDrag();
 
 private:
     void createControls();
@@ -118,6 +117,9 @@ private:
     FarePanelImage m_image;
     int m_scale = 1;
     bool m_fullScreen = false;
+    // The pointer's place in the window while the left button, pressed on
+    // the background, is held: the window follows it.
+    std::optional<QPoint> m_dragGrip;
     TimeSource m_timeSource;
 };
 

@@ -126,11 +126,6 @@ void FarePanelImage::setBackground(const QImage& picture)
     markAll();
 }
 
-void FarePanelImage::setEnabled(bool enabled)
-{
-    m_holder->setEnabled(enabled);
-}
-
 void FarePanelImage::setLook(const Options& options, QWidget* owner)
 {
     const Options::TicketLabels& labels = options.ticketLabels;

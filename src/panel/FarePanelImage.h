@@ -60,9 +60,6 @@ public:
     // Every segment of the 40 slots lit; off shows the last frame's slots.
     void showLampTest(bool on);
 
-    // Labels are drawn greyed while the panel is disabled, as labels do.
-    void setEnabled(bool enabled);
-
     // The ticket-number labels' texts for a numbering scheme (see
     // SeirikenNumSet); owner: the window over which a failure is shown.
     void setNumbering(int16_t scheme, int16_t leadingZero, QWidget* owner = nullptr);

@@ -3,6 +3,7 @@
 #include "panel/FarePanel.h"
 #include "panel/FarePanelFace.h"
 #include "panel/core/PanelScale.h"
+#include "platform/StoredPlace.h"
 #include "platform/WindowShape.h"
 
 #include <QApplication>
@@ -82,10 +83,14 @@ QRegion FarePanelZoom::panelShape() const
 void FarePanelZoom::setScale(int scale)
 {
     m_scale = panelscale::clampScale(scale);
+    // Grown from its top-left corner, the panel stays on the screen it was
+    // on; from full screen, on the one it goes back to.
+    const QScreen* before = m_fullScreen ? QGuiApplication::screenAt(m_restingPos) : m_panel.screen();
     if (m_fullScreen)
         leaveFullScreen();
     else
         applyShownScale();
+    keepOnScreen(m_panel, before ? before : m_panel.screen());
     Q_EMIT scaleChanged();
 }
 

@@ -19,6 +19,14 @@ void moveToStoredPlace(QWidget& window, int32_t leftUnits, int32_t topUnits)
     window.move(placeOnScreens(frame, screens));
 }
 
+void keepOnScreen(QWidget& window, const QScreen* screen)
+{
+    if (!screen) return;
+    const QRect frame(window.pos(), window.frameGeometry().size().expandedTo(window.size()));
+    const QPoint kept = keptOnScreen(frame, screen->availableGeometry());
+    if (kept != frame.topLeft()) window.move(kept);
+}
+
 StoredPlace storedPlaceOf(QPoint framePosition)
 {
     return {pixelsToUnits(framePosition.x()), pixelsToUnits(framePosition.y())};

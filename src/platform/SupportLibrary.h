@@ -1,11 +1,9 @@
 #pragma once
 // The support library: dialogs, pickers, the operating system's name,
-// byte-wise string functions and the bridge to ticket-preview plug-ins.
-// Dialogs go through the modal seam (platform/Modal.h); the plug-in bridge
-// is implemented by the preview module (src/preview/PluginBridge.cpp).
+// and byte-wise string functions. Dialogs go through the modal seam
+// (platform/Modal.h).
 #include "platform/Modal.h"
 #include "platform/core/ByteString.h"
-#include "platform/core/PluginInfo.h"
 
 #include <QByteArray>
 #include <QList>
@@ -13,9 +11,6 @@
 #include <cstdint>
 
 class QWidget;
-class QPainter;
-class QComboBox;
-class QPlainTextEdit;
 
 namespace q58 {
 
@@ -37,13 +32,5 @@ QString GetOsInfo();
 
 // Splits a NUL-separated filter list into dialog filters.
 QList<FileFilter> parseFilterList(const QByteArray& filter);
-
-// 0 when the file is not a plug-in or is invalid; otherwise info is filled.
-int32_t Tolva4_GetPlgInfo(const QString& path, PluginInfo& info);
-void Tolva4_SetPlgComment(const QString& path, QPlainTextEdit* box);
-void Tolva4_SetCorpAddList(const QString& path, QComboBox* list);
-void Tolva4_DrawSeiriken(const QString& path, QPainter& dc, const QString& stopName, const QString& date,
-                         const QString& time, int32_t route, int16_t ticketNumber, int16_t rowIndex,
-                         int16_t companyIndex);
 
 } // namespace q58

@@ -39,8 +39,8 @@ void RemoteAdaptor::SetBacklight(const QString& state, const QDBusMessage& messa
 {
     const auto backlight = backlightFromName(state);
     if (!backlight)
-        return m_service.invalid(message,
-                                 QStringLiteral("backlight \"%1\" is not off, on1 or on2").arg(state));
+        return m_service.invalid(
+            message, QStringLiteral("backlight \"%1\" is not off, on1 or on2").arg(echoed(state)));
     RemoteCommand command;
     command.verb = RemoteVerb::Backlight;
     command.backlight = *backlight;

@@ -156,10 +156,12 @@ void HotkeyPage::keyChosen(HotkeyAction action, const QKeySequence& sequence)
     if (key == m_pending.key(action)) return;
     const BindResult result = m_pending.bind(action, key);
     if (result) return;
-    MsgBox(result.message, MsgButtons::Ok, MsgIcon::Exclamation, kAppTitle, this);
+    // The field goes back to its key before the box shows: the box takes
+    // the focus, and a field losing it reports the key it holds again.
     m_showing = true;
     asSingle(editFor(action))->showKey(m_pending.key(action));
     m_showing = false;
+    MsgBox(result.message, MsgButtons::Ok, MsgIcon::Exclamation, kAppTitle, this);
 }
 
 } // namespace q58

@@ -11,7 +11,7 @@
 // "txtSelectSound(2)") holds nullptr.
 #include "controls/SegmentDisplay.h"
 #include "platform/Modal.h"
-#include "platform/core/PluginInfo.h"
+#include "preview/core/PluginInfo.h"
 #include "settings/OptionsDialogWidgets.h"
 
 #include <QDialog>

@@ -1,6 +1,7 @@
 // The ticket preview page: the plug-in and the ticket date.
 #include "platform/Modal.h"
 #include "platform/SupportLibrary.h"
+#include "preview/PluginCalls.h"
 #include "preview/core/DesignFile.h"
 #include "settings/OptionsDialog.h"
 #include "settings/PathCheck.h"
@@ -55,8 +56,10 @@ void OptionsDialog::connectPreviewHandlers()
 
 bool OptionsDialog::describePlugin(const QString& path, PluginInfo& info)
 {
-    if (path.isEmpty() || Tolva4_GetPlgInfo(path, info) == 0) return false;
-    Tolva4_SetPlgComment(path, pluginNotes);
+    const std::optional<PluginInfo> read = pluginInfo(path);
+    if (!read) return false;
+    info = *read;
+    pluginNotes->setPlainText(q58::pluginNotes(path));
     pluginProperties->clear();
     pluginProperties->addItems(propertyLines(info));
     return true;

@@ -103,6 +103,7 @@ void LoadAnnouncements(const QString& folder, const QString& route)
 {
     if (GetOsInfo() == kNoSpeechOs) return;
     Tape& t = tape();
+    if (t.engine) t.engine->useAnnouncementFolder(folder);
     AnnouncementFile file = readAnnouncementFile(findNoCase(folder, route + QStringLiteral("tp.csv")));
     if (file.error == AnnouncementError::NoFile) {
         disableGroup();

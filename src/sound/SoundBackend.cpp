@@ -112,6 +112,12 @@ std::unique_ptr<Synthesiser> makeEspeak()
     return b ? b->makeEspeak() : nullptr;
 }
 
+std::unique_ptr<Synthesiser> makeEnglish()
+{
+    SoundBackend* b = soundBackend();
+    return b ? b->makeEnglish() : nullptr;
+}
+
 std::unique_ptr<MecabReader> MecabReader::create()
 {
     SoundBackend* b = soundBackend();

@@ -1,6 +1,6 @@
 #pragma once
 // The libraries that make sound (the SDL mixer, the MIDI synthesiser,
-// espeak-ng and MeCab) live in a module of their own, loaded on the first
+// espeak-ng, MeCab and flite) live in a module of their own, loaded on the first
 // sound or speech that needs them: a start-up that plays nothing loads none
 // of them. This is what the module offers; the audio, MIDI and speech
 // functions of this folder reach it through soundBackend().
@@ -60,6 +60,7 @@ public:
     // Speech: nullptr when the library or its data cannot start.
     virtual std::unique_ptr<Synthesiser> makeEspeak() = 0;
     virtual std::unique_ptr<MecabReader> makeMecabReader() = 0;
+    virtual std::unique_ptr<Synthesiser> makeEnglish() = 0;
 };
 
 // The module's one entry point, looked up by this name.

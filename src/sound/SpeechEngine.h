@@ -1,7 +1,8 @@
 #pragma once
 // The text-to-speech engine behind the announcement tape: speak (returns at
 // once), stop, a status value and a settings dialog. The real engine
-// synthesises with one of two synthesisers and plays through the mixer.
+// synthesises Japanese with one of two synthesisers and English with an
+// English voice, and plays through the mixer.
 #include "sound/SpeechSynth.h"
 
 #include <QString>
@@ -36,6 +37,9 @@ public:
     // runs; nothing for an engine without a choice.
     virtual std::optional<VoiceSettings> voiceSettings() const { return std::nullopt; }
     virtual void setVoiceSettings(const VoiceSettings&) {}
+    // The folder of the route's announcement files, whose reading table
+    // (readings.csv, if there is one) applies to what is spoken from now on.
+    virtual void useAnnouncementFolder(const QString&) {}
 };
 
 enum class SynthChoice {

@@ -57,6 +57,9 @@ std::unique_ptr<Synthesiser> makeEspeak();
 // The same, started on its first synthesis, so that making it loads
 // nothing; nullptr when the sound module or MeCab's dictionary is missing.
 std::unique_ptr<Synthesiser> makeDeferredEspeak();
+// The English voice (flite, cmu_us_slt) for the parts of an announcement in
+// Latin script; nullptr when it cannot start.
+std::unique_ptr<Synthesiser> makeEnglish();
 // The voices of espeak-ng's Japanese synthesiser, the default first.
 QStringList espeakVoices();
 // The MeCab dictionary its pronunciations come from.

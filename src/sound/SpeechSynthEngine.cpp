@@ -1,10 +1,15 @@
 #include "sound/SpeechSynthEngine.h"
 
+#include "platform/AppPaths.h"
 #include "platform/Modal.h"
 #include "sound/SoundBackend.h"
 #include "sound/SpeechSettingsDialog.h"
+#include "sound/core/SpeechRuns.h"
+#include "sound/core/WaveJoin.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <cstdio>
 #include <mutex>
 
 namespace q58 {
@@ -12,28 +17,43 @@ namespace {
 constexpr size_t kKeepReady = 4;
 constexpr int kMixerFull = 128;
 
-// espeak-ng and MeCab come with the sound module and MeCab's dictionary,
-// which start-up need not load: they start on the first synthesis, on the
-// engine's worker. Whether they can is judged by the files being there.
-class DeferredEspeak final : public Synthesiser
+// espeak-ng, MeCab and flite come with the sound module and MeCab's
+// dictionary, which start-up need not load: they start on the first
+// synthesis, on the engine's worker. Whether they can is judged by the
+// files being there.
+class Deferred final : public Synthesiser
 {
 public:
-    QStringList voices() const override { return espeakVoices(); }
-    QString defaultVoice() const override { return espeakVoices().first(); }
+    Deferred(QStringList voices, std::function<std::unique_ptr<Synthesiser>()> make)
+        : m_voices(std::move(voices)), m_make(std::move(make))
+    {
+    }
+    QStringList voices() const override { return m_voices; }
+    QString defaultVoice() const override { return m_voices.first(); }
     QByteArray synthesise(const QString& text, const VoiceSettings& settings,
                           const std::function<bool()>& cancelled) override
     {
-        std::call_once(m_started, [this] { m_espeak = makeEspeak(); });
-        return m_espeak ? m_espeak->synthesise(text, settings, cancelled) : QByteArray();
+        std::call_once(m_started, [this] { m_synth = m_make(); });
+        return m_synth ? m_synth->synthesise(text, settings, cancelled) : QByteArray();
     }
 
 private:
+    const QStringList m_voices;
+    const std::function<std::unique_ptr<Synthesiser>()> m_make;
     std::once_flag m_started;
-    std::unique_ptr<Synthesiser> m_espeak;
+    std::unique_ptr<Synthesiser> m_synth;
 };
+
+std::unique_ptr<Synthesiser> makeDeferredEnglish()
+{
+    if (!soundBackendFound()) return nullptr;
+    return std::make_unique<Deferred>(QStringList{QStringLiteral("cmu_us_slt")},
+                                      [] { return makeEnglish(); });
+}
 } // namespace
 
-SpeechSynthEngine::SpeechSynthEngine(std::unique_ptr<Synthesiser> synth) : m_synth(std::move(synth))
+SpeechSynthEngine::SpeechSynthEngine(std::unique_ptr<Synthesiser> synth, std::unique_ptr<Synthesiser> english)
+    : m_synth(std::move(synth)), m_english(std::move(english))
 {
     m_settings.voice = m_synth->defaultVoice();
     m_worker = std::thread([this] { run(); });
@@ -55,7 +75,7 @@ void SpeechSynthEngine::speak(const QString& text)
 {
     {
         const std::lock_guard lock(m_mutex);
-        const Key key{speakableText(text), m_settings};
+        const Key key{spokenLocked(text), m_settings};
         audio::halt(channelLocked());
         m_playing.reset();
         if (const Ready* r = findLocked(key)) {
@@ -99,8 +119,8 @@ void SpeechSynthEngine::presynthesise(const QString& text)
 {
     {
         const std::lock_guard lock(m_mutex);
-        m_lastPresynthText = speakableText(text);
-        const Key key{m_lastPresynthText, m_settings};
+        m_lastPresynthText = text;
+        const Key key{spokenLocked(text), m_settings};
         if (findLocked(key) || m_running == key) return;
         m_presynth = key;
         cancelUnwantedLocked();
@@ -139,7 +159,33 @@ void SpeechSynthEngine::setSettings(const VoiceSettings& settings)
 bool SpeechSynthEngine::prepared(const QString& text) const
 {
     const std::lock_guard lock(m_mutex);
-    return findLocked(Key{speakableText(text), m_settings}) != nullptr;
+    return findLocked(Key{spokenLocked(text), m_settings}) != nullptr;
+}
+
+void SpeechSynthEngine::useAnnouncementFolder(const QString& folder)
+{
+    const QString path = findNoCase(folder, QString::fromLatin1(kReadingTableFile));
+    ReadingTableRead read = readReadingTable(path);
+    for (const QString& warning : read.warnings)
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(path), qUtf8Printable(warning));
+    setReadingTable(std::move(read.table));
+}
+
+void SpeechSynthEngine::setReadingTable(ReadingTable table)
+{
+    QString again;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_readings = std::move(table);
+        m_presynth.reset();
+        again = m_lastPresynthText;
+    }
+    if (!again.isNull()) presynthesise(again);
+}
+
+QString SpeechSynthEngine::spokenLocked(const QString& text) const
+{
+    return speakableText(m_readings.apply(speakableText(text)));
 }
 
 void SpeechSynthEngine::run()
@@ -174,8 +220,7 @@ void SpeechSynthEngine::run()
 std::shared_ptr<audio::Chunk> SpeechSynthEngine::synthesise(const Key& key)
 {
     try {
-        const QByteArray wave =
-            m_synth->synthesise(key.text, key.settings, [this] { return m_cancel.load(); });
+        const QByteArray wave = synthesiseRuns(key);
         if (wave.isEmpty()) return {};
         auto chunk = std::make_shared<audio::Chunk>(audio::Chunk::fromWave(wave));
         if (chunk->isNull()) return {};
@@ -184,6 +229,26 @@ std::shared_ptr<audio::Chunk> SpeechSynthEngine::synthesise(const Key& key)
         // Out of memory or anything else: this announcement is not spoken.
         return {};
     }
+}
+
+QByteArray SpeechSynthEngine::synthesiseRuns(const Key& key)
+{
+    const auto cancelled = [this] { return m_cancel.load(); };
+    const std::vector<SpeechRun> runs = speechRuns(key.text);
+    const bool english = std::any_of(
+        runs.begin(), runs.end(), [](const SpeechRun& r) { return r.language == SpeechLanguage::English; });
+    if (!m_english || !english) return m_synth->synthesise(key.text, key.settings, cancelled);
+    std::vector<QByteArray> waves;
+    for (const SpeechRun& run : runs) {
+        QByteArray wave;
+        if (run.language == SpeechLanguage::English)
+            wave = m_english->synthesise(run.text, key.settings, cancelled);
+        // Without a working English voice the Japanese one reads it, as before.
+        if (wave.isEmpty() && !cancelled()) wave = m_synth->synthesise(run.text, key.settings, cancelled);
+        if (wave.isEmpty()) return {};
+        waves.push_back(std::move(wave));
+    }
+    return waves.size() == 1 ? waves.front() : joinMonoWaves(waves);
 }
 
 void SpeechSynthEngine::cancelUnwantedLocked()
@@ -231,7 +296,7 @@ int SpeechSynthEngine::channelLocked()
 std::unique_ptr<Synthesiser> makeDeferredEspeak()
 {
     if (!soundBackendFound() || !QFileInfo(QString::fromLatin1(kMecabDictionary)).isDir()) return nullptr;
-    return std::make_unique<DeferredEspeak>();
+    return std::make_unique<Deferred>(espeakVoices(), [] { return makeEspeak(); });
 }
 
 std::unique_ptr<SpeechEngine> createSpeechEngine(SynthChoice choice)
@@ -241,7 +306,7 @@ std::unique_ptr<SpeechEngine> createSpeechEngine(SynthChoice choice)
     if (!synth && choice == SynthChoice::Auto) synth = makeDeferredEspeak();
     if (!synth && choice == SynthChoice::Espeak) synth = makeEspeak();
     if (!synth) return nullptr;
-    return std::make_unique<SpeechSynthEngine>(std::move(synth));
+    return std::make_unique<SpeechSynthEngine>(std::move(synth), makeDeferredEnglish());
 }
 
 } // namespace q58

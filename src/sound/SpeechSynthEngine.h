@@ -1,12 +1,15 @@
 #pragma once
-// The real speech engine: a synthesiser run on a worker thread, its results
+// The real speech engine: synthesisers run on a worker thread, their results
 // played on a mixer channel of its own. A few recent syntheses are kept, so
 // an announcement prepared ahead (or spoken again) starts at once. Texts are
-// cut to speakableText(); whatever goes wrong in a synthesis (including
-// running out of memory) fails that announcement only.
+// cut to speakableText() and the reading table applied; then the Japanese
+// and English runs of a text go to the Japanese and English synthesisers in
+// order and are played as one sound. Whatever goes wrong in a synthesis
+// (including running out of memory) fails that announcement only.
 #include "sound/AudioDevice.h"
 #include "sound/SpeechEngine.h"
 #include "sound/SpeechSynth.h"
+#include "sound/core/ReadingTable.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -20,7 +23,8 @@ namespace q58 {
 class SpeechSynthEngine final : public SpeechEngine
 {
 public:
-    explicit SpeechSynthEngine(std::unique_ptr<Synthesiser> synth);
+    // Without an English synthesiser the Japanese one speaks every run.
+    explicit SpeechSynthEngine(std::unique_ptr<Synthesiser> synth, std::unique_ptr<Synthesiser> english = {});
     ~SpeechSynthEngine() override;
     SpeechSynthEngine(const SpeechSynthEngine&) = delete;
     SpeechSynthEngine& operator=(const SpeechSynthEngine&) = delete;
@@ -32,6 +36,8 @@ public:
     void presynthesise(const QString& text) override;
     std::optional<VoiceSettings> voiceSettings() const override { return settings(); }
     void setVoiceSettings(const VoiceSettings& settings) override { setSettings(settings); }
+    void useAnnouncementFolder(const QString& folder) override;
+    void setReadingTable(ReadingTable table);
 
     VoiceSettings settings() const;
     // Changing what a synthesis depends on discards what was prepared.
@@ -55,6 +61,9 @@ private:
 
     void run();
     std::shared_ptr<audio::Chunk> synthesise(const Key& key);
+    QByteArray synthesiseRuns(const Key& key);
+    // text as it is synthesised: cut, with the reading table applied.
+    QString spokenLocked(const QString& text) const;
     // A synthesis nobody waits for any more is given up.
     void cancelUnwantedLocked();
     std::optional<Key> nextJobLocked() const;
@@ -64,12 +73,14 @@ private:
     int channelLocked();
 
     std::unique_ptr<Synthesiser> m_synth;
+    std::unique_ptr<Synthesiser> m_english;
     int m_channel = -1;
     bool m_reserved = false;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     VoiceSettings m_settings;
+    ReadingTable m_readings;
     std::optional<Key> m_want;     // to speak as soon as it is synthesised
     std::optional<Key> m_presynth; // to prepare when nothing is wanted
     std::optional<Key> m_running;

@@ -49,7 +49,9 @@ void TripSession::reset(const QString& routeDigits, const QString& sectionDigits
     // The trip in force stays whole until the new route has passed every
     // check and its records are read: a refused or failed reset leaves the
     // route, the section, the rows and the announcements as they were.
-    const auto fail = [this](const FareFailure& failure) { Q_EMIT refused(fareFailureMessage(failure)); };
+    const auto fail = [this](const FareFailure& failure) {
+        Q_EMIT refused(fareFailureMessage(failure), fareFailureDetails(failure));
+    };
     const auto opened = m_fares.open(fareFolder, request.routeText);
     if (const auto* failure = std::get_if<FareFailure>(&opened)) return fail(*failure);
     const int16_t count = std::get<int16_t>(opened);

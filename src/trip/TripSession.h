@@ -61,7 +61,8 @@ Q_SIGNALS:
     void frameChanged(const q58::FareFrame& before, const q58::FareFrame& now);
     // On: every segment lit. Off: every slot 0.
     void lampTest(bool on);
-    void refused(const QString& message);
+    // details: what the box shows behind its details button, or empty.
+    void refused(const QString& message, const QString& details);
     void steppableChanged(bool steppable);
     void displayClearedChanged(bool cleared);
     void backlightChanged(const q58::backlight::Decision& decision);

@@ -169,10 +169,11 @@ private Q_SLOTS:
             << QStringLiteral("東") << 2 << QList<int>{0, 54, 242} << QList<int>{} << 432 << false;
         QTest::newRow("one byte at 0")
             << QStringLiteral("A") << 0 << QList<int>{0} << QList<int>{} << 432 << false;
-        QTest::newRow("one byte over the prefix")
-            << QStringLiteral("A") << 1 << QList<int>{0, 54} << QList<int>{} << 432 << false;
-        QTest::newRow("odd byte shares the cell, pitch 0")
-            << QStringLiteral("東A") << 0 << QList<int>{188} << QList<int>{} << 432 << false;
+        QTest::newRow("one byte after the prefix")
+            << QStringLiteral("A") << 1 << QList<int>{0, 54, 108} << QList<int>{} << 432 << false;
+        // The pitch of 0 would put the odd byte over the first cell.
+        QTest::newRow("odd byte follows a one-cell name")
+            << QStringLiteral("東A") << 0 << QList<int>{188, 242} << QList<int>{} << 432 << false;
         QTest::newRow("odd byte forms its own cell")
             << QStringLiteral("東京A") << 0 << QList<int>{135, 243, 351} << QList<int>{} << 432 << false;
         QTest::newRow("odd byte past 8 cells is not shown")
@@ -207,10 +208,11 @@ private Q_SLOTS:
         QVERIFY2(dotsOnGrid(img, litCells, p.back(), &why), qPrintable(why));
     }
 
-    // Names mixing half-width and full-width characters: each character is
-    // drawn whole at its own byte offset (half a cell on for an odd one), a
-    // half-width one in half a cell, with the layout still by byte count. The
-    // expected canvas is made of the characters drawn alone at those places.
+    // Names mixing half-width and full-width characters: each full-width
+    // character, and each run of half-width ones, starts at its first byte's
+    // place in the layout by byte count (half a cell on for an odd offset);
+    // the characters of a run follow one another in half cells. The expected
+    // canvas is made of the characters drawn alone at those places.
     void mixedNames_data()
     {
         QTest::addColumn<QString>("text");
@@ -235,7 +237,38 @@ private Q_SLOTS:
         QTest::newRow("JR駅前") << QStringLiteral("JR駅前") << 0 << split(QStringLiteral("JR駅前"))
                                 << QList<int>{81, 108, 189, 297} << 432;
         QTest::newRow("half-width kana") << QStringLiteral("ﾊﾞｽ停") << 0 << split(QStringLiteral("ﾊﾞｽ停"))
-                                         << QList<int>{135, 162, 243, 270} << 432;
+                                         << QList<int>{135, 162, 189, 270} << 432;
+        QTest::newRow("NHK前") << QStringLiteral("NHK前") << 0 << split(QStringLiteral("NHK前"))
+                               << QList<int>{135, 162, 189, 270} << 432;
+        // Runs of 1 to 4 half-width characters at the start, in the middle
+        // and at the end, with and without the prefix: 5 to 8 bytes, from
+        // 2 cells at a pitch of 108 to 4 cells at 81 (72 with the prefix).
+        struct Run
+        {
+            const char* name;
+            QList<int> plain;
+            QList<int> prefixed;
+        };
+        const Run runs[] = {
+            {"A東京", {135, 162, 270}, {188, 215, 323}},
+            {"AB東京", {81, 108, 189, 297}, {162, 189, 243, 324}},
+            {"ABC東京", {81, 108, 135, 216, 324}, {162, 189, 216, 270, 351}},
+            {"ABCD東京", {67, 94, 121, 148, 229, 310}, {135, 162, 189, 216, 279, 351}},
+            {"東A京", {135, 243, 270}, {188, 296, 323}},
+            {"東AB京", {81, 189, 216, 297}, {162, 243, 270, 324}},
+            {"東ABC京", {81, 189, 216, 243, 324}, {162, 243, 270, 297, 351}},
+            {"東ABCD京", {67, 148, 175, 202, 229, 310}, {135, 207, 234, 261, 288, 351}},
+            {"東京A", {135, 243, 351}, {188, 296, 404}},
+            {"東京AB", {81, 189, 297, 324}, {162, 243, 324, 351}},
+            {"東京ABC", {81, 189, 297, 324, 351}, {162, 243, 324, 351, 378}},
+            {"東京ABCD", {67, 148, 229, 256, 283, 310}, {135, 207, 279, 306, 333, 360}},
+        };
+        for (const Run& r : runs) {
+            const QString name = QString::fromUtf8(r.name);
+            QTest::newRow(r.name) << name << 0 << split(name) << r.plain << 432;
+            QTest::newRow(qPrintable(QStringLiteral("次は") + name))
+                << name << 2 << split(name) << r.prefixed << 432;
+        }
         // With the prefix: 4 cells from 135 at 72.
         QTest::newRow("第2中学校 after the prefix")
             << QStringLiteral("第2中学校") << 2 << split(QStringLiteral("第2中学校"))

@@ -98,7 +98,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("name with no Shift-JIS form")
             << Edit(SetName{0, QStringLiteral("駅🚌")})
-            << QStringLiteral("停留所名に Shift-JIS で書けない文字があります");
+            << QStringLiteral("1 行目の停留所名の 2 文字目「🚌」(U+1F68C) は Shift-JIS で書けません");
+        QTest::newRow("the character far into a long name")
+            << Edit(SetName{1, QString(70000, QLatin1Char('a')) + QStringLiteral("本町é")})
+            << QStringLiteral("2 行目の停留所名の 70003 文字目「é」(U+00E9) は Shift-JIS で書けません");
+        QTest::newRow("name longer than a file holds")
+            << Edit(SetName{2, QString(32768, QChar(0x6771))}) // 東, two bytes each
+            << QStringLiteral("3 行目の停留所名は Shift-JIS で 65536 バイトあり、65535 バイトまでです");
+        QTest::newRow("the longest name a file holds")
+            << Edit(SetName{2, QString(kMostNameBytes, QLatin1Char('a'))}) << QString();
         QTest::newRow("row past the end") << Edit(SetTicket{4, 1}) << QStringLiteral("5 行目はありません");
         QTest::newRow("negative row") << Edit(SetName{-1, QString()}) << QStringLiteral("0 行目はありません");
         QTest::newRow("cell 0") << Edit(SetCells{{{0, 0, 1}}}) << QStringLiteral("0 列目はありません");
@@ -106,8 +114,8 @@ private Q_SLOTS:
         QTest::newRow("insert past the end")
             << Edit(InsertRows{5, {stop("E", 5)}}) << QStringLiteral("6 行目はありません");
         QTest::newRow("inserted name with no Shift-JIS form")
-            << Edit(InsertRows{0, {stop(QStringLiteral("é̃"), 1)}})
-            << QStringLiteral("停留所名に Shift-JIS で書けない文字があります");
+            << Edit(InsertRows{1, {stop(QStringLiteral("A"), 1), stop(QStringLiteral("é̃"), 1)}})
+            << QStringLiteral("3 行目の停留所名の 1 文字目「é」(U+00E9) は Shift-JIS で書けません");
         QTest::newRow("remove past the end")
             << Edit(RemoveRows{3, 2}) << QStringLiteral("4 行目はありません");
         QTest::newRow("move past the end") << Edit(MoveRow{0, 4}) << QStringLiteral("5 行目はありません");
@@ -152,6 +160,8 @@ private Q_SLOTS:
             << QStringLiteral("\"a\tb\"\t\"c\nd\"\t\"e\"\"f\"\n") << Block{{"a\tb", "c\nd", "e\"f"}};
         QTest::newRow("quote inside a field is text") << QStringLiteral("a\"b\t1") << Block{{"a\"b", "1"}};
         QTest::newRow("unclosed quote keeps the rest") << QStringLiteral("\"abc\t1") << Block{{"abc\t1"}};
+        QTest::newRow("quoted line break in a later line")
+            << QStringLiteral("x\ty\n\"a\nb\"\tc\n") << Block{{"x", "y"}, {"a\nb", "c"}};
     }
     void parsesBlocks()
     {
@@ -160,6 +170,13 @@ private Q_SLOTS:
         QCOMPARE(parseBlock(text), block);
         // What is copied reads back the same.
         QCOMPARE(parseBlock(blockText(block)), block);
+        // Within bounds of one line and one field: that much is kept, the
+        // rest only counted.
+        const BoundedBlock bounded = parseBlock(text, 1, 1);
+        QCOMPARE(bounded.block, block.empty() ? Block{} : Block{block[0].mid(0, 1)});
+        QCOMPARE(bounded.linesLeftOut, qsizetype(std::max<size_t>(block.size(), 1) - 1));
+        QCOMPARE(bounded.fieldsLeftOut, block.empty() ? 0 : block[0].size() - 1);
+        QCOMPARE(parseBlock(text, 100, 100).block, block);
     }
 
     void cellValues_data()
@@ -310,6 +327,16 @@ private Q_SLOTS:
         QTest::newRow("a missing fare")
             << with(fourStops(), 3, 2, 0)
             << QStringList{QStringLiteral("4 番目 D: 整理券 2 からの運賃がありません")};
+        QTest::newRow("a falling fare")
+            << with(fourStops(), 3, 1, 105)
+            << QStringList{
+                   QStringLiteral("4 番目 D: 整理券 1 からの運賃が前の停留所より下がっています (110 → 105)")};
+        // The fare falls from the last row that has one, across a missing fare.
+        QTest::newRow("a fall across a missing fare")
+            << Rows{stop("A", 1), stop("B", 2, {100}), stop("C", 3, {0, 100}), stop("D", 4, {90, 110, 100})}
+            << QStringList{
+                   QStringLiteral("3 番目 C: 整理券 1 からの運賃がありません"),
+                   QStringLiteral("4 番目 D: 整理券 1 からの運賃が前の停留所より下がっています (100 → 90)")};
         QTest::newRow("ticket numbers going back")
             << Rows{stop("A", 1), stop("B", 3, {100}), stop("C", 2, {100, 0, 100})}
             << QStringList{QStringLiteral("3 番目 C: 整理券番号 2 が前の停留所の 3 より小さくなっています")};

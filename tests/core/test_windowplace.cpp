@@ -70,6 +70,33 @@ private Q_SLOTS:
         QFETCH(QPoint, placed);
         QCOMPARE(placeOnScreens(frame, screens), placed);
     }
+
+    // A window grown from its top-left corner goes back wholly onto the
+    // screen it was on, moved no further than that takes.
+    void keptOnItsScreen_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QPoint>("kept");
+        const QRect small(0, 0, 1280, 1024);
+        const QRect wide(0, 0, 1920, 1200);
+        QTest::newRow("within stays") << QRect(100, 100, 711, 344) << small << QPoint(100, 100);
+        QTest::newRow("widened at the bottom-right")
+            << QRect(921, 824, 600, 200) << small << QPoint(680, 824);
+        QTest::newRow("2x below the bottom") << QRect(100, 650, 1422, 688) << wide << QPoint(100, 512);
+        QTest::newRow("wider than the screen") << QRect(100, 650, 1422, 688) << small << QPoint(0, 336);
+        QTest::newRow("larger than the screen") << QRect(300, 200, 2133, 1032) << small << QPoint(0, 0);
+        QTest::newRow("a second screen's right edge")
+            << QRect(2900, 100, 600, 200) << QRect(1280, 0, 1920, 1080) << QPoint(2600, 100);
+        QTest::newRow("a screen left of the first")
+            << QRect(-2000, 50, 600, 200) << QRect(-1920, 0, 1920, 1080) << QPoint(-1920, 50);
+    }
+    void keptOnItsScreen()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, screen);
+        QTEST(keptOnScreen(frame, screen), "kept");
+    }
 };
 
 QTEST_APPLESS_MAIN(TestWindowPlace)

@@ -2,15 +2,13 @@
 // its box, barcodes read back as the digits of their scheme, and the calls
 // fill the record and the widgets or leave them alone for a refused file.
 #include "platform/Fonts.h"
-#include "platform/SupportLibrary.h"
+#include "preview/PluginCalls.h"
 #include "preview/PluginRenderer.h"
 #include "preview/core/PluginDesign.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -123,15 +121,6 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-PluginInfo sentinelInfo()
-{
-    PluginInfo info;
-    int32_t* fields = &info.Reserved;
-    for (int i = 0; i < 14; ++i)
-        fields[i] = -77;
-    return info;
-}
-
 QList<int32_t> fieldsOf(const PluginInfo& info)
 {
     return {info.Reserved,      info.PreviewWidth,   info.PreviewHeight, info.DatePrint,    info.TimePrint,
@@ -146,9 +135,7 @@ QImage drawnBy(const QString& path, int width = 240, int height = 120)
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(kUntouched);
     QPainter p(&image);
-    const TicketValues v = sampleValues();
-    Tolva4_DrawSeiriken(path, p, v.stopName, v.date, v.time, v.route, v.ticketNumber, v.rowIndex,
-                        v.companyIndex);
+    drawTicket(path, p, sampleValues());
     return image;
 }
 
@@ -357,17 +344,17 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QList<int32_t>>("fields");
         QTest::newRow("plain") << QByteArray("plain.4SP")
-                               << QList<int32_t>{-77, 224, 112, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
+                               << QList<int32_t>{0, 224, 112, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
         QTest::newRow("barcode") << QByteArray("barcode.4SP")
-                                 << QList<int32_t>{-77, 228, 112, 1, 1, 1, 1, 1, 2, 999, 2, 1, 60, 2};
+                                 << QList<int32_t>{0, 228, 112, 1, 1, 1, 1, 1, 2, 999, 2, 1, 60, 2};
     }
     void getPlgInfo()
     {
         QFETCH(QByteArray, file);
         QFETCH(QList<int32_t>, fields);
-        PluginInfo info = sentinelInfo();
-        QVERIFY(Tolva4_GetPlgInfo(samplePath(file.constData()), info) != 0);
-        QCOMPARE(fieldsOf(info), fields);
+        const std::optional<PluginInfo> info = pluginInfo(samplePath(file.constData()));
+        QVERIFY(info);
+        QCOMPARE(fieldsOf(*info), fields);
     }
 
     void refusedFiles_data()
@@ -395,40 +382,23 @@ private Q_SLOTS:
             else if (!content.isEmpty())
                 QVERIFY(writeFile(path, content));
         }
-        PluginInfo info = sentinelInfo();
-        QCOMPARE(Tolva4_GetPlgInfo(path, info), 0);
-        QCOMPARE(fieldsOf(info), fieldsOf(sentinelInfo()));
-
-        QPlainTextEdit box(QStringLiteral("old notes"));
-        Tolva4_SetPlgComment(path, &box);
-        QCOMPARE(box.toPlainText(), QString());
-        QComboBox list;
-        list.addItem(QStringLiteral("old company"));
-        Tolva4_SetCorpAddList(path, &list);
-        QCOMPARE(list.count(), 0);
+        QVERIFY(!pluginInfo(path));
+        QCOMPARE(pluginNotes(path), QString());
+        QCOMPARE(pluginCompanies(path), QStringList());
         QVERIFY(allOf(drawnBy(path), QRect(0, 0, 240, 120), kUntouched));
     }
 
-    void widgetsFilled()
+    void notesAndCompanies()
     {
-        QPlainTextEdit box(QStringLiteral("old notes"));
-        Tolva4_SetPlgComment(samplePath("barcode.4SP"), &box);
-        QCOMPARE(box.toPlainText(), sample("barcode.4SP").notes);
-        QVERIFY(box.toPlainText().contains(u'\n'));
-        Tolva4_SetPlgComment(samplePath("barcode.4SP"), nullptr);
-
-        QComboBox list;
-        list.addItem(QStringLiteral("old company"));
-        Tolva4_SetCorpAddList(samplePath("barcode.4SP"), &list);
-        QCOMPARE(list.count(), 2);
-        QCOMPARE(list.itemText(0), QStringLiteral("市営交通局"));
-        QCOMPARE(list.itemText(1), QStringLiteral("北部バス"));
-        Tolva4_SetCorpAddList(samplePath("plain.4SP"), &list);
-        QCOMPARE(list.count(), 0);
-        Tolva4_SetCorpAddList(samplePath("plain.4SP"), nullptr);
+        const QString notes = pluginNotes(samplePath("barcode.4SP"));
+        QCOMPARE(notes, sample("barcode.4SP").notes);
+        QVERIFY(notes.contains(u'\n'));
+        QCOMPARE(pluginCompanies(samplePath("barcode.4SP")),
+                 QStringList({QStringLiteral("市営交通局"), QStringLiteral("北部バス")}));
+        QCOMPARE(pluginCompanies(samplePath("plain.4SP")), QStringList());
     }
 
-    void drawSeiriken()
+    void drawsTicket()
     {
         const QImage image = drawnBy(samplePath("plain.4SP"));
         QVERIFY(allOf(image, QRect(224, 0, 16, 120), kUntouched)); // only the ticket is painted
@@ -447,21 +417,16 @@ private Q_SLOTS:
             return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() &&
                    f.flush() && f.setFileTime(when.addSecs(secs), QFileDevice::FileModificationTime);
         };
-        PluginInfo info;
         QVERIFY(rewrite(header(150, 100), 0));
-        QCOMPARE(Tolva4_GetPlgInfo(path, info), 1);
-        QCOMPARE(info.PreviewWidth, 150);
+        QCOMPARE(pluginInfo(path).value_or(PluginInfo{}).PreviewWidth, 150);
         QVERIFY(rewrite(header(160, 100), 0)); // same size and time: the cached design stands
-        QCOMPARE(Tolva4_GetPlgInfo(path, info), 1);
-        QCOMPARE(info.PreviewWidth, 150);
+        QCOMPARE(pluginInfo(path).value_or(PluginInfo{}).PreviewWidth, 150);
         QVERIFY(rewrite(header(170, 100), 1)); // same size, newer
-        QCOMPARE(Tolva4_GetPlgInfo(path, info), 1);
-        QCOMPARE(info.PreviewWidth, 170);
+        QCOMPARE(pluginInfo(path).value_or(PluginInfo{}).PreviewWidth, 170);
         QVERIFY(rewrite(header(1800, 100), 1)); // larger, same time
-        QCOMPARE(Tolva4_GetPlgInfo(path, info), 0);
+        QVERIFY(!pluginInfo(path));
         QVERIFY(rewrite(header(180, 100), 2));
-        QCOMPARE(Tolva4_GetPlgInfo(path, info), 1);
-        QCOMPARE(info.PreviewWidth, 180);
+        QCOMPARE(pluginInfo(path).value_or(PluginInfo{}).PreviewWidth, 180);
     }
 };
 

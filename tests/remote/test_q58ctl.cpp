@@ -2,14 +2,19 @@
 // line prints and its exit status, the JSON of status and watch, and no
 // emulator to answer.
 #include "FakeTarget.h"
+#include "MuteSocket.h"
 #include "remote/RemoteService.h"
+#include "remote/core/RemoteNames.h"
 
 #include <QDBusConnection>
+#include <QDBusPendingCall>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace q58;
@@ -136,6 +141,22 @@ private Q_SLOTS:
                                  << "row" << QJsonValue(0);
         QTest::newRow("nothing") << QStringList() << QStringList() << 1 << "no command"
                                  << "row" << QJsonValue(0);
+        QTest::newRow("a long unknown command is cut")
+            << QStringList() << QStringList{QString(100000, u'j')} << 1 << "jjj...\" (see"
+            << "row" << QJsonValue(0);
+        QTest::newRow("timeout given")
+            << reset << QStringList{"--timeout", "3", "forward"} << 0 << QString() << "row" << QJsonValue(2);
+        QTest::newRow("timeout after the command")
+            << reset << QStringList{"forward", "--timeout=2.5"} << 0 << QString() << "row" << QJsonValue(2);
+        QTest::newRow("timeout zero") << QStringList() << QStringList{"--timeout", "0", "forward"} << 1
+                                      << "--timeout takes SECONDS above 0"
+                                      << "row" << QJsonValue(0);
+        QTest::newRow("timeout not a number")
+            << QStringList() << QStringList{"--timeout=soon", "forward"} << 1 << "not \"soon\""
+            << "row" << QJsonValue(0);
+        QTest::newRow("timeout without seconds")
+            << QStringList() << QStringList{"forward", "--timeout"} << 1 << "--timeout takes SECONDS"
+            << "row" << QJsonValue(0);
     }
 
     void commands()
@@ -151,7 +172,8 @@ private Q_SLOTS:
         const qsizetype received = m_target->received.size();
         const Run run = q58ctl(arguments);
         QCOMPARE(run.exitCode, exitCode);
-        QVERIFY2(run.err.contains(error), qPrintable(run.err));
+        QVERIFY2(run.err.contains(error), qPrintable(run.err.left(300)));
+        QVERIFY2(run.err.size() < 300, qPrintable(run.err.left(300)));
         if (exitCode == 0) QVERIFY(run.err.isEmpty());
         if (!error.isEmpty() && error.front().isLower()) QCOMPARE(m_target->received.size(), received);
 
@@ -186,7 +208,8 @@ private Q_SLOTS:
         QCOMPARE(tape.value("count"), QJsonValue(0));
     }
 
-    // One line at the start, then one per frame; the emulator's end ends it.
+    // One line at the start, then one per frame; while no emulator runs a
+    // line saying so, and the state again when one is back.
     void watch()
     {
         QProcess watcher;
@@ -215,9 +238,72 @@ private Q_SLOTS:
         QCOMPARE(lines[4].value("route"), QJsonValue(12)); // unchanged, still there
         QCOMPARE(lines[4].value("fares").toArray()[2], QJsonValue(130));
 
+        QCOMPARE(lines[4].value("running"), QJsonValue(true));
+
         m_service.reset();
-        QTRY_VERIFY(watcher.state() == QProcess::NotRunning);
-        QCOMPARE(watcher.exitCode(), 2);
+        QTRY_VERIFY((readLines(), lines.size() == 6));
+        QCOMPARE(lines[5], QJsonObject({{"running", false}}));
+        start(); // a new emulator, not reset yet
+        QTRY_VERIFY((readLines(), lines.size() == 7));
+        QCOMPARE(lines[6].value("running"), QJsonValue(true));
+        QCOMPARE(lines[6].value("row"), QJsonValue(0));
+        command({RemoteVerb::Backlight, 0, 0, false, RemoteBacklight::On2});
+        QTRY_VERIFY((readLines(), lines.size() == 8));
+        QCOMPARE(lines[7].value("backlight"), QJsonValue("on2"));
+        QCOMPARE(watcher.state(), QProcess::Running);
+        watcher.kill();
+        watcher.waitForFinished();
+    }
+
+    // Started before any emulator, it waits for one.
+    void watchBeforeTheEmulator()
+    {
+        m_service.reset();
+        QProcess watcher;
+        watcher.start(QStringLiteral(Q58CTL), {QStringLiteral("watch")});
+        QList<QJsonObject> lines;
+        const auto readLines = [&] {
+            while (watcher.canReadLine())
+                lines.append(jsonLine(watcher.readLine()));
+        };
+        QTRY_VERIFY((readLines(), lines.size() == 1));
+        QCOMPARE(lines[0], QJsonObject({{"running", false}}));
+        start();
+        QTRY_VERIFY((readLines(), lines.size() == 2));
+        QCOMPARE(lines[1].value("running"), QJsonValue(true));
+        watcher.kill();
+        watcher.waitForFinished();
+    }
+
+    // An emulator that does not answer in time: status 2 and a word why,
+    // after the timeout and not much later.
+    void frozenEmulator_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("reset through its long lamp test")
+            << QStringList{"--timeout", "0.5", "reset", "12", "1"};
+        QTest::newRow("forward behind it") << QStringList{"--timeout=0.5", "forward"};
+    }
+    void frozenEmulator()
+    {
+        QFETCH(QStringList, arguments);
+        m_target->lampTestMs = 60000;
+        QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "other");
+        if (!arguments.contains(QStringLiteral("reset"))) {
+            // Another client's reset runs first.
+            QDBusMessage reset = QDBusMessage::createMethodCall(kRemoteService, kRemotePath, kRemoteInterface,
+                                                                QStringLiteral("Reset"));
+            reset.setArguments({12, 1});
+            other.asyncCall(reset);
+            QTRY_COMPARE(m_target->received.size(), 1);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const Run run = q58ctl(arguments);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("did not answer within 0.5 s")), qPrintable(run.err));
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QDBusConnection::disconnectFromBus("other");
     }
 
     void noEmulator_data()
@@ -226,7 +312,6 @@ private Q_SLOTS:
         QTest::addColumn<bool>("bus");
         QTest::newRow("status") << QStringList{"status"} << true;
         QTest::newRow("forward") << QStringList{"forward"} << true;
-        QTest::newRow("watch") << QStringList{"watch"} << true;
         QTest::newRow("no bus at all") << QStringList{"status"} << false;
     }
 
@@ -241,6 +326,20 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, 2);
         QVERIFY(run.out.isEmpty());
         QVERIFY(!run.err.isEmpty());
+    }
+
+    // A bus that takes the connection and never answers: status 2 at once.
+    void muteBus()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("mute"));
+        const MuteSocket mute(path.toUtf8());
+        QVERIFY(mute.listening());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", QStringLiteral("unix:path=") + path);
+        const Run run = q58ctl({"--timeout", "1", "status"}, environment);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("the session bus does not answer")), qPrintable(run.err));
     }
 
     void help()

@@ -7,6 +7,7 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
@@ -315,6 +316,79 @@ private Q_SLOTS:
         QCOMPARE(m_target->received.size(), 5);
         QCOMPARE(m_target->received.front().verb, RemoteVerb::Reset);
         QCOMPARE(m_target->received.back().verb, RemoteVerb::Back);
+    }
+
+    // Past the bound a call is refused at once, while those before it wait
+    // their turn behind a long reset and are all carried out.
+    void waitingCallsAreBounded()
+    {
+        m_target->lampTestMs = 1500;
+        const QDBusPendingCall reset = m_client.asyncCall(methodCall(QStringLiteral("Reset"), {12, 1}));
+        QTRY_COMPARE(m_target->received.size(), 1); // running, no longer waiting
+        QList<QDBusPendingCall> waiting;
+        for (int i = 0; i < RemoteService::kWaitingPerClient; ++i)
+            waiting.append(m_client.asyncCall(methodCall(QStringLiteral("SetLateNight"), {i % 2 == 0})));
+        const QDBusPendingCall refused = m_client.asyncCall(methodCall(QStringLiteral("Forward"), {}));
+        QVERIFY(finish(refused));
+        QCOMPARE(refused.reply().errorName(), kRemoteBusy);
+        QVERIFY2(refused.reply().errorMessage().contains(QString::number(RemoteService::kWaitingPerClient)),
+                 qPrintable(refused.reply().errorMessage()));
+        QVERIFY(!reset.isFinished()); // refused before the reset had ended
+
+        QVERIFY(finish(reset));
+        for (const QDBusPendingCall& call : waiting) {
+            QVERIFY(finish(call));
+            QVERIFY2(!call.isError(), qPrintable(call.error().message()));
+        }
+        QCOMPARE(m_target->received.size(), 1 + RemoteService::kWaitingPerClient);
+        // Once they have run, the client may queue again.
+        QCOMPARE(send(Call{QStringLiteral("Forward"), {}}).type(), QDBusMessage::ReplyMessage);
+    }
+
+    // A client that leaves the bus takes its waiting calls with it, whether
+    // it leaves while they wait or at once after sending them: the one
+    // running ends, the others never run.
+    void leavingClientsCallsAreDropped_data()
+    {
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("while they wait") << false;
+        QTest::newRow("at once") << true;
+    }
+    void leavingClientsCallsAreDropped()
+    {
+        QFETCH(bool, atOnce);
+        m_target->lampTestMs = 500;
+        const QString name = QStringLiteral("leaving");
+        {
+            QDBusConnection leaving = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+            QVERIFY(leaving.isConnected());
+            leaving.asyncCall(methodCall(QStringLiteral("Reset"), {12, 1}));
+            for (int i = 0; i < 20; ++i)
+                leaving.asyncCall(methodCall(QStringLiteral("Forward"), {}));
+            // The calls are on their way before the client leaves.
+            QDBusMessage ping = QDBusMessage::createMethodCall(
+                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+            QCOMPARE(leaving.call(ping).type(), QDBusMessage::ReplyMessage);
+            if (!atOnce) QTRY_COMPARE(m_target->received.size(), 1);
+        }
+        QDBusConnection::disconnectFromBus(name);
+        // Behind the reset, if it ran: this call runs as soon as it has ended.
+        send(Call{QStringLiteral("Back"), {}});
+        QVERIFY(!m_target->received.isEmpty());
+        QCOMPARE(m_target->received.back().verb, RemoteVerb::Back);
+        for (const RemoteCommand& c : m_target->received)
+            QVERIFY(c.verb != RemoteVerb::Forward);
+    }
+
+    // An argument quoted in an error comes back cut, however long.
+    void echoedArgumentsAreCut()
+    {
+        const QString huge(1 << 20, u'x');
+        const QDBusMessage reply = send(Call{QStringLiteral("SetBacklight"), {huge}});
+        QCOMPARE(reply.errorName(), kRemoteInvalidArgs);
+        QVERIFY2(reply.errorMessage().size() < 100, qPrintable(reply.errorMessage().left(200)));
+        QVERIFY(reply.errorMessage().contains(QStringLiteral("xxx...")));
     }
 
     // A second emulator finds the name taken and has the first raise its

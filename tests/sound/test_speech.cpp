@@ -1,5 +1,6 @@
-// Japanese speech: the pronunciation the espeak-ng path reads, both
-// synthesisers making real sound, pre-synthesis, the bounds on what one
+// Speech: the pronunciation the espeak-ng path reads, the synthesisers
+// (two Japanese, one English) making real sound, the runs of a mixed text
+// going to their voices, pre-synthesis, the bounds on what one
 // announcement may cost, and the settings dialog.
 #include "FakeModal.h"
 #include "HostileSound.h"
@@ -122,10 +123,41 @@ private:
     std::counting_semaphore<4> m_gate{0};
 };
 
+// A voice that writes "tag:text" for each text it is given into a log the
+// test shares between voices; one that fails gives no sound.
+class TaggedSynth final : public Synthesiser
+{
+public:
+    struct Log
+    {
+        std::mutex mutex;
+        QStringList calls;
+    };
+    TaggedSynth(QString tag, std::shared_ptr<Log> log, bool works = true)
+        : m_tag(std::move(tag)), m_log(std::move(log)), m_works(works)
+    {
+    }
+    QStringList voices() const override { return {m_tag}; }
+    QString defaultVoice() const override { return m_tag; }
+    QByteArray synthesise(const QString& text, const VoiceSettings&, const std::function<bool()>&) override;
+
+private:
+    const QString m_tag;
+    std::shared_ptr<Log> m_log;
+    const bool m_works;
+};
+
 QByteArray shortTone()
 {
     std::vector<short> s(2205, 3000);
     return monoWave(s.data(), qsizetype(s.size()), 22050);
+}
+
+QByteArray TaggedSynth::synthesise(const QString& text, const VoiceSettings&, const std::function<bool()>&)
+{
+    const std::lock_guard lock(m_log->mutex);
+    m_log->calls << m_tag + QLatin1Char(':') + text;
+    return m_works ? shortTone() : QByteArray();
 }
 
 } // namespace
@@ -219,6 +251,70 @@ private Q_SLOTS:
             inspect(synth->synthesise(QStringLiteral("-ow /tmp/x; 'で\"す' $(true)"), s));
         QVERIFY(info);
         QVERIFY(info->peak > 1000);
+    }
+
+    // The engine hands each run to its voice in order, after the reading
+    // table; without a working English voice the Japanese one reads it all.
+    void runsGoToTheirVoicesInOrder_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("englishWorks");
+        QTest::addColumn<QStringList>("calls");
+        const QString mixed = QStringLiteral("次は、本町です。 Next, Hon-cho.");
+        QTest::newRow("Japanese then English")
+            << mixed << true << QStringList{"ja:次は、ホンチョウです。", "en:Next, Hon-cho."};
+        QTest::newRow("English alone")
+            << QStringLiteral("Next, City Hall.") << true << QStringList{"en:Next, City Hall."};
+        QTest::newRow("acronyms stay Japanese, as one text")
+            << QStringLiteral("次は、JR駅前です。NHK前を通ります。") << true
+            << QStringList{"ja:次は、JR駅前です。NHK前を通ります。"};
+        QTest::newRow("no English voice")
+            << mixed << false
+            << QStringList{"ja:次は、ホンチョウです。", "en:Next, Hon-cho.", "ja:Next, Hon-cho."};
+    }
+    void runsGoToTheirVoicesInOrder()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, englishWorks);
+        QFETCH(QStringList, calls);
+        auto log = std::make_shared<TaggedSynth::Log>();
+        SpeechSynthEngine engine(std::make_unique<TaggedSynth>(QStringLiteral("ja"), log),
+                                 std::make_unique<TaggedSynth>(QStringLiteral("en"), log, englishWorks));
+        ReadingTable readings;
+        readings.add(QStringLiteral("本町"), QStringLiteral("ほんちょう"));
+        engine.setReadingTable(std::move(readings));
+        engine.presynthesise(text);
+        const auto logged = [&log] {
+            const std::lock_guard lock(log->mutex);
+            return log->calls;
+        };
+        QTRY_COMPARE(logged(), calls);
+        // The runs are prepared as one sound, which speak() starts at once.
+        if (!audio::available()) return;
+        QTRY_VERIFY(engine.prepared(text));
+        engine.speak(text);
+        QCOMPARE(engine.status(), SpeechEngine::kSpeaking);
+        QCOMPARE(logged(), calls);
+        engine.stop();
+    }
+
+    void englishVoiceMakesSound()
+    {
+        const auto english = makeEnglish();
+        if (!english) QSKIP("the sound module or flite is not there");
+        QCOMPARE(english->defaultVoice(), QStringLiteral("cmu_us_slt"));
+        VoiceSettings s;
+        const std::optional<WaveInfo> normal =
+            inspect(english->synthesise(QStringLiteral("Next, City Hall."), s));
+        QVERIFY(normal);
+        QVERIFY2(normal->seconds > 0.8 && normal->seconds < 3, qPrintable(QString::number(normal->seconds)));
+        QVERIFY(normal->peak > 2000);
+        // The operator's speed setting applies to the English voice too.
+        s.speed = 200;
+        const std::optional<WaveInfo> fast =
+            inspect(english->synthesise(QStringLiteral("Next, City Hall."), s));
+        QVERIFY(fast);
+        QVERIFY2(fast->seconds < normal->seconds * 0.7, qPrintable(QString::number(fast->seconds)));
     }
 
     void engineIsCreated()

@@ -33,6 +33,7 @@ FakeModal::~FakeModal()
 MsgResult FakeModal::message(QWidget*, const MessageRequest& request)
 {
     messages.append(request);
+    if (whileMessageShows) whileMessageShows(request);
     if (!messageAnswers.empty()) {
         const MsgResult r = messageAnswers.front();
         messageAnswers.pop_front();

@@ -28,6 +28,9 @@ public:
     std::deque<QString> fileAnswers;
     std::deque<QString> folderAnswers;
     std::deque<std::function<int(QDialog&)>> execAnswers;
+    // Run while a message box would show, before it is answered: what a
+    // real box brings about meanwhile, such as taking the focus.
+    std::function<void(const MessageRequest&)> whileMessageShows;
 
     struct FileRequest
     {

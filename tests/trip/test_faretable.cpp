@@ -224,6 +224,10 @@ private Q_SLOTS:
         QVERIFY(missing);
         QCOMPARE(missing->kind, FareFailure::Kind::FileNotFound);
         QCOMPARE(fareFailureMessage(*missing), QStringLiteral("指定した系統のデータがありません..."));
+        // The box's details say what was looked for, and where.
+        const QString details = fareFailureDetails(*missing);
+        QVERIFY2(details.contains(QStringLiteral("404.hy3")), qPrintable(details));
+        QVERIFY2(details.contains(QDir::toNativeSeparators(m_dir.path())), qPrintable(details));
 
         const auto opened =
             m_table.open(m_dir.filePath(QStringLiteral("no-such-folder")), QStringLiteral("12"));

@@ -5,6 +5,7 @@
 #include "RouteFixture.h"
 #include "app/FrameBox.h"
 #include "app/HScrollBar.h"
+#include "panel/core/SlotGrid.h"
 #include "platform/Colour.h"
 
 #include <QAction>
@@ -254,6 +255,36 @@ private Q_SLOTS:
         QCOMPARE(PanelShot::of(panel).slots, slots);
     }
 
+    // The panel is disabled while the dialog shows, for input only: the
+    // labels keep their backlight colour, and nothing passengers see
+    // changes until OK applies the options.
+    void settingsLeaveThePanelAsShown()
+    {
+        Trip trip;
+        ControlPanel& ctl = trip.ctl();
+        FarePanel& panel = trip.panel();
+        constexpr int32_t kYellow = 0x00FFFF;
+        trip.editOptions([](Options& o) { o.ticketLabels.colourByBacklight[0] = kYellow; });
+        ctl.backlightButtons[0]->click();
+        const QImage before = panel.image();
+        const QRect label = slotgrid::labelRect(1);
+        int yellow = 0;
+        for (int y = label.top(); y <= label.bottom(); ++y)
+            for (int x = label.left(); x <= label.right(); ++x)
+                yellow += before.pixelColor(x, y) == toQColor(kYellow);
+        QVERIFY2(yellow > 10, "the label does not show its colour");
+
+        QImage during;
+        trip.modal.execAnswers.push_back([&](QDialog&) {
+            during = panel.image();
+            return int(QDialog::Accepted);
+        });
+        ctl.Command4->click();
+        QCOMPARE(trip.modal.execRequests, 1);
+        QCOMPARE(during, before);
+        QCOMPARE(panel.image(), before);
+    }
+
     void previewToggle()
     {
         Trip trip;
@@ -274,6 +305,22 @@ private Q_SLOTS:
         QCOMPARE(ctl.Check4->text(), QStringLiteral(">>"));
         QCOMPARE(ctl.Check4->toolTip(), QStringLiteral("整理券プレビューを開きます"));
         QVERIFY(!ctl.rect().intersects(ctl.ticketPreview->geometry()));
+    }
+
+    // Widened at the right edge of its screen, the control panel moves left
+    // to stay on it; narrowed again, it stays where it is.
+    void previewKeepsThePanelOnItsScreen()
+    {
+        Trip trip;
+        ControlPanel& ctl = trip.ctl();
+        const QRect screen = ctl.screen()->availableGeometry();
+        ctl.move(screen.right() + 1 - ctl.frameGeometry().width(), screen.top() + 40);
+        ctl.Check4->click();
+        QCOMPARE(ctl.frameGeometry().right(), screen.right());
+        QCOMPARE(ctl.y(), screen.top() + 40);
+        const QPoint widened = ctl.pos();
+        ctl.Check4->click();
+        QCOMPARE(ctl.pos(), widened);
     }
 
     // Both values go to the stop-name display whichever bar moved.

@@ -96,7 +96,6 @@ private Q_SLOTS:
             i.ticketNumberLabels[5]->setText(QStringLiteral("券なし"));
             i.labelsChanged();
         }) << labels;
-        QTest::newRow("greyed labels") << Change([](FarePanelImage& i) { i.setEnabled(false); }) << labels;
         QTest::newRow("the backlight")
             << Change([](FarePanelImage& i) { i.setBacklightLook(QImage(), 0x00FF00); })
             << QRegion(0, 0, kPanelWidth, kPanelHeight);
@@ -221,7 +220,8 @@ private Q_SLOTS:
         QFETCH(int, scheme);
         Fixture f;
         f.image.setNumbering(int16_t(scheme), 1);
-        f.image.setEnabled(enabled);
+        for (int k = 1; k <= slotgrid::kSlotCount; ++k)
+            f.image.ticketNumberLabels[size_t(k)]->setEnabled(enabled);
         const QImage composed = f.image.image();
         Fixture bare;
         bare.image.setNumbering(int16_t(scheme), 1);

@@ -2,6 +2,7 @@
 // the stop-name display's place and colours, and dragging by the background.
 #include "AppFixture.h"
 #include "FakeModal.h"
+#include "PanelDrag.h"
 #include "QuietProgram.h"
 #include "app/ControlPanel.h"
 #include "controls/SegmentDisplay.h"
@@ -17,16 +18,6 @@
 using namespace q58;
 
 namespace {
-
-// The panel with the hand-over to the window manager counted instead.
-class CountingFarePanel final : public FarePanel
-{
-public:
-    int drags = 0;
-
-protected:
-    void beginWindowDrag() override { ++drags; }
-};
 
 } // namespace
 
@@ -170,27 +161,47 @@ private Q_SLOTS:
     {
         QTest::addColumn<QPoint>("at"); // in the panel
         QTest::addColumn<Qt::MouseButton>("button");
-        QTest::addColumn<int>("drags");
-        QTest::newRow("background") << QPoint(20, 100) << Qt::LeftButton << 1;
-        QTest::newRow("background, right button") << QPoint(20, 100) << Qt::RightButton << 0;
-        QTest::newRow("fare slot 1") << QPoint(60, 140) << Qt::LeftButton << 0;
-        QTest::newRow("fare slot 40") << QPoint(650, 300) << Qt::LeftButton << 0;
-        QTest::newRow("ticket label 1") << QPoint(70, 115) << Qt::LeftButton << 0;
-        QTest::newRow("stop-name display") << QPoint(300, 40) << Qt::LeftButton << 0;
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("background") << QPoint(20, 100) << Qt::LeftButton << true;
+        QTest::newRow("background, right button") << QPoint(20, 100) << Qt::RightButton << false;
+        QTest::newRow("fare slot 1") << QPoint(60, 140) << Qt::LeftButton << false;
+        QTest::newRow("fare slot 40") << QPoint(650, 300) << Qt::LeftButton << false;
+        QTest::newRow("ticket label 1") << QPoint(70, 115) << Qt::LeftButton << false;
+        QTest::newRow("stop-name display") << QPoint(300, 40) << Qt::LeftButton << false;
     }
     void drag()
     {
         QFETCH(QPoint, at);
         QFETCH(Qt::MouseButton, button);
-        QFETCH(int, drags);
-        CountingFarePanel panel;
+        QFETCH(bool, moves);
+        FarePanel panel;
+        panel.move(100, 80);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         // The panel finds what lies under the press.
-        if (drags == 0 && button == Qt::LeftButton) QVERIFY(panel.onPart(at));
-        QTest::mousePress(&panel, button, {}, at);
-        QTest::mouseRelease(&panel, button, {}, at);
-        QCOMPARE(panel.drags, drags);
+        if (!moves && button == Qt::LeftButton) QVERIFY(panel.onPart(at));
+        const QPoint by(30, 20);
+        QCOMPARE(test::dragWindow(panel, button, at, by), moves ? by : QPoint());
+    }
+
+    // A click whose press and release come together (a scripted click, a
+    // tap on a touchpad) leaves the window where it is: it does not follow
+    // the pointer afterwards, and the next drag is not eaten.
+    void clickWithoutMoveLeavesThePanel()
+    {
+        FarePanel panel;
+        panel.move(100, 80);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        const QPoint background(20, 100);
+        QVERIFY(panel.onBackground(background));
+        QTest::mouseClick(&panel, Qt::LeftButton, {}, background);
+        QTest::mouseMove(&panel, background + QPoint(50, 40));
+        QCOMPARE(panel.pos(), QPoint(100, 80));
+        QCOMPARE(test::dragWindow(panel, Qt::LeftButton, background, QPoint(-10, 15)), QPoint(-10, 15));
+        // Moves once the button is up do not take the window along.
+        QTest::mouseMove(&panel, background + QPoint(60, 60));
+        QCOMPARE(panel.pos(), QPoint(90, 95));
     }
 };
 

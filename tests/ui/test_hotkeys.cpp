@@ -668,6 +668,26 @@ private Q_SLOTS:
         QCOMPARE(page.pending().key(HotkeyAction::LateNight), QString());
     }
 
+    // A real message box takes the focus from the field, which then reports
+    // its key once more: the refusal still shows one box, and the field
+    // shows the key it had.
+    void refusalShowsOneBoxWhenTheFieldLosesTheFocus()
+    {
+        test::FakeModal modal;
+        HotkeyPage page;
+        activate(page);
+        QKeySequenceEdit* back = page.editFor(HotkeyAction::DataBack);
+        back->setFocus();
+        QTRY_VERIFY(back->hasFocus());
+        modal.whileMessageShows = [](const MessageRequest&) {
+            if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+        };
+        QTest::keyClick(back, Qt::Key_PageDown);
+        QCOMPARE(modal.messages.size(), 1);
+        QCOMPARE(back->keySequence(), QKeySequence(Qt::Key_PageUp));
+        QCOMPARE(page.pending(), KeyBindings::defaults());
+    }
+
     void pageAppliesAndRestoresDefaults()
     {
         test::FakeModal modal;

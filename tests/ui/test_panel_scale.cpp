@@ -4,6 +4,7 @@
 // hotkey page of the options dialog with its keys put to work on OK.
 #include "AppFixture.h"
 #include "FakeModal.h"
+#include "PanelDrag.h"
 #include "QuietProgram.h"
 #include "app/ControlPanel.h"
 #include "app/FrameBox.h"
@@ -37,16 +38,6 @@ using namespace q58;
 namespace {
 
 constexpr QSize kPanel{711, 344};
-
-// The panel with the hand-over to the window manager counted instead.
-class CountingFarePanel final : public FarePanel
-{
-public:
-    int drags = 0;
-
-protected:
-    void beginWindowDrag() override { ++drags; }
-};
 
 QImage grabOf(QWidget& w)
 {
@@ -162,6 +153,32 @@ private Q_SLOTS:
         QCOMPARE(panel.mask(), oneMask);
     }
 
+    // Magnified from its top-left corner, the panel stays on its screen: it
+    // moves back as far as that takes, to the screen's corner where it is
+    // the larger.
+    void zoomKeepsThePanelOnItsScreen()
+    {
+        test::AppFixture app;
+        FarePanel& panel = app.farePanel();
+        const QRect screen = panel.screen()->availableGeometry();
+        const QPoint start(screen.right() + 1 - kPanel.width() - 10,
+                           screen.bottom() + 1 - kPanel.height() - 10);
+        panel.move(start);
+        FarePanelZoom scaler(panel);
+        for (const int scale : {2, 3}) {
+            scaler.setScale(scale);
+            const QSize size = kPanel * scale;
+            const QPoint expected(
+                size.width() > screen.width() ? screen.left() : screen.right() + 1 - size.width(),
+                size.height() > screen.height() ? screen.top() : screen.bottom() + 1 - size.height());
+            QCOMPARE(panel.pos(), expected);
+        }
+        scaler.setScale(1);
+        panel.move(start);
+        scaler.setScale(1);
+        QCOMPARE(panel.pos(), start);
+    }
+
     // A long name scrolls by moving its canvas; the magnified view follows
     // each step.
     void scrollingNameFollows()
@@ -235,25 +252,21 @@ private Q_SLOTS:
     void dragFromTheBackgroundOnly()
     {
         QFETCH(int, scale);
-        CountingFarePanel panel;
+        FarePanel panel;
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         FarePanelZoom scaler(panel);
         scaler.setScale(scale);
-        const auto press = [&](QPoint at1x, Qt::MouseButton button) {
-            const QPoint at = at1x * scale;
-            QTest::mousePress(&panel, button, {}, at);
-            QTest::mouseRelease(&panel, button, {}, at);
+        const QPoint by(12, 7);
+        const auto drag = [&](QPoint at1x, Qt::MouseButton button) {
+            return test::dragWindow(panel, button, at1x * scale, by);
         };
-        press(centreOf(*panel.fareDigits[12]), Qt::LeftButton);
-        press(centreOf(*panel.ticketNumberLabels[3]), Qt::LeftButton);
-        press(centreOf(*panel.stopName), Qt::LeftButton);
-        press(QPoint(20, 20), Qt::RightButton);
-        QCOMPARE(panel.drags, 0);
-        press(QPoint(20, 20), Qt::LeftButton);
-        QCOMPARE(panel.drags, 1);
-        press(QPoint(700, 100), Qt::LeftButton);
-        QCOMPARE(panel.drags, 2);
+        QCOMPARE(drag(centreOf(*panel.fareDigits[12]), Qt::LeftButton), QPoint());
+        QCOMPARE(drag(centreOf(*panel.ticketNumberLabels[3]), Qt::LeftButton), QPoint());
+        QCOMPARE(drag(centreOf(*panel.stopName), Qt::LeftButton), QPoint());
+        QCOMPARE(drag(QPoint(20, 20), Qt::RightButton), QPoint());
+        QCOMPARE(drag(QPoint(20, 20), Qt::LeftButton), by);
+        QCOMPARE(drag(QPoint(700, 100), Qt::LeftButton), by);
     }
 
     void menuOnTheBackgroundOnly_data()
@@ -334,9 +347,10 @@ private Q_SLOTS:
         FarePanel& panel = app.farePanel();
         panel.applyRoundShape();
         fill(panel);
-        panel.move(40, 30);
         FarePanelZoom scaler(panel);
         scaler.setScale(2);
+        // Where the user dragged it, partly off the screen at 2x.
+        panel.move(40, 30);
         QCoreApplication::processEvents();
         const QImage one = panel.image();
         const QRegion windowedMask = panel.mask();

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTest>
@@ -264,6 +265,9 @@ private Q_SLOTS:
         trip.resetTo(QStringLiteral("13"), QStringLiteral("2"));
         QCOMPARE(trip.modal.messages.size(), 1);
         QCOMPARE(trip.modal.messages.front().text, QStringLiteral("指定した系統のデータがありません..."));
+        const QString details = trip.modal.messages.front().details;
+        QVERIFY2(details.contains(QStringLiteral("13.hy3")), qPrintable(details));
+        QVERIFY2(details.contains(QDir::toNativeSeparators(trip.dir.path())), qPrintable(details));
         QCOMPARE(trip.modal.messages.front().buttons, MsgButtons::Ok);
         QCOMPARE(trip.modal.messages.front().icon, MsgIcon::None);
         QCOMPARE(int(trip.waits.sleeps.count(3000)), sleeps);

@@ -2,6 +2,7 @@
 // places with their captions, colours and states, the key and panel shapes,
 // the panel picture under the slot grid, and dragging the panel.
 #include "AppFixture.h"
+#include "PanelDrag.h"
 #include "QuietProgram.h"
 #include "app/ControlPanel.h"
 #include "app/FrameBox.h"
@@ -52,15 +53,6 @@ int32_t textOf(const QWidget* w)
         role = QPalette::ButtonText;
     return toBgr(w->palette().color(QPalette::Active, role));
 }
-
-class DragProbe : public FarePanel
-{
-public:
-    int drags = 0;
-
-protected:
-    void beginWindowDrag() override { ++drags; }
-};
 
 } // namespace
 
@@ -223,6 +215,43 @@ private Q_SLOTS:
         QVERIFY(panel.windowFlags() & Qt::FramelessWindowHint);
     }
 
+    // The control panel asks for no minimise button, but a window manager
+    // may minimise it anyway; with no taskbar entry of its own it comes
+    // back when the fare panel is activated (its taskbar entry) or clicked.
+    void minimisedControlPanelComesBack_data()
+    {
+        QTest::addColumn<bool>("click");
+        QTest::newRow("fare panel activated") << false;
+        QTest::newRow("fare panel clicked") << true;
+    }
+    void minimisedControlPanelComesBack()
+    {
+        QFETCH(bool, click);
+        test::AppFixture app;
+        ControlPanel& ctl = app.controlPanel();
+        FarePanel& panel = app.farePanel();
+        panel.show();
+        ctl.show();
+        const QPoint place = ctl.pos();
+        ctl.showMinimized();
+        QVERIFY(ctl.isMinimized());
+        if (click) {
+            QTest::mousePress(&panel, Qt::LeftButton, {}, QPoint(4, 200));
+            QTest::mouseRelease(&panel, Qt::LeftButton, {}, QPoint(4, 200));
+        } else {
+            QEvent activate(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(&panel, &activate);
+        }
+        QVERIFY(!ctl.isMinimized());
+        QVERIFY(ctl.isVisible());
+        QCOMPARE(ctl.pos(), place);
+        // Not minimised, it is left as it is.
+        ctl.hide();
+        QEvent again(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&panel, &again);
+        QVERIFY(ctl.isHidden());
+    }
+
     // Each bar reads its larger number at the left end; arrows step by one.
     void scrollBarEnds_data()
     {
@@ -368,17 +397,20 @@ private Q_SLOTS:
 
     void dragOnlyFromBackground()
     {
-        DragProbe panel;
+        FarePanel panel;
         auto* label = new QLabel(QStringLiteral("7"), &panel);
         label->setGeometry(slotgrid::labelRect(7));
         panel.show();
         const QPoint background(5, 200);
-        QTest::mousePress(&panel, Qt::RightButton, {}, background);
-        QCOMPARE(panel.drags, 0);
+        const QPoint by(9, 4);
+        QCOMPARE(test::dragWindow(panel, Qt::RightButton, background, by), QPoint());
+        // A press on a child label reaches the panel where the label lies.
+        const QPoint start = panel.pos();
         QTest::mousePress(label, Qt::LeftButton, {}, QPoint(3, 3));
-        QCOMPARE(panel.drags, 0);
-        QTest::mousePress(&panel, Qt::LeftButton, {}, background);
-        QCOMPARE(panel.drags, 1);
+        QTest::mouseMove(label, QPoint(3, 3) + by);
+        QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(3, 3) + by);
+        QCOMPARE(panel.pos(), start);
+        QCOMPARE(test::dragWindow(panel, Qt::LeftButton, background, by), by);
     }
 
     void panelRefusesClose()

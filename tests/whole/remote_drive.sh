@@ -145,12 +145,14 @@ xs_quiet "$app"
 count=$(xdotool search --onlyvisible --name "$CTL_TITLE" | wc -l)
 ((count == 1)) || fail "$count control panels after the second start"
 
-# ---- Load: 10,000 steps as fast as a client sends them.
+# ---- Load: 10,000 steps as fast as a client sends them, as many waiting
+# at a time as the emulator takes from one client.
 # A first round grows the heap to what such a burst needs (every call
 # waiting its turn at once); the second must not grow it further.
-"$flood" 10000 >"$work/flood.log" || fail "the first 10,000 steps were not all carried out: $(cat "$work/flood.log")"
+window=256
+"$flood" 10000 $window >"$work/flood.log" || fail "the first 10,000 steps were not all carried out: $(cat "$work/flood.log")"
 before=$(rss_kb)
-"$flood" 10000 >"$work/flood.log" &
+"$flood" 10000 $window >"$work/flood.log" &
 flooder=$!
 # Meanwhile the emulator answers a status and the windows take a click.
 answered=0

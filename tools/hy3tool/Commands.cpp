@@ -51,7 +51,8 @@ int usage()
         "       hy3tool check FILE.hy3|FOLDER ROUTE SECTION\n"
         "       hy3tool design FILE.4SP\n"
         "       hy3tool gtfs list FEED [--json]\n"
-        "       hy3tool gtfs import FEED --trip TRIP_ID --route NUMBER [--out FOLDER] [--group] [--force]\n",
+        "       hy3tool gtfs import FEED --trip TRIP_ID --route NUMBER [--out FOLDER] [--group] [--force]\n"
+        "       hy3tool announce FOLDER ROUTE\n",
         stderr);
     return 2;
 }

@@ -3,6 +3,7 @@
 #include "Output.h"
 #include "gtfs/ZipFeed.h"
 #include "gtfs/core/GtfsPatterns.h"
+#include "gtfs/core/GtfsReadings.h"
 #include "gtfs/core/GtfsRoute.h"
 #include "gtfs/core/OutputFiles.h"
 #include "trip/core/FareRules.h"
@@ -23,7 +24,8 @@ int usage()
 {
     std::fputs(
         "usage: hy3tool gtfs list FEED [--json]\n"
-        "       hy3tool gtfs import FEED --trip TRIP_ID --route NUMBER [--out FOLDER] [--group] [--force]\n",
+        "       hy3tool gtfs import FEED --trip TRIP_ID --route NUMBER [--out FOLDER] [--group] [--force]\n"
+        "                           [--no-fares]\n",
         stderr);
     return 2;
 }
@@ -36,6 +38,7 @@ struct ImportArgs
     QString folder = QStringLiteral(".");
     bool group = false;
     bool force = false;
+    bool noFares = false;
 };
 
 std::optional<ImportArgs> importArgs(const QStringList& args)
@@ -49,6 +52,8 @@ std::optional<ImportArgs> importArgs(const QStringList& args)
             a.group = true;
         else if (arg == QLatin1String("--force"))
             a.force = true;
+        else if (arg == QLatin1String("--no-fares"))
+            a.noFares = true;
         else if (arg == QLatin1String("--trip") && hasValue)
             a.trip = args[++i];
         else if (arg == QLatin1String("--route") && hasValue)
@@ -72,6 +77,15 @@ bool allDigits(const QString& s)
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
     }
     return true;
+}
+
+// The control panel keys five digits: a route past them is never selected.
+constexpr int kHighestRoute = 99999;
+
+bool routeSelectable(const QString& digits)
+{
+    const QString number = routeNumberText(digits);
+    return number.size() <= 5 && number.toInt() <= kHighestRoute;
 }
 
 // Columns a terminal shows: full-width characters take two places.
@@ -143,6 +157,7 @@ int list(const QStringList& args)
                                      {QStringLiteral("direction_id"), p.direction},
                                      {QStringLiteral("trip_id"), p.tripId},
                                      {QStringLiteral("stops"), p.stopCount},
+                                     {QStringLiteral("loop"), p.loop},
                                      {QStringLiteral("first_stop"), p.firstStop},
                                      {QStringLiteral("last_stop"), p.lastStop}});
         out(QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)));
@@ -152,10 +167,29 @@ int list(const QStringList& args)
                                    QStringLiteral("direction"), QStringLiteral("trip"),
                                    QStringLiteral("stops"), QStringLiteral("from → to")}};
     for (const gtfs::StopPattern& p : list)
-        rows.push_back({p.routeId, p.routeName, p.direction, p.tripId, QString::number(p.stopCount),
-                        p.firstStop + QStringLiteral(" → ") + p.lastStop});
+        rows.push_back(
+            {p.routeId, p.routeName, p.direction, p.tripId,
+             QString::number(p.stopCount) + (p.loop ? QStringLiteral(" (loop)") : QString()) +
+                 (p.stopCount > kFareTableRows ? QStringLiteral(" (too long for a route)") : QString()),
+             p.firstStop + QStringLiteral(" → ") + p.lastStop});
     out(alignedColumns(std::move(rows)));
     return 0;
+}
+
+// Falls are warned of after the files are written: the route is usable,
+// but a rider going further would pay less.
+void warnFalls(const QString& feed, const gtfs::RouteFiles& files)
+{
+    constexpr size_t kShown = 20;
+    for (size_t k = 0; k < files.falls.size() && k < kShown; ++k) {
+        const FareFall& f = files.falls[k];
+        warn(feed, QStringLiteral("row %1 (%2), ticket %3: the fare falls from %4 at the row before to %5")
+                       .arg(QString::number(f.row + 1), files.records[size_t(f.row)].stopName,
+                            QString::number(f.ticket), QString::number(f.before), QString::number(f.after)));
+    }
+    if (files.falls.size() > kShown)
+        warn(feed,
+             QStringLiteral("%1 more rows where a ticket's fare falls").arg(files.falls.size() - kShown));
 }
 
 int import(const QStringList& args)
@@ -163,6 +197,10 @@ int import(const QStringList& args)
     const auto a = importArgs(args);
     if (!a) return usage();
     if (!allDigits(a->route)) return fail(QStringLiteral("gtfs import"), QStringLiteral("NUMBER is digits"));
+    if (!routeSelectable(a->route))
+        return fail(QStringLiteral("gtfs import"),
+                    QStringLiteral("route %1 is past %2: the emulator selects routes 0..%2")
+                        .arg(a->route, QString::number(kHighestRoute)));
     if (!QFileInfo(a->folder).isDir()) return fail(a->folder, QStringLiteral("no such folder"));
     QString error;
     const auto feed = gtfs::openFeed(a->feed, error);
@@ -171,7 +209,9 @@ int import(const QStringList& args)
     const auto trip = gtfs::loadTrip(*feed, a->trip.toUtf8());
     if (const auto* e = std::get_if<gtfs::FeedError>(&trip)) return fail(a->feed, e->text());
     const gtfs::Trip& t = std::get<gtfs::Trip>(trip);
-    const auto fares = gtfs::loadFares(*feed, t.routeId);
+    // Without fares every pair is one no rule covers: the names and the
+    // announcements still make a route.
+    const auto fares = a->noFares ? gtfs::FareTable() : gtfs::loadFares(*feed, t);
     if (const auto* e = std::get_if<gtfs::FeedError>(&fares)) return fail(a->feed, e->text());
     const auto route = gtfs::buildRoute(t, std::get<gtfs::FareTable>(fares), a->group);
     if (const auto* e = std::get_if<gtfs::FeedError>(&route)) return fail(a->feed, e->text());
@@ -201,8 +241,15 @@ int import(const QStringList& args)
                           .arg(fareName, tapeName, a->trip, QString::number(t.stops.size()),
                                QString::number(files.ticketCount));
     if (files.ticketCount > 40) summary += QStringLiteral(" (the panel shows 40)");
-    summary += QStringLiteral(", %1 stop pairs without a fare\n").arg(files.missingPairs);
-    out(summary);
+    summary += QStringLiteral(", %1 stop pairs without a fare, %2 with more than one price")
+                   .arg(QString::number(files.missingPairs), QString::number(files.multiPricePairs));
+    if (files.multiPricePairs > 0)
+        summary += QStringLiteral(" (each given the lowest not below the fare from the same stop at the stop "
+                                  "before)");
+    summary += QStringLiteral(", %1 of %2 stop names spoken by their reading")
+                   .arg(QString::number(gtfs::stopsWithReading(t)), QString::number(t.stops.size()));
+    out(summary + QLatin1Char('\n'));
+    warnFalls(a->feed, files);
     return 0;
 }
 

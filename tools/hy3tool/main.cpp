@@ -1,5 +1,7 @@
 // hy3tool: turns fare data files into CSV and back, and tells what a reset to
-// a route and section would show; checks ticket designs.
+// a route and section would show; checks ticket designs; makes routes from
+// timetable feeds; shows announcements as they will be spoken.
+#include "AnnounceCommand.h"
 #include "Commands.h"
 #include "DesignCommand.h"
 #include "GtfsCommand.h"
@@ -17,5 +19,6 @@ int main(int argc, char** argv)
     if (command == QLatin1String("check")) return q58::hy3::check(args);
     if (command == QLatin1String("design")) return q58::hy3::design(args);
     if (command == QLatin1String("gtfs")) return q58::hy3::gtfs(args);
+    if (command == QLatin1String("announce")) return q58::hy3::announce(args);
     return q58::hy3::usage();
 }

@@ -1,5 +1,6 @@
 // q58ctl: drives the running emulator of this session over the session bus
 // and prints its state as JSON.
+#include "remote/BusProbe.h"
 #include "remote/core/RemoteCommand.h"
 #include "remote/core/RemoteNames.h"
 #include "remote/core/RemoteState.h"
@@ -12,7 +13,9 @@
 #include <QDBusServiceWatcher>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 using namespace q58;
 
@@ -20,9 +23,8 @@ namespace {
 
 enum Exit { kCarriedOut = 0, kRefused = 1, kNoEmulator = 2 };
 
-// A reset waits through its lamp test, and a call waits behind those sent
-// before it: generous, yet bounded.
-constexpr int kCallTimeoutMs = 10 * 60 * 1000;
+// How long an answer may take; --timeout sets it.
+int callTimeoutMs = kCtlDefaultTimeoutMs;
 
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 
@@ -33,21 +35,31 @@ void printLine(FILE* to, const QString& text)
     std::fflush(to);
 }
 
+void printJson(const QJsonObject& object)
+{
+    printLine(stdout, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+}
+
 void printState(const QVariantMap& properties)
 {
-    printLine(stdout, QString::fromUtf8(
-                          QJsonDocument(toJson(fromProperties(properties))).toJson(QJsonDocument::Compact)));
+    printJson(toJson(fromProperties(properties)));
 }
 
 // Refusals and bad arguments come from the emulator itself; anything else
 // means nobody is there to carry the command out.
 int failure(const QDBusMessage& reply)
 {
-    if (reply.errorName() == kRemoteRefused || reply.errorName() == kRemoteInvalidArgs) {
+    if (reply.errorName() == kRemoteRefused || reply.errorName() == kRemoteInvalidArgs ||
+        reply.errorName() == kRemoteBusy) {
         printLine(stderr, reply.errorMessage());
         return kRefused;
     }
-    printLine(stderr, QStringLiteral("q58ctl: no emulator answers (%1)").arg(reply.errorMessage()));
+    if (reply.errorName() == QDBusError::errorString(QDBusError::NoReply) ||
+        reply.errorName() == QDBusError::errorString(QDBusError::Timeout))
+        printLine(stderr, QStringLiteral("q58ctl: the emulator did not answer within %1 s (see --timeout)")
+                              .arg(double(callTimeoutMs) / 1000));
+    else
+        printLine(stderr, QStringLiteral("q58ctl: no emulator answers (%1)").arg(reply.errorMessage()));
     return kNoEmulator;
 }
 
@@ -99,15 +111,17 @@ QVariantMap propertiesOf(const QDBusMessage& reply)
 
 int status(QDBusConnection& bus)
 {
-    const QDBusMessage reply = bus.call(getAll(), QDBus::Block, kCallTimeoutMs);
+    const QDBusMessage reply = bus.call(getAll(), QDBus::Block, callTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage) return failure(reply);
     printState(propertiesOf(reply));
     return kCarriedOut;
 }
 
-// Prints the state, then again at each change signal. Signals received
-// before the state's reply are already in it (one sender's messages keep
-// their order), so they are skipped.
+// Prints the state, then again at each change signal, until interrupted.
+// Signals received before the state's reply are already in it (one
+// sender's messages keep their order), so they are skipped. While no
+// emulator answers it prints {"running":false} once, and the state again
+// when one is back.
 class Watcher final : public QObject
 {
     Q_OBJECT
@@ -119,36 +133,67 @@ public:
         if (!m_bus.connect(kRemoteService, kRemotePath, kProperties, QStringLiteral("PropertiesChanged"),
                            this, SLOT(changed(QString, QVariantMap, QStringList))))
             return false;
-        auto* gone =
-            new QDBusServiceWatcher(kRemoteService, m_bus, QDBusServiceWatcher::WatchForUnregistration, this);
-        connect(gone, &QDBusServiceWatcher::serviceUnregistered, this, [] {
-            printLine(stderr, QStringLiteral("q58ctl: the emulator has quit"));
-            QCoreApplication::exit(kNoEmulator);
-        });
-        auto* first = new QDBusPendingCallWatcher(m_bus.asyncCall(getAll(), kCallTimeoutMs), this);
-        connect(first, &QDBusPendingCallWatcher::finished, this, [this, first] {
-            const QDBusMessage reply = first->reply();
-            if (reply.type() != QDBusMessage::ReplyMessage) return QCoreApplication::exit(failure(reply));
-            m_properties = propertiesOf(reply);
-            m_started = true;
-            printState(m_properties);
-        });
+        auto* owner =
+            new QDBusServiceWatcher(kRemoteService, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+        connect(owner, &QDBusServiceWatcher::serviceOwnerChanged, this,
+                [this](const QString&, const QString&, const QString& now) {
+                    if (now.isEmpty()) return gone();
+                    m_started = false;
+                    fetch();
+                });
+        fetch();
         return true;
     }
 
 public Q_SLOTS:
     void changed(const QString& interface, const QVariantMap& properties, const QStringList&)
     {
-        if (!m_started || interface != kRemoteInterface) return;
+        if (interface != kRemoteInterface) return;
+        // From an emulator that did not answer before: its whole state first.
+        if (!m_started) return fetch();
         for (auto it = properties.begin(); it != properties.end(); ++it)
             m_properties.insert(it.key(), it.value());
-        printState(m_properties);
+        print();
     }
 
 private:
+    void fetch()
+    {
+        if (m_fetching) return;
+        m_fetching = true;
+        auto* first = new QDBusPendingCallWatcher(m_bus.asyncCall(getAll(), callTimeoutMs), this);
+        connect(first, &QDBusPendingCallWatcher::finished, this, [this, first] {
+            first->deleteLater();
+            m_fetching = false;
+            const QDBusMessage reply = first->reply();
+            if (reply.type() != QDBusMessage::ReplyMessage) return gone();
+            m_properties = propertiesOf(reply);
+            m_started = true;
+            print();
+        });
+    }
+
+    void print()
+    {
+        QJsonObject state = toJson(fromProperties(m_properties));
+        state.insert(QStringLiteral("running"), true);
+        printJson(state);
+        m_goneSaid = false;
+    }
+
+    void gone()
+    {
+        m_started = false;
+        if (std::exchange(m_goneSaid, true)) return;
+        printJson({{QStringLiteral("running"), false}});
+        printLine(stderr, QStringLiteral("q58ctl: no emulator answers; waiting for one"));
+    }
+
     QDBusConnection m_bus;
     QVariantMap m_properties;
     bool m_started = false;
+    bool m_fetching = false;
+    bool m_goneSaid = false;
 };
 
 } // namespace
@@ -156,7 +201,14 @@ private:
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const auto parsed = parseCtlArguments(app.arguments().mid(1));
+    QStringList arguments = app.arguments().mid(1);
+    const auto timeout = takeCtlTimeout(arguments);
+    if (const auto* error = std::get_if<CtlUsageError>(&timeout)) {
+        printLine(stderr, QStringLiteral("q58ctl: ") + error->message);
+        return kRefused;
+    }
+    callTimeoutMs = std::get<int>(timeout);
+    const auto parsed = parseCtlArguments(arguments);
     if (const auto* error = std::get_if<CtlUsageError>(&parsed)) {
         printLine(stderr, QStringLiteral("q58ctl: ") + error->message);
         return kRefused;
@@ -165,6 +217,11 @@ int main(int argc, char** argv)
     if (request == CtlRequest(CtlQuery::Help)) {
         std::fputs(ctlUsage().toUtf8().constData(), stdout);
         return kCarriedOut;
+    }
+    // Qt's connection would wait without end on a bus that does not answer.
+    if (probeSessionBus(std::min(callTimeoutMs, 2000)) == BusAnswer::Silent) {
+        printLine(stderr, QStringLiteral("q58ctl: the session bus does not answer"));
+        return kNoEmulator;
     }
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
@@ -181,7 +238,7 @@ int main(int argc, char** argv)
         return app.exec();
     }
     const QDBusMessage reply =
-        bus.call(methodCall(std::get<RemoteCommand>(request)), QDBus::Block, kCallTimeoutMs);
+        bus.call(methodCall(std::get<RemoteCommand>(request)), QDBus::Block, callTimeoutMs);
     return reply.type() == QDBusMessage::ReplyMessage ? kCarriedOut : failure(reply);
 }
 

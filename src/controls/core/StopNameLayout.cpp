@@ -101,6 +101,22 @@ NameBytes nameCharacters(const QString& text, int32_t maxBytes)
     return out;
 }
 
+std::vector<int> charLefts(const Layout& l, const std::vector<NameChar>& chars, bool prefix)
+{
+    std::vector<int> lefts;
+    lefts.reserve(chars.size());
+    int end = prefix ? kPrefixWidth : 0;
+    bool inRun = false;
+    for (const NameChar& c : chars) {
+        const bool half = c.bytes == 1;
+        const int left = half && inRun ? end : std::max(byteLeft(l, c.offset), end);
+        lefts.push_back(left);
+        end = left + c.bytes * (kCellPixels / 2);
+        inRun = half;
+    }
+    return lefts;
+}
+
 QString substituteCell(const QString& cell)
 {
     if (cell.size() != 1) return cell;

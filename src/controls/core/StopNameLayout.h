@@ -65,12 +65,20 @@ struct NameBytes
 // byte (the "?" the system's conversion puts for it).
 NameBytes nameCharacters(const QString& text, int32_t maxBytes);
 
-// Where the character at byte offset k is drawn: its two-byte cell's place,
+// Where the byte at offset k lies in the layout: its two-byte cell's place,
 // half a cell further for an odd offset.
-constexpr int charLeft(const Layout& l, int32_t offset)
+constexpr int byteLeft(const Layout& l, int32_t offset)
 {
     return l.first + l.pitch * (offset / 2) + (offset % 2) * (kCellPixels / 2);
 }
+
+// Where each of the characters is drawn, in order. A full-width character,
+// and a run of half-width ones, starts where the layout puts its first byte;
+// the characters of a run follow one another in half cells, so a cell
+// boundary inside a run opens no gap in it. Nothing starts before what comes
+// before it has ended, the prefix included: the pitch of 0 of a one-cell
+// name would otherwise put its third byte over its first.
+std::vector<int> charLefts(const Layout& l, const std::vector<NameChar>& chars, bool prefix);
 
 // The character a whole cell is drawn as; the cell itself when none applies.
 QString substituteCell(const QString& cell);

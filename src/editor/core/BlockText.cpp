@@ -1,47 +1,84 @@
 #include "editor/core/BlockText.h"
 
+#include <limits>
+
 namespace q58::editor {
 
 Block parseBlock(const QString& text)
 {
-    Block out;
+    constexpr qsizetype all = std::numeric_limits<qsizetype>::max();
+    return parseBlock(text, all, all).block;
+}
+
+BoundedBlock parseBlock(const QString& text, qsizetype maxLines, qsizetype maxFields)
+{
+    BoundedBlock out;
     QStringList line;
     QString field;
+    bool started = false; // the field has a character (or an opening quote)
     bool quoted = false;
     bool pending = false; // a line has started and not yet ended
+    // Past the bounds characters are only read, to find where lines end.
+    const auto keeping = [&] { return qsizetype(out.block.size()) < maxLines && line.size() < maxFields; };
+    const auto endField = [&] {
+        const bool lineKept = qsizetype(out.block.size()) < maxLines;
+        if (lineKept && line.size() < maxFields)
+            line.append(field);
+        else if (lineKept)
+            ++out.fieldsLeftOut;
+        field.clear();
+        started = false;
+    };
+    const auto endLine = [&] {
+        endField();
+        if (qsizetype(out.block.size()) < maxLines)
+            out.block.push_back(line);
+        else
+            ++out.linesLeftOut;
+        line.clear();
+        pending = false;
+    };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (quoted) {
-            if (c != QLatin1Char('"'))
-                field += c;
-            else if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"'))
-                field += text[++i];
-            else
+            if (c == QLatin1Char('"') && !(i + 1 < text.size() && text[i + 1] == QLatin1Char('"'))) {
                 quoted = false;
+                continue;
+            }
+            if (c == QLatin1Char('"')) ++i;
+            if (keeping()) field += c;
             continue;
         }
         pending = true;
-        if (c == QLatin1Char('"') && field.isEmpty()) {
+        if (c == QLatin1Char('"') && !started) {
             quoted = true;
+            started = true;
         } else if (c == QLatin1Char('\t')) {
-            line.append(field);
-            field.clear();
+            endField();
         } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
             if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
-            line.append(field);
-            field.clear();
-            out.push_back(line);
-            line.clear();
-            pending = false;
+            endLine();
         } else {
-            field += c;
+            started = true;
+            if (keeping()) field += c;
         }
     }
-    if (pending || quoted) {
-        line.append(field);
-        out.push_back(line);
-    }
+    if (pending || quoted) endLine();
     return out;
+}
+
+std::optional<QString> leftOutText(const BoundedBlock& block, int lastRow, const QString& lastColumn)
+{
+    QStringList parts;
+    if (block.linesLeftOut > 0)
+        parts.append(
+            QStringLiteral("%1 行目 (最後の行) より下の %2 行").arg(lastRow).arg(block.linesLeftOut));
+    if (block.fieldsLeftOut > 0)
+        parts.append(
+            QStringLiteral("列「%1」(右端) より右の %2 個の値").arg(lastColumn).arg(block.fieldsLeftOut));
+    if (parts.isEmpty()) return std::nullopt;
+    return QStringLiteral("シートの外にはみ出した分は貼り付けていません: %1")
+        .arg(parts.join(QStringLiteral("、")));
 }
 
 QString blockText(const Block& block)

@@ -18,6 +18,22 @@ using Block = std::vector<QStringList>;
 // the very end ends the last line rather than starting an empty one.
 Block parseBlock(const QString& text);
 
+// What a paste keeps of a block: at most maxLines lines of at most
+// maxFields fields, and how much it left out. What is left out is only
+// counted, so a huge clipboard costs no more than the sheet it lands on.
+struct BoundedBlock
+{
+    Block block;
+    qsizetype linesLeftOut = 0;  // whole lines past maxLines
+    qsizetype fieldsLeftOut = 0; // fields past maxFields in the lines kept
+};
+BoundedBlock parseBlock(const QString& text, qsizetype maxLines, qsizetype maxFields);
+
+// What a paste left out, said for the maker: the lines below the sheet's
+// last row (lastRow, 1-based) and the values right of its last column
+// (named as the sheet's header names it). Nothing when nothing was.
+std::optional<QString> leftOutText(const BoundedBlock& block, int lastRow, const QString& lastColumn);
+
 // The block as a spreadsheet reads it back: quotes where a field needs them,
 // every line ending in LF.
 QString blockText(const Block& block);

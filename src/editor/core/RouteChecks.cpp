@@ -2,6 +2,7 @@
 
 #include "controls/core/StopNameLayout.h"
 #include "platform/core/ShiftJis.h"
+#include "trip/core/FareFalls.h"
 
 #include <algorithm>
 
@@ -15,6 +16,21 @@ NameFit nameFit(const QString& name)
     if (chimei::layoutFor(size, false).scrolls) return NameFit::Scrolls;
     if (chimei::layoutFor(size, true).scrolls) return NameFit::ScrollsWithPrefix;
     return NameFit::Fits;
+}
+
+namespace {
+
+// A name in a line of the checks: enough to know the stop by.
+constexpr qsizetype kShownInChecks = 40;
+
+} // namespace
+
+QString shortName(const QString& name, qsizetype most)
+{
+    if (name.size() <= most) return name;
+    qsizetype cut = most;
+    if (cut > 0 && name[cut - 1].isHighSurrogate()) --cut;
+    return name.left(cut) + QStringLiteral("…");
 }
 
 QString nameFitText(NameFit fit)
@@ -47,7 +63,7 @@ QString resetVerdictText(const Rows& rows, int section)
     return QStringLiteral("区間 %1 (全 %2 停留所): %3 から始まります")
         .arg(section)
         .arg(v.count)
-        .arg(v.stopName);
+        .arg(shortName(v.stopName, kShownInChecks));
 }
 
 TicketIndex::TicketIndex(const Rows& rows) : m_first(size_t(kFareCellCount), -1)
@@ -71,10 +87,13 @@ std::vector<Finding> findings(const Rows& rows, size_t limit)
     const auto add = [&](Finding f) {
         if (out.size() < limit) out.push_back(std::move(f));
     };
+    const std::vector<FareFall> falls = fallingFares(rows, limit);
+    auto fall = falls.begin();
     for (size_t i = 0; i < rows.size() && out.size() < limit; ++i) {
         const int r = int(i);
         const FareRecord& row = rows[i];
-        const QString where = QStringLiteral("%1 番目 %2").arg(r + 1).arg(row.stopName);
+        const QString where =
+            QStringLiteral("%1 番目 %2").arg(r + 1).arg(shortName(row.stopName, kShownInChecks));
         if (r > 0 && row.ticketNumber < rows[i - 1].ticketNumber)
             add({Finding::Kind::TicketOrder, r, 0,
                  QStringLiteral("%1: 整理券番号 %2 が前の停留所の %3 より小さくなっています")
@@ -85,6 +104,15 @@ std::vector<Finding> findings(const Rows& rows, size_t limit)
             if (tickets.inTriangle(r, t) && row.cells[size_t(t - 1)] == 0)
                 add({Finding::Kind::MissingFare, r, t,
                      QStringLiteral("%1: 整理券 %2 からの運賃がありません").arg(where).arg(t)});
+        }
+        for (; fall != falls.end() && fall->row == r; ++fall) {
+            if (fall->ticket <= kFrameSlots)
+                add({Finding::Kind::FallingFare, r, fall->ticket,
+                     QStringLiteral("%1: 整理券 %2 からの運賃が前の停留所より下がっています (%3 → %4)")
+                         .arg(where)
+                         .arg(fall->ticket)
+                         .arg(fall->before)
+                         .arg(fall->after)});
         }
         const NameFit fit = nameFit(row.stopName);
         if (fit == NameFit::Scrolls)

@@ -21,6 +21,11 @@ enum class NameFit {
 
 NameFit nameFit(const QString& name);
 
+// The name cut to at most `most` characters and "…" when longer, for
+// showing where a long one would take over (a header, a line of the
+// checks); never half a surrogate pair.
+QString shortName(const QString& name, qsizetype most);
+
 // The hint shown beside a name; empty when it fits.
 QString nameFitText(NameFit fit);
 
@@ -33,10 +38,10 @@ QString resetVerdictText(const Rows& rows, int section);
 
 struct Finding
 {
-    enum class Kind { MissingFare, TicketOrder, LongName };
+    enum class Kind { MissingFare, FallingFare, TicketOrder, LongName };
     Kind kind = Kind::MissingFare;
     int row = 0;  // 0-based
-    int cell = 0; // the fare's cell for MissingFare; 0 otherwise
+    int cell = 0; // the fare's cell for MissingFare and FallingFare; 0 otherwise
     QString text;
 };
 
@@ -44,6 +49,8 @@ struct Finding
 // looked for.
 // - MissingFare: cell t of row r is 0 though ticket t was drawn at a stop
 //   before r.
+// - FallingFare: ticket t's fare at row r is lower than at the row above
+//   (fallingFares).
 // - TicketOrder: a ticket number smaller than the one of the stop before.
 // - LongName: a name that scrolls on the panel (only a hint).
 // At most `limit` findings, in row order.

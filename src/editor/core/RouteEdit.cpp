@@ -18,6 +18,58 @@ QString badRow(int row)
     return QStringLiteral("%1 行目はありません").arg(row + 1);
 }
 
+// The place of the first character with no Shift-JIS form in a name that
+// has one. Prefixes are tried, halving, so a long name costs a few
+// conversions rather than one per character.
+qsizetype firstUnwritable(const QString& name)
+{
+    qsizetype good = 0, bad = name.size(); // left(good) converts, left(bad) does not
+    while (bad - good > 1) {
+        const qsizetype mid = good + (bad - good) / 2;
+        (sjis::encode(name.left(mid)) ? good : bad) = mid;
+    }
+    // A prefix that cuts a pair converts its half to "?"; the pair is the
+    // character.
+    if (good > 0 && name[good].isLowSurrogate() && name[good - 1].isHighSurrogate()) --good;
+    return good;
+}
+
+// Characters as a person counts them: a surrogate pair is one.
+qsizetype characterCount(QStringView text)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!(text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate())) ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+std::optional<QString> nameRefusal(const QString& name, int row)
+{
+    const auto bytes = sjis::encode(name);
+    if (!bytes) {
+        const qsizetype at = firstUnwritable(name);
+        const bool pair = name[at].isHighSurrogate() && at + 1 < name.size() && name[at + 1].isLowSurrogate();
+        const QString character = name.mid(at, pair ? 2 : 1);
+        const char32_t code = pair ? QChar::surrogateToUcs4(name[at], name[at + 1]) : name[at].unicode();
+        return QStringLiteral("%1 行目の停留所名の %2 文字目「%3」(U+%4) は Shift-JIS で書けません")
+            .arg(row + 1)
+            .arg(characterCount(QStringView(name).left(at)) + 1)
+            .arg(character)
+            .arg(QString::number(uint(code), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    }
+    if (bytes->size() > kMostNameBytes)
+        return QStringLiteral("%1 行目の停留所名は Shift-JIS で %2 バイトあり、%3 バイトまでです")
+            .arg(row + 1)
+            .arg(bytes->size())
+            .arg(kMostNameBytes);
+    return std::nullopt;
+}
+
+namespace {
+
 struct Refuse
 {
     const Rows& rows;
@@ -25,8 +77,7 @@ struct Refuse
     std::optional<QString> operator()(const SetName& e) const
     {
         if (!rowIn(rows, e.row)) return badRow(e.row);
-        if (!sjis::encode(e.name)) return QStringLiteral("停留所名に Shift-JIS で書けない文字があります");
-        return std::nullopt;
+        return nameRefusal(e.name, e.row);
     }
     std::optional<QString> operator()(const SetTicket& e) const
     {
@@ -47,9 +98,8 @@ struct Refuse
         if (e.at < 0 || e.at > int(rows.size())) return badRow(e.at);
         if (rows.size() + e.rows.size() > size_t(kMostRows))
             return QStringLiteral("停留所は %1 までです").arg(kMostRows);
-        for (const FareRecord& r : e.rows) {
-            if (!sjis::encode(r.stopName))
-                return QStringLiteral("停留所名に Shift-JIS で書けない文字があります");
+        for (size_t i = 0; i < e.rows.size(); ++i) {
+            if (auto refused = nameRefusal(e.rows[i].stopName, e.at + int(i))) return refused;
         }
         return std::nullopt;
     }

@@ -61,6 +61,14 @@ using Edit = std::variant<SetName, SetTicket, SetCells, InsertRows, RemoveRows, 
 // The most rows a fare data file holds (its count is 16 bits).
 inline constexpr int kMostRows = 32767;
 
+// The longest name a file holds, in Shift-JIS bytes (its length is 16 bits).
+inline constexpr int kMostNameBytes = 65535;
+
+// Why name cannot be the stop name of the row (0-based): its first
+// character with no Shift-JIS form, with its place and code, or its length
+// past what a file holds. Nothing when it can.
+std::optional<QString> nameRefusal(const QString& name, int row);
+
 // Why the edit cannot be made to these rows (a row or cell outside them, a
 // name with no Shift-JIS form, more rows than a file holds); nothing when
 // it can.

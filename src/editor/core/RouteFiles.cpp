@@ -1,13 +1,15 @@
 #include "editor/core/RouteFiles.h"
 
 #include "gtfs/core/GtfsFares.h"
-#include "gtfs/core/GtfsRoute.h"
+#include "gtfs/core/GtfsReadings.h"
 #include "trip/core/FareCsv.h"
 #include "trip/core/FareRules.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 namespace q58::editor {
 
@@ -50,28 +52,75 @@ QByteArray csvBytes(const Rows& rows)
     return fareRecordsToCsv(rows).toUtf8();
 }
 
-std::variant<Rows, QString> rowsFromTrip(gtfs::FeedSource& feed, const QString& tripId, bool group)
+std::variant<ImportedTrip, QString> importTrip(gtfs::FeedSource& feed, const QString& tripId, bool group)
 {
-    const auto trip = gtfs::loadTrip(feed, tripId.toUtf8());
+    auto trip = gtfs::loadTrip(feed, tripId.toUtf8());
     if (const auto* e = std::get_if<gtfs::FeedError>(&trip)) return e->text();
-    const gtfs::Trip& t = std::get<gtfs::Trip>(trip);
-    const auto fares = gtfs::loadFares(feed, t.routeId);
+    ImportedTrip out{std::move(std::get<gtfs::Trip>(trip)), {}};
+    const auto fares = gtfs::loadFares(feed, out.trip);
     if (const auto* e = std::get_if<gtfs::FeedError>(&fares)) return e->text();
-    auto route = gtfs::buildRoute(t, std::get<gtfs::FareTable>(fares), group);
+    auto route = gtfs::buildRoute(out.trip, std::get<gtfs::FareTable>(fares), group);
     if (const auto* e = std::get_if<gtfs::FeedError>(&route)) return e->text();
-    return std::move(std::get<gtfs::RouteFiles>(route).records);
+    out.route = std::move(std::get<gtfs::RouteFiles>(route));
+    return out;
 }
 
-std::variant<QByteArray, QString> readWhole(const QString& path)
+std::variant<std::vector<gtfs::OutputFile>, QString>
+routeOutputFiles(const gtfs::RouteFiles& route, const QString& routeDigits, const QString& folder, bool tape)
+{
+    const QString number = routeNumberText(routeDigits);
+    const QDir dir(folder);
+    auto fares = fareFileBytes(route.records);
+    if (const auto* e = std::get_if<QString>(&fares)) return *e;
+    std::vector<gtfs::OutputFile> out{
+        {dir.filePath(fareFileName(number)), std::move(std::get<QByteArray>(fares))}};
+    if (!tape) return out;
+    auto announcements = writeAnnouncementFile(route.announcements);
+    if (!announcements) return QStringLiteral("案内の文に Shift-JIS で書けない文字があります");
+    out.push_back({dir.filePath(number + QStringLiteral("tp.csv")), std::move(*announcements)});
+    return out;
+}
+
+QString importSummary(const ImportedTrip& imported)
+{
+    // One pass over the pattern: a trip id holding "%2" stays as it is.
+    return QStringLiteral("便 %1 を読み込みました: %2 停留所、整理券番号 %3 まで、運賃のない停留所の組 %4、"
+                          "よみのある停留所名 %5 / %6")
+        .arg(QString::fromUtf8(imported.trip.id), QString::number(imported.route.records.size()),
+             QString::number(imported.route.ticketCount), QString::number(imported.route.missingPairs),
+             QString::number(gtfs::stopsWithReading(imported.trip)),
+             QString::number(imported.trip.stops.size()));
+}
+
+std::variant<QByteArray, QString> readWhole(const QString& path, qint64 most)
 {
     if (QFileInfo(path).isDir()) return QStringLiteral("ファイルではありません: %1").arg(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("ファイルを開けません: %1 (%2)").arg(path, file.errorString());
-    QByteArray bytes = file.readAll();
+    const auto tooLarge = [&](qint64 size) {
+        return QStringLiteral("ファイルが大きすぎます: %1 (%2 バイト、開けるのは %3 バイトまで)")
+            .arg(path)
+            .arg(size)
+            .arg(most);
+    };
+    if (file.size() > most) return tooLarge(file.size());
+    // One byte past the limit tells a file that grew, or gives no size.
+    QByteArray bytes = file.read(most + 1);
     if (file.error() != QFileDevice::NoError)
         return QStringLiteral("ファイルを読み込めません: %1 (%2)").arg(path, file.errorString());
+    if (bytes.size() > most) return tooLarge(bytes.size());
     return bytes;
+}
+
+std::optional<QString> folderRefusal(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir()) return QStringLiteral("フォルダー %1 がありません").arg(folder);
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".q58-probe-XXXXXX")));
+    if (!probe.open())
+        return QStringLiteral("フォルダー %1 は読み取り専用で、ファイルを作れません").arg(folder);
+    return std::nullopt;
 }
 
 std::optional<QString> writeAtomically(const QString& path, const QByteArray& bytes)

@@ -1,29 +1,94 @@
 #include "gtfs/core/FeedSource.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <cstring>
 
 namespace q58::gtfs {
+namespace {
 
-std::variant<FeedMember, FeedError> FolderFeed::read(const QString& name)
+class FileStream : public ByteStream
 {
-    const QString path = QDir(m_folder).filePath(name);
-    if (!QFileInfo(path).isFile()) return FeedMember{};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return FeedError{name, 0, 0, QString(), file.errorString()};
-    FeedMember member{true, file.readAll()};
-    if (file.error() != QFileDevice::NoError) return FeedError{name, 0, 0, QString(), file.errorString()};
-    return member;
+public:
+    FileStream(const QString& path, const QString& name) : m_file(path) { m_fault.file = name; }
+    bool open()
+    {
+        if (m_file.open(QIODevice::ReadOnly)) return true;
+        m_fault.message = m_file.errorString();
+        return false;
+    }
+    qint64 read(char* to, qint64 max) override
+    {
+        const qint64 n = m_file.read(to, max);
+        if (n < 0) m_fault.message = m_file.errorString();
+        m_total += std::max<qint64>(n, 0);
+        // A file that grows while it is read stops at the same bound.
+        if (m_total > kLargestMember) {
+            m_fault.message = QStringLiteral("larger than %1 bytes").arg(kLargestMember);
+            return -1;
+        }
+        return n;
+    }
+
+private:
+    QFile m_file;
+    qint64 m_total = 0;
+};
+
+} // namespace
+
+qint64 BytesStream::read(char* to, qint64 max)
+{
+    const qint64 n = std::min<qint64>(max, m_bytes.size() - m_pos);
+    std::memcpy(to, m_bytes.constData() + m_pos, size_t(n));
+    m_pos += qsizetype(n);
+    return n;
 }
 
-std::variant<QByteArray, FeedError> readRequired(FeedSource& feed, const QString& name)
+std::variant<bool, FeedError> FeedSource::has(const QString& name)
 {
-    auto got = feed.read(name);
+    auto got = open(name);
     if (auto* e = std::get_if<FeedError>(&got)) return std::move(*e);
-    FeedMember& member = std::get<FeedMember>(got);
-    if (!member.found) return FeedError{name, 0, 0, QString(), QStringLiteral("missing from the feed")};
-    return std::move(member.bytes);
+    return std::get<std::unique_ptr<ByteStream>>(got) != nullptr;
+}
+
+std::variant<FeedMember, FeedError> FeedSource::read(const QString& name)
+{
+    auto got = open(name);
+    if (auto* e = std::get_if<FeedError>(&got)) return std::move(*e);
+    const auto& stream = std::get<std::unique_ptr<ByteStream>>(got);
+    FeedMember member;
+    if (!stream) return member;
+    member.found = true;
+    constexpr qint64 kChunk = 1 << 16;
+    for (;;) {
+        const qsizetype at = member.bytes.size();
+        member.bytes.resize(at + kChunk);
+        const qint64 n = stream->read(member.bytes.data() + at, kChunk);
+        if (n < 0) return stream->fault();
+        member.bytes.resize(at + qsizetype(n));
+        if (n == 0) return member;
+    }
+}
+
+std::variant<std::unique_ptr<ByteStream>, FeedError> FolderFeed::open(const QString& name)
+{
+    const QString path = QDir(m_folder).filePath(name);
+    const QFileInfo info(path);
+    if (!info.isFile()) return std::unique_ptr<ByteStream>();
+    if (info.size() > kLargestMember)
+        return FeedError{name, 0, 0, QString(), QStringLiteral("larger than %1 bytes").arg(kLargestMember)};
+    auto stream = std::make_unique<FileStream>(path, name);
+    if (!stream->open()) return stream->fault();
+    return std::unique_ptr<ByteStream>(std::move(stream));
+}
+
+std::variant<std::unique_ptr<ByteStream>, FeedError> openRequired(FeedSource& feed, const QString& name)
+{
+    auto got = feed.open(name);
+    if (std::holds_alternative<FeedError>(got)) return got;
+    if (!std::get<std::unique_ptr<ByteStream>>(got)) return FeedError{name, 0, 0, QString(), kMissingMessage};
+    return got;
 }
 
 } // namespace q58::gtfs

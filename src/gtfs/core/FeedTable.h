@@ -1,9 +1,10 @@
 #pragma once
-// A table the feed must have, read whole and held with its bytes, its header
-// read and checked for the columns the reader needs.
+// A table the feed must have, opened as a stream, its header read and
+// checked for the columns the reader needs.
 #include "gtfs/core/FeedSource.h"
 #include "gtfs/core/GtfsCsv.h"
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -14,7 +15,6 @@ class FeedTable
 {
 public:
     FeedTable(FeedSource& feed, const QString& name, std::initializer_list<std::string_view> required);
-    // The table refers to the bytes held here.
     FeedTable(const FeedTable&) = delete;
     FeedTable& operator=(const FeedTable&) = delete;
 
@@ -25,8 +25,12 @@ public:
 
 private:
     std::optional<FeedError> m_fault;
-    QByteArray m_bytes;
     CsvTable m_table;
 };
+
+// A table the feed may have: read, as a stream, by `read` when it is there
+// (each call opens it anew, so two readers may each take one pass).
+std::optional<FeedError> readOptionalTable(FeedSource& feed, const QString& name,
+                                           const std::function<std::optional<FeedError>(CsvTable&)>& read);
 
 } // namespace q58::gtfs

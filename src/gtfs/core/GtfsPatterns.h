@@ -17,6 +17,7 @@ struct StopPattern
     QString direction; // direction_id, empty when the feed gives none
     QString tripId;
     int stopCount = 0;
+    bool loop = false; // calls at a stop more than once
     QString firstStop;
     QString lastStop;
 };

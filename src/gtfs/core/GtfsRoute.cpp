@@ -3,6 +3,8 @@
 #include "platform/core/ShiftJis.h"
 #include "trip/core/FareRules.h"
 
+#include <algorithm>
+
 namespace q58::gtfs {
 namespace {
 
@@ -33,14 +35,22 @@ QString oneLine(QString text)
         .replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
+// Announcements say a name by its reading where the feed gives one.
+QString spoken(const QString& name, const QString& reading)
+{
+    return reading.isEmpty() ? name : reading;
+}
+
 QList<AnnouncementEntry> announcements(const Trip& trip)
 {
     QList<AnnouncementEntry> out;
-    const QString bound = trip.headsign.isEmpty() ? trip.stops.back().name : trip.headsign;
+    const TripStop& last = trip.stops.back();
+    const QString bound = trip.headsign.isEmpty() ? spoken(last.name, last.reading)
+                                                  : spoken(trip.headsign, trip.headsignReading);
     out.append(AnnouncementEntry{oneLine(QStringLiteral("このバスは、%1行きです。").arg(bound)), 0, 0});
     for (size_t k = 1; k < trip.stops.size(); ++k) {
         const TripStop& s = trip.stops[k];
-        QString text = QStringLiteral("次は、%1です。").arg(s.name);
+        QString text = QStringLiteral("次は、%1です。").arg(spoken(s.name, s.reading));
         if (!s.english.isEmpty()) text += QStringLiteral(" Next, %1.").arg(s.english);
         out.append(AnnouncementEntry{oneLine(text), 1, 1});
     }
@@ -49,14 +59,23 @@ QList<AnnouncementEntry> announcements(const Trip& trip)
 
 } // namespace
 
-FareMatrix fareMatrix(const Trip& trip, const FareTable& fares)
+FareMatrix fareMatrix(const Trip& trip, const FareTable& fares, int* multiPricePairs)
 {
     const size_t n = trip.stops.size();
     FareMatrix m(n);
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n; ++i)
         m[i].resize(i);
-        for (size_t j = 0; j < i; ++j)
-            m[i][j] = fares.fare(trip.stops[j].zone, trip.stops[i].zone);
+    for (size_t j = 0; j < n; ++j) {
+        std::optional<int16_t> before; // the fare from stop j at the nearest stop before with one
+        for (size_t i = j + 1; i < n; ++i) {
+            const std::vector<int16_t> prices = fares.prices(trip.stops[j].zone, trip.stops[i].zone);
+            if (prices.empty()) continue;
+            if (prices.size() > 1 && multiPricePairs) ++*multiPricePairs;
+            const auto notBelow =
+                before ? std::lower_bound(prices.begin(), prices.end(), *before) : prices.begin();
+            m[i][j] = notBelow != prices.end() ? *notBelow : prices.back();
+            before = m[i][j];
+        }
     }
     return m;
 }
@@ -81,13 +100,18 @@ std::variant<RouteFiles, FeedError> buildRoute(const Trip& trip, const FareTable
     if (auto e = refuseUnencodable(trip)) return *e;
     const size_t n = trip.stops.size();
     const QString tripName = QString::fromUtf8(trip.id);
+    // A reset starts at section 1 at the earliest and never at the last row.
+    if (!sectionFits(int(n), 1))
+        return FeedError{QStringLiteral("stop_times.txt"), 0, 0, QString(),
+                         QStringLiteral("trip \"%1\" has %2 stop; a route needs at least 2")
+                             .arg(tripName, QString::number(n))};
     if (n > size_t(kFareTableRows))
         return FeedError{QStringLiteral("stop_times.txt"), 0, 0, QString(),
                          QStringLiteral("trip \"%1\" has %2 stops; a route holds at most %3")
                              .arg(tripName, QString::number(n), QString::number(kFareTableRows))};
-    const FareMatrix m = fareMatrix(trip, fares);
-    const std::vector<int> numbers = ticketNumbers(m, group);
     RouteFiles out;
+    const FareMatrix m = fareMatrix(trip, fares, &out.multiPricePairs);
+    const std::vector<int> numbers = ticketNumbers(m, group);
     out.ticketCount = numbers.back();
     if (out.ticketCount > kFareCellCount)
         return FeedError{QStringLiteral("stop_times.txt"), 0, 0, QString(),
@@ -111,6 +135,7 @@ std::variant<RouteFiles, FeedError> buildRoute(const Trip& trip, const FareTable
             out.missingPairs += m[i][j] ? 0 : 1;
         out.records.push_back(std::move(r));
     }
+    out.falls = fallingFares(out.records);
     out.announcements = announcements(trip);
     return out;
 }

@@ -5,6 +5,7 @@
 #include "gtfs/core/GtfsFares.h"
 #include "gtfs/core/GtfsTrip.h"
 #include "sound/core/AnnouncementFile.h"
+#include "trip/core/FareFalls.h"
 #include "trip/core/FareFile.h"
 
 #include <QList>
@@ -18,7 +19,12 @@ namespace q58::gtfs {
 // covers the pair. 0-based stops.
 using FareMatrix = std::vector<std::vector<std::optional<int16_t>>>;
 
-FareMatrix fareMatrix(const Trip& trip, const FareTable& fares);
+// A pair with one price gets it. A pair with more (a loop calling at a zone
+// twice: the short hop and the way round share the zone pair) gets the
+// lowest that is not below the fare from the same stop at the stop before,
+// or, when every one is below it, the highest; fares are never made up.
+// multiPricePairs, when given, counts the pairs that had more than one.
+FareMatrix fareMatrix(const Trip& trip, const FareTable& fares, int* multiPricePairs = nullptr);
 
 // The 1-based ticket number of each stop. Without grouping stop i has
 // number i; with it, a stop shares the number of the stop before when their
@@ -30,7 +36,9 @@ struct RouteFiles
     std::vector<FareRecord> records;
     QList<AnnouncementEntry> announcements;
     int ticketCount = 0;
-    int missingPairs = 0; // stop pairs no fare rule covers
+    int missingPairs = 0;    // stop pairs no fare rule covers
+    int multiPricePairs = 0; // stop pairs whose rules give more than one price
+    std::vector<FareFall> falls;
 };
 
 // Refuses, naming the place in the feed, a text with no Shift-JIS form and

@@ -1,6 +1,8 @@
 #include "gtfs/core/GtfsTrip.h"
 
 #include "gtfs/core/FeedTable.h"
+#include "gtfs/core/GtfsReadings.h"
+#include "trip/core/FareRules.h"
 
 #include <QHash>
 #include <algorithm>
@@ -58,11 +60,15 @@ std::variant<std::vector<TripCall>, FeedError> readCalls(FeedSource& feed, const
     std::vector<TripCall> calls;
     while (table.next()) {
         if (table.field(cTrip) != wanted) continue;
-        const auto seq = wholeNumber(table.field(cSeq));
-        if (!seq || *seq < 0)
-            return table.faultAt(cSeq, QStringLiteral("\"%1\" is not a whole number of 0 or more")
-                                           .arg(QString::fromUtf8(bytesOf(table.field(cSeq)))));
-        calls.push_back(TripCall{*seq, bytesOf(table.field(cStop)), placeOf(table, cStop)});
+        const auto seq = stopSequence(table, cSeq);
+        if (const auto* e = std::get_if<FeedError>(&seq)) return *e;
+        // Refused at the first stop too many, however many more the file holds.
+        if (calls.size() == size_t(kFareTableRows))
+            return table.faultAt(cTrip, QStringLiteral("trip \"%1\" has more than %2 stops; a route holds at "
+                                                       "most %2")
+                                            .arg(QString::fromUtf8(tripId), QString::number(kFareTableRows)));
+        calls.push_back(
+            TripCall{std::get<long long>(seq), bytesOf(table.field(cStop)), placeOf(table, cStop)});
     }
     if (table.error()) return *table.error();
     if (calls.empty())
@@ -209,6 +215,11 @@ FeedError faultAt(const FeedPlace& place, const QString& message)
 std::optional<FeedError> addEnglishNames(const QByteArray& translations, Trip& trip)
 {
     CsvTable table(QStringLiteral("translations.txt"), translations);
+    return addEnglishNames(table, trip);
+}
+
+std::optional<FeedError> addEnglishNames(CsvTable& table, Trip& trip)
+{
     if (auto e = table.readHeader()) return e;
     if (table.column("table_name") >= 0) return addCurrentLayout(table, trip);
     if (table.column("trans_id") >= 0) return addOlderLayout(table, trip);
@@ -224,12 +235,12 @@ std::variant<Trip, FeedError> loadTrip(FeedSource& feed, const QByteArray& tripI
     auto calls = readCalls(feed, tripId);
     if (auto* e = std::get_if<FeedError>(&calls)) return *e;
     if (auto e = readStops(feed, std::get<std::vector<TripCall>>(calls), trip)) return *e;
-    auto translations = feed.read(QStringLiteral("translations.txt"));
-    if (auto* e = std::get_if<FeedError>(&translations)) return *e;
-    const FeedMember& member = std::get<FeedMember>(translations);
-    if (member.found) {
-        if (auto e = addEnglishNames(member.bytes, trip)) return *e;
-    }
+    if (auto e = readOptionalTable(feed, QStringLiteral("translations.txt"),
+                                   [&trip](CsvTable& table) { return addEnglishNames(table, trip); }))
+        return *e;
+    if (auto e = readOptionalTable(feed, QStringLiteral("translations.txt"),
+                                   [&trip](CsvTable& table) { return addReadings(table, trip); }))
+        return *e;
     return trip;
 }
 

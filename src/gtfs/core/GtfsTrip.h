@@ -2,6 +2,7 @@
 // One trip of a feed as a route needs it: its stops in order, with names,
 // fare zones and English names, and where each came from for messages.
 #include "gtfs/core/FeedSource.h"
+#include "gtfs/core/GtfsCsv.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,6 +26,7 @@ struct TripStop
     QString name;
     QByteArray zone;
     QString english; // empty when the feed gives none
+    QString reading; // kana, empty when the feed gives none
     FeedPlace namePlace;
     FeedPlace englishPlace;
 };
@@ -34,6 +36,7 @@ struct Trip
     QByteArray id;
     QByteArray routeId;
     QString headsign; // empty when the feed gives none
+    QString headsignReading;
     FeedPlace headsignPlace;
     std::vector<TripStop> stops; // in stop_sequence order
 };
@@ -47,6 +50,7 @@ std::variant<Trip, FeedError> loadTrip(FeedSource& feed, const QByteArray& tripI
 // field_value) or the older one keyed by the text itself (trans_id, lang,
 // translation).
 std::optional<FeedError> addEnglishNames(const QByteArray& translations, Trip& trip);
+std::optional<FeedError> addEnglishNames(CsvTable& translations, Trip& trip);
 
 FeedError faultAt(const FeedPlace& place, const QString& message);
 

@@ -62,8 +62,13 @@ QPoint placeOnScreens(const QRect& frame, const QList<QRect>& screens)
         *std::min_element(screens.begin(), screens.end(), [&](const QRect& a, const QRect& b) {
             return distanceSquared(frame, a) < distanceSquared(frame, b);
         });
-    return {clampInto(frame.left(), frame.width(), nearest.left(), nearest.width()),
-            clampInto(frame.top(), frame.height(), nearest.top(), nearest.height())};
+    return keptOnScreen(frame, nearest);
+}
+
+QPoint keptOnScreen(const QRect& frame, const QRect& screen)
+{
+    return {clampInto(frame.left(), frame.width(), screen.left(), screen.width()),
+            clampInto(frame.top(), frame.height(), screen.top(), screen.height())};
 }
 
 } // namespace q58

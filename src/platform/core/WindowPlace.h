@@ -23,4 +23,9 @@ int pixelsFromUnits(int32_t units);
 // window is the larger).
 QPoint placeOnScreens(const QRect& frame, const QList<QRect>& screens);
 
+// Where a window whose frame would cover `frame` goes to lie wholly on
+// `screen`: moved as little as that takes, its top-left corner on the
+// screen along an axis where the window is the larger.
+QPoint keptOnScreen(const QRect& frame, const QRect& screen);
+
 } // namespace q58

@@ -2,7 +2,7 @@
 // A ticket design read from a plug-in file: the properties the options page
 // lists, the notes, the company names and the items that draw the ticket.
 // Parsing is strict and never touches anything but the given bytes.
-#include "platform/core/PluginInfo.h"
+#include "preview/core/PluginInfo.h"
 
 #include <QByteArrayView>
 #include <QList>

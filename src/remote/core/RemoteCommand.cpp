@@ -1,5 +1,6 @@
 #include "remote/core/RemoteCommand.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -39,7 +40,7 @@ std::variant<CtlRequest, CtlUsageError> parseSwitch(RemoteVerb verb, const QStri
     const QString& name = arguments[0];
     if (arguments.size() != 2) return usage(name + QStringLiteral(" takes on or off"));
     const auto on = onOff(arguments[1]);
-    if (!on) return usage(name + QStringLiteral(" takes on or off, not \"") + arguments[1] + u'"');
+    if (!on) return usage(name + QStringLiteral(" takes on or off, not \"") + echoed(arguments[1]) + u'"');
     RemoteCommand command = verbOnly(verb);
     command.on = *on;
     return CtlRequest(command);
@@ -82,6 +83,40 @@ std::variant<CtlRequest, CtlUsageError> parseBacklight(const QStringList& argume
 
 } // namespace
 
+QString echoed(const QString& argument)
+{
+    constexpr qsizetype kMax = 32;
+    if (argument.size() <= kMax) return argument;
+    return argument.left(kMax) + QStringLiteral("...");
+}
+
+std::variant<int, CtlUsageError> takeCtlTimeout(QStringList& arguments)
+{
+    const QString option = QStringLiteral("--timeout");
+    int timeoutMs = kCtlDefaultTimeoutMs;
+    for (qsizetype i = 0; i < arguments.size();) {
+        QString value;
+        if (arguments[i] == option) {
+            if (i + 1 >= arguments.size()) return usage(QStringLiteral("--timeout takes SECONDS"));
+            value = arguments[i + 1];
+            arguments.remove(i, 2);
+        } else if (arguments[i].startsWith(option + u'=')) {
+            value = arguments[i].mid(option.size() + 1);
+            arguments.remove(i);
+        } else {
+            ++i;
+            continue;
+        }
+        bool ok = false;
+        const double seconds = value.toDouble(&ok);
+        constexpr double kDay = 24 * 3600;
+        if (!ok || !(seconds > 0) || seconds > kDay)
+            return usage(QStringLiteral("--timeout takes SECONDS above 0, not \"") + echoed(value) + u'"');
+        timeoutMs = std::max(1, int(seconds * 1000));
+    }
+    return timeoutMs;
+}
+
 std::optional<QString> resetArgumentFault(int route, int section)
 {
     if (route < 0 || route > kRemoteRouteMax)
@@ -114,13 +149,13 @@ std::variant<CtlRequest, CtlUsageError> parseCtlArguments(const QStringList& arg
     if (name == QLatin1String("preview")) return parseSwitch(RemoteVerb::Preview, arguments);
     if (name == QLatin1String("backlight")) return parseBacklight(arguments);
     if (name == QLatin1String("tape")) return parseTape(arguments);
-    return usage(QStringLiteral("unknown command \"") + name + u'"');
+    return usage(QStringLiteral("unknown command \"") + echoed(name) + u'"');
 }
 
 QString ctlUsage()
 {
     return QStringLiteral(
-        "Usage: q58ctl COMMAND\n"
+        "Usage: q58ctl [--timeout SECONDS] COMMAND\n"
         "Drives the running Q58 emulator of this session over the D-Bus session bus.\n"
         "\n"
         "Commands, each carried out as the control panel's button does it:\n"
@@ -135,14 +170,21 @@ QString ctlUsage()
         "\n"
         "Queries:\n"
         "  status                 the state as one JSON object\n"
-        "  watch                  one JSON object per line at each change, until interrupted\n"
+        "  watch                  one JSON object per line at each change, until interrupted;\n"
+        "                         while no emulator runs, {\"running\":false} once, and the\n"
+        "                         state again when one is back\n"
+        "\n"
+        "Options:\n"
+        "  --timeout SECONDS      how long to wait for the emulator's answer (default 5;\n"
+        "                         a reset waits for its lamp test, so give it at least 4)\n"
         "\n"
         "JSON fields: route, section, row, stop_name, fares (40 entries: the number shown\n"
         "in each slot, null where blank), backlight (\"off\", \"on1\", \"on2\"), late_night,\n"
         "display_cleared, preview_shown, tape {available, index, count}.\n"
         "\n"
         "Exit status: 0 carried out, 1 refused (the reason on standard error; also a\n"
-        "command line q58ctl cannot read), 2 no emulator answers.\n");
+        "command line q58ctl cannot read), 2 no emulator answers (none runs, the bus\n"
+        "does not answer, or no answer came within the timeout).\n");
 }
 
 } // namespace q58

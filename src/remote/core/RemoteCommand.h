@@ -39,6 +39,10 @@ constexpr int kRemoteRouteMax = 99999;
 constexpr int kRemoteSectionMin = 1;
 constexpr int kRemoteSectionMax = 300;
 
+// An argument quoted back in an error text: at most 32 characters of it,
+// with "..." when cut, so a huge argument does not come back whole.
+QString echoed(const QString& argument);
+
 // Why a reset's arguments cannot be taken, or nothing when they can.
 std::optional<QString> resetArgumentFault(int route, int section);
 
@@ -52,8 +56,14 @@ struct CtlUsageError
     QString message;
 };
 
-// The arguments after the program's name.
+// The arguments after the program's name, its options taken out first.
 std::variant<CtlRequest, CtlUsageError> parseCtlArguments(const QStringList& arguments);
+
+// How long q58ctl waits for the emulator's answer unless told otherwise.
+constexpr int kCtlDefaultTimeoutMs = 5000;
+// Takes "--timeout SECONDS" or "--timeout=SECONDS" (a decimal number above
+// 0, at most a day) out of the arguments; the wait in milliseconds.
+std::variant<int, CtlUsageError> takeCtlTimeout(QStringList& arguments);
 
 // q58ctl --help.
 QString ctlUsage();

@@ -30,8 +30,9 @@ std::shared_ptr<const audio::Samples> cachedMidi(const QString& path);
 qint64 cachedMidiBytes();
 bool midiAvailable();
 
-// Speech (EspeakSynth.cpp, MecabReading.cpp).
+// Speech (EspeakSynth.cpp, MecabReading.cpp, FliteSynth.cpp).
 std::unique_ptr<Synthesiser> makeEspeak();
+std::unique_ptr<Synthesiser> makeEnglish();
 std::unique_ptr<MecabReader> makeMecabReader();
 
 } // namespace q58::backend

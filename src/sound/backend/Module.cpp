@@ -45,6 +45,7 @@ public:
 
     std::unique_ptr<Synthesiser> makeEspeak() override { return backend::makeEspeak(); }
     std::unique_ptr<MecabReader> makeMecabReader() override { return backend::makeMecabReader(); }
+    std::unique_ptr<Synthesiser> makeEnglish() override { return backend::makeEnglish(); }
 };
 
 } // namespace

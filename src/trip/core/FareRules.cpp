@@ -108,6 +108,11 @@ QString fareFailureMessage(const FareFailure& f)
     }
 }
 
+QString fareFailureDetails(const FareFailure& f)
+{
+    return f.kind == FareFailure::Kind::FileNotFound ? f.description : QString();
+}
+
 std::optional<FareFailure> refuseFareCount(int count, int section)
 {
     if (count == 0) return failure(FareFailure::Kind::ZeroCount, 0, kZeroCountMessage);
@@ -126,7 +131,10 @@ std::variant<QByteArray, FareFailure> readFareFileBytes(const QString& path)
             return failure(FareFailure::Kind::FileError, ENOENT,
                            QStringLiteral("フォルダーが見つかりません: %1")
                                .arg(QDir::toNativeSeparators(info.absolutePath())));
-        return failure(FareFailure::Kind::FileNotFound, ENOENT, kNoRouteDataMessage);
+        return failure(FareFailure::Kind::FileNotFound, ENOENT,
+                       QStringLiteral("探したファイル: %1\n探したフォルダー: %2\n"
+                                      "フォルダーは「設定...」の「運賃データと　放送用データ」で選べます。")
+                           .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath())));
     }
     if (info.isDir())
         return failure(FareFailure::Kind::FileError, EISDIR,

@@ -70,6 +70,9 @@ inline constexpr int kErrNotOpen = 1004;
 
 // The text of the message box that reports a failure to the operator.
 QString fareFailureMessage(const FareFailure& failure);
+// What the box tells behind its details button: for a route without data,
+// the file and the folder that were looked in; empty for the others.
+QString fareFailureDetails(const FareFailure& failure);
 
 // The reset's refusal of a file of `count` records for a start at `section`:
 // an empty file, or a section that is not below the count.

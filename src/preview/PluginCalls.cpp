@@ -1,15 +1,14 @@
-// The support library's plug-in calls, served by ticket designs read from
-// the plug-in file. A design is parsed once per file version: the display
-// update draws it for every row shown.
-#include "platform/SupportLibrary.h"
+// The plug-in calls, served by ticket designs read from the plug-in file. A
+// design is parsed once per file version: the display update draws it for
+// every row shown.
+#include "preview/PluginCalls.h"
+
 #include "preview/PluginRenderer.h"
 #include "preview/core/PluginDesign.h"
 
-#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -75,40 +74,30 @@ std::shared_ptr<const PluginDesign> loadDesign(const QString& path)
 
 } // namespace
 
-int32_t Tolva4_GetPlgInfo(const QString& path, PluginInfo& info)
+std::optional<PluginInfo> pluginInfo(const QString& path)
 {
     const std::shared_ptr<const PluginDesign> design = loadDesign(path);
-    if (!design) return 0;
-    // Reserved is not read by callers; it stays as they zeroed it.
-    const int32_t reserved = info.Reserved;
-    info = design->properties;
-    info.Reserved = reserved;
-    return 1;
+    if (!design) return std::nullopt;
+    return design->properties;
 }
 
-void Tolva4_SetPlgComment(const QString& path, QPlainTextEdit* box)
-{
-    if (!box) return;
-    const std::shared_ptr<const PluginDesign> design = loadDesign(path);
-    box->setPlainText(design ? design->notes : QString());
-}
-
-void Tolva4_SetCorpAddList(const QString& path, QComboBox* list)
-{
-    if (!list) return;
-    list->clear();
-    if (const std::shared_ptr<const PluginDesign> design = loadDesign(path))
-        list->addItems(design->companies);
-}
-
-void Tolva4_DrawSeiriken(const QString& path, QPainter& dc, const QString& stopName, const QString& date,
-                         const QString& time, int32_t route, int16_t ticketNumber, int16_t rowIndex,
-                         int16_t companyIndex)
+QString pluginNotes(const QString& path)
 {
     const std::shared_ptr<const PluginDesign> design = loadDesign(path);
-    if (!design || !dc.isActive()) return;
-    renderTicket(dc, *design,
-                 TicketValues{stopName, date, time, route, ticketNumber, rowIndex, companyIndex});
+    return design ? design->notes : QString();
+}
+
+QStringList pluginCompanies(const QString& path)
+{
+    const std::shared_ptr<const PluginDesign> design = loadDesign(path);
+    return design ? design->companies : QStringList();
+}
+
+void drawTicket(const QString& path, QPainter& painter, const TicketValues& values)
+{
+    const std::shared_ptr<const PluginDesign> design = loadDesign(path);
+    if (!design || !painter.isActive()) return;
+    renderTicket(painter, *design, values);
 }
 
 } // namespace q58
