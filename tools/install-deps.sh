@@ -24,6 +24,8 @@ pkgs=(
   libquazip1-qt6-dev
   # the web server (libwebsockets on a libuv loop)
   libwebsockets-dev libwebsockets-evlib-uv libuv1-dev
+  # positions for following the bus (gpsd's client library; gpsd and gpsfake for its checks)
+  libgps-dev gpsd gpsd-clients
   # tests, benchmarks, fuzzing, whole-program checks
   libbenchmark-dev clang clang-format libclang-rt-14-dev zbar-tools
   xvfb openbox imagemagick x11-utils xdotool sox python3 desktop-file-utils unzip

@@ -38,7 +38,7 @@ cmp -s list-nested.txt list-zip.txt || fail "a zip with a folder inside lists di
 # Import: both files, in the emulator's formats, a one-line summary.
 mkdir out
 "$tool" gtfs import feed.zip --trip R20_1_0800 --route 0020 --out out > summary.txt || fail "import"
-[ "$(cat summary.txt)" = "20.hy3, 20tp.csv: trip R20_1_0800, 4 stops, 4 ticket numbers, 0 stop pairs without a fare, 0 with more than one price, 4 of 4 stop names spoken by their reading" ] ||
+[ "$(cat summary.txt)" = "20.hy3, 20tp.csv, 20geo.csv: trip R20_1_0800, 4 stops, 4 ticket numbers, 0 stop pairs without a fare, 0 with more than one price, 4 of 4 stop names spoken by their reading" ] ||
     fail "summary: $(cat summary.txt)"
 "$tool" check out 20 1 > check.txt || fail "check of the imported route: $(cat check.txt)"
 [ "$(cat check.txt)" = "OK section 1 of 4: 灯台公園" ] || fail "check says $(cat check.txt)"
@@ -52,6 +52,11 @@ printf '%s\r\n' "このバスは、チュウオウエキマエ行きです。,0,
     "\"次は、チュウオウエキマエです。 Next, Chuo Station.\",1,1" |
     iconv -f UTF-8 -t CP932 > want-tp.csv
 cmp -s out/20tp.csv want-tp.csv || fail "announcements: $(iconv -f CP932 -t UTF-8 out/20tp.csv)"
+# Where each stop is and when the trip calls there, one line per row.
+printf '%s\n' "row,stop_id,lat,lon,arrival,departure" "1,S13,34.6320000,135.4400000,08:00:00,08:00:00" \
+    "2,S12,34.6280000,135.4350000,08:04:00,08:04:00" "3,S11,34.6240000,135.4300000,08:08:00,08:08:00" \
+    "4,S01,34.6000000,135.4000000,08:12:00,08:12:00" > want-geo.csv
+cmp -s out/20geo.csv want-geo.csv || fail "geo file: $(cat out/20geo.csv)"
 
 # The route as it will be spoken: the folder's reading table applied
 # (longest first), each
@@ -89,6 +94,24 @@ grep -qF "5 stops, 5 ticket numbers, 0 stop pairs without a fare, 3 with more th
 grep -q "ticket 1:" loop.err && fail "warned of a fall the second price mends: $(cat loop.err)"
 "$tool" dump out/21.hy3 | cut -d, -f2-4 | tail -4 | tr '\n' ' ' | grep -qxF "漁港前,2,210 港湾ターミナル,3,210 中央駅前,4,240 漁港前,5,270 " ||
     fail "loop fares: $("$tool" dump out/21.hy3)"
+
+# A feed without a stop's position or the last stop's time: the route is
+# made, with a warning naming why there is no geo file.
+for bad in "S12,漁港前,,,Z5,0" "S12,漁港前,34.628000,135.435000,Z5,0"; do
+    rm -rf nogeo && mkdir nogeo && cp "$feed"/*.txt nogeo/
+    sed -i "s/^S12,.*/$bad/" nogeo/stops.txt
+    sed -i 's/^R20_1_0800,08:12:00,08:12:00,S01,4/R20_1_0800,,,S01,4/' nogeo/stop_times.txt
+    [[ $bad == *",,,"* ]] && sed -i 's/^R20_1_0800,,,S01,4/R20_1_0800,08:12:00,,S01,4/' nogeo/stop_times.txt
+    rm -rf nogeo-out && mkdir nogeo-out
+    "$tool" gtfs import nogeo --trip R20_1_0800 --route 22 --out nogeo-out > nogeo.txt 2> nogeo.err || fail "import without positions"
+    grep -q "^22.hy3, 22tp.csv: trip" nogeo.txt || fail "summary without a geo file: $(cat nogeo.txt)"
+    [ -e nogeo-out/22geo.csv ] && fail "a geo file without positions"
+    case $bad in
+    *",,,"*) want='no 22geo.csv (following by position or timetable): stop 2 ("S12") has no position' ;;
+    *) want='no 22geo.csv (following by position or timetable): stop 4 ("S01") has no time' ;;
+    esac
+    grep -qF "$want" nogeo.err || fail "geo warning: $(cat nogeo.err)"
+done
 
 # Never over an existing file without --force; with it, both are replaced.
 cp out/20.hy3 keep.hy3

@@ -2,6 +2,7 @@
 
 #include "Output.h"
 #include "gtfs/ZipFeed.h"
+#include "gtfs/core/GtfsGeo.h"
 #include "gtfs/core/GtfsPatterns.h"
 #include "gtfs/core/GtfsReadings.h"
 #include "gtfs/core/GtfsRoute.h"
@@ -226,9 +227,14 @@ int import(const QStringList& args)
     const QDir folder(a->folder);
     const QString fareName = fareFileName(number);
     const QString tapeName = number + QStringLiteral("tp.csv");
-    const auto written = gtfs::writeAllOrNone(
-        {{folder.filePath(fareName), std::get<QByteArray>(hy3)}, {folder.filePath(tapeName), *tape}},
-        a->force);
+    const QString geoName = number + QStringLiteral("geo.csv");
+    std::vector<gtfs::OutputFile> outputs{{folder.filePath(fareName), std::get<QByteArray>(hy3)},
+                                          {folder.filePath(tapeName), *tape}};
+    // Positions and times for following the bus, when the feed has them.
+    const auto geo = gtfs::routeGeoOf(t);
+    if (const auto* g = std::get_if<follow::RouteGeo>(&geo))
+        outputs.push_back({folder.filePath(geoName), follow::writeRouteGeo(*g)});
+    const auto written = gtfs::writeAllOrNone(outputs, a->force);
     if (written) {
         const QString why = written->kind == gtfs::OutputError::Kind::Exists
                                 ? QStringLiteral("already there (--force replaces it); nothing written")
@@ -237,9 +243,12 @@ int import(const QStringList& args)
                                 : written->message;
         return fail(written->path, why);
     }
-    QString summary = QStringLiteral("%1, %2: trip %3, %4 stops, %5 ticket numbers")
-                          .arg(fareName, tapeName, a->trip, QString::number(t.stops.size()),
-                               QString::number(files.ticketCount));
+    const QString names = outputs.size() > 2
+                              ? fareName + QStringLiteral(", ") + tapeName + QStringLiteral(", ") + geoName
+                              : fareName + QStringLiteral(", ") + tapeName;
+    QString summary =
+        QStringLiteral("%1: trip %2, %3 stops, %4 ticket numbers")
+            .arg(names, a->trip, QString::number(t.stops.size()), QString::number(files.ticketCount));
     if (files.ticketCount > 40) summary += QStringLiteral(" (the panel shows 40)");
     summary += QStringLiteral(", %1 stop pairs without a fare, %2 with more than one price")
                    .arg(QString::number(files.missingPairs), QString::number(files.multiPricePairs));
@@ -250,6 +259,15 @@ int import(const QStringList& args)
                    .arg(QString::number(gtfs::stopsWithReading(t)), QString::number(t.stops.size()));
     out(summary + QLatin1Char('\n'));
     warnFalls(a->feed, files);
+    if (const auto* why = std::get_if<QString>(&geo)) {
+        const bool old = QFileInfo::exists(folder.filePath(geoName));
+        warn(
+            a->feed,
+            QStringLiteral("no %1 (following by position or timetable): %2%3")
+                .arg(geoName, *why,
+                     old ? QStringLiteral("; the %1 there is from before and was left as it was").arg(geoName)
+                         : QString()));
+    }
     return 0;
 }
 

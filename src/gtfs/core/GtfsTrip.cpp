@@ -1,11 +1,13 @@
 #include "gtfs/core/GtfsTrip.h"
 
+#include "follow/core/RouteGeo.h"
 #include "gtfs/core/FeedTable.h"
 #include "gtfs/core/GtfsReadings.h"
 #include "trip/core/FareRules.h"
 
 #include <QHash>
 #include <algorithm>
+#include <cmath>
 
 namespace q58::gtfs {
 namespace {
@@ -21,7 +23,25 @@ struct TripCall
     long long sequence = 0;
     QByteArray stopId;
     FeedPlace stopPlace;
+    int arrival = -1;
+    int departure = -1;
 };
+
+// A time of stop_times.txt, "H:MM:SS" with hours past 23 allowed; -1 when
+// empty or not a time (times are optional between timepoints).
+int callTime(std::string_view field)
+{
+    return follow::parseTimetableTime(QString::fromLatin1(field.data(), qsizetype(field.size())));
+}
+
+// A coordinate of stops.txt, nothing when empty or out of range.
+std::optional<double> coordinate(std::string_view field, double limit)
+{
+    bool ok = false;
+    const double v = QByteArray(field.data(), qsizetype(field.size())).trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v) || std::fabs(v) > limit) return std::nullopt;
+    return v;
+}
 
 std::optional<FeedError> readTripRow(FeedSource& feed, const QByteArray& tripId, Trip& trip)
 {
@@ -56,6 +76,8 @@ std::variant<std::vector<TripCall>, FeedError> readCalls(FeedSource& feed, const
     const int cTrip = table.column("trip_id");
     const int cStop = table.column("stop_id");
     const int cSeq = table.column("stop_sequence");
+    const int cArrival = table.column("arrival_time");
+    const int cDeparture = table.column("departure_time");
     const std::string_view wanted(tripId.constData(), size_t(tripId.size()));
     std::vector<TripCall> calls;
     while (table.next()) {
@@ -67,8 +89,8 @@ std::variant<std::vector<TripCall>, FeedError> readCalls(FeedSource& feed, const
             return table.faultAt(cTrip, QStringLiteral("trip \"%1\" has more than %2 stops; a route holds at "
                                                        "most %2")
                                             .arg(QString::fromUtf8(tripId), QString::number(kFareTableRows)));
-        calls.push_back(
-            TripCall{std::get<long long>(seq), bytesOf(table.field(cStop)), placeOf(table, cStop)});
+        calls.push_back(TripCall{std::get<long long>(seq), bytesOf(table.field(cStop)), placeOf(table, cStop),
+                                 callTime(table.field(cArrival)), callTime(table.field(cDeparture))});
     }
     if (table.error()) return *table.error();
     if (calls.empty())
@@ -94,6 +116,8 @@ std::optional<FeedError> readStops(FeedSource& feed, const std::vector<TripCall>
     const int cId = table.column("stop_id");
     const int cName = table.column("stop_name");
     const int cZone = table.column("zone_id");
+    const int cLat = table.column("stop_lat");
+    const int cLon = table.column("stop_lon");
 
     // Only the trip's stops are kept; a stop may be called at twice.
     QHash<QByteArray, std::vector<size_t>> wanted;
@@ -101,6 +125,8 @@ std::optional<FeedError> readStops(FeedSource& feed, const std::vector<TripCall>
     for (size_t i = 0; i < calls.size(); ++i) {
         wanted[calls[i].stopId].push_back(i);
         trip.stops[i].id = calls[i].stopId;
+        trip.stops[i].arrival = calls[i].arrival;
+        trip.stops[i].departure = calls[i].departure;
     }
     QHash<QByteArray, bool> seen;
     while (table.next()) {
@@ -114,6 +140,8 @@ std::optional<FeedError> readStops(FeedSource& feed, const std::vector<TripCall>
             s.name = *name;
             s.zone = bytesOf(table.field(cZone));
             s.namePlace = placeOf(table, cName);
+            s.lat = coordinate(table.field(cLat), 90);
+            s.lon = coordinate(table.field(cLon), 180);
         }
         seen.insert(it.key(), true);
     }

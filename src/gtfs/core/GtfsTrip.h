@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -29,6 +30,14 @@ struct TripStop
     QString reading; // kana, empty when the feed gives none
     FeedPlace namePlace;
     FeedPlace englishPlace;
+    // Where the stop is (stop_lat, stop_lon) and when the trip calls there
+    // (seconds after the service day's midnight, past 24:00:00 for a trip
+    // running over midnight); -1 and no position where the feed leaves them
+    // out.
+    std::optional<double> lat;
+    std::optional<double> lon;
+    int arrival = -1;
+    int departure = -1;
 };
 
 struct Trip
