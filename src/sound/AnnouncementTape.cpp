@@ -95,6 +95,32 @@ int32_t AnnouncementTape::next(const Options::Sounds& sounds)
     return moved.index;
 }
 
+int32_t AnnouncementTape::nextStepping(const Options::Sounds& sounds)
+{
+    if (m_state.index + 1 > m_state.count) return m_state.index;
+    const int32_t from = m_state.index + 1;
+    int32_t to = from;
+    while (to < m_state.count && entryAt(to).StepFlag != 1)
+        ++to;
+    TapeState moved = m_state;
+    moved.index = to;
+    setState(moved);
+    int16_t soundFlag = 0;
+    QStringList texts;
+    for (int32_t i = from; i <= to; ++i) {
+        if (soundFlag == 0) soundFlag = entryAt(i).SoundFlag;
+        texts << entryAt(i).Text;
+    }
+    playPreSound(sounds, preSound(sounds, soundFlag, true), QStringLiteral("S3"));
+    if (m_engine) {
+        m_engine->stop();
+        m_engine->speak(texts.join(QLatin1Char(' ')));
+        if (m_engine->status() == SpeechEngine::kFailed) m_engine->stop();
+        prepareFollowing(to);
+    }
+    return to;
+}
+
 int32_t AnnouncementTape::back(const Options::Sounds& sounds)
 {
     if (m_state.index - 1 < 1) {

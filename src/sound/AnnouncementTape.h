@@ -55,6 +55,11 @@ public:
     // at either end it stays where it is, unspoken.
     int32_t next(const Options::Sounds& sounds);
     int32_t back(const Options::Sounds& sounds);
+    // On to the next entry that steps the fare data, speaking the entries
+    // on the way with it as one announcement ("このバスは…行きです。" then
+    // "次は…"), after the first sound one of them asks for. Returns the entry
+    // reached; at the end it stays where it is, unspoken.
+    int32_t nextStepping(const Options::Sounds& sounds);
     void speak(int32_t index);
     void stop();
 

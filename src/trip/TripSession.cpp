@@ -211,6 +211,24 @@ void TripSession::tapeBack()
     if (m_tape.entryAt(at).StepFlag == 1) stepInsideCommand(false);
 }
 
+bool TripSession::followStep()
+{
+    if (running()) return false;
+    if (!m_steppable || m_state.cleared || !steppedRow(m_state.row, m_state.loadedRows, true)) return true;
+    const CommandGate::Scope command(m_commands);
+    const TapeState& tape = m_tape.state();
+    if (tape.speechAvailable && tape.loaded && tape.index < tape.count) {
+        const int32_t at = m_tape.nextStepping(m_options.sounds);
+        if (m_tape.entryAt(at).StepFlag == 1) {
+            stepInsideCommand(true);
+            return true;
+        }
+    }
+    // No tape, or none of its entries left steps: the data alone.
+    stepInsideCommand(true);
+    return true;
+}
+
 void TripSession::tapeStop()
 {
     if (running()) return;

@@ -69,6 +69,12 @@ public:
     void tapeNext();
     void tapeBack();
     void tapeStop();
+    // One step of following the bus: with a tape, on to its next entry that
+    // steps, the entries before it spoken with it; without one, data
+    // forward. False when another command runs: nothing happened, ask again
+    // at commandEnded. At the last row, before a reset or during display
+    // clear there is nothing to step, and that is done too.
+    bool followStep();
     // The stop name set again, as after new options took effect.
     void refreshName();
     // A command of the control panel's own (the voice settings) run as one

@@ -5,6 +5,7 @@
 #include "RecordingPlayer.h"
 #include "platform/AppPaths.h"
 #include "platform/Waits.h"
+#include "sound/core/AnnouncementFile.h"
 #include "trip/TripSession.h"
 
 #include <QFile>
@@ -118,6 +119,21 @@ public:
     QList<FareFrame> frames;
     QStringList refusals;
     std::function<void()> duringLampTest;
+};
+
+// Says nothing; keeps what it was asked to say.
+class ListeningSpeech final : public SpeechEngine
+{
+public:
+    explicit ListeningSpeech(QStringList& heard) : m_heard(heard) {}
+    void speak(const QString& text) override { m_heard << text; }
+    void stop() override {}
+    int32_t status() const override { return kIdle; }
+    int showSettings(QWidget*, const QString&) override { return 0; }
+    void presynthesise(const QString&) override {}
+
+private:
+    QStringList& m_heard;
 };
 
 } // namespace
@@ -256,6 +272,49 @@ private Q_SLOTS:
         f.session.back();
         QVERIFY(f.log.isEmpty());
         QCOMPARE(f.session.state(), TripState{});
+    }
+
+    // Following the bus steps by the tape's next entry that steps, the
+    // entries before it spoken with it, or by the data alone; never while a
+    // command runs, and not past the last row.
+    void followSteps()
+    {
+        Fixture f;
+        QVERIFY(f.writeRoute(QStringLiteral("7"), 3));
+        QVERIFY(f.writeRoute(QStringLiteral("8"), 3));
+        const QList<AnnouncementEntry> entries{{QStringLiteral("このバスは、停3行きです。"), 0, 0},
+                                               {QStringLiteral("次は、停2です。"), 1, 1},
+                                               {QStringLiteral("次は、停3です。"), 1, 1}};
+        QFile tape(f.dir.filePath(QStringLiteral("7tp.csv")));
+        QVERIFY(tape.open(QIODevice::WriteOnly));
+        tape.write(*writeAnnouncementFile(entries));
+        tape.close();
+        QStringList heard;
+        setSpeechEngineFactory([&heard] { return std::make_unique<ListeningSpeech>(heard); });
+        f.session.tape().startSpeech();
+
+        QVERIFY(f.session.followStep()); // before any reset: nothing to step
+        f.session.reset(QStringLiteral("7"), QStringLiteral("1"));
+        QVERIFY(f.session.followStep());
+        QCOMPARE(f.session.state().row, int16_t(2));
+        QCOMPARE(heard, QStringList{QStringLiteral("このバスは、停3行きです。 次は、停2です。")});
+        f.duringLampTest = [&] { QVERIFY(!f.session.followStep()); };
+        f.session.reset(QStringLiteral("8"), QStringLiteral("1")); // no tape
+        f.duringLampTest = nullptr;
+        QVERIFY(f.session.followStep());
+        QVERIFY(f.session.followStep());
+        QCOMPARE(f.session.state().row, int16_t(3));
+        QVERIFY(f.session.followStep());
+        QCOMPARE(f.session.state().row, int16_t(3));
+        QCOMPARE(heard.size(), 1);
+
+        f.session.reset(QStringLiteral("7"), QStringLiteral("1"));
+        f.session.followStep();
+        f.session.followStep();
+        QCOMPARE(heard.last(), QStringLiteral("次は、停3です。"));
+        QCOMPARE(f.session.state().row, int16_t(3));
+        f.session.tape().releaseSpeech();
+        setSpeechEngineFactory([] { return std::unique_ptr<SpeechEngine>(); });
     }
 
     void aCommandDuringAnotherIsDropped_data()
