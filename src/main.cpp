@@ -1,6 +1,7 @@
 #include "app/AppWindows.h"
 #include "app/Application.h"
 #include "app/RemotePanel.h"
+#include "app/FollowFront.h"
 #include "app/WebFront.h"
 #include "platform/InstanceLock.h"
 #include "platform/Modal.h"
@@ -82,5 +83,6 @@ int main(int argc, char* argv[])
         auto* target = new q58::RemotePanel(windows.controlPanel(), windows.farePanel());
         remote.setTarget(target);
         q58::startWebFront(app.arguments(), windows, *target);
+        q58::startFollowing(app.arguments(), windows);
     });
 }

@@ -2,7 +2,6 @@
 
 #include <QMutex>
 #include <QMutexLocker>
-#include <QRegularExpression>
 
 #include <gps.h>
 
@@ -109,20 +108,6 @@ void GpsdSource::start()
             }
             done.set_value();
         });
-}
-
-bool GpsdSource::parseAddress(const QString& text, QString& host, QString& port)
-{
-    static const QRegularExpression form(
-        QStringLiteral("^gpsd(?:://(?:\\[([0-9A-Fa-f:.]+)\\]|([A-Za-z0-9.-]+))(?::(\\d{1,5}))?)?$"));
-    const auto m = form.match(text);
-    if (!m.hasMatch()) return false;
-    host = !m.captured(1).isEmpty()   ? m.captured(1)
-           : !m.captured(2).isEmpty() ? m.captured(2)
-                                      : QStringLiteral("127.0.0.1");
-    port = m.captured(3).isEmpty() ? QStringLiteral(DEFAULT_GPSD_PORT) : m.captured(3);
-    const int number = port.toInt();
-    return number >= 1 && number <= 65535;
 }
 
 } // namespace q58::follow

@@ -21,10 +21,6 @@ public:
 
     void start();
 
-    // "gpsd", "gpsd://HOST", "gpsd://HOST:PORT", "gpsd://[::1]:PORT"; the
-    // default is 127.0.0.1:2947. False for anything else.
-    static bool parseAddress(const QString& text, QString& host, QString& port);
-
 Q_SIGNALS:
     // A fix with at least a position (2D or 3D).
     void fixed(double lat, double lon);

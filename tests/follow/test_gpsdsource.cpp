@@ -2,6 +2,7 @@
 // source hands each fix over in order; without a daemon it says so and
 // keeps trying; addresses on the command line.
 #include "follow/GpsdSource.h"
+#include "follow/core/FollowLaunch.h"
 #include "follow/core/Nmea.h"
 
 #include <QFile>
@@ -128,7 +129,7 @@ void TestGpsdSource::addresses()
     QFETCH(QString, host);
     QFETCH(QString, port);
     QString gotHost, gotPort;
-    QCOMPARE(GpsdSource::parseAddress(text, gotHost, gotPort), ok);
+    QCOMPARE(parseGpsdAddress(text, gotHost, gotPort), ok);
     if (!ok) return;
     QCOMPARE(gotHost, host);
     QCOMPARE(gotPort, port);

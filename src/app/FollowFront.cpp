@@ -1,0 +1,139 @@
+#include "app/FollowFront.h"
+
+#include "app/AppWindows.h"
+#include "app/ControlPanel.h"
+#include "follow/FollowController.h"
+#include "follow/GpsdSource.h"
+#include "follow/core/FollowLaunch.h"
+#include "platform/AppPaths.h"
+#include "trip/TripSession.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace q58 {
+namespace {
+
+void say(const QString& text)
+{
+    std::fputs(("Q58: " + text + u'\n').toUtf8().constData(), stderr);
+    std::fflush(stderr);
+}
+
+// The trip as following sees it. Steps asked for while a command runs wait
+// here, in order, until the trip has ended that command.
+class TripFollowTarget final : public follow::FollowTarget
+{
+public:
+    TripFollowTarget(TripSession& trip, QObject* parent) : FollowTarget(parent), m_trip(trip)
+    {
+        m_row = trip.state().row;
+        connect(&trip, &TripSession::frameChanged, this, [this] {
+            if (m_trip.state().row == m_row) return;
+            m_row = m_trip.state().row;
+            Q_EMIT rowChanged(m_row);
+        });
+        connect(&trip, &TripSession::commandEnded, this, &TripFollowTarget::drain, Qt::QueuedConnection);
+    }
+    int row() const override { return m_trip.state().row; }
+    int rows() const override { return m_trip.state().loadedRows; }
+    void stepOn() override
+    {
+        ++m_waiting;
+        drain();
+    }
+
+private:
+    void drain()
+    {
+        while (m_waiting > 0 && m_trip.followStep())
+            --m_waiting;
+    }
+
+    TripSession& m_trip;
+    int m_row = 0;
+    int m_waiting = 0;
+};
+
+// The route's geo file: in the announcement folder, else beside the fare
+// data, letter case aside.
+follow::RouteGeoResult readGeoFile(const TripSession& trip, QString& name)
+{
+    const QString route = resetRequestOf(trip.state().routeDigits, QString()).routeText;
+    name = route + QStringLiteral("geo.csv");
+    const Options::Folders& folders = trip.options().folders;
+    for (const QString& folder : {folders.announcements, folders.fares}) {
+        if (folder.isEmpty()) continue;
+        const QString path = findNoCase(folder, name);
+        const QFileInfo info(path);
+        if (!info.exists()) continue;
+        name = path;
+        if (!info.isFile()) return follow::RouteGeoError{0, QStringLiteral("not a regular file")};
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return follow::RouteGeoError{0, file.errorString()};
+        return follow::readRouteGeo(file.read(follow::kRouteGeoMaxBytes + 1));
+    }
+    return follow::RouteGeoError{0, QStringLiteral("not found beside the announcements or the fare data")};
+}
+
+QString statusLine(const follow::FollowStatus& s)
+{
+    QString line = QStringLiteral("following (%1): %2").arg(follow::followModeName(s.mode), s.state);
+    if (!s.reason.isEmpty()) line += QStringLiteral(", ") + s.reason;
+    if (s.nextStopDistanceM) line += QStringLiteral(", next stop %1 m").arg(*s.nextStopDistanceM);
+    return line;
+}
+
+} // namespace
+
+void startFollowing(const QStringList& arguments, AppWindows& windows)
+{
+    const auto launch = follow::followLaunch(arguments);
+    if (const auto* fault = std::get_if<QString>(&launch)) {
+        say(*fault + QStringLiteral("; running without following"));
+        return;
+    }
+    const follow::FollowLaunch& asked = std::get<follow::FollowLaunch>(launch);
+    if (asked.mode == follow::FollowMode::Off) return;
+
+    QObject* owner = &windows.controlPanel();
+    TripSession& trip = windows.trip();
+    auto* target = new TripFollowTarget(trip, owner);
+    auto* controller = new follow::FollowController(*target, owner);
+    follow::FollowParams params;
+    params.radiusM = asked.radiusM;
+    controller->setParams(params);
+    controller->setMode(asked.mode, asked.speed);
+    // The state is printed as it changes, not every fix.
+    QObject::connect(controller, &follow::FollowController::statusChanged, owner,
+                     [last = QString()](const follow::FollowStatus& s) mutable {
+                         QString line = statusLine(s);
+                         if (s.nextStopDistanceM)
+                             line = line.left(line.lastIndexOf(QStringLiteral(", next")));
+                         if (line == last) return;
+                         last = line;
+                         say(line);
+                     });
+    QObject::connect(&trip, &TripSession::steppableChanged, controller, [&trip, controller](bool steppable) {
+        if (!steppable) return;
+        QString name;
+        const auto geo = readGeoFile(trip, name);
+        if (const auto* e = std::get_if<follow::RouteGeoError>(&geo)) {
+            controller->setRouteUnavailable(
+                name + QStringLiteral(": ") +
+                (e->line > 0 ? QStringLiteral("line %1: %2").arg(e->line).arg(e->message) : e->message));
+            return;
+        }
+        controller->setRoute(geo);
+    });
+    if (asked.mode != follow::FollowMode::Gpsd) return;
+    auto* source = new follow::GpsdSource(asked.host, asked.port, owner);
+    QObject::connect(source, &follow::GpsdSource::fixed, controller, &follow::FollowController::onFix);
+    QObject::connect(source, &follow::GpsdSource::connectionChanged, controller,
+                     &follow::FollowController::onSourceState);
+    source->start();
+    say(QStringLiteral("following the bus by gpsd at %1:%2").arg(asked.host, asked.port));
+}
+
+} // namespace q58
