@@ -6,6 +6,7 @@
 #include "editor/PanelPreview.h"
 #include "editor/RouteStore.h"
 #include "editor/SheetModels.h"
+#include "platform/core/FileStamp.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -81,6 +82,8 @@ private:
     int currentRow() const;
     void selectRow(int row);
     QString askSavePath(const QString& title, const QString& filter, const QString& suffix);
+    // Asks before a save replaces a file changed on disk since it was opened or saved.
+    bool mayReplace(FileChange change);
 
     EmulatorPanel* m_panel = nullptr;
     qint16 m_prefixMode = 1;
@@ -89,6 +92,7 @@ private:
     CellsModel m_fares;
     CellsModel m_data;
     QString m_path;
+    FileStamp m_stamp; // the file at m_path as last read or written
     SheetView* m_stopsView = nullptr;
     SheetView* m_faresView = nullptr;
     SheetView* m_dataView = nullptr;

@@ -4,6 +4,7 @@
 #include "sound/SpeechSynth.h"
 
 #include "platform/AppPaths.h"
+#include "platform/core/SafeWrite.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -43,14 +44,10 @@ public:
         const QString in = m_dir.filePath(QStringLiteral("text.txt"));
         const QString out = m_dir.filePath(QStringLiteral("speech.wav"));
         QFile::remove(out);
-        {
-            QFile f(in);
-            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
-            // One line: the program reads its input line by line.
-            QString line = speakableText(text);
-            line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-            if (f.write(line.toUtf8() + '\n') < 0) return {};
-        }
+        // One line: the program reads its input line by line.
+        QString line = speakableText(text);
+        line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (writeFileSafely(in, line.toUtf8() + '\n')) return {};
         QProcess p;
         // Its notes about odd text are of no use to the operator.
         p.setStandardOutputFile(QProcess::nullDevice());

@@ -158,6 +158,20 @@ int list(const QStringList& args)
     return 0;
 }
 
+// The import replaces a symbolic link at a target instead of writing into
+// whatever it points at; this says so for each one.
+QString linksReplaced(const std::vector<gtfs::OutputFile>& outputs)
+{
+    QString text;
+    for (const gtfs::OutputFile& f : outputs) {
+        const QFileInfo info(f.path);
+        if (!info.isSymLink()) continue;
+        text += QStringLiteral("%1: replaced the symbolic link (to %2) with the file; %2 is left as it was\n")
+                    .arg(info.fileName(), info.symLinkTarget());
+    }
+    return text;
+}
+
 int import(const QStringList& args)
 {
     const auto a = importArgs(args);
@@ -186,9 +200,10 @@ int import(const QStringList& args)
     const QDir folder(a->folder);
     const QString fareName = fareFileName(number);
     const QString tapeName = number + QStringLiteral("tp.csv");
-    const auto written = gtfs::writeAllOrNone(
-        {{folder.filePath(fareName), std::get<QByteArray>(hy3)}, {folder.filePath(tapeName), *tape}},
-        a->force);
+    const std::vector<gtfs::OutputFile> outputs{{folder.filePath(fareName), std::get<QByteArray>(hy3)},
+                                                {folder.filePath(tapeName), *tape}};
+    const QString links = linksReplaced(outputs);
+    const auto written = gtfs::writeAllOrNone(outputs, a->force);
     if (written) {
         const QString why = written->kind == gtfs::OutputError::Kind::Exists
                                 ? QStringLiteral("already there (--force replaces it); nothing written")
@@ -202,7 +217,7 @@ int import(const QStringList& args)
                                QString::number(files.ticketCount));
     if (files.ticketCount > 40) summary += QStringLiteral(" (the panel shows 40)");
     summary += QStringLiteral(", %1 stop pairs without a fare\n").arg(files.missingPairs);
-    out(summary);
+    out(links + summary);
     return 0;
 }
 

@@ -5,9 +5,7 @@
 #include "trip/core/FareCsv.h"
 #include "trip/core/FareRules.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "platform/core/RegularFile.h"
 
 namespace q58::editor {
 
@@ -64,21 +62,19 @@ std::variant<Rows, QString> rowsFromTrip(gtfs::FeedSource& feed, const QString& 
 
 std::variant<QByteArray, QString> readWhole(const QString& path)
 {
-    if (QFileInfo(path).isDir()) return QStringLiteral("ファイルではありません: %1").arg(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("ファイルを開けません: %1 (%2)").arg(path, file.errorString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return QStringLiteral("ファイルを読み込めません: %1 (%2)").arg(path, file.errorString());
-    return bytes;
+    auto read = readRegularFile(path);
+    if (const auto* e = std::get_if<ReadFailure>(&read)) {
+        if (e->kind == ReadFailure::Kind::NotRegular)
+            return QStringLiteral("ファイルではありません: %1").arg(path);
+        return QStringLiteral("ファイルを開けません: %1 (%2)").arg(path, e->reason);
+    }
+    return std::move(std::get<QByteArray>(read));
 }
 
-std::optional<QString> writeAtomically(const QString& path, const QByteArray& bytes)
+std::optional<QString> writeAtomically(const QString& path, const QByteArray& bytes, AtLink atLink)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("ファイルに書き込めません: %1 (%2)").arg(path, file.errorString());
+    if (const auto failed = writeFileSafely(path, bytes, atLink))
+        return QStringLiteral("ファイルに書き込めません: %1 (%2)").arg(path, failed->reason);
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 // makes it. Failures come back as one line for a message box.
 #include "editor/core/RouteEdit.h"
 #include "gtfs/core/FeedSource.h"
+#include "platform/core/SafeWrite.h"
 
 #include <QByteArray>
 #include <QString>
@@ -32,6 +33,7 @@ std::variant<QByteArray, QString> readWhole(const QString& path);
 
 // The bytes to path, all or nothing: a file that was there stays as it was
 // when the write fails. The reason when it does.
-std::optional<QString> writeAtomically(const QString& path, const QByteArray& bytes);
+std::optional<QString> writeAtomically(const QString& path, const QByteArray& bytes,
+                                       AtLink atLink = AtLink::WriteThrough);
 
 } // namespace q58::editor

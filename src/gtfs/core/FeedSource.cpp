@@ -1,20 +1,19 @@
 #include "gtfs/core/FeedSource.h"
 
+#include "platform/core/RegularFile.h"
+
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace q58::gtfs {
 
 std::variant<FeedMember, FeedError> FolderFeed::read(const QString& name)
 {
-    const QString path = QDir(m_folder).filePath(name);
-    if (!QFileInfo(path).isFile()) return FeedMember{};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return FeedError{name, 0, 0, QString(), file.errorString()};
-    FeedMember member{true, file.readAll()};
-    if (file.error() != QFileDevice::NoError) return FeedError{name, 0, 0, QString(), file.errorString()};
-    return member;
+    auto read = readRegularFile(QDir(m_folder).filePath(name));
+    if (const auto* e = std::get_if<ReadFailure>(&read)) {
+        if (e->kind == ReadFailure::Kind::Missing) return FeedMember{};
+        return FeedError{name, 0, 0, QString(), e->reason};
+    }
+    return FeedMember{true, std::move(std::get<QByteArray>(read))};
 }
 
 std::variant<QByteArray, FeedError> readRequired(FeedSource& feed, const QString& name)
