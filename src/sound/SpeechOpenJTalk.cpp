@@ -92,11 +92,15 @@ private:
 
 QStringList voiceFolders()
 {
-    // Beside the program, then where an install put them (relative to the
-    // binary first, so a moved prefix still finds them), then the source tree.
-    return {joinFolder(exeDir(), QStringLiteral("voices")),
-            QDir::cleanPath(joinFolder(exeDir(), QStringLiteral(Q58_INSTALL_VOICES_RELDIR))),
-            QStringLiteral(Q58_INSTALL_VOICES_DIR), QStringLiteral(Q58_VOICES_DIR)};
+    // Beside the program (the build folder links them there), then where an
+    // install put them (relative to the binary first, so a moved prefix still
+    // finds them), then the folder Q58_VOICES_DIR names (tests, benchmarks).
+    QStringList folders{joinFolder(exeDir(), QStringLiteral("voices")),
+                        QDir::cleanPath(joinFolder(exeDir(), QStringLiteral(Q58_INSTALL_VOICES_RELDIR))),
+                        QStringLiteral(Q58_INSTALL_VOICES_DIR)};
+    const QString named = qEnvironmentVariable("Q58_VOICES_DIR");
+    if (!named.isEmpty()) folders.append(named);
+    return folders;
 }
 
 std::unique_ptr<Synthesiser> makeOpenJTalk()
