@@ -119,4 +119,13 @@ refuse no-feed "missing-feed: no such file or folder" missing-feed --trip R10_0_
 "$tool" gtfs import feed.zip --route 5 > /dev/null 2>&1; [ $? -eq 2 ] || fail "import without --trip: not a usage error"
 "$tool" gtfs import feed.zip --trip R10_0_0800 --route 5a > /dev/null 2>&1; [ $? -eq 1 ] || fail "route 5a accepted"
 
+# --force over a symbolic link: the link is replaced by the file and said
+# so; the file it pointed at stays as it was.
+mkdir linked && echo "someone's notes" > notes.txt && ln -s ../notes.txt linked/20.hy3
+"$tool" gtfs import feed.zip --trip R20_1_0800 --route 20 --out linked --force > linked.out 2>&1 || fail "import over a link"
+grep -qF "20.hy3: replaced the symbolic link (to " linked.out || fail "the link's replacement not told: $(cat linked.out)"
+[ -f linked/20.hy3 ] && [ ! -L linked/20.hy3 ] || fail "the link is still there"
+[ "$(cat notes.txt)" = "someone's notes" ] || fail "the link's target was written"
+"$tool" check linked 20 1 > /dev/null || fail "the file in the link's place is not the route"
+
 checks_end "hy3tool gtfs"
