@@ -161,7 +161,13 @@ while IFS= read -r bin; do
   src_or_build=$({ strings -n 4 "$bin"; strings -e l -n 4 "$bin"; } | grep -F -e "$src" -e "$build" | sort -u)
   [ -z "$found$src_or_build" ] || strays+="${bin#"$root"}: $(echo $found $src_or_build)"$'\n'
 done < <(find "$root" -type f \( -perm -u+x -o -name '*.so' \) -exec sh -c 'head -c 4 "$1" | grep -q ELF' _ {} \; -print)
-[ -z "$strays" ] || fail "paths outside the install prefix in the binaries:"$'\n'"$strays"
+if [ -n "$strays" ] && grep -q '^Q58_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
+  # GCC 12's AddressSanitizer records each global's source file without the
+  # prefix map; a sanitizer build is for the tests, never for users.
+  echo "note: a sanitizer build names its sources in the binaries (not checked)"
+elif [ -n "$strays" ]; then
+  fail "paths outside the install prefix in the binaries:"$'\n'"$strays"
+fi
 
 if command -v fc-match >/dev/null; then
   for family in IPAGothic IPAMincho IPAPGothic "DSEG7 Classic" "DSEG7 Modern" "DSEG7 Classic Mini"; do
