@@ -15,6 +15,7 @@
 #include <QTest>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace q58;
 
@@ -134,6 +135,27 @@ private Q_SLOTS:
         // Nothing else is left in the folder.
         QCOMPARE(d.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
                  (QStringList{"a", "b", "notes.txt"}));
+    }
+
+    // A link the staged files replaced comes back, with its own text, when a
+    // later file of the set cannot be put in place.
+    void aReplacedLinkIsPutBackWhenALaterFileFails()
+    {
+        QTemporaryDir tmp;
+        const QDir d(tmp.path());
+        QVERIFY(QFile::link(QStringLiteral("notes.txt"), d.filePath("1.hy3")));
+        StagedFiles staged;
+        QVERIFY(!staged.stage(d.filePath("1.hy3"), "new a", AtLink::Replace));
+        QVERIFY(!staged.stage(d.filePath("1tp.csv"), "new b", AtLink::Replace));
+        QVERIFY(d.mkpath(QStringLiteral("1tp.csv/inside"))); // its rename now fails
+        const StagedFiles::Outcome done = staged.commit();
+        QVERIFY(done.failure);
+        QCOMPARE(done.failure->path, d.filePath("1tp.csv"));
+        QVERIFY(!done.mixed);
+        QCOMPARE(QFileInfo(d.filePath("1.hy3")).symLinkTarget(), d.filePath("notes.txt"));
+        char text[64] = {};
+        QCOMPARE(::readlink(QFile::encodeName(d.filePath("1.hy3")).constData(), text, sizeof text - 1), 9);
+        QCOMPARE(QByteArray(text), QByteArray("notes.txt"));
     }
 };
 

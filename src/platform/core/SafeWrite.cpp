@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace q58 {
 namespace {
@@ -89,8 +90,13 @@ struct StagedFiles::Staged
     {
         const QFileInfo info(path);
         if (info.isSymLink() && target != path) {
+            // The link's own text, relative or not, to put back as it was.
+            char text[4096];
+            const ssize_t n = ::readlink(QFile::encodeName(path).constData(), text, sizeof text);
+            if (n < 0 || size_t(n) == sizeof text)
+                return failure(path, QStringLiteral("cannot read the link"));
             before = Before::Link;
-            linkTarget = info.symLinkTarget();
+            linkTarget = QFile::decodeName(QByteArray(text, n));
             return std::nullopt;
         }
         if (!info.exists()) return std::nullopt;
