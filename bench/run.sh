@@ -45,6 +45,9 @@ export QT_QPA_PLATFORM=offscreen
 startup_audio=(env -u SDL_AUDIODRIVER)
 [ -n "${SDL_AUDIODRIVER:-}" ] && startup_audio=(env SDL_AUDIODRIVER="$SDL_AUDIODRIVER")
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# The benchmarks run from bench/ in the build; the module and the voices are elsewhere.
+export Q58_SOUND_MODULE=${Q58_SOUND_MODULE:-$build/q58-sound.so}
+export Q58_VOICES_DIR=${Q58_VOICES_DIR:-$root/third_party/voices}
 crashed=0
 extra=()
 ((quick)) && extra+=(--benchmark_min_time=0.05)

@@ -1,7 +1,7 @@
 #include "app/AppWindows.h"
 #include "app/Application.h"
-#include "app/RemotePanel.h"
 #include "app/FollowFront.h"
+#include "app/RemotePanel.h"
 #include "app/WebFront.h"
 #include "platform/InstanceLock.h"
 #include "platform/Modal.h"

@@ -1,5 +1,7 @@
 #include "app/SpeechSettingsStore.h"
 
+#include "platform/core/IniEntries.h"
+
 #include <QSettings>
 
 namespace q58 {
@@ -36,15 +38,11 @@ VoiceSettings loadSpeechSettings(const VoiceSettings& defaults, const QString& p
 
 bool saveSpeechSettings(const VoiceSettings& settings, const QString& path)
 {
-    QSettings file(path, QSettings::IniFormat);
-    file.beginGroup(kGroup);
-    file.setValue(QStringLiteral("Voice"), settings.voice);
-    file.setValue(QStringLiteral("Speed"), settings.speed);
-    file.setValue(QStringLiteral("Pitch"), settings.pitch);
-    file.setValue(QStringLiteral("Volume"), settings.volume);
-    file.endGroup();
-    file.sync();
-    return file.status() == QSettings::NoError;
+    const QString group = kGroup + QLatin1Char('/');
+    return !writeIniEntries(path, {{group + QStringLiteral("Voice"), settings.voice},
+                                   {group + QStringLiteral("Speed"), settings.speed},
+                                   {group + QStringLiteral("Pitch"), settings.pitch},
+                                   {group + QStringLiteral("Volume"), settings.volume}});
 }
 
 } // namespace q58

@@ -7,6 +7,7 @@
 #include "editor/RouteStore.h"
 #include "editor/SheetModels.h"
 #include "gtfs/core/GtfsRoute.h"
+#include "platform/core/FileStamp.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -93,6 +94,8 @@ private:
     bool writeImported(const gtfs::RouteFiles& route, const QString& digits, const QString& folder,
                        bool tape);
     QString askSavePath(const QString& title, const QString& filter, const QString& suffix);
+    // Asks before a save replaces a file changed on disk since it was opened or saved.
+    bool mayReplace(FileChange change);
 
     EmulatorPanel* m_panel = nullptr;
     qint16 m_prefixMode = 1;
@@ -101,6 +104,7 @@ private:
     CellsModel m_fares;
     CellsModel m_data;
     QString m_path;
+    FileStamp m_stamp; // the file at m_path as last read or written
     SheetView* m_stopsView = nullptr;
     SheetView* m_faresView = nullptr;
     SheetView* m_dataView = nullptr;

@@ -40,6 +40,7 @@ bool EditorWindow::openFile(const QString& path)
         return false;
     }
     m_path = QFileInfo(path).absoluteFilePath();
+    m_stamp = stampOf(m_path);
     const auto change = roundTripChange(std::get<QByteArray>(bytes), std::get<Rows>(rows));
     m_store.replaceAll(std::move(std::get<Rows>(rows)));
     updateTitle();
@@ -63,14 +64,35 @@ bool EditorWindow::saveTo(const QString& path)
         tell(*e);
         return false;
     }
-    if (const auto failed = writeAtomically(path, std::get<QByteArray>(bytes))) {
+    const bool sameFile = QFileInfo(path).absoluteFilePath() == m_path;
+    const FileChange change = sameFile ? changeSince(m_stamp, stampOf(m_path)) : FileChange::None;
+    if (!mayReplace(change)) return false;
+    // A link that was not there when the file was opened is replaced, never written through.
+    const AtLink atLink = change == FileChange::BecameLink ? AtLink::Replace : AtLink::WriteThrough;
+    if (const auto failed = writeAtomically(path, std::get<QByteArray>(bytes), atLink)) {
         tell(writeFailure(path, *failed));
         return false;
     }
     m_path = QFileInfo(path).absoluteFilePath();
+    m_stamp = stampOf(m_path);
     m_store.undoStack().setClean();
     updateTitle();
     return true;
+}
+
+bool EditorWindow::mayReplace(FileChange change)
+{
+    const QString name = QFileInfo(m_path).fileName();
+    QString question;
+    if (change == FileChange::Changed)
+        question = QStringLiteral("%1 は開いた後でほかのプログラムに変更されています。\n上書きしますか？");
+    else if (change == FileChange::BecameLink)
+        question = QStringLiteral("%1 は開いた後でシンボリックリンクに置き換えられています。\n"
+                                  "リンクをこのファイルで置き換えますか？（リンク先は変更しません）");
+    else
+        return true;
+    return MsgBox(question.arg(name), MsgButtons::YesNo, MsgIcon::Exclamation, kEditorTitle, this) ==
+           MsgResult::Yes;
 }
 
 bool EditorWindow::save()

@@ -4,6 +4,8 @@
 #include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
 
+#include "platform/core/RegularFile.h"
+
 #include <QFileInfo>
 #include <algorithm>
 
@@ -156,6 +158,11 @@ std::unique_ptr<FeedSource> openFeed(const QString& path, QString& error)
     if (info.isDir()) return std::make_unique<FolderFeed>(path);
     if (!info.exists()) {
         error = QStringLiteral("no such file or folder");
+        return nullptr;
+    }
+    // A FIFO or a device would hold the archive reader's open for ever.
+    if (isNonRegularFile(path)) {
+        error = QStringLiteral("not a regular file");
         return nullptr;
     }
     auto zip = std::make_unique<ZipFeed>(path);

@@ -4,6 +4,7 @@
 #include "panel/FarePanelFace.h"
 #include "panel/FarePanelZoom.h"
 #include "panel/core/PanelScale.h"
+#include "platform/Modal.h"
 
 #include <QActionGroup>
 #include <QGuiApplication>
@@ -71,7 +72,9 @@ void FarePanelMenu::popup(const QPoint& at)
 void FarePanelMenu::chooseScale(int scale)
 {
     m_scaler.setScale(scale);
-    savePanelScale(m_scaler.scale(), m_path);
+    if (!savePanelScale(m_scaler.scale(), m_path))
+        MsgBox(QStringLiteral("表示倍率の設定を保存できませんでした。\n%1").arg(m_path), MsgButtons::Ok,
+               MsgIcon::Exclamation, kAppTitle, qobject_cast<QWidget*>(m_scaler.parent()));
 }
 
 FarePanelZoom& attachPanelZoom(FarePanel& panel, const QString& path)

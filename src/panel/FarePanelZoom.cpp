@@ -5,6 +5,7 @@
 #include "panel/core/PanelScale.h"
 #include "platform/StoredPlace.h"
 #include "platform/WindowShape.h"
+#include "platform/core/IniEntries.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -163,10 +164,7 @@ int loadPanelScale(const QString& path)
 
 bool savePanelScale(int scale, const QString& path)
 {
-    QSettings file(path, QSettings::IniFormat);
-    file.setValue(kScaleEntry, panelscale::clampScale(scale));
-    file.sync();
-    return file.status() == QSettings::NoError;
+    return !writeIniEntries(path, {{kScaleEntry, panelscale::clampScale(scale)}});
 }
 
 } // namespace q58

@@ -3,6 +3,7 @@
 // every row shown.
 #include "preview/PluginCalls.h"
 
+#include "platform/core/RegularFile.h"
 #include "preview/PluginRenderer.h"
 #include "preview/core/PluginDesign.h"
 
@@ -37,10 +38,9 @@ std::vector<CachedDesign>& cache()
 std::shared_ptr<const PluginDesign> readDesign(const QString& path, qint64 size)
 {
     if (size > kMaxDesignBytes) return nullptr;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return nullptr;
-    const QByteArray bytes = file.read(kMaxDesignBytes + 1);
-    DesignOrError parsed = parsePluginDesign(bytes);
+    const auto read = readRegularFile(path, kMaxDesignBytes);
+    if (!std::holds_alternative<QByteArray>(read)) return nullptr;
+    DesignOrError parsed = parsePluginDesign(std::get<QByteArray>(read));
     if (auto* design = std::get_if<PluginDesign>(&parsed))
         return std::make_shared<const PluginDesign>(std::move(*design));
     return nullptr;

@@ -1,6 +1,7 @@
 #include "settings/HotkeyStore.h"
 
 #include "platform/AppPaths.h"
+#include "platform/core/IniEntries.h"
 #include "settings/IniPath.h"
 
 #include <QDir>
@@ -66,13 +67,10 @@ KeyBindings loadHotkeys(const QString& path)
 
 bool saveHotkeys(const KeyBindings& bindings, const QString& path)
 {
-    QSettings file(path, QSettings::IniFormat);
-    file.beginGroup(kGroup);
+    IniEntries entries;
     for (const HotkeyActionSpec& item : hotkeyActions())
-        file.setValue(QLatin1String(item.id), bindings.key(item.action));
-    file.endGroup();
-    file.sync();
-    return file.status() == QSettings::NoError;
+        entries.append({kGroup + QLatin1Char('/') + QLatin1String(item.id), bindings.key(item.action)});
+    return !writeIniEntries(path, entries);
 }
 
 } // namespace q58

@@ -23,7 +23,14 @@ void reportLoadError(const IniError& e)
 
 void writeSettingsFile(const AppSettings& settings)
 {
-    if (std::optional<IniError> e = saveIniFile(iniFilePath(), settings)) MsgBox(iniErrorMessage(*e));
+    const QString path = iniFilePath();
+    const std::optional<IniError> e = saveIniFile(path, settings);
+    if (!e) return;
+    // The error's own words, with the file it concerns behind the details.
+    MessageRequest request;
+    request.text = iniErrorMessage(*e);
+    request.details = path;
+    modal().message(nullptr, request);
 }
 
 } // namespace q58

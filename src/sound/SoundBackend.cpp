@@ -16,8 +16,9 @@ namespace {
 std::atomic<bool> g_loaded{false};
 
 // Where the module may be, in order: where an install puts it relative to
-// the program, beside the program (the build folder), and where the build
-// made it (for the tests, which run from elsewhere).
+// the program, beside the program (the build folder), and last the one
+// Q58_SOUND_MODULE names (the tests and benchmarks, which run from elsewhere
+// in the build).
 std::vector<std::filesystem::path> modulePlaces()
 {
     std::vector<std::filesystem::path> places;
@@ -29,9 +30,8 @@ std::vector<std::filesystem::path> modulePlaces()
 #endif
         places.push_back(exe.parent_path() / Q58_SOUND_MODULE_NAME);
     }
-#ifdef Q58_BUILD_SOUND_MODULE
-    places.emplace_back(Q58_BUILD_SOUND_MODULE);
-#endif
+    const QByteArray named = qgetenv("Q58_SOUND_MODULE");
+    if (!named.isEmpty()) places.emplace_back(named.toStdString());
     return places;
 }
 

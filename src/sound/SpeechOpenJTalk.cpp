@@ -4,6 +4,7 @@
 #include "sound/SpeechSynth.h"
 
 #include "platform/AppPaths.h"
+#include "platform/core/SafeWrite.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -43,14 +44,10 @@ public:
         const QString in = m_dir.filePath(QStringLiteral("text.txt"));
         const QString out = m_dir.filePath(QStringLiteral("speech.wav"));
         QFile::remove(out);
-        {
-            QFile f(in);
-            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
-            // One line: the program reads its input line by line.
-            QString line = speakableText(text);
-            line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-            if (f.write(line.toUtf8() + '\n') < 0) return {};
-        }
+        // One line: the program reads its input line by line.
+        QString line = speakableText(text);
+        line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (writeFileSafely(in, line.toUtf8() + '\n')) return {};
         QProcess p;
         // Its notes about odd text are of no use to the operator.
         p.setStandardOutputFile(QProcess::nullDevice());
@@ -95,11 +92,15 @@ private:
 
 QStringList voiceFolders()
 {
-    // Beside the program, then where an install put them (relative to the
-    // binary first, so a moved prefix still finds them), then the source tree.
-    return {joinFolder(exeDir(), QStringLiteral("voices")),
-            QDir::cleanPath(joinFolder(exeDir(), QStringLiteral(Q58_INSTALL_VOICES_RELDIR))),
-            QStringLiteral(Q58_INSTALL_VOICES_DIR), QStringLiteral(Q58_VOICES_DIR)};
+    // Beside the program (the build folder links them there), then where an
+    // install put them (relative to the binary first, so a moved prefix still
+    // finds them), then the folder Q58_VOICES_DIR names (tests, benchmarks).
+    QStringList folders{joinFolder(exeDir(), QStringLiteral("voices")),
+                        QDir::cleanPath(joinFolder(exeDir(), QStringLiteral(Q58_INSTALL_VOICES_RELDIR))),
+                        QStringLiteral(Q58_INSTALL_VOICES_DIR)};
+    const QString named = qEnvironmentVariable("Q58_VOICES_DIR");
+    if (!named.isEmpty()) folders.append(named);
+    return folders;
 }
 
 std::unique_ptr<Synthesiser> makeOpenJTalk()

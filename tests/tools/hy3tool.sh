@@ -56,6 +56,19 @@ cmp -s sheet.out sheet || fail "BOM, CRLF and missing cells not read as expected
 "$tool" dump many > many.csv || fail "dump of 302 records"
 [ "$(wc -l < many.csv)" = 303 ] || fail "not every record of 302 dumped"
 
+# Not regular files: refused at once, never waited on (a FIFO with no writer
+# would hold an ordinary open for ever), and nothing written through them.
+mkfifo pipe.hy3 pipe.csv
+timeout 10 "$tool" dump pipe.hy3 > /dev/null 2> pipe.err
+[ $? -eq 1 ] && grep -qF "pipe.hy3: not a regular file" pipe.err || fail "dump of a FIFO: $(cat pipe.err)"
+timeout 10 "$tool" make pipe.csv pipe.out > /dev/null 2> pipe.err
+[ $? -eq 1 ] && grep -qF "pipe.csv: not a regular file" pipe.err || fail "make from a FIFO: $(cat pipe.err)"
+timeout 10 "$tool" make good.csv pipe.hy3 > /dev/null 2> pipe.err
+[ $? -eq 1 ] && [ -p pipe.hy3 ] && grep -qF "pipe.hy3: not a regular file" pipe.err || fail "make over a FIFO: $(cat pipe.err)"
+mkdir -p fifo-route && mkfifo fifo-route/12.hy3
+out=$(timeout 10 "$tool" check fifo-route 12 1)
+[ $? -eq 1 ] && [[ $out == *"ファイルではありません"* ]] || fail "check of a FIFO: $out"
+
 # Refusals: non-zero, one line naming the place, nothing written.
 header="row,stop_name,ticket_number,cell1"
 refuse() { # NAME CSV-TEXT EXPECTED-IN-MESSAGE

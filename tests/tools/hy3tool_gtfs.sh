@@ -221,4 +221,13 @@ done
 "$tool" gtfs import feed.zip --trip R10_0_0800 --route 0099999 --out routes > /dev/null || fail "route 0099999 refused"
 [ -e routes/99999.hy3 ] || fail "route 0099999 not written as 99999.hy3"
 
+# --force over a symbolic link: the link is replaced by the file and said
+# so; the file it pointed at stays as it was.
+mkdir linked && echo "someone's notes" > notes.txt && ln -s ../notes.txt linked/20.hy3
+"$tool" gtfs import feed.zip --trip R20_1_0800 --route 20 --out linked --force > linked.out 2>&1 || fail "import over a link"
+grep -qF "20.hy3: replaced the symbolic link (to " linked.out || fail "the link's replacement not told: $(cat linked.out)"
+[ -f linked/20.hy3 ] && [ ! -L linked/20.hy3 ] || fail "the link is still there"
+[ "$(cat notes.txt)" = "someone's notes" ] || fail "the link's target was written"
+"$tool" check linked 20 1 > /dev/null || fail "the file in the link's place is not the route"
+
 checks_end "hy3tool gtfs"

@@ -148,6 +148,27 @@ paths=$({ strings -n 8 "$root/usr/bin/Q58"; strings -e l -n 8 "$root/usr/bin/Q58
 for p in $paths; do
   [ -e "$p" ] && owner_in_depends "$p" "run-time file"
 done
+# No packaged binary names a path outside the install prefix and the
+# system's own places (D-Bus object paths start with /org/): a build or
+# source folder compiled in would let whoever can write it run code in every
+# user's program. The build and source folders are looked for anywhere in a
+# string, other paths at a string's start.
+strays=""
+while IFS= read -r bin; do
+  found=$({ strings -n 4 "$bin"; strings -e l -n 4 "$bin"; } |
+    grep -oE '^/[A-Za-z0-9_.+-]+(/[A-Za-z0-9_.+-]+)+' |
+    grep -vE '^/(usr|lib|lib64|proc|dev|etc|var|run|sys|tmp|org)/' | sort -u)
+  src_or_build=$({ strings -n 4 "$bin"; strings -e l -n 4 "$bin"; } | grep -F -e "$src" -e "$build" | sort -u)
+  [ -z "$found$src_or_build" ] || strays+="${bin#"$root"}: $(echo $found $src_or_build)"$'\n'
+done < <(find "$root" -type f \( -perm -u+x -o -name '*.so' \) -exec sh -c 'head -c 4 "$1" | grep -q ELF' _ {} \; -print)
+if [ -n "$strays" ] && grep -q '^Q58_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
+  # GCC 12's AddressSanitizer records each global's source file without the
+  # prefix map; a sanitizer build is for the tests, never for users.
+  echo "note: a sanitizer build names its sources in the binaries (not checked)"
+elif [ -n "$strays" ]; then
+  fail "paths outside the install prefix in the binaries:"$'\n'"$strays"
+fi
+
 if command -v fc-match >/dev/null; then
   for family in IPAGothic IPAMincho IPAPGothic "DSEG7 Classic" "DSEG7 Modern" "DSEG7 Classic Mini"; do
     got=$(fc-match -f '%{family[0]}|%{file}' "$family")

@@ -17,6 +17,14 @@ skip() { echo "SKIP: $*"; exit 77; }
 for tool in debootstrap unshare chroot apt-cache; do
   command -v "$tool" >/dev/null || skip "$tool not installed"
 done
+# Every step in the root mounts in a namespace of its own; a chroot or an
+# unprivileged container cannot make one.
+probe=$(mktemp -d)
+if ! why=$(unshare -m sh -c 'mount -t tmpfs q58-probe "$0"' "$probe" 2>&1); then
+  rmdir "$probe"
+  skip "no mount namespace can be made here: ${why:-unshare -m failed}"
+fi
+rmdir "$probe"
 # The suite and the mirror this machine itself uses.
 . /etc/os-release
 suite=${VERSION_CODENAME:-}

@@ -1,14 +1,14 @@
 #include "Commands.h"
 
 #include "Output.h"
+#include "platform/core/RegularFile.h"
+#include "platform/core/SafeWrite.h"
 #include "trip/core/FareCsv.h"
 #include "trip/core/FareRules.h"
 #include "trip/core/ResetCheck.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstdio>
 
 namespace q58::hy3 {
@@ -16,20 +16,16 @@ namespace {
 
 bool readAll(const QString& path, QByteArray& bytes, QString& error)
 {
-    QFile file(path);
     if (QFileInfo(path).isDir()) {
         error = QStringLiteral("is a folder");
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
+    auto read = readRegularFile(path);
+    if (const auto* e = std::get_if<ReadFailure>(&read)) {
+        error = e->reason;
         return false;
     }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
-        return false;
-    }
+    bytes = std::move(std::get<QByteArray>(read));
     return true;
 }
 
@@ -96,10 +92,8 @@ int make(const QStringList& args)
     const auto written = writeFareFile(std::get<std::vector<FareRecord>>(records));
     if (const auto* e = std::get_if<FareFileError>(&written)) return fail(in, e->message());
 
-    QSaveFile file(outPath);
-    const QByteArray& data = std::get<QByteArray>(written);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        return fail(outPath, file.errorString());
+    if (const auto failed = writeFileSafely(outPath, std::get<QByteArray>(written)))
+        return fail(outPath, failed->reason);
     return 0;
 }
 

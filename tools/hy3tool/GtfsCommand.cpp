@@ -193,6 +193,20 @@ void warnFalls(const QString& feed, const gtfs::RouteFiles& files)
              QStringLiteral("%1 more rows where a ticket's fare falls").arg(files.falls.size() - kShown));
 }
 
+// The import replaces a symbolic link at a target instead of writing into
+// whatever it points at; this says so for each one.
+QString linksReplaced(const std::vector<gtfs::OutputFile>& outputs)
+{
+    QString text;
+    for (const gtfs::OutputFile& f : outputs) {
+        const QFileInfo info(f.path);
+        if (!info.isSymLink()) continue;
+        text += QStringLiteral("%1: replaced the symbolic link (to %2) with the file; %2 is left as it was\n")
+                    .arg(info.fileName(), info.symLinkTarget());
+    }
+    return text;
+}
+
 int import(const QStringList& args)
 {
     const auto a = importArgs(args);
@@ -234,6 +248,7 @@ int import(const QStringList& args)
     const auto geo = gtfs::routeGeoOf(t);
     if (const auto* g = std::get_if<follow::RouteGeo>(&geo))
         outputs.push_back({folder.filePath(geoName), follow::writeRouteGeo(*g)});
+    const QString links = linksReplaced(outputs);
     const auto written = gtfs::writeAllOrNone(outputs, a->force);
     if (written) {
         const QString why = written->kind == gtfs::OutputError::Kind::Exists
@@ -257,7 +272,7 @@ int import(const QStringList& args)
                                   "before)");
     summary += QStringLiteral(", %1 of %2 stop names spoken by their reading")
                    .arg(QString::number(gtfs::stopsWithReading(t)), QString::number(t.stops.size()));
-    out(summary + QLatin1Char('\n'));
+    out(links + summary + QLatin1Char('\n'));
     warnFalls(a->feed, files);
     if (const auto* why = std::get_if<QString>(&geo)) {
         const bool old = QFileInfo::exists(folder.filePath(geoName));

@@ -6,11 +6,11 @@
 #include "panel/PanelPicture.h"
 #include "panel/core/SlotGrid.h"
 #include "platform/Fonts.h"
+#include "platform/core/SafeWrite.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QtMath>
 #include <cstdio>
 #include <vector>
@@ -148,9 +148,8 @@ int main(int argc, char** argv)
     for (const Glow& g : kGlows) {
         const QImage picture = lit(face, g);
         const QString path = folder.filePath(QString::fromLatin1(g.file));
-        QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(panels::encodeGif(picture)) < 0 || !out.commit()) {
-            std::fprintf(stderr, "make-panels: cannot write %s\n", qPrintable(path));
+        if (const auto failed = writeFileSafely(path, panels::encodeGif(picture))) {
+            std::fprintf(stderr, "make-panels: cannot write %s\n", qPrintable(failed->text()));
             return 1;
         }
         // Read it back the way the panel will.

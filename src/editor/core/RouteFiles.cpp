@@ -5,6 +5,8 @@
 #include "trip/core/FareCsv.h"
 #include "trip/core/FareRules.h"
 
+#include "platform/core/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -94,21 +96,20 @@ QString importSummary(const ImportedTrip& imported)
 
 std::variant<QByteArray, QString> readWhole(const QString& path, qint64 most)
 {
-    if (QFileInfo(path).isDir()) return QStringLiteral("ファイルではありません: %1").arg(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("ファイルを開けません: %1 (%2)").arg(path, file.errorString());
     const auto tooLarge = [&](qint64 size) {
         return QStringLiteral("ファイルが大きすぎます: %1 (%2 バイト、開けるのは %3 バイトまで)")
-            .arg(path)
-            .arg(size)
-            .arg(most);
+            .arg(path, QString::number(size), QString::number(most));
     };
-    if (file.size() > most) return tooLarge(file.size());
-    // One byte past the limit tells a file that grew, or gives no size.
-    QByteArray bytes = file.read(most + 1);
-    if (file.error() != QFileDevice::NoError)
-        return QStringLiteral("ファイルを読み込めません: %1 (%2)").arg(path, file.errorString());
+    // Refused by its size before any of it is read.
+    if (const QFileInfo info(path); info.isFile() && info.size() > most) return tooLarge(info.size());
+    auto read = readRegularFile(path, most);
+    if (const auto* e = std::get_if<ReadFailure>(&read)) {
+        if (e->kind == ReadFailure::Kind::NotRegular)
+            return QStringLiteral("ファイルではありません: %1").arg(path);
+        return QStringLiteral("ファイルを開けません: %1 (%2)").arg(path, e->reason);
+    }
+    QByteArray bytes = std::move(std::get<QByteArray>(read));
+    // One byte past the limit tells a file that grew while it was read.
     if (bytes.size() > most) return tooLarge(bytes.size());
     return bytes;
 }
@@ -123,11 +124,10 @@ std::optional<QString> folderRefusal(const QString& path)
     return std::nullopt;
 }
 
-std::optional<QString> writeAtomically(const QString& path, const QByteArray& bytes)
+std::optional<QString> writeAtomically(const QString& path, const QByteArray& bytes, AtLink atLink)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("ファイルに書き込めません: %1 (%2)").arg(path, file.errorString());
+    if (const auto failed = writeFileSafely(path, bytes, atLink))
+        return QStringLiteral("ファイルに書き込めません: %1 (%2)").arg(path, failed->reason);
     return std::nullopt;
 }
 

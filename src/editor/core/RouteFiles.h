@@ -7,6 +7,7 @@
 #include "gtfs/core/FeedSource.h"
 #include "gtfs/core/GtfsRoute.h"
 #include "gtfs/core/OutputFiles.h"
+#include "platform/core/SafeWrite.h"
 
 #include <QByteArray>
 #include <QString>
@@ -64,6 +65,7 @@ std::optional<QString> folderRefusal(const QString& path);
 
 // The bytes to path, all or nothing: a file that was there stays as it was
 // when the write fails. The reason when it does.
-std::optional<QString> writeAtomically(const QString& path, const QByteArray& bytes);
+std::optional<QString> writeAtomically(const QString& path, const QByteArray& bytes,
+                                       AtLink atLink = AtLink::WriteThrough);
 
 } // namespace q58::editor

@@ -1,5 +1,7 @@
 #include "gtfs/core/FeedSource.h"
 
+#include "platform/core/RegularFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <cstring>
@@ -13,6 +15,11 @@ public:
     FileStream(const QString& path, const QString& name) : m_file(path) { m_fault.file = name; }
     bool open()
     {
+        // A FIFO or a device would block the read or never end.
+        if (isNonRegularFile(m_file.fileName())) {
+            m_fault.message = QStringLiteral("not a regular file");
+            return false;
+        }
         if (m_file.open(QIODevice::ReadOnly)) return true;
         m_fault.message = m_file.errorString();
         return false;
@@ -75,7 +82,9 @@ std::variant<std::unique_ptr<ByteStream>, FeedError> FolderFeed::open(const QStr
 {
     const QString path = QDir(m_folder).filePath(name);
     const QFileInfo info(path);
-    if (!info.isFile()) return std::unique_ptr<ByteStream>();
+    if (!info.exists()) return std::unique_ptr<ByteStream>();
+    // A FIFO would block the import; a folder is no table.
+    if (!info.isFile()) return FeedError{name, 0, 0, QString(), QStringLiteral("not a regular file")};
     if (info.size() > kLargestMember)
         return FeedError{name, 0, 0, QString(), QStringLiteral("larger than %1 bytes").arg(kLargestMember)};
     auto stream = std::make_unique<FileStream>(path, name);

@@ -4,7 +4,8 @@
 // first; only when every one is written are they renamed into place, and
 // when a rename fails the ones already in place get their old contents back
 // (or are removed when there were none). A crash between two renames can
-// still leave a mix; each file on its own is always whole, old or new.
+// still leave a mix; each file on its own is always whole, old or new. A
+// symbolic link at a target is replaced by the file, never written through.
 #include <QByteArray>
 #include <QString>
 #include <functional>

@@ -1,21 +1,18 @@
 #include "preview/core/DesignFile.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "platform/core/RegularFile.h"
 
 namespace q58 {
 
 DesignOrError readPluginDesign(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists()) return DesignError{0, DesignFault::NotADesign, QStringLiteral("no such file")};
-    if (!info.isFile()) return DesignError{0, DesignFault::NotADesign, QStringLiteral("not a regular file")};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return DesignError{0, DesignFault::NotADesign, file.errorString()};
-    const QByteArray bytes = file.read(kMaxDesignBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return DesignError{0, DesignFault::NotADesign, file.errorString()};
-    return parsePluginDesign(bytes);
+    const auto read = readRegularFile(path, kMaxDesignBytes);
+    if (const auto* e = std::get_if<ReadFailure>(&read)) {
+        const QString reason =
+            e->kind == ReadFailure::Kind::Missing ? QStringLiteral("no such file") : e->reason;
+        return DesignError{0, DesignFault::NotADesign, reason};
+    }
+    return parsePluginDesign(std::get<QByteArray>(read));
 }
 
 QString describeDesignError(const QString& file, const DesignError& error)

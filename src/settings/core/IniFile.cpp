@@ -1,17 +1,17 @@
 #include "settings/core/IniFile.h"
 
+#include "platform/core/RegularFile.h"
+#include "platform/core/SafeWrite.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace q58 {
 namespace {
 
-int openErrorNumber(const QFileDevice& file, const QFileInfo& folder)
+int openErrorNumber(QFileDevice::FileError error, const QFileInfo& folder)
 {
-    if (file.error() == QFileDevice::PermissionsError || !folder.isWritable())
-        return iniErr::PermissionDenied;
+    if (error == QFileDevice::PermissionsError || !folder.isWritable()) return iniErr::PermissionDenied;
     return iniErr::PathFileAccess;
 }
 
@@ -27,19 +27,15 @@ IniLoad loadIniFile(const QString& path, const AppSettings& base)
         load.error = makeIniError(iniErr::PathFileAccess);
         return load;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        load.error = makeIniError(file.error() == QFileDevice::PermissionsError ? iniErr::PermissionDenied
-                                                                                : iniErr::PathFileAccess);
-        return load;
-    }
-    const QByteArray bytes = file.read(kIniMaximumSize);
-    if (file.error() != QFileDevice::NoError) {
-        load.error = makeIniError(iniErr::DeviceIo);
+    auto read = readRegularFile(path, kIniMaximumSize - 1);
+    if (const auto* e = std::get_if<ReadFailure>(&read)) {
+        load.error = makeIniError(e->kind == ReadFailure::Kind::Denied   ? iniErr::PermissionDenied
+                                  : e->kind == ReadFailure::Kind::Failed ? iniErr::DeviceIo
+                                                                         : iniErr::PathFileAccess);
         return load;
     }
     load.status = IniLoad::Status::Read;
-    load.read = readSettings(bytes, base);
+    load.read = readSettings(std::get<QByteArray>(read), base);
     return load;
 }
 
@@ -52,19 +48,11 @@ std::optional<IniError> saveIniFile(const QString& path, const AppSettings& sett
     if (info.isDir()) return makeIniError(iniErr::PathFileAccess);
 
     const QByteArray bytes = writeSettings(settings);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return makeIniError(openErrorNumber(file, folder));
-    // flush() is checked here because commit() ignores a short write
-    // during its own flush (a full disk) and would rename a cut file over
-    // the old one.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        return makeIniError(iniErr::DeviceIo);
-    }
-    if (!file.commit())
-        return makeIniError(file.error() == QFileDevice::PermissionsError ? iniErr::PermissionDenied
-                                                                          : iniErr::DeviceIo);
-    return std::nullopt;
+    const auto failed = writeFileSafely(path, bytes);
+    if (!failed) return std::nullopt;
+    if (failed->error == QFileDevice::OpenError || failed->error == QFileDevice::PermissionsError)
+        return makeIniError(openErrorNumber(failed->error, folder));
+    return makeIniError(iniErr::DeviceIo);
 }
 
 } // namespace q58

@@ -1,8 +1,8 @@
 #include "sound/core/AnnouncementFile.h"
 
+#include "platform/core/RegularFile.h"
 #include "platform/core/ShiftJis.h"
 
-#include <QFile>
 #include <QList>
 #include <QStringView>
 
@@ -162,27 +162,17 @@ AnnouncementFile parseAnnouncementFile(const QByteArray& bytes)
 
 AnnouncementFile readAnnouncementFile(const QString& path)
 {
-    QByteArray bytes;
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) {
-            AnnouncementFile file;
-            file.error = AnnouncementError::NoFile;
-            return file;
-        }
-        // Never read more than a file may hold, whatever its size claims.
-        const bool tooLarge = f.size() > kMaxAnnouncementFileBytes;
-        if (!tooLarge) bytes = f.read(kMaxAnnouncementFileBytes + 1);
-        if (tooLarge || bytes.size() > kMaxAnnouncementFileBytes) {
-            AnnouncementFile file;
-            file.error = AnnouncementError::TooLarge;
-            return file;
-        }
-        if (f.error() != QFileDevice::NoError) {
-            AnnouncementFile file;
-            file.error = AnnouncementError::NoFile;
-            return file;
-        }
+    // Never read more than a file may hold, whatever its size claims.
+    const auto read = readRegularFile(path, kMaxAnnouncementFileBytes);
+    AnnouncementFile file;
+    if (!std::holds_alternative<QByteArray>(read)) {
+        file.error = AnnouncementError::NoFile;
+        return file;
+    }
+    const QByteArray& bytes = std::get<QByteArray>(read);
+    if (bytes.size() > kMaxAnnouncementFileBytes) {
+        file.error = AnnouncementError::TooLarge;
+        return file;
     }
     return parseAnnouncementFile(bytes);
 }

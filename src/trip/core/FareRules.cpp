@@ -1,7 +1,8 @@
 #include "trip/core/FareRules.h"
 
+#include "platform/core/RegularFile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
@@ -136,22 +137,23 @@ std::variant<QByteArray, FareFailure> readFareFileBytes(const QString& path)
                                       "フォルダーは「設定...」の「運賃データと　放送用データ」で選べます。")
                            .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath())));
     }
-    if (info.isDir())
-        return failure(FareFailure::Kind::FileError, EISDIR,
-                       QStringLiteral("ファイルではありません: %1").arg(native));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (file.error() == QFileDevice::PermissionsError)
+    auto read = readRegularFile(path);
+    if (const auto* e = std::get_if<ReadFailure>(&read)) {
+        switch (e->kind) {
+        case ReadFailure::Kind::NotRegular:
+            return failure(FareFailure::Kind::FileError, EISDIR,
+                           QStringLiteral("ファイルではありません: %1").arg(native));
+        case ReadFailure::Kind::Denied:
             return failure(FareFailure::Kind::FileError, EACCES,
                            QStringLiteral("ファイルへのアクセスが拒否されました: %1").arg(native));
+        case ReadFailure::Kind::Missing:
+        case ReadFailure::Kind::Failed:
+            break;
+        }
         return failure(FareFailure::Kind::FileError, EIO,
                        QStringLiteral("ファイルを開けません: %1").arg(native));
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return failure(FareFailure::Kind::FileError, EIO,
-                       QStringLiteral("ファイルを読み込めません: %1").arg(native));
-    return bytes;
+    return std::move(std::get<QByteArray>(read));
 }
 
 std::variant<int16_t, FareFailure> fareCountOf(const QByteArray& bytes)
