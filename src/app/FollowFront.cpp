@@ -6,9 +6,9 @@
 #include "follow/GpsdSource.h"
 #include "follow/core/FollowLaunch.h"
 #include "platform/AppPaths.h"
+#include "platform/core/RegularFile.h"
 #include "trip/TripSession.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -69,10 +69,9 @@ follow::RouteGeoResult readGeoFile(const TripSession& trip, QString& name)
         const QFileInfo info(path);
         if (!info.exists()) continue;
         name = path;
-        if (!info.isFile()) return follow::RouteGeoError{0, QStringLiteral("not a regular file")};
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return follow::RouteGeoError{0, file.errorString()};
-        return follow::readRouteGeo(file.read(follow::kRouteGeoMaxBytes + 1));
+        auto read = readRegularFile(path, follow::kRouteGeoMaxBytes);
+        if (const auto* e = std::get_if<ReadFailure>(&read)) return follow::RouteGeoError{0, e->reason};
+        return follow::readRouteGeo(std::get<QByteArray>(read));
     }
     return follow::RouteGeoError{0, QStringLiteral("not found beside the announcements or the fare data")};
 }
