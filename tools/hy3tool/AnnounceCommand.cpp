@@ -1,5 +1,7 @@
 #include "AnnounceCommand.h"
 
+#include "Commands.h"
+
 #include "Output.h"
 #include "sound/core/AnnouncementFile.h"
 #include "sound/core/ReadingTable.h"
@@ -11,18 +13,6 @@
 
 namespace q58::hy3 {
 namespace {
-
-// The file of that name in the folder, letter case aside, as the emulator
-// finds it; the name as given when there is none.
-QString findNoCase(const QString& folder, const QString& name)
-{
-    const QDir dir(folder);
-    const QStringList found = dir.entryList(QDir::Files | QDir::Readable, QDir::Name);
-    for (const QString& f : found) {
-        if (f.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(f);
-    }
-    return dir.filePath(name);
-}
 
 QString marked(const QString& text, const ReadingTable& readings)
 {

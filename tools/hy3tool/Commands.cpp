@@ -39,6 +39,18 @@ bool allDigits(const QString& s)
 
 } // namespace
 
+// The file of that name in the folder, letter case aside, as the emulator
+// finds it; the name as given when there is none.
+QString findNoCase(const QString& folder, const QString& name)
+{
+    const QDir dir(folder);
+    const QStringList found = dir.entryList(QDir::Files | QDir::Readable, QDir::Name);
+    for (const QString& f : found) {
+        if (f.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(f);
+    }
+    return dir.filePath(name);
+}
+
 int usage()
 {
     std::fputs(
@@ -48,7 +60,9 @@ int usage()
         "       hy3tool design FILE.4SP\n"
         "       hy3tool gtfs list FEED [--json]\n"
         "       hy3tool gtfs import FEED --trip TRIP_ID --route NUMBER [--out FOLDER] [--group] [--force]\n"
-        "       hy3tool announce FOLDER ROUTE\n",
+        "       hy3tool announce FOLDER ROUTE\n"
+        "       hy3tool nmea FOLDER ROUTE [--speed M/S] [--dwell SECONDS] [--jitter METRES] [--dark "
+        "FROM-TO]\n",
         stderr);
     return 2;
 }
