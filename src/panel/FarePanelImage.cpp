@@ -47,6 +47,14 @@ void drawLabel(QPainter& p, const QLabel& label)
                                 label.foregroundRole());
 }
 
+// The picture a part draws from, or none for a label.
+const QImage* pictureOf(const QWidget& part)
+{
+    if (const auto* digit = qobject_cast<const SegmentDisplay*>(&part)) return &digit->image();
+    if (const auto* name = qobject_cast<const StopNameDisplay*>(&part)) return &name->image();
+    return nullptr;
+}
+
 } // namespace
 
 FarePanelImage::FarePanelImage(QObject* parent) : QObject(parent), m_holder(std::make_unique<QWidget>())
@@ -227,27 +235,54 @@ void FarePanelImage::compose()
     m_dirty = QRegion();
 }
 
+// One rectangle of the area at a time, and no clip for the pictures: a big
+// image blended through a clip of many rectangles goes span by span, and
+// the raster engine hands long runs of spans to its thread pool, which
+// costs more than the blend itself.
 void FarePanelImage::paint(QPainter& p, const QRegion& area) const
 {
-    p.save();
-    p.setClipRegion(area, Qt::IntersectClip);
-    p.fillRect(area.boundingRect(), Qt::black);
-    if (!m_background.isNull()) p.drawImage(0, 0, m_background);
-    // In the order they were made, each clipped to its own place.
-    for (QObject* child : m_holder->children()) {
-        auto* part = qobject_cast<QWidget*>(child);
-        if (!part || part->isHidden() || !area.intersects(part->geometry())) continue;
+    QList<const QWidget*> parts;
+    // In the order they were made.
+    for (QObject* child : m_holder->children())
+        if (auto* part = qobject_cast<QWidget*>(child);
+            part && !part->isHidden() && area.intersects(part->geometry()))
+            parts.append(part);
+    for (const QRect& r : area) {
+        if (!underOpaquePart(parts, r)) paintFace(p, r);
+        for (const QWidget* part : parts)
+            paintPart(p, *part, r & part->geometry());
+    }
+}
+
+void FarePanelImage::paintFace(QPainter& p, const QRect& r) const
+{
+    const QRect face = r & m_background.rect();
+    if (face != r || m_background.hasAlphaChannel()) p.fillRect(r, Qt::black);
+    if (!face.isEmpty()) p.drawImage(face.topLeft(), m_background, face);
+}
+
+bool FarePanelImage::underOpaquePart(const QList<const QWidget*>& parts, const QRect& r)
+{
+    for (const QWidget* part : parts) {
+        const QImage* picture = pictureOf(*part);
+        if (picture && !picture->hasAlphaChannel() &&
+            (part->geometry() & QRect(part->pos(), picture->size())).contains(r))
+            return true;
+    }
+    return false;
+}
+
+void FarePanelImage::paintPart(QPainter& p, const QWidget& part, const QRect& r)
+{
+    if (r.isEmpty()) return;
+    if (const QImage* picture = pictureOf(part)) {
+        p.drawImage(r.topLeft(), *picture, r.translated(-part.pos()));
+    } else if (const auto* label = qobject_cast<const QLabel*>(&part)) {
         p.save();
-        p.setClipRect(part->geometry(), Qt::IntersectClip);
-        if (const auto* digit = qobject_cast<const SegmentDisplay*>(part))
-            p.drawImage(part->pos(), digit->image());
-        else if (const auto* name = qobject_cast<const StopNameDisplay*>(part))
-            p.drawImage(part->pos(), name->image());
-        else if (const auto* label = qobject_cast<const QLabel*>(part))
-            drawLabel(p, *label);
+        p.setClipRect(r, Qt::IntersectClip);
+        drawLabel(p, *label);
         p.restore();
     }
-    p.restore();
 }
 
 } // namespace q58
