@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QVarLengthArray>
+#include <algorithm>
 
 namespace q58 {
 namespace {
@@ -47,12 +49,52 @@ void drawLabel(QPainter& p, const QLabel& label)
                                 label.foregroundRole());
 }
 
-// The picture a part draws from, or none for a label.
-const QImage* pictureOf(const QWidget& part)
+// A part as it is drawn: its place, and the picture it draws from (none
+// for a label) with the part of its place that picture covers opaquely.
+struct ShownPart
 {
-    if (const auto* digit = qobject_cast<const SegmentDisplay*>(&part)) return &digit->image();
-    if (const auto* name = qobject_cast<const StopNameDisplay*>(&part)) return &name->image();
-    return nullptr;
+    const QWidget* widget = nullptr;
+    QRect place;
+    const QImage* picture = nullptr;
+    QRect opaque;
+};
+
+ShownPart shownPart(const QWidget& part)
+{
+    ShownPart shown{&part, part.geometry(), nullptr, QRect()};
+    if (const auto* digit = qobject_cast<const SegmentDisplay*>(&part))
+        shown.picture = &digit->image();
+    else if (const auto* name = qobject_cast<const StopNameDisplay*>(&part))
+        shown.picture = &name->image();
+    if (shown.picture && !shown.picture->hasAlphaChannel())
+        shown.opaque = shown.place & QRect(part.pos(), shown.picture->size());
+    return shown;
+}
+
+// QRect::intersects, inline: it is asked for every part in every rectangle.
+bool overlaps(const QRect& a, const QRect& b)
+{
+    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
+void paintFace(QPainter& p, const QImage& background, const QRect& r)
+{
+    const QRect face = r & background.rect();
+    if (face != r || background.hasAlphaChannel()) p.fillRect(r, Qt::black);
+    if (!face.isEmpty()) p.drawImage(face.topLeft(), background, face);
+}
+
+void paintPart(QPainter& p, const ShownPart& part, const QRect& r)
+{
+    if (r.isEmpty()) return;
+    if (part.picture) {
+        p.drawImage(r.topLeft(), *part.picture, r.translated(-part.place.topLeft()));
+    } else if (const auto* label = qobject_cast<const QLabel*>(part.widget)) {
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+        drawLabel(p, *label);
+        p.restore();
+    }
 }
 
 } // namespace
@@ -241,47 +283,19 @@ void FarePanelImage::compose()
 // costs more than the blend itself.
 void FarePanelImage::paint(QPainter& p, const QRegion& area) const
 {
-    QList<const QWidget*> parts;
+    const QRect bounds = area.boundingRect();
+    QVarLengthArray<ShownPart, 96> parts;
     // In the order they were made.
-    for (QObject* child : m_holder->children())
-        if (auto* part = qobject_cast<QWidget*>(child);
-            part && !part->isHidden() && area.intersects(part->geometry()))
-            parts.append(part);
+    for (QObject* child : m_holder->children()) {
+        auto* part = qobject_cast<QWidget*>(child);
+        if (part && !part->isHidden() && overlaps(bounds, part->geometry())) parts.append(shownPart(*part));
+    }
     for (const QRect& r : area) {
-        if (!underOpaquePart(parts, r)) paintFace(p, r);
-        for (const QWidget* part : parts)
-            paintPart(p, *part, r & part->geometry());
-    }
-}
-
-void FarePanelImage::paintFace(QPainter& p, const QRect& r) const
-{
-    const QRect face = r & m_background.rect();
-    if (face != r || m_background.hasAlphaChannel()) p.fillRect(r, Qt::black);
-    if (!face.isEmpty()) p.drawImage(face.topLeft(), m_background, face);
-}
-
-bool FarePanelImage::underOpaquePart(const QList<const QWidget*>& parts, const QRect& r)
-{
-    for (const QWidget* part : parts) {
-        const QImage* picture = pictureOf(*part);
-        if (picture && !picture->hasAlphaChannel() &&
-            (part->geometry() & QRect(part->pos(), picture->size())).contains(r))
-            return true;
-    }
-    return false;
-}
-
-void FarePanelImage::paintPart(QPainter& p, const QWidget& part, const QRect& r)
-{
-    if (r.isEmpty()) return;
-    if (const QImage* picture = pictureOf(part)) {
-        p.drawImage(r.topLeft(), *picture, r.translated(-part.pos()));
-    } else if (const auto* label = qobject_cast<const QLabel*>(&part)) {
-        p.save();
-        p.setClipRect(r, Qt::IntersectClip);
-        drawLabel(p, *label);
-        p.restore();
+        const bool hidden = std::any_of(parts.cbegin(), parts.cend(),
+                                        [&r](const ShownPart& part) { return part.opaque.contains(r); });
+        if (!hidden) paintFace(p, m_background, r);
+        for (const ShownPart& part : parts)
+            if (overlaps(r, part.place)) paintPart(p, part, r & part.place);
     }
 }
 

@@ -10,7 +10,6 @@
 
 #include <QHash>
 #include <QImage>
-#include <QList>
 #include <QObject>
 #include <QRegion>
 #include <array>
@@ -91,9 +90,6 @@ private:
     void markAll();
     void compose();
     void showSlots(const FareFrame& frame, bool all);
-    void paintFace(QPainter& p, const QRect& r) const;
-    static bool underOpaquePart(const QList<const QWidget*>& parts, const QRect& r);
-    static void paintPart(QPainter& p, const QWidget& part, const QRect& r);
 
     std::unique_ptr<QWidget> m_holder; // never shown
     QImage m_background;
