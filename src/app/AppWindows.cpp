@@ -110,30 +110,46 @@ void AppWindows::whenOptionsDialogMade(std::function<void(OptionsDialog&)> made)
 
 void AppWindows::start()
 {
+    showFarePanel();
+    showControlPanel();
+}
+
+void AppWindows::showFarePanel()
+{
     FarePanel& panel = *m_farePanel;
     ControlPanel& ctl = *m_controlPanel;
     ClearFareDigits(panel);
     ApplyModelDefaults(panel, *m_options);
+    panel.move(0, 0);
+    panel.applyRoundShape();
 
+    // The control panel's corner by its own size until its frame is known;
+    // a stored place moves it from there.
+    const QRect area = screenArea(ctl);
+    const QPoint corner(area.right() + 1 - ctl.width(), area.bottom() + 1 - ctl.height());
+    ctl.move(corner);
+    // Stored window places, control panel values and options override the
+    // defaults just applied, before either window shows: nothing moves once
+    // it is on the screen.
+    loadSettings();
+    m_controlPanelInCorner = ctl.pos() == corner;
+
+    panel.show();
+}
+
+void AppWindows::showControlPanel()
+{
+    ControlPanel& ctl = *m_controlPanel;
     ctl.show();
     ctl.raise();
-    panel.move(0, 0);
-
+    if (!m_controlPanelInCorner) return;
     // Outer bottom-right corner on the screen's bottom-right corner; move()
-    // of a window places its frame.
+    // of a window places its frame, which the window manager reports only
+    // once it has mapped the window.
     waitForFrame(ctl);
     const QRect area = screenArea(ctl);
     const QSize outer = ctl.frameGeometry().size();
     ctl.move(area.right() + 1 - outer.width(), area.bottom() + 1 - outer.height());
-
-    panel.applyRoundShape();
-    panel.update();
-
-    // Stored window places, control panel values and options override the
-    // defaults just applied.
-    loadSettings();
-
-    panel.show();
 }
 
 void AppWindows::quit()
