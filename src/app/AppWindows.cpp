@@ -7,6 +7,7 @@
 #include "app/SettingsTransfer.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
+#include "platform/StoredPlace.h"
 #include "platform/SupportLibrary.h"
 #include "settings/OptionsDialog.h"
 #include "settings/OptionsStore.h"
@@ -142,11 +143,17 @@ void AppWindows::showControlPanel()
     ControlPanel& ctl = *m_controlPanel;
     ctl.show();
     ctl.raise();
-    if (!m_controlPanelInCorner) return;
-    // Outer bottom-right corner on the screen's bottom-right corner; move()
-    // of a window places its frame, which the window manager reports only
-    // once it has mapped the window.
+    // The window manager reports the frame only once it has mapped the
+    // window; a place on the screen is a place of the whole frame.
     waitForFrame(ctl);
+    if (!m_controlPanelInCorner) {
+        // The stored place was taken without the frame: taken again with it,
+        // so that the whole frame is kept on the screens.
+        moveToStoredPlace(ctl, m_settingsRecord.Ctrl.Left, m_settingsRecord.Ctrl.Top);
+        return;
+    }
+    // Outer bottom-right corner on the screen's bottom-right corner; move()
+    // of a window places its frame.
     const QRect area = screenArea(ctl);
     const QSize outer = ctl.frameGeometry().size();
     ctl.move(area.right() + 1 - outer.width(), area.bottom() + 1 - outer.height());
