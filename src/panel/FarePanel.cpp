@@ -40,7 +40,7 @@ FarePanel::FarePanel() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     setAttribute(Qt::WA_StaticContents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowIcon(QIcon(QPixmap::fromImage(renderPanelIcon(32))));
-    builtInPictures[0] = renderPanelFace();
+    builtInPictures[0] = builtInPanelFace();
     createControls();
     connectHandlers();
     connect(&m_image, &FarePanelImage::changed, this, [this](const QRect& area) {
