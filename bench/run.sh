@@ -6,7 +6,7 @@
 #
 # usage: bench/run.sh [--no-build] [--quick] [--only NAME[,NAME...]]
 #   --quick  shorter runs (for trying the script, not for figures)
-#   --only   run only these executables; "startup" names the start-up pair
+#   --only   run only these executables; "startup" names the start-up runs
 #   BENCH_BUILD_DIR overrides the build folder.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -54,7 +54,9 @@ extra=()
 
 for exe in "$build"/bench/bench_*; do
   name=$(basename "$exe")
-  [ -x "$exe" ] && [ -f "$exe" ] && [ "$name" != bench_bare_window ] || continue
+  if [ ! -x "$exe" ] || [ ! -f "$exe" ]; then continue; fi
+  # The start-up yardsticks run below, under launch.py.
+  case $name in bench_bare_window | bench_text_floor) continue ;; esac
   wanted "$name" || continue
   echo "== $name" >&2
   timeout 1200 "$exe" --benchmark_format=json "${extra[@]}" >"$results/$name.json" 2>"$results/$name.log"
@@ -68,25 +70,34 @@ for exe in "$build"/bench/bench_*; do
 done
 
 if wanted startup; then
-  runs=5
-  ((quick)) && runs=2
+  # Rounds of a few runs each, the programs taking turns within a round:
+  # on a loaded machine the ratios are taken round by round.
+  runs=3 rounds=4
+  ((quick)) && runs=2 rounds=1
   platforms=(offscreen)
   command -v xvfb-run >/dev/null && platforms+=(xvfb)
   scratch=$(mktemp -d)
   for platform in "${platforms[@]}"; do
     # q58-settled runs on 2 s past the first paint, so that its peak memory
     # includes what start-up leaves for after the first paint.
-    for who in bare q58 q58-settled; do
-      echo "== start-up: $who, $platform" >&2
-      if [ $who = bare ]; then prog=$build/bench/bench_bare_window; else prog=$build/Q58; fi
-      exit_after=1
-      [ $who = q58-settled ] && exit_after=after:2000
-      launch=("${startup_audio[@]}" "Q58_EXIT_AFTER_FIRST_PAINT=$exit_after" python3 "$here/startup/launch.py" --runs "$runs" -- "$prog")
-      if [ "$platform" = xvfb ]; then
-        (cd "$scratch" && env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24" "${launch[@]}")
-      else
-        (cd "$scratch" && "${launch[@]}")
-      fi >"$results/startup-$who-$platform.json" 2>"$results/startup-$who-$platform.log"
+    # floor: the Japanese text and digits of the first frame, nothing else.
+    for ((round = 1; round <= rounds; round++)); do
+      for who in bare floor q58 q58-settled; do
+        echo "== start-up: $who, $platform, round $round" >&2
+        case $who in
+          bare) prog=$build/bench/bench_bare_window ;;
+          floor) prog=$build/bench/bench_text_floor ;;
+          *) prog=$build/Q58 ;;
+        esac
+        exit_after=1
+        [ $who = q58-settled ] && exit_after=after:2000
+        launch=("${startup_audio[@]}" "Q58_EXIT_AFTER_FIRST_PAINT=$exit_after" python3 "$here/startup/launch.py" --runs "$runs" -- "$prog")
+        if [ "$platform" = xvfb ]; then
+          (cd "$scratch" && env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24" "${launch[@]}")
+        else
+          (cd "$scratch" && "${launch[@]}")
+        fi >"$results/startup-$who-$platform-$round.json" 2>"$results/startup-$who-$platform-$round.log"
+      done
     done
   done
   rm -rf "$scratch"
@@ -94,7 +105,7 @@ if wanted startup; then
 fi
 
 python3 - "$here/goals.json" "$results" "$build/bench" "$only" <<'PY'
-import glob, json, os, re, sys
+import glob, json, os, re, statistics, sys
 
 goals_file, results, bench_dir, only = sys.argv[1:5]
 all_goals = json.load(open(goals_file))
@@ -110,6 +121,8 @@ def fmt(v):
 
 
 def goal_text(g):
+    if "max" in g and "better" in g:
+        return f"< {fmt(g['max'])}, better < {fmt(g['better'])}"
     if "max" in g:
         return f"< {fmt(g['max'])}"
     if "min" in g:
@@ -140,8 +153,10 @@ def value_of(run, g):
         return None
     v = float(run[field])
     if field in ("real_time", "cpu_time"):
-        v *= TO_SECONDS[run.get("time_unit", "ns")] / TO_SECONDS[g["unit"]]
-    return v * g.get("scale", 1.0)
+        v *= TO_SECONDS[run.get("time_unit", "ns")] / TO_SECONDS[g.get("baseline_unit", g["unit"])]
+    v *= g.get("scale", 1.0)
+    # Against a figure recorded from an older commit: the ratio.
+    return v / g["baseline"] if "baseline" in g else v
 
 
 def runs_of(data):
@@ -162,7 +177,7 @@ def wanted(name):
 
 
 names = sorted(set(goals) | {os.path.basename(p) for p in glob.glob(os.path.join(bench_dir, "bench_*"))
-                              if os.access(p, os.X_OK) and os.path.isfile(p)} - {"bench_bare_window"})
+                              if os.access(p, os.X_OK) and os.path.isfile(p)} - {"bench_bare_window", "bench_text_floor"})
 for name in filter(wanted, names):
     gs = goals.get(name, [])
     jf = os.path.join(results, name + ".json")
@@ -196,7 +211,9 @@ for name in filter(wanted, names):
                 rows.append((fig, "not reported", g["unit"], goal_text(g), "-"))
                 continue
             ok = met(g, v)
-            rows.append((fig, fmt(v), g["unit"], goal_text(g), "-" if ok is None else "yes" if ok else "NO"))
+            if "better" in g and ok:
+                ok = "better" if v <= g["better"] else "yes"
+            rows.append((fig, fmt(v), g["unit"], goal_text(g), "-" if ok is None else ok if isinstance(ok, str) else "yes" if ok else "NO"))
     # Figures without a goal are shown as they are.
     for r in runs:
         if r["name"] in used:
@@ -210,35 +227,50 @@ for name in filter(wanted, names):
 
 if wanted("startup"):
     for platform in ("offscreen", "xvfb"):
-        if not os.path.exists(os.path.join(results, f"startup-bare-{platform}.json")):
+        rounds = sorted(glob.glob(os.path.join(results, f"startup-bare-{platform}-*.json")))
+        if not rounds:
             continue
+        round_ids = [re.sub(r".*-(\d+)\.json$", r"\1", f) for f in rounds]
 
         def load(who):
-            try:
-                return json.load(open(os.path.join(results, f"startup-{who}-{platform}.json")))
-            except (OSError, ValueError):
-                return {"error": "no result"}
+            """One result per round."""
+            out = []
+            for r in round_ids:
+                try:
+                    out.append(json.load(open(os.path.join(results, f"startup-{who}-{platform}-{r}.json"))))
+                except (OSError, ValueError):
+                    out.append({"error": "no result"})
+            return out
 
-        def ratio_row(what, q, b, goal):
-            if not (q and b):
+        def median_of(who, key):
+            vs = [r[key] for r in who if r.get(key)]
+            return statistics.median(vs) if len(vs) == len(who) else None
+
+        def error_of(who):
+            return next((r["error"] for r in who if "error" in r), "not available")
+
+        def ratio_row(what, q, b, key, goal):
+            """The median over rounds of the ratio within each round."""
+            pairs = [(x.get(key), y.get(key)) for x, y in zip(q, b)]
+            if not pairs or not all(x and y for x, y in pairs):
                 return (what, "not available", "x", goal_text(goal) if goal else "-", "-")
-            ok = met(goal, q / b) if goal else None
-            return (what, fmt(q / b), "x", goal_text(goal) if goal else "-", "-" if ok is None else "yes" if ok else "NO")
+            v = statistics.median(x / y for x, y in pairs)
+            ok = met(goal, v) if goal else None
+            return (what, fmt(v), "x", goal_text(goal) if goal else "-", "-" if ok is None else "yes" if ok else "NO")
 
-        bare, q58, settled = load("bare"), load("q58"), load("q58-settled")
-        ratio_goal = {"max": startup_goal["max_ratio"]} if "max_ratio" in startup_goal else None
-        for what, key, unit, scale in (("start-up to first paint", "wall_ms", "ms", 1.0),
-                                       ("peak RSS", "maxrss_kb", "MiB", 1 / 1024)):
-            b = bare.get(key)
-            q = q58.get(key)
-            rows.append((f"{what}, bare Qt window ({platform})", fmt(b * scale) if b else bare.get("error"), unit, "-", "-"))
-            rows.append((f"{what}, Q58 ({platform})", fmt(q * scale) if q else q58.get("error"), unit, "-", "-"))
-            rows.append(ratio_row(f"{what}, Q58 / bare ({platform})", q, b, ratio_goal))
+        bare, floor, q58, settled = load("bare"), load("floor"), load("q58"), load("q58-settled")
+        for what, key, unit, scale, goal_key in (("start-up to first paint", "wall_ms", "ms", 1.0, "max_ratio_floor"),
+                                                 ("peak RSS", "maxrss_kb", "MiB", 1 / 1024, "max_rss_ratio_floor")):
+            for who, label in ((bare, "bare Qt window"), (floor, "Japanese-text floor"), (q58, "Q58")):
+                v = median_of(who, key)
+                rows.append((f"{what}, {label} ({platform})", fmt(v * scale) if v else error_of(who), unit, "-", "-"))
+            goal = {"max": startup_goal[goal_key]} if goal_key in startup_goal else None
+            rows.append(ratio_row(f"{what}, Q58 / floor ({platform})", q58, floor, key, goal))
+            rows.append(ratio_row(f"{what}, Q58 / bare ({platform})", q58, bare, key, None))
         # Informational: work moved past the first paint still counts here.
-        s = settled.get("maxrss_kb")
-        b = bare.get("maxrss_kb")
-        rows.append((f"peak RSS 2 s after first paint, Q58 ({platform})", fmt(s / 1024) if s else settled.get("error"), "MiB", "-", "-"))
-        rows.append(ratio_row(f"peak RSS 2 s after first paint, Q58 / bare ({platform})", s, b, None))
+        s = median_of(settled, "maxrss_kb")
+        rows.append((f"peak RSS 2 s after first paint, Q58 ({platform})", fmt(s / 1024) if s else error_of(settled), "MiB", "-", "-"))
+        rows.append(ratio_row(f"peak RSS 2 s after first paint, Q58 / floor ({platform})", settled, floor, "maxrss_kb", None))
 
 head = ("figure", "value", "unit", "goal", "met")
 rows = [tuple(str(c) for c in r) for r in rows]

@@ -10,6 +10,7 @@ import json
 import os
 import re
 import selectors
+import signal
 import statistics
 import subprocess
 import sys
@@ -47,7 +48,9 @@ def one_run(argv, timeout):
             break
         time.sleep(0.01)
     else:
-        proc.kill()
+        # Not proc.kill(): it polls first, and a child it reaps leaves wait4
+        # nothing to report.
+        os.kill(proc.pid, signal.SIGKILL)
         pid, status, usage = os.wait4(proc.pid, 0)
     proc.returncode = os.waitstatus_to_exitcode(status)
     sel.close()

@@ -7,6 +7,7 @@
 #include "app/SettingsTransfer.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
+#include "platform/StoredPlace.h"
 #include "platform/SupportLibrary.h"
 #include "settings/OptionsDialog.h"
 #include "settings/OptionsStore.h"
@@ -124,30 +125,52 @@ void AppWindows::whenOptionsDialogMade(std::function<void(OptionsDialog&)> made)
 
 void AppWindows::start()
 {
+    showFarePanel();
+    showControlPanel();
+}
+
+void AppWindows::showFarePanel()
+{
     FarePanel& panel = *m_farePanel;
     ControlPanel& ctl = *m_controlPanel;
     panel.showFrame(m_trip->frame());
     ApplyModelDefaults(panel, *m_options);
+    panel.move(0, 0);
+    panel.applyRoundShape();
 
+    // The control panel's corner by its own size until its frame is known;
+    // a stored place moves it from there.
+    const QRect area = screenArea(ctl);
+    const QPoint corner(area.right() + 1 - ctl.width(), area.bottom() + 1 - ctl.height());
+    ctl.move(corner);
+    // Stored window places, control panel values and options override the
+    // defaults just applied, before either window shows: nothing moves once
+    // it is on the screen.
+    loadSettings();
+    m_controlPanelInCorner = ctl.pos() == corner;
+
+    panel.show();
+}
+
+void AppWindows::showControlPanel()
+{
+    ControlPanel& ctl = *m_controlPanel;
     ctl.show();
     ctl.raise();
-    panel.move(0, 0);
-
+    // The window manager reports the frame only once it has mapped the
+    // window; a place on the screen is a place of the whole frame.
+    waitForFrame(ctl);
+    if (!m_controlPanelInCorner) {
+        // The stored place was taken without the frame: taken again with it,
+        // so that the whole frame is kept on the screens.
+        moveToStoredPlace(ctl, m_settingsRecord.Ctrl.Left, m_settingsRecord.Ctrl.Top);
+        return;
+    }
     // Outer bottom-right corner on the screen's bottom-right corner; move()
     // of a window places its frame.
-    waitForFrame(ctl);
     const QRect area = screenArea(ctl);
     const QSize outer = ctl.frameGeometry().size();
     ctl.move(area.right() + 1 - outer.width(), area.bottom() + 1 - outer.height());
-
-    panel.applyRoundShape();
-    panel.update();
-
-    // Stored window places, control panel values and options override the
-    // defaults just applied.
-    loadSettings();
-
-    panel.show();
 }
 
 void AppWindows::quit()

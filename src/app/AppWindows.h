@@ -44,9 +44,16 @@ public:
     // Runs made on the options dialog once it exists: now, or when it is made.
     void whenOptionsDialogMade(std::function<void(OptionsDialog&)> made);
 
-    // The start-up: the model's defaults, both windows shown and placed,
-    // the panel shaped, the settings file loaded, the panel shown.
+    // The start-up: showFarePanel(), then showControlPanel().
     void start();
+    // The model's defaults, the panel shaped, the settings file loaded (both
+    // windows' stored places included), the fare panel shown. The control
+    // panel is made but not shown: a run shows it once the panel's first
+    // frame is on the screen.
+    void showFarePanel();
+    // The control panel shown; without a stored place, with its frame's
+    // bottom-right corner on the screen's.
+    void showControlPanel();
     // After the operator confirmed quitting: clears the stop name, closes
     // the sounds, releases speech, saves the settings file and ends the
     // process.
@@ -70,6 +77,7 @@ private:
     std::unique_ptr<SettingsTransfer> m_transfer;
     std::vector<std::function<void(OptionsDialog&)>> m_whenDialogMade;
     std::unique_ptr<OptionsDialog> m_optionsDialog;
+    bool m_controlPanelInCorner = false;
 };
 
 } // namespace q58

@@ -157,12 +157,16 @@ int runApplication(QApplication& app, const std::function<void(AppWindows&)>& st
     FarePanel& panel = windows.farePanel();
     // Qt's own buttons and menus in Japanese; a message box or dialog before
     // then installs them itself.
-    const AfterFirstPaint deferred(panel, [] { installQtTranslations(); });
+    // The control panel too: the panel's first frame does not wait for it.
+    const AfterFirstPaint deferred(panel, [&windows] {
+        windows.showControlPanel();
+        installQtTranslations();
+    });
     std::unique_ptr<FirstPaintExit> measuring;
     if (const int linger = exitAfterFirstPaintMs(); linger >= 0)
         measuring = std::make_unique<FirstPaintExit>(panel, linger);
 
-    windows.start();
+    windows.showFarePanel();
     attachPanelZoom(panel, hotkeyFilePath());
     std::unique_ptr<Hotkeys> hotkeys = startHotkeys(windows);
     if (started) started(windows);

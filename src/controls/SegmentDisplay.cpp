@@ -5,9 +5,11 @@
 #include "controls/core/SegmentRules.h"
 #include "platform/SupportLibrary.h"
 
+#include <QHash>
 #include <QMouseEvent>
 #include <QOperatingSystemVersion>
 #include <QPainter>
+#include <cstring>
 
 namespace q58 {
 namespace {
@@ -20,6 +22,45 @@ degit::DegitLook systemLook()
     if (os.type() != QOperatingSystemVersion::Windows) return degit::lookForVersion(0, 0);
     constexpr uint32_t kWin32Nt = 2;
     return degit::lookForVersion(kWin32Nt, uint32_t(std::max(0, os.majorVersion())));
+}
+
+// Everything the surface of unlit places depends on.
+struct UnlitKey
+{
+    QSize surface;
+    int32_t back = 0;
+    int32_t unlit = 0;
+    int16_t style = 0;
+    int16_t size = 0;
+    bool bold = false;
+    int pitch = 0;
+    int places = 0;
+    bool operator==(const UnlitKey&) const = default;
+};
+
+size_t qHash(const UnlitKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.surface.width(), k.surface.height(), k.back, k.unlit, k.style, k.size, k.bold,
+                      k.pitch, k.places);
+}
+
+// The background with every place an unlit 8, drawn once per look and
+// kept: the forty slots share a handful of them, and a redraw then only
+// copies it and sets the lit segments.
+const QImage& unlitSurface(const UnlitKey& key)
+{
+    static QHash<UnlitKey, QImage> cache;
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd()) return *it;
+    // Looks tried one after another in the colour pickers are not kept.
+    constexpr qsizetype kLooksKept = 32;
+    if (cache.size() >= kLooksKept) cache.clear();
+    QImage surface(key.surface, QImage::Format_RGB32);
+    surface.fill(toQColor(key.back));
+    const QRgb unlitRgb = toQColor(key.unlit).rgb();
+    for (int i = 0; i < key.places && !surface.isNull(); ++i)
+        drawDegitChar(surface, i * key.pitch, key.style, key.size, key.bold, u'8', unlitRgb);
+    return *cache.insert(key, surface);
 }
 
 QVariant int16Variant(int16_t v)
@@ -229,15 +270,16 @@ void SegmentDisplay::drawPending() const
 void SegmentDisplay::DrawDegit(const QString& t, QSize surface) const
 {
     const degit::SizeClass size = degit::sizeClass(m_degitSize);
-    if (m_image.size() != surface) m_image = QImage(surface, QImage::Format_RGB32);
-    m_image.fill(toQColor(m_backColor));
-    if (m_image.isNull()) return;
     // Characters go one per place at a fixed pitch: the faces' space is
     // narrower than a digit, so laying the text out whole would drift.
     const int pitch = size.placeWidth + m_charExtra;
-    const QRgb unlitRgb = toQColor(m_baseForeColor).rgb();
-    for (int i = 0; i < m_keta; ++i)
-        drawDegitChar(m_image, i * pitch, m_degitStyle, m_degitSize, m_degitBold, u'8', unlitRgb);
+    const UnlitKey key{surface,     m_backColor, m_baseForeColor, m_degitStyle,
+                       m_degitSize, m_degitBold, pitch,           m_keta};
+    const QImage& unlit = unlitSurface(key);
+    // Copied into the surface kept, not shared: the lit places are set in it.
+    if (m_image.size() != surface) m_image = QImage(surface, QImage::Format_RGB32);
+    if (m_image.isNull()) return;
+    std::memcpy(m_image.bits(), unlit.constBits(), size_t(unlit.sizeInBytes()));
     // The value is right-aligned on the surface; a space leaves its place unlit.
     const QRgb litRgb = toQColor(m_degitForeColor).rgb();
     const int x0 = m_image.width() - int(t.size()) * pitch;

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 
 namespace q58 {
 namespace {
@@ -18,7 +19,15 @@ quint64 inkKey(int16_t degitStyle, int16_t degitSize, bool bold, char16_t c)
     return style | (size << 2) | (quint64(bold) << 4) | (quint64(c) << 5);
 }
 
-QList<QPoint> renderInk(int16_t degitStyle, int16_t degitSize, bool bold, char16_t c)
+// One row's run of inked pixels, relative to the place's top-left corner.
+struct InkRun
+{
+    int y = 0;
+    int x = 0;
+    int length = 0;
+};
+
+QList<InkRun> renderInk(int16_t degitStyle, int16_t degitSize, bool bold, char16_t c)
 {
     if (c == u' ') return {};
     const degit::SizeClass size = degit::sizeClass(degitSize);
@@ -34,27 +43,33 @@ QList<QPoint> renderInk(int16_t degitStyle, int16_t degitSize, bool bold, char16
         p.setPen(Qt::white);
         p.drawText(mx, my + size.height, QString(QChar(c)));
     }
-    QList<QPoint> ink;
+    // Kept as runs: a segment is a few runs where it is tens of pixels.
+    QList<InkRun> ink;
     for (int y = 0; y < canvas.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
         for (int x = 0; x < canvas.width(); ++x) {
-            if (qGreen(line[x]) >= 128) ink.append(QPoint(x - mx, y - my));
+            if (qGreen(line[x]) < 128) continue;
+            int end = x;
+            while (end < canvas.width() && qGreen(line[end]) >= 128)
+                ++end;
+            ink.append(InkRun{y - my, x - mx, end - x});
+            x = end;
         }
     }
     return ink;
 }
 
-} // namespace
-
-const QList<QPoint>& degitInk(int16_t degitStyle, int16_t degitSize, bool bold, char16_t c)
+// Rendered on first use and kept for the run; only the GUI thread draws.
+const QList<InkRun>& inkOf(int16_t degitStyle, int16_t degitSize, bool bold, char16_t c)
 {
-    // Rendered on first use and kept for the run; only the GUI thread draws.
-    static QHash<quint64, QList<QPoint>> cache;
+    static QHash<quint64, QList<InkRun>> cache;
     const quint64 key = inkKey(degitStyle, degitSize, bold, c);
     auto it = cache.constFind(key);
     if (it == cache.constEnd()) it = cache.insert(key, renderInk(degitStyle, degitSize, bold, c));
     return *it;
 }
+
+} // namespace
 
 void drawDegitChar(QImage& image, int x, int16_t degitStyle, int16_t degitSize, bool bold, char16_t c,
                    uint32_t rgb)
@@ -63,10 +78,12 @@ void drawDegitChar(QImage& image, int x, int16_t degitStyle, int16_t degitSize, 
     const int h = image.height();
     const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
     auto* bits = reinterpret_cast<QRgb*>(image.bits());
-    for (const QPoint& pt : degitInk(degitStyle, degitSize, bold, c)) {
-        const int px = x + pt.x();
-        const int py = pt.y();
-        if (px >= 0 && px < w && py >= 0 && py < h) bits[py * stride + px] = rgb;
+    for (const InkRun& run : inkOf(degitStyle, degitSize, bold, c)) {
+        const int from = std::max(0, x + run.x);
+        const int to = std::min(w, x + run.x + run.length);
+        if (run.y < 0 || run.y >= h || from >= to) continue;
+        QRgb* line = bits + run.y * stride;
+        std::fill(line + from, line + to, rgb);
     }
 }
 

@@ -43,7 +43,7 @@ FarePanel::FarePanel() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     setAttribute(Qt::WA_StaticContents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowIcon(QIcon(QPixmap::fromImage(renderPanelIcon(32))));
-    builtInPictures[0] = renderPanelFace();
+    builtInPictures[0] = builtInPanelFace();
     createControls();
     connectHandlers();
     connect(&m_image, &FarePanelImage::changed, this, [this](const QRect& area) {
@@ -160,7 +160,6 @@ bool FarePanel::onBackground(QPoint at) const
 void FarePanel::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    const QRect dirty = event->rect();
     // At 1x the parts are drawn straight into the window: no second
     // panel-sized image is kept.
     if (!m_fullScreen && m_scale == 1) {
@@ -169,19 +168,29 @@ void FarePanel::paintEvent(QPaintEvent* event)
     }
     const QImage& picture = m_image.image();
     const QPoint origin = imageOrigin();
+    QRegion shown = event->region();
     if (m_fullScreen) {
         // On black, with the corners drawn black as well.
-        p.fillRect(dirty, Qt::black);
-        p.setClipRegion(
-            magnified(roundRectRegion(0, 0, kPanelWidth, kPanelHeight, 3, 3), m_scale).translated(origin));
+        const QRegion face =
+            magnified(roundRectRegion(0, 0, kPanelWidth, kPanelHeight, 3, 3), m_scale).translated(origin);
+        for (const QRect& r : shown - face)
+            p.fillRect(r, Qt::black);
+        shown &= face;
     }
-    // Whole pixels in blocks: no smoothing.
-    const QRect source = QRect(toImage(dirty.topLeft()), toImage(dirty.bottomRight())) & picture.rect();
-    if (source.isEmpty()) return;
+    // Whole pixels in blocks: no smoothing. One rectangle at a time, each
+    // its own clip: a magnified draw through a clip of many rectangles goes
+    // span by span instead of scaling in blocks.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.translate(origin);
-    p.scale(m_scale, m_scale);
-    p.drawImage(source.topLeft(), picture, source);
+    for (const QRect& r : shown) {
+        const QRect source = QRect(toImage(r.topLeft()), toImage(r.bottomRight())) & picture.rect();
+        if (source.isEmpty()) continue;
+        p.save();
+        p.setClipRect(r);
+        p.translate(origin);
+        p.scale(m_scale, m_scale);
+        p.drawImage(source.topLeft(), picture, source);
+        p.restore();
+    }
 }
 
 void FarePanel::mousePressEvent(QMouseEvent* event)

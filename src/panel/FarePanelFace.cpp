@@ -74,6 +74,9 @@ void legend(QPainter& p, const QRect& r, const QString& text, double pt, int fla
     QFont f(kPGothic);
     f.setPointSizeF(pt);
     f.setBold(true);
+    // The face has every glyph of the legends: no fallback faces are looked
+    // up for them, which costs more at start-up than drawing the text.
+    f.setStyleStrategy(QFont::NoFontMerging);
     p.setFont(f);
     p.setPen(kLegend);
     p.drawText(r, flags, text);

@@ -12,6 +12,10 @@ inline constexpr int kPanelHeight = 344;
 // Needs a QGuiApplication (for the legend text).
 QImage renderPanelFace();
 
+// The same picture as drawn when the program was built: start-up then lays
+// out none of the legends' text (their face is not even loaded).
+QImage builtInPanelFace();
+
 // A small picture of the panel for the window icon.
 QImage renderPanelIcon(int size);
 

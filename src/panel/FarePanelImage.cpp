@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QVarLengthArray>
+#include <algorithm>
 
 namespace q58 {
 namespace {
@@ -46,6 +48,54 @@ void drawLabel(QPainter& p, const QLabel& label)
     p.setFont(label.font());
     label.style()->drawItemText(&p, label.geometry(), flags, option.palette, label.isEnabled(), label.text(),
                                 label.foregroundRole());
+}
+
+// A part as it is drawn: its place, and the picture it draws from (none
+// for a label) with the part of its place that picture covers opaquely.
+struct ShownPart
+{
+    const QWidget* widget = nullptr;
+    QRect place;
+    const QImage* picture = nullptr;
+    QRect opaque;
+};
+
+ShownPart shownPart(const QWidget& part)
+{
+    ShownPart shown{&part, part.geometry(), nullptr, QRect()};
+    if (const auto* digit = qobject_cast<const SegmentDisplay*>(&part))
+        shown.picture = &digit->image();
+    else if (const auto* name = qobject_cast<const StopNameDisplay*>(&part))
+        shown.picture = &name->image();
+    if (shown.picture && !shown.picture->hasAlphaChannel())
+        shown.opaque = shown.place & QRect(part.pos(), shown.picture->size());
+    return shown;
+}
+
+// QRect::intersects, inline: it is asked for every part in every rectangle.
+bool overlaps(const QRect& a, const QRect& b)
+{
+    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
+void paintFace(QPainter& p, const QImage& background, const QRect& r)
+{
+    const QRect face = r & background.rect();
+    if (face != r || background.hasAlphaChannel()) p.fillRect(r, Qt::black);
+    if (!face.isEmpty()) p.drawImage(face.topLeft(), background, face);
+}
+
+void paintPart(QPainter& p, const ShownPart& part, const QRect& r)
+{
+    if (r.isEmpty()) return;
+    if (part.picture) {
+        p.drawImage(r.topLeft(), *part.picture, r.translated(-part.place.topLeft()));
+    } else if (const auto* label = qobject_cast<const QLabel*>(part.widget)) {
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+        drawLabel(p, *label);
+        p.restore();
+    }
 }
 
 } // namespace
@@ -282,27 +332,26 @@ void FarePanelImage::compose()
     m_dirty = QRegion();
 }
 
+// One rectangle of the area at a time, and no clip for the pictures: a big
+// image blended through a clip of many rectangles goes span by span, and
+// the raster engine hands long runs of spans to its thread pool, which
+// costs more than the blend itself.
 void FarePanelImage::paint(QPainter& p, const QRegion& area) const
 {
-    p.save();
-    p.setClipRegion(area, Qt::IntersectClip);
-    p.fillRect(area.boundingRect(), Qt::black);
-    if (!m_background.isNull()) p.drawImage(0, 0, m_background);
-    // In the order they were made, each clipped to its own place.
+    const QRect bounds = area.boundingRect();
+    QVarLengthArray<ShownPart, 96> parts;
+    // In the order they were made.
     for (QObject* child : m_holder->children()) {
         auto* part = qobject_cast<QWidget*>(child);
-        if (!part || part->isHidden() || !area.intersects(part->geometry())) continue;
-        p.save();
-        p.setClipRect(part->geometry(), Qt::IntersectClip);
-        if (const auto* digit = qobject_cast<const SegmentDisplay*>(part))
-            p.drawImage(part->pos(), digit->image());
-        else if (const auto* name = qobject_cast<const StopNameDisplay*>(part))
-            p.drawImage(part->pos(), name->image());
-        else if (const auto* label = qobject_cast<const QLabel*>(part))
-            drawLabel(p, *label);
-        p.restore();
+        if (part && !part->isHidden() && overlaps(bounds, part->geometry())) parts.append(shownPart(*part));
     }
-    p.restore();
+    for (const QRect& r : area) {
+        const bool hidden = std::any_of(parts.cbegin(), parts.cend(),
+                                        [&r](const ShownPart& part) { return part.opaque.contains(r); });
+        if (!hidden) paintFace(p, m_background, r);
+        for (const ShownPart& part : parts)
+            if (overlaps(r, part.place)) paintPart(p, part, r & part.place);
+    }
 }
 
 } // namespace q58

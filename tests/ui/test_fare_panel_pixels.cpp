@@ -6,6 +6,7 @@
 // written (fonts from tools/install-deps.sh). They change only with a
 // deliberate change of the panel's look: a refactoring of how the panel is
 // drawn must leave every one of them as it is.
+#include "OffscreenScreens.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
 #include "panel/FarePanelZoom.h"
@@ -276,18 +277,8 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
-    // One offscreen screen of kScreen, whatever the environment says.
     QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screens.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly)) return 2;
-    file.write(QStringLiteral(R"({"screens": [{"name": "big", "x": 0, "y": 0, "width": %1, "height": %2,)"
-                              R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                   .arg(kScreen.width())
-                   .arg(kScreen.height())
-                   .toUtf8());
-    file.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
+    if (!test::useOneOffscreenScreen(kScreen, dir)) return 2;
     QApplication app(argc, argv);
     TestFarePanelPixels test;
     return QTest::qExec(&test, argc, argv);
