@@ -63,8 +63,9 @@ follow::RouteGeoResult readGeoFile(const TripSession& trip, QString& name)
     const QString route = resetRequestOf(trip.state().routeDigits, QString()).routeText;
     name = route + QStringLiteral("geo.csv");
     const Options::Folders& folders = trip.options().folders;
-    for (const QString& folder : {folders.announcements, folders.fares}) {
-        if (folder.isEmpty()) continue;
+    for (QString folder : {folders.announcements, folders.fares}) {
+        // An empty folder is the current one, as for the fare data.
+        if (folder.isEmpty()) folder = QStringLiteral(".");
         const QString path = findNoCase(folder, name);
         const QFileInfo info(path);
         if (!info.exists()) continue;

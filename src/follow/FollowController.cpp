@@ -107,9 +107,10 @@ void FollowController::step(const QVector<int>& rows)
     }
 }
 
-void FollowController::onFix(double lat, double lon)
+void FollowController::onFix(double lat, double lon, qint64 timeMs)
 {
-    lastFix_ = Fix{clock_(), {lat, lon}};
+    lastFixAtMs_ = clock_();
+    lastFix_ = Fix{timeMs > 0 ? timeMs : lastFixAtMs_, {lat, lon}};
     if (position_) step(position_->onFix(*lastFix_));
     announce();
 }
@@ -143,13 +144,15 @@ FollowStatus FollowController::status() const
     const qint64 now = clock_();
     if (lastFix_) {
         s.fix = lastFix_->place;
-        s.fixAgeMs = now - lastFix_->timeMs;
+        s.fixAgeMs = now - lastFixAtMs_;
     }
     if (!geo_) {
         s.state = QStringLiteral("unavailable");
         s.reason = unavailable_;
     } else if (position_) {
-        const FollowPhase phase = position_->phase(now);
+        // The follower's own time line is the fixes'; their age is the clock's.
+        const bool stale = !lastFix_ || s.fixAgeMs > params_.noFixAfterMs;
+        const FollowPhase phase = stale ? FollowPhase::NoFix : position_->phase(lastFix_->timeMs);
         s.state = phaseName(phase);
         if (phase == FollowPhase::NoFix) s.reason = sourceMessage_;
         if (const auto d = position_->distanceToStopM(); d && phase != FollowPhase::NoFix)

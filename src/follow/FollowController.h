@@ -41,7 +41,9 @@ public:
     FollowStatus status() const;
 
 public Q_SLOTS:
-    void onFix(double lat, double lon);
+    // timeMs: the receiver's own time of the fix, which tells a gap in fixes
+    // (a tunnel) even when a replay sends them fast; 0 takes the clock's.
+    void onFix(double lat, double lon, qint64 timeMs = 0);
     // The position source lost or found its daemon.
     void onSourceState(bool connected, const QString& message);
 
@@ -67,8 +69,9 @@ private:
     QString sourceMessage_;
     std::unique_ptr<PositionFollower> position_;
     std::unique_ptr<TimetableFollower> timetable_;
-    QVector<int> expectedRows_; // steps asked of the trip, not yet seen
-    std::optional<Fix> lastFix_;
+    QVector<int> expectedRows_;  // steps asked of the trip, not yet seen
+    std::optional<Fix> lastFix_; // on the follower's time line
+    qint64 lastFixAtMs_ = 0;     // on the clock, for the fix's age
     QTimer timetableTimer_;
     QTimer ageTimer_; // so "no fix" shows when fixes stop
     FollowStatus shown_;

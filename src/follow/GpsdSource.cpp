@@ -63,7 +63,10 @@ template <typename S> void follow(S& shared, const QByteArray& host, const QByte
         if (!placed) continue;
         const double lat = data.fix.latitude;
         const double lon = data.fix.longitude;
-        shared.post([lat, lon](GpsdSource& o) { Q_EMIT o.fixed(lat, lon); });
+        const qint64 timeMs = (data.set & TIME_SET) ? qint64(data.fix.time.tv_sec) * 1000 +
+                                                          qint64(data.fix.time.tv_nsec / 1'000'000)
+                                                    : 0;
+        shared.post([lat, lon, timeMs](GpsdSource& o) { Q_EMIT o.fixed(lat, lon, timeMs); });
     }
     gps_stream(&data, WATCH_DISABLE, nullptr);
     gps_close(&data);

@@ -22,8 +22,9 @@ public:
     void start();
 
 Q_SIGNALS:
-    // A fix with at least a position (2D or 3D).
-    void fixed(double lat, double lon);
+    // A fix with at least a position (2D or 3D), and the receiver's time of
+    // it in milliseconds since the epoch (0 when the report has none).
+    void fixed(double lat, double lon, qint64 timeMs);
     // Connected to the daemon, or not (with the reason).
     void connectionChanged(bool connected, const QString& message);
 

@@ -93,15 +93,16 @@ panel=$(xs_wait_window "$PANEL_TITLE" 200) || { cat "$xs_tmp/q58.log"; fail "far
 ctl=$(xs_wait_window "$CTL_TITLE" 100) || fail "control panel window not shown"
 read -r px py _ _ < <(xs_client_geometry "$panel")
 read -r cx cy _ _ < <(xs_client_geometry "$ctl")
+at_panel="$px $py" at_ctl="$cx $cy"
 
 # Route 12, section 1 on the keypad, reset: the installed samples are found
 # (a missing route would be refused with a message) and the first stop shows
 # once the lamp test is over.
-keypad_reset 12 1
-lamp() { (($(lit_in_slot "$1" 1) > 150)); }
-xs_shot_until "$shot" 3 lamp || fail "no lamp test after the reset ($(lit_in_slot "$shot" 1) lit pixels in slot 1)"
-stop_name() { (($(lit_in_slot "$1" 1) < 150 && $(name_marked "$1") > 100)); }
-xs_shot_until "$shot" 10 stop_name || fail "no stop name after the lamp test ($(name_marked "$shot") marked pixels)"
+keypad_reset "$at_ctl" "$app" 12 1
+lamp() { (($(lit_in_slot "$at_panel" "$1" 1) > 150)); }
+xs_shot_until "$shot" 3 lamp || fail "no lamp test after the reset ($(lit_in_slot "$at_panel" "$shot" 1) lit pixels in slot 1)"
+stop_name() { (($(lit_in_slot "$at_panel" "$1" 1) < 150 && $(name_marked "$at_panel" "$1") > 100)); }
+xs_shot_until "$shot" 10 stop_name || fail "no stop name after the lamp test ($(name_marked "$at_panel" "$shot") marked pixels)"
 [[ -z $(xs_find_window "^カルノアDez4\$") ]] || fail "the reset on the sample route was refused"
 echo "screenshot: $shot"
 
