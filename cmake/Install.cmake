@@ -88,7 +88,7 @@ add_custom_target(man_pages ALL DEPENDS ${q58_man_gz})
 # named after the package.
 set(q58_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/q58)
 install(FILES ${PROJECT_SOURCE_DIR}/dist/copyright ${PROJECT_SOURCE_DIR}/docs/credits.md
-  ${PROJECT_SOURCE_DIR}/docs/web.md DESTINATION ${q58_doc_dir})
+  ${PROJECT_SOURCE_DIR}/docs/web.md ${PROJECT_SOURCE_DIR}/docs/follow.md DESTINATION ${q58_doc_dir})
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/changelog.gz
   COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/dist/changelog > ${PROJECT_BINARY_DIR}/changelog.gz
   DEPENDS ${PROJECT_SOURCE_DIR}/dist/changelog VERBATIM)

@@ -42,7 +42,7 @@ has() { grep -qx "$1" "$out/files" || fail "missing $1"; }
 for f in usr/bin/Q58 usr/bin/hy3tool usr/bin/q58ctl usr/share/applications/q58.desktop usr/share/metainfo/q58.metainfo.xml \
   usr/share/icons/hicolor/scalable/apps/q58.svg usr/share/icons/hicolor/256x256/apps/q58.png \
   usr/share/q58/samples/12.hy3 usr/share/q58/samples/12tp.csv usr/share/q58/samples/Q58.sample.in4 \
-  usr/share/doc/q58/copyright usr/share/doc/q58/changelog.gz usr/share/doc/q58/credits.md usr/share/doc/q58/web.md; do
+  usr/share/doc/q58/copyright usr/share/doc/q58/changelog.gz usr/share/doc/q58/credits.md usr/share/doc/q58/web.md usr/share/doc/q58/follow.md; do
   has "$f"
 done
 grep -q '^usr/local/' "$out/files" && fail "files under /usr/local"
