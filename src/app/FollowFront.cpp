@@ -2,6 +2,7 @@
 
 #include "app/AppWindows.h"
 #include "app/ControlPanel.h"
+#include "app/TripFollowTarget.h"
 #include "follow/FollowController.h"
 #include "follow/GpsdSource.h"
 #include "follow/core/FollowLaunch.h"
@@ -20,41 +21,6 @@ void say(const QString& text)
     std::fputs(("Q58: " + text + u'\n').toUtf8().constData(), stderr);
     std::fflush(stderr);
 }
-
-// The trip as following sees it. Steps asked for while a command runs wait
-// here, in order, until the trip has ended that command.
-class TripFollowTarget final : public follow::FollowTarget
-{
-public:
-    TripFollowTarget(TripSession& trip, QObject* parent) : FollowTarget(parent), m_trip(trip)
-    {
-        m_row = trip.state().row;
-        connect(&trip, &TripSession::frameChanged, this, [this] {
-            if (m_trip.state().row == m_row) return;
-            m_row = m_trip.state().row;
-            Q_EMIT rowChanged(m_row);
-        });
-        connect(&trip, &TripSession::commandEnded, this, &TripFollowTarget::drain, Qt::QueuedConnection);
-    }
-    int row() const override { return m_trip.state().row; }
-    int rows() const override { return m_trip.state().loadedRows; }
-    void stepOn() override
-    {
-        ++m_waiting;
-        drain();
-    }
-
-private:
-    void drain()
-    {
-        while (m_waiting > 0 && m_trip.followStep())
-            --m_waiting;
-    }
-
-    TripSession& m_trip;
-    int m_row = 0;
-    int m_waiting = 0;
-};
 
 // The route's geo file: in the announcement folder, else beside the fare
 // data, letter case aside.

@@ -9,6 +9,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -28,6 +29,9 @@ std::optional<double> number(const QString& text, double least, double most)
 int nmea(const QStringList& args)
 {
     if (args.size() < 2 || args.size() % 2 != 0) return usage();
+    if (args[1].isEmpty() ||
+        !std::all_of(args[1].begin(), args[1].end(), [](QChar c) { return c.isDigit(); }))
+        return fail(QStringLiteral("nmea"), QStringLiteral("ROUTE is digits"));
     follow::DriveOptions drive;
     for (int i = 2; i + 1 < args.size(); i += 2) {
         const QString& option = args[i];
