@@ -15,6 +15,7 @@
 #include <cmath>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -48,22 +49,35 @@ double cpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-void BM_FixToStep(benchmark::State& state)
+// The bench route on the real windows, followed by position.
+struct Rig
 {
     q58::bench::Trip trip;
-    if (!trip.ready()) return state.SkipWithError("no route");
-    q58::TripSession& session = trip.windows().trip();
-    q58::TripFollowTarget target(session, nullptr);
-    q58::follow::FollowController follow(target);
-    follow.setMode(q58::follow::FollowMode::Gpsd);
-    follow.setRoute(routeGeo());
+    std::unique_ptr<q58::TripFollowTarget> target;
+    std::unique_ptr<q58::follow::FollowController> follower;
+    Rig()
+    {
+        if (!trip.ready()) return;
+        target = std::make_unique<q58::TripFollowTarget>(trip.windows().trip(), nullptr);
+        follower = std::make_unique<q58::follow::FollowController>(*target);
+        follower->setMode(q58::follow::FollowMode::Gpsd);
+        follower->setRoute(routeGeo());
+    }
+};
+
+void BM_FixToStep(benchmark::State& state)
+{
+    Rig rig;
+    if (!rig.trip.ready()) return state.SkipWithError("no route");
+    q58::TripSession& session = rig.trip.windows().trip();
+    q58::follow::FollowController& follow = *rig.follower;
     std::vector<double> ms;
     qint64 t = 0;
     for (auto _ : state) {
         const int row = session.state().row;
         if (row >= 45) {
             state.PauseTiming();
-            trip.windows().controlPanel().resetClicked(1);
+            rig.trip.windows().controlPanel().resetClicked(1);
             follow.setRoute(routeGeo());
             state.ResumeTiming();
             continue;
@@ -85,13 +99,10 @@ BENCHMARK(BM_FixToStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 
 void BM_TenFixesASecond(benchmark::State& state)
 {
-    q58::bench::Trip trip;
-    if (!trip.ready()) return state.SkipWithError("no route");
-    q58::TripSession& session = trip.windows().trip();
-    q58::TripFollowTarget target(session, nullptr);
-    q58::follow::FollowController follow(target);
-    follow.setMode(q58::follow::FollowMode::Gpsd);
-    follow.setRoute(routeGeo());
+    Rig rig;
+    if (!rig.trip.ready()) return state.SkipWithError("no route");
+    q58::TripSession& session = rig.trip.windows().trip();
+    q58::follow::FollowController& follow = *rig.follower;
     // The emulator's own cost while its windows run (the name's scroll) is
     // measured alone first, then with the fixes: the figure is what they add.
     const auto cpuOver = [](int ms, const std::function<void()>& everyTenth) {
