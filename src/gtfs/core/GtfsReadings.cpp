@@ -30,13 +30,9 @@ struct Readings
 
 std::optional<FeedError> readCurrentLayout(CsvTable& table, Readings& r)
 {
-    if (auto e = table.require({"table_name", "field_name", "language", "translation"})) return e;
-    const int cTable = table.column("table_name");
-    const int cField = table.column("field_name");
-    const int cLanguage = table.column("language");
-    const int cText = table.column("translation");
-    const int cRecord = table.column("record_id");
-    const int cValue = table.column("field_value");
+    const auto columns = translationColumns(table);
+    if (const auto* e = std::get_if<FeedError>(&columns)) return *e;
+    const auto [cTable, cField, cLanguage, cText, cRecord, cValue] = std::get<TranslationColumns>(columns);
     while (table.next()) {
         if (!isKanaReading(table.field(cLanguage))) continue;
         const bool stop = table.field(cTable) == "stops" && table.field(cField) == "stop_name";

@@ -169,13 +169,9 @@ struct Translation
 
 std::optional<FeedError> addCurrentLayout(CsvTable& table, Trip& trip)
 {
-    if (auto e = table.require({"table_name", "field_name", "language", "translation"})) return e;
-    const int cTable = table.column("table_name");
-    const int cField = table.column("field_name");
-    const int cLanguage = table.column("language");
-    const int cText = table.column("translation");
-    const int cRecord = table.column("record_id");
-    const int cValue = table.column("field_value");
+    const auto columns = translationColumns(table);
+    if (const auto* e = std::get_if<FeedError>(&columns)) return *e;
+    const auto [cTable, cField, cLanguage, cText, cRecord, cValue] = std::get<TranslationColumns>(columns);
     // A translation for the stop's own record wins over one for its name.
     QHash<QByteArray, Translation> byId;
     QHash<QString, Translation> byName;
@@ -234,6 +230,14 @@ std::optional<FeedError> addOlderLayout(CsvTable& table, Trip& trip)
 }
 
 } // namespace
+
+std::variant<TranslationColumns, FeedError> translationColumns(CsvTable& table)
+{
+    if (auto e = table.require({"table_name", "field_name", "language", "translation"})) return *e;
+    return TranslationColumns{table.column("table_name"), table.column("field_name"),
+                              table.column("language"),   table.column("translation"),
+                              table.column("record_id"),  table.column("field_value")};
+}
 
 FeedError faultAt(const FeedPlace& place, const QString& message)
 {

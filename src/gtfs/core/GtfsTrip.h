@@ -12,6 +12,8 @@
 
 namespace q58::gtfs {
 
+class CsvTable;
+
 // A place in a feed file, for refusing what was read there.
 struct FeedPlace
 {
@@ -62,5 +64,14 @@ std::optional<FeedError> addEnglishNames(const QByteArray& translations, Trip& t
 std::optional<FeedError> addEnglishNames(CsvTable& translations, Trip& trip);
 
 FeedError faultAt(const FeedPlace& place, const QString& message);
+
+// The columns of translations.txt in its current layout (table_name,
+// field_name, language, translation, record_id, field_value); -1 for the two
+// optional ones when missing.
+struct TranslationColumns
+{
+    int table, field, language, text, record, value;
+};
+std::variant<TranslationColumns, FeedError> translationColumns(CsvTable& table);
 
 } // namespace q58::gtfs
