@@ -2,6 +2,7 @@
 
 #include "app/AppWindows.h"
 #include "app/ControlPanel.h"
+#include "app/RemotePanel.h"
 #include "app/TripFollowTarget.h"
 #include "follow/FollowController.h"
 #include "follow/GpsdSource.h"
@@ -11,6 +12,7 @@
 #include "trip/TripSession.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <cstdio>
 
 namespace q58 {
@@ -53,7 +55,7 @@ QString statusLine(const follow::FollowStatus& s)
 
 } // namespace
 
-void startFollowing(const QStringList& arguments, AppWindows& windows)
+void startFollowing(const QStringList& arguments, AppWindows& windows, RemotePanel& remote)
 {
     const auto launch = follow::followLaunch(arguments);
     if (const auto* fault = std::get_if<QString>(&launch)) {
@@ -71,6 +73,11 @@ void startFollowing(const QStringList& arguments, AppWindows& windows)
     params.radiusM = asked.radiusM;
     controller->setParams(params);
     controller->setMode(asked.mode, asked.speed);
+    const auto showRemote = [&remote](const follow::FollowStatus& s) {
+        remote.setFollow(QString::fromUtf8(QJsonDocument(follow::toJson(s)).toJson(QJsonDocument::Compact)));
+    };
+    QObject::connect(controller, &follow::FollowController::statusChanged, owner, showRemote);
+    showRemote(controller->status());
     // The state is printed as it changes, not every fix.
     QObject::connect(controller, &follow::FollowController::statusChanged, owner,
                      [last = QString()](const follow::FollowStatus& s) mutable {

@@ -8,8 +8,9 @@
 namespace q58 {
 
 class AppWindows;
+class RemotePanel;
 
-// Lives as long as the control panel.
-void startFollowing(const QStringList& arguments, AppWindows& windows);
+// Lives as long as the control panel; the remote shows following's state.
+void startFollowing(const QStringList& arguments, AppWindows& windows, RemotePanel& remote);
 
 } // namespace q58

@@ -197,7 +197,14 @@ RemoteState RemotePanel::state() const
     state.tape.available = tape.speechAvailable && tape.loaded && !trip.cleared;
     state.tape.index = tape.index;
     state.tape.count = tape.count;
+    state.follow = m_follow;
     return state;
+}
+
+void RemotePanel::setFollow(const QString& follow)
+{
+    m_follow = follow;
+    changed();
 }
 
 void RemotePanel::raiseWindows()

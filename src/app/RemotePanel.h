@@ -23,6 +23,8 @@ public:
     void run(const RemoteCommand& command, Done done) override;
     RemoteState state() const override;
     void raiseWindows() override;
+    // Following's state as the remote shows it (RemoteState::follow).
+    void setFollow(const QString& follow);
 
 private:
     // A change the session announced; inside a command it waits for the
@@ -49,6 +51,7 @@ private:
     std::vector<Waiting> m_waiting;
     // The state last told: a change the remote does not see is not told.
     RemoteState m_told;
+    QString m_follow;
 };
 
 } // namespace q58

@@ -26,6 +26,7 @@ class RemoteAdaptor final : public QDBusAbstractAdaptor
     Q_PROPERTY(bool TapeAvailable READ tapeAvailable)
     Q_PROPERTY(int TapeIndex READ tapeIndex)
     Q_PROPERTY(int TapeCount READ tapeCount)
+    Q_PROPERTY(QString Follow READ follow)
 
 public:
     explicit RemoteAdaptor(RemoteService& service);
@@ -42,6 +43,7 @@ public:
     bool tapeAvailable() const { return m_service.state().tape.available; }
     int tapeIndex() const { return m_service.state().tape.index; }
     int tapeCount() const { return m_service.state().tape.count; }
+    QString follow() const { return m_service.state().follow; }
 
 public Q_SLOTS:
     void Reset(int route, int section, const QDBusMessage& message);

@@ -260,7 +260,9 @@ private Q_SLOTS:
     {
         QCOMPARE(send(Call{QStringLiteral("Reset"), {12, 2}}).type(), QDBusMessage::ReplyMessage);
         const QVariantMap all = properties();
-        QCOMPARE(all.size(), 12);
+        QCOMPARE(all.size(), 13);
+        // Following is off: its text is empty, still a string.
+        QCOMPARE(all.value(QStringLiteral("Follow")), QVariant(QString()));
         const QStringList fares = all.value(QStringLiteral("Fares")).toStringList();
         QCOMPARE(fares.size(), kRemoteSlots);
         QCOMPARE(fares[0], QStringLiteral("110"));

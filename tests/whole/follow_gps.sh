@@ -5,7 +5,8 @@
 # drive made by hy3tool nmea. The trip must reach the last stop with one
 # step per stop and the tape's announcement of each stop as it steps; a
 # second drive with ±10 m jitter and a dark stretch (a tunnel past two
-# stops) must do the same. Waits on the state, never on the clock.
+# stops) must do the same, and q58ctl status says following has reached
+# the last stop. Waits on the state, never on the clock.
 # Usage: follow_gps.sh <Q58 executable> <artifacts folder>
 set -u
 if [[ -z ${Q58_FOLLOW_BUS:-} ]]; then
@@ -85,6 +86,10 @@ PY
     want=$(python3 -c "import sys; n=int(sys.argv[1]); print(' '.join(['1:0'] + ['%d:%d' % (r, r) for r in range(2, n + 1)]))" "$rows")
     [[ $seen == "$want" ]] || fail "$name: rows and announcements were '$seen', not '$want'"
     grep -q "following (gpsd): " "$work/$name.out" || fail "$name: no following state printed"
+    # The remote says how following stands.
+    follow=$(field "$(q58ctl status)" follow)
+    [[ $(field "$follow" mode) == '"gpsd"' && $(field "$follow" state) == '"last_stop"' ]] ||
+        fail "$name: following's status is $follow"
     echo "$name: $seen"
     q58ctl quit >/dev/null 2>&1 || kill "$app"
     xs_until 20 bash -c "! kill -0 $app 2>/dev/null" || fail "$name: the emulator did not end"

@@ -1,5 +1,7 @@
 #include "remote/core/RemoteState.h"
 
+#include <QJsonDocument>
+
 #include <QJsonArray>
 #include <QStringList>
 
@@ -63,6 +65,7 @@ QVariantMap toProperties(const RemoteState& state)
         {QStringLiteral("TapeAvailable"), state.tape.available},
         {QStringLiteral("TapeIndex"), state.tape.index},
         {QStringLiteral("TapeCount"), state.tape.count},
+        {QStringLiteral("Follow"), state.follow},
     };
 }
 
@@ -86,6 +89,7 @@ RemoteState fromProperties(const QVariantMap& properties)
     take(properties, "TapeAvailable", state.tape.available);
     take(properties, "TapeIndex", state.tape.index);
     take(properties, "TapeCount", state.tape.count);
+    take(properties, "Follow", state.follow);
     return state;
 }
 
@@ -103,7 +107,7 @@ QJsonObject toJson(const RemoteState& state)
     QJsonArray fares;
     for (const QString& shown : state.slots)
         fares.append(slotJson(shown));
-    return {
+    QJsonObject out{
         {QStringLiteral("route"), routeJson(state.route)},
         {QStringLiteral("section"), state.section},
         {QStringLiteral("row"), state.row},
@@ -117,6 +121,10 @@ QJsonObject toJson(const RemoteState& state)
                                              {QStringLiteral("index"), state.tape.index},
                                              {QStringLiteral("count"), state.tape.count}}},
     };
+    // Only while following: scripts written before it see the same keys.
+    if (!state.follow.isEmpty())
+        out[QStringLiteral("follow")] = QJsonDocument::fromJson(state.follow.toUtf8()).object();
+    return out;
 }
 
 } // namespace q58

@@ -40,6 +40,9 @@ struct RemoteState
     bool displayCleared = false;
     bool previewShown = false;
     RemoteTape tape;
+    // Following the bus, as a JSON object's compact text (mode, state,
+    // reason, fix, next_stop_m); empty while following is off.
+    QString follow;
     friend bool operator==(const RemoteState&, const RemoteState&) = default;
 };
 
