@@ -63,7 +63,7 @@ AppWindows::AppWindows()
         *m_trip, *m_options, panel, [this]() -> OptionsDialog& { return optionsDialog(); },
         [this] { quit(); });
     ControlPanel& ctl = *m_controlPanel;
-    ctl.Form_Load();
+    ctl.setUp();
     new ControlPanelReturn(panel, ctl);
     TripSession& trip = *m_trip;
     // The panel shows the operator's state: the slots' digit options, the
