@@ -102,7 +102,7 @@ Figures playFile(const QString& path)
     audio::armFirstSampleProbe();
     QElapsedTimer t;
     t.start();
-    PlaySoundFile(path, QStringLiteral("S1"), 0, 0);
+    playSoundFile(path, QStringLiteral("S1"), 0, 0);
     f.windowMs = msSince(t);
     const QString alias = exeBaseName() + QStringLiteral("S1");
     settle(f, t, 1, "still loading", [&]() -> const char* {
@@ -110,7 +110,7 @@ Figures playFile(const QString& path)
         if (!mixerPlayer().playing(alias)) return "silent";
         return nullptr;
     });
-    f.releaseMs = letGo(t, [] { CloseAllSounds(); });
+    f.releaseMs = letGo(t, [] { closeAllSounds(); });
     return f;
 }
 

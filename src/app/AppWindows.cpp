@@ -134,7 +134,7 @@ void AppWindows::showFarePanel()
     FarePanel& panel = *m_farePanel;
     ControlPanel& ctl = *m_controlPanel;
     panel.showFrame(m_trip->frame());
-    ApplyModelDefaults(panel, *m_options);
+    applyModelDefaults(panel, *m_options);
     panel.move(0, 0);
     panel.applyRoundShape();
 
@@ -176,7 +176,7 @@ void AppWindows::showControlPanel()
 void AppWindows::quit()
 {
     m_farePanel->showFrame(withName(m_trip->frame(), QString(), m_trip->frame().name.prefixMode));
-    CloseAllSounds();
+    closeAllSounds();
     m_trip->tape().releaseSpeech();
     saveSettings();
     if (m_endProcess)

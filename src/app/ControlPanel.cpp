@@ -80,8 +80,8 @@ void ControlPanel::setUp()
 
 bool ControlPanel::confirmQuit()
 {
-    const MsgResult answer = MsgBox(QStringLiteral("カルノアを終了しますか？"), MsgButtons::YesNo,
-                                    MsgIcon::Question, QStringLiteral("カルノアの終了確認"), this);
+    const MsgResult answer = messageBox(QStringLiteral("カルノアを終了しますか？"), MsgButtons::YesNo,
+                                        MsgIcon::Question, QStringLiteral("カルノアの終了確認"), this);
     if (answer != MsgResult::Yes) return true;
     m_quit();
     return false;

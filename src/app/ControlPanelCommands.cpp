@@ -187,7 +187,7 @@ void ControlPanel::showVersion()
         QStringLiteral("音声：HTS Voice \"Mei\" / \"NIT ATR503 M001\"（名古屋工業大学, CC-BY 3.0）") + crlf +
         QStringLiteral("書体：IPAフォント（IPAフォントライセンスv1.0）, DSEG（SIL OFL 1.1）") + crlf;
     const DisabledWhile panelOff(m_farePanel);
-    Call_dlg110(this, 1, text);
+    showTextBox(this, 1, text);
 }
 
 void ControlPanel::scrollBarMoved(int)

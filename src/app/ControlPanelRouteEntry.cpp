@@ -64,7 +64,7 @@ QString selectedDigit(const QListWidget* list)
 
 void playSelectSound(const Options::Sounds& sounds, int index)
 {
-    PlaySoundFile(soundFileOf(sounds, index), QStringLiteral("S1"), 0, 0);
+    playSoundFile(soundFileOf(sounds, index), QStringLiteral("S1"), 0, 0);
 }
 
 } // namespace

@@ -44,8 +44,8 @@ void ControlPanel::tapeVoiceClicked()
         if (tape.showVoiceSettings(this) != QDialog::Accepted) return;
         const std::optional<VoiceSettings> voice = tape.voiceSettings();
         if (voice && !saveSpeechSettings(*voice))
-            MsgBox(QStringLiteral("音声の設定を保存できませんでした。\n%1").arg(hotkeyFilePath()),
-                   MsgButtons::Ok, MsgIcon::Exclamation, kAppTitle, this);
+            messageBox(QStringLiteral("音声の設定を保存できませんでした。\n%1").arg(hotkeyFilePath()),
+                       MsgButtons::Ok, MsgIcon::Exclamation, kAppTitle, this);
     });
 }
 

@@ -18,7 +18,7 @@ QString preSound(const Options::Sounds& sounds, int16_t soundFlag, bool consultA
 void playPreSound(const Options::Sounds& sounds, const QString& file, const QString& suffix)
 {
     if (file.isEmpty()) return;
-    PlaySoundFile(file, suffix, sounds.prePlay.firstSelected() ? 1 : 0, 0);
+    playSoundFile(file, suffix, sounds.prePlay.firstSelected() ? 1 : 0, 0);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ std::optional<SoundKind> kindOf(const QString& file)
 
 } // namespace
 
-void PlaySoundFile(const QString& file, const QString& suffix, int16_t Sync, int16_t WaitAfter)
+void playSoundFile(const QString& file, const QString& suffix, int16_t Sync, int16_t WaitAfter)
 {
     if (file.isEmpty() || !QFileInfo(file).isFile()) return;
     const QString alias = exeBaseName() + suffix;
@@ -31,15 +31,15 @@ void PlaySoundFile(const QString& file, const QString& suffix, int16_t Sync, int
     player.open(alias, file, *kind);
     if (Sync != 0) {
         player.play(alias, true);
-        SleepMs(WaitAfter);
+        blockingSleepMs(WaitAfter);
     } else {
         player.stop(alias);
         player.play(alias, false);
-        SleepMs(0);
+        blockingSleepMs(0);
     }
 }
 
-void CloseAllSounds()
+void closeAllSounds()
 {
     const QString base = exeBaseName();
     for (const char* suffix : {"S1", "S2", "S3", "S4"})

@@ -10,8 +10,8 @@ namespace q58 {
 // only when the sound has ended, then waits WaitAfter milliseconds. An empty
 // or missing file does nothing; a file that is neither .wav nor .mid closes
 // the alias and plays nothing.
-void PlaySoundFile(const QString& file, const QString& suffix, int16_t Sync, int16_t WaitAfter);
+void playSoundFile(const QString& file, const QString& suffix, int16_t Sync, int16_t WaitAfter);
 // Closes the four aliases.
-void CloseAllSounds();
+void closeAllSounds();
 
 } // namespace q58

@@ -43,7 +43,7 @@ void TripSession::reset(const QString& routeDigits, const QString& sectionDigits
     const CommandGate::Scope command(m_commands);
     const QString fareFolder = withSeparator(m_options.folders.fares);
     const QString announcementFolder = withSeparator(m_options.folders.announcements);
-    PlaySoundFile(m_options.sounds.routeSet, QStringLiteral("S1"), 0, 0);
+    playSoundFile(m_options.sounds.routeSet, QStringLiteral("S1"), 0, 0);
 
     const ResetRequest request = resetRequestOf(routeDigits, sectionDigits);
     // The trip in force stays whole until the new route has passed every
@@ -72,7 +72,7 @@ void TripSession::reset(const QString& routeDigits, const QString& sectionDigits
     // unresponsive.
     Q_EMIT lampTest(true);
     yieldDroppingInput();
-    SleepMs(kLampTestMs);
+    blockingSleepMs(kLampTestMs);
     // The slots are 0 from here; the row shows before any event is handled.
     m_frame = afterLampTest(m_frame);
     Q_EMIT lampTest(false);
@@ -105,7 +105,7 @@ void TripSession::stepInsideCommand(bool forward)
     const Options::Sounds& sounds = m_options.sounds;
     const QString sound = stepSoundFor(sounds, m_fares.row(*arrived));
     if (!sound.isEmpty())
-        PlaySoundFile(sound, QStringLiteral("S2"), sounds.stepPlay.firstSelected() ? 1 : 0, 0);
+        playSoundFile(sound, QStringLiteral("S2"), sounds.stepPlay.firstSelected() ? 1 : 0, 0);
     showRow();
 }
 

@@ -89,7 +89,7 @@ private Q_SLOTS:
             c = c.arg(path);
         test::RecordingPlayer player;
         test::FakeWaits waits(false);
-        PlaySoundFile(path, suffix, int16_t(sync), int16_t(waitAfter));
+        playSoundFile(path, suffix, int16_t(sync), int16_t(waitAfter));
         QCOMPARE(player.log, commands);
         QCOMPARE(waits.sleeps, sleeps);
     }
@@ -98,11 +98,11 @@ private Q_SLOTS:
     {
         test::RecordingPlayer player;
         test::FakeWaits waits(false);
-        PlaySoundFile(makeFile(QStringLiteral("keep.wav")), QStringLiteral("S2"), 0, 0);
+        playSoundFile(makeFile(QStringLiteral("keep.wav")), QStringLiteral("S2"), 0, 0);
         player.log.clear();
-        PlaySoundFile(QString(), QStringLiteral("S2"), 0, 0);
-        PlaySoundFile(m_dir.filePath(QStringLiteral("absent.wav")), QStringLiteral("S2"), 1, 0);
-        PlaySoundFile(m_dir.path(), QStringLiteral("S2"), 0, 0); // a folder is not a sound file
+        playSoundFile(QString(), QStringLiteral("S2"), 0, 0);
+        playSoundFile(m_dir.filePath(QStringLiteral("absent.wav")), QStringLiteral("S2"), 1, 0);
+        playSoundFile(m_dir.path(), QStringLiteral("S2"), 0, 0); // a folder is not a sound file
         QCOMPARE(player.log, QStringList());
         QVERIFY(player.playing(QStringLiteral("Q58S2")));
     }
@@ -112,8 +112,8 @@ private Q_SLOTS:
         test::RecordingPlayer player;
         test::FakeWaits waits(false);
         setExeOverride(QString(), QStringLiteral("Dez4"));
-        PlaySoundFile(makeFile(QStringLiteral("g.wav")), QStringLiteral("S1"), 0, 0);
-        CloseAllSounds();
+        playSoundFile(makeFile(QStringLiteral("g.wav")), QStringLiteral("S1"), 0, 0);
+        closeAllSounds();
         setExeOverride(QString(), QStringLiteral("Q58"));
         QCOMPARE(player.log.first(), QStringLiteral("close Dez4S1"));
         QCOMPARE(player.log.mid(player.log.size() - 4),
