@@ -43,7 +43,7 @@ void TripSession::reset(const QString& routeDigits, const QString& sectionDigits
     const CommandGate::Scope command(m_commands);
     const QString fareFolder = withSeparator(m_options.folders.fares);
     const QString announcementFolder = withSeparator(m_options.folders.announcements);
-    playSoundFile(m_options.sounds.routeSet, QStringLiteral("S1"), 0, 0);
+    playSoundFile(m_options.sounds.routeSet, SoundCue::RouteEntry, 0, 0);
 
     const ResetRequest request = resetRequestOf(routeDigits, sectionDigits);
     // The trip in force stays whole until the new route has passed every
@@ -104,8 +104,7 @@ void TripSession::stepInsideCommand(bool forward)
     m_state.row = *arrived;
     const Options::Sounds& sounds = m_options.sounds;
     const QString sound = stepSoundFor(sounds, m_fares.row(*arrived));
-    if (!sound.isEmpty())
-        playSoundFile(sound, QStringLiteral("S2"), sounds.stepPlay.firstSelected() ? 1 : 0, 0);
+    if (!sound.isEmpty()) playSoundFile(sound, SoundCue::Step, sounds.stepPlay.firstSelected() ? 1 : 0, 0);
     showRow();
 }
 
