@@ -44,7 +44,7 @@ void ControlPanel::tapeVoiceClicked()
         if (tape.showVoiceSettings(this) != QDialog::Accepted) return;
         const std::optional<VoiceSettings> voice = tape.voiceSettings();
         if (voice && !saveSpeechSettings(*voice))
-            messageBox(QStringLiteral("音声の設定を保存できませんでした。\n%1").arg(hotkeyFilePath()),
+            messageBox(QStringLiteral("音声の設定を保存できませんでした。\n%1").arg(preferencesFilePath()),
                        MsgButtons::Ok, MsgIcon::Exclamation, kAppTitle, this);
     });
 }

@@ -135,7 +135,7 @@ bool HotkeyPage::apply()
 {
     const bool saved = saveHotkeys(m_pending);
     if (!saved)
-        messageBox(QStringLiteral("ホットキーの設定を保存できませんでした。\n%1").arg(hotkeyFilePath()),
+        messageBox(QStringLiteral("ホットキーの設定を保存できませんでした。\n%1").arg(preferencesFilePath()),
                    MsgButtons::Ok, MsgIcon::Exclamation, kAppTitle, this);
     Q_EMIT applied(m_pending);
     return saved;

@@ -46,7 +46,7 @@ bool WebChoiceRow::apply()
         return false;
     }
     if (saveWebChoice(choice)) return true;
-    messageBox(QStringLiteral("Web表示の設定を保存できませんでした。\n%1").arg(hotkeyFilePath()),
+    messageBox(QStringLiteral("Web表示の設定を保存できませんでした。\n%1").arg(preferencesFilePath()),
                MsgButtons::Ok, MsgIcon::Exclamation, kAppTitle, this);
     return false;
 }
