@@ -319,7 +319,6 @@ void SegmentDisplay::mousePressEvent(QMouseEvent* event)
 void SegmentDisplay::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();
-    if (event->button() == Qt::LeftButton) Q_EMIT doubleClicked();
 }
 
 } // namespace q58

@@ -105,7 +105,6 @@ private:
     void drawCell(int x, int y, const QString& cell, QRgb rgb);
     // One character of a name, as the text holds it, at canvas x.
     void drawNameChar(int x, const QString& text, const chimei::NameChar& c);
-    void drawPrefixCell(const QString& text, int ox, chimei::Face face);
     void applyFace(chimei::Face face);
     void shownChanged();
 

@@ -1,7 +1,6 @@
 #include "platform/SupportLibrary.h"
 
 #include <QList>
-#include <QSysInfo>
 
 namespace q58 {
 
@@ -52,12 +51,6 @@ QString askForFile(QWidget* owner, int32_t, const QByteArray& filter, const QStr
 QString askForFolder(QWidget* owner, const QString& prompt)
 {
     return modal().chooseFolder(owner, prompt);
-}
-
-QString GetOsInfo()
-{
-    const QString name = QSysInfo::prettyProductName();
-    return name.isEmpty() ? QSysInfo::kernelType() : name;
 }
 
 } // namespace q58

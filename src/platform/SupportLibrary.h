@@ -3,7 +3,6 @@
 // and byte-wise string functions. Dialogs go through the modal seam
 // (platform/Modal.h).
 #include "platform/Modal.h"
-#include "platform/core/ByteString.h"
 
 #include <QByteArray>
 #include <QList>
@@ -28,8 +27,6 @@ int32_t askForColour(QWidget* owner, int32_t& colour, CustomColours& custom);
 QString askForFile(QWidget* owner, int32_t flags, const QByteArray& filter, const QString& initial,
                    const QString& title);
 QString askForFolder(QWidget* owner, const QString& prompt);
-// The operating system's name.
-QString GetOsInfo();
 
 // Splits a NUL-separated filter list into dialog filters.
 QList<FileFilter> parseFilterList(const QByteArray& filter);

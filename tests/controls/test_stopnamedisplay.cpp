@@ -5,7 +5,7 @@
 #include "controls/StopNameDisplay.h"
 #include "platform/Colour.h"
 #include "platform/Fonts.h"
-#include "platform/core/ByteString.h"
+#include "platform/core/ShiftJis.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -305,7 +305,7 @@ private Q_SLOTS:
             alone.print(chars[i]);
             QImage sample = alone.image();
             // A half-width character takes the left half of the 18 columns.
-            if (LenB_ASCII(chars[i]) == 1) QPainter(&sample).fillRect(9, 0, 9, 18, Qt::white);
+            if (sjis::encodeLossy(chars[i]).size() == 1) QPainter(&sample).fillRect(9, 0, 9, 18, Qt::white);
             sampleDots(sample, expected, lefts[i], 0, rgbOf(kPanelFore));
         }
         QCOMPARE(shown, expected);

@@ -249,18 +249,6 @@ private Q_SLOTS:
         whenDialogOpens([](QDialog& dlg) { dlg.reject(); });
         QCOMPARE(askForFolder(nullptr, prompt), QString());
     }
-
-    void osInfoIsThePrettyName()
-    {
-        QFile release(QStringLiteral("/etc/os-release"));
-        if (!release.open(QIODevice::ReadOnly)) QSKIP("no /etc/os-release");
-        QString pretty;
-        for (const QByteArray& line : release.readAll().split('\n')) {
-            if (line.startsWith("PRETTY_NAME="))
-                pretty = QString::fromUtf8(line.mid(12)).remove(QLatin1Char('"'));
-        }
-        QCOMPARE(GetOsInfo(), pretty);
-    }
 };
 
 QTEST_MAIN(TestSupportDialogs)
