@@ -246,7 +246,7 @@ bool TripSession::runExclusive(const std::function<void()>& command)
 void TripSession::refreshName()
 {
     const int row = m_state.row;
-    const QString name = row >= 1 && row <= kFareTableRows ? m_fares.row(row).StopName : QString();
+    const QString name = row >= 1 && row <= kFareTableRows ? m_fares.row(row).stopName : QString();
     show(withName(m_frame, name, m_options.stopName.prefixMode));
 }
 
@@ -261,7 +261,7 @@ void TripSession::showRow()
 {
     const int n = m_state.row;
     if (n < 1 || n > kFareTableRows) return;
-    const FareRow& row = m_fares.row(n);
+    const FareRecord& row = m_fares.row(n);
     show(frameFor(m_frame, m_state, m_operator.lateNight, row, m_options));
     Q_EMIT previewChanged(
         ticketPreviewFor(m_state, row, m_options, QDate::currentDate(), QTime::currentTime()));

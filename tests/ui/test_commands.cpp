@@ -220,7 +220,7 @@ private Q_SLOTS:
             // The table goes with the windows: an earlier test's route is
             // gone in a fresh run.
             QCOMPARE(trip.session().fares().rowCount(), int16_t(0));
-            QCOMPARE(trip.session().fares().row(3), FareRow{});
+            QCOMPARE(trip.session().fares().row(3), FareRecord{});
         }
         const QList<QImage> slots = PanelShot::of(panel).slots;
         bool bothDisabled = false;
