@@ -18,7 +18,7 @@ QString samplePath(const char* name)
 void BM_UserPicture(benchmark::State& state, const char* name)
 {
     const QString path = samplePath(name);
-    if (!q58::FileExists(path)) {
+    if (!q58::isExistingFile(path)) {
         state.SkipWithError("sample panel picture missing");
         return;
     }

@@ -108,7 +108,7 @@ void timePlay(benchmark::State& state, const std::function<QString(int)>& fileFo
         const QString file = fileFor(i++);
         audio::armFirstSampleProbe();
         const auto start = Clock::now();
-        PlaySoundFile(file, QStringLiteral("S1"), 0, 0);
+        playSoundFile(file, SoundCue::RouteEntry, 0, 0);
         const double s = waitFirstSample(start);
         if (s < 0) {
             state.SkipWithError("sound never reached the device");
@@ -116,7 +116,7 @@ void timePlay(benchmark::State& state, const std::function<QString(int)>& fileFo
         }
         state.SetIterationTime(s);
         state.PauseTiming();
-        CloseAllSounds();
+        closeAllSounds();
         state.ResumeTiming();
     }
 }

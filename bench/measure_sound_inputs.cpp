@@ -102,15 +102,15 @@ Figures playFile(const QString& path)
     audio::armFirstSampleProbe();
     QElapsedTimer t;
     t.start();
-    PlaySoundFile(path, QStringLiteral("S1"), 0, 0);
+    playSoundFile(path, SoundCue::RouteEntry, 0, 0);
     f.windowMs = msSince(t);
-    const QString alias = exeBaseName() + QStringLiteral("S1");
+    const QString alias = exeBaseName() + aliasSuffix(SoundCue::RouteEntry);
     settle(f, t, 1, "still loading", [&]() -> const char* {
         if (audio::firstSampleTime()) return "plays";
         if (!mixerPlayer().playing(alias)) return "silent";
         return nullptr;
     });
-    f.releaseMs = letGo(t, [] { CloseAllSounds(); });
+    f.releaseMs = letGo(t, [] { closeAllSounds(); });
     return f;
 }
 

@@ -66,7 +66,7 @@ void checkRoute(MemoryFeed& feed, const QByteArray& tripId, bool group)
     const auto* t = std::get_if<q58::gtfs::Trip>(&trip);
     if (!t) return;
     const auto fares = q58::gtfs::loadFares(feed, *t);
-    const auto* f = std::get_if<q58::gtfs::FareTable>(&fares);
+    const auto* f = std::get_if<q58::gtfs::ZoneFares>(&fares);
     if (!f) return;
     const auto route = q58::gtfs::buildRoute(*t, *f, group);
     const auto* r = std::get_if<q58::gtfs::RouteFiles>(&route);

@@ -63,7 +63,7 @@ AppWindows::AppWindows()
         *m_trip, *m_options, panel, [this]() -> OptionsDialog& { return optionsDialog(); },
         [this] { quit(); });
     ControlPanel& ctl = *m_controlPanel;
-    ctl.Form_Load();
+    ctl.setUp();
     new ControlPanelReturn(panel, ctl);
     TripSession& trip = *m_trip;
     // The panel shows the operator's state: the slots' digit options, the
@@ -134,7 +134,7 @@ void AppWindows::showFarePanel()
     FarePanel& panel = *m_farePanel;
     ControlPanel& ctl = *m_controlPanel;
     panel.showFrame(m_trip->frame());
-    ApplyModelDefaults(panel, *m_options);
+    applyModelDefaults(panel, *m_options);
     panel.move(0, 0);
     panel.applyRoundShape();
 
@@ -176,7 +176,7 @@ void AppWindows::showControlPanel()
 void AppWindows::quit()
 {
     m_farePanel->showFrame(withName(m_trip->frame(), QString(), m_trip->frame().name.prefixMode));
-    CloseAllSounds();
+    closeAllSounds();
     m_trip->tape().releaseSpeech();
     saveSettings();
     if (m_endProcess)

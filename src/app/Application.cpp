@@ -167,7 +167,7 @@ int runApplication(QApplication& app, const std::function<void(AppWindows&)>& st
         measuring = std::make_unique<FirstPaintExit>(panel, linger);
 
     windows.showFarePanel();
-    attachPanelZoom(panel, hotkeyFilePath());
+    attachPanelZoom(panel, preferencesFilePath());
     std::unique_ptr<Hotkeys> hotkeys = startHotkeys(windows);
     if (started) started(windows);
 

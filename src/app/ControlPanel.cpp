@@ -62,7 +62,7 @@ void ControlPanel::showOperator(const OperatorState& state)
 
 ControlPanel::~ControlPanel() = default;
 
-void ControlPanel::Form_Load()
+void ControlPanel::setUp()
 {
     // The panel has no title bar: this caption shows on its taskbar button.
     m_farePanel.setWindowTitle(QStringLiteral("カルノアプログラム - 型番:") + exeBaseName());
@@ -78,10 +78,10 @@ void ControlPanel::Form_Load()
     showTape();
 }
 
-bool ControlPanel::Form_QueryUnload()
+bool ControlPanel::confirmQuit()
 {
-    const MsgResult answer = MsgBox(QStringLiteral("カルノアを終了しますか？"), MsgButtons::YesNo,
-                                    MsgIcon::Question, QStringLiteral("カルノアの終了確認"), this);
+    const MsgResult answer = messageBox(QStringLiteral("カルノアを終了しますか？"), MsgButtons::YesNo,
+                                        MsgIcon::Question, QStringLiteral("カルノアの終了確認"), this);
     if (answer != MsgResult::Yes) return true;
     m_quit();
     return false;
@@ -89,7 +89,7 @@ bool ControlPanel::Form_QueryUnload()
 
 void ControlPanel::closeEvent(QCloseEvent* event)
 {
-    if (Form_QueryUnload())
+    if (confirmQuit())
         event->ignore();
     else
         event->accept();

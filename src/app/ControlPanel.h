@@ -55,11 +55,11 @@ public:
 
     // The control panel load: the fare panel's taskbar caption, the key
     // shapes and speech.
-    void Form_Load();
+    void setUp();
 
     // The close request: asks the operator; returns true to cancel. On Yes
     // the quit sequence has already run when it returns.
-    bool Form_QueryUnload();
+    bool confirmQuit();
 
     // Route entry by digit lists.
     FrameBox* listEntryFrame = nullptr;
@@ -98,21 +98,21 @@ public:
 
     // Scroll speed and interval, late-night fare.
     FrameBox* scrollFrame = nullptr;
-    std::array<QLabel*, 2> Label3{};
-    std::array<QLabel*, 2> Label1{};
-    std::array<HScrollBar*, 2> HScroll1{};
+    std::array<QLabel*, 2> scrollCaptions{};
+    std::array<QLabel*, 2> scrollValueLabels{};
+    std::array<HScrollBar*, 2> scrollBars{};
     QCheckBox* lateNightBox = nullptr;
 
-    QPushButton* Command4 = nullptr;
-    QPushButton* Command8 = nullptr;
+    QPushButton* optionsButton = nullptr;
+    QPushButton* versionButton = nullptr;
 
     // Ticket preview (a toggle widening the window) and what it shows.
-    QPushButton* Check4 = nullptr;
+    QPushButton* previewToggle = nullptr;
     QLabel* Label4 = nullptr;
     QLabel* ticketPreview = nullptr;
     QComboBox* companyList = nullptr;
-    QMenu* MnuHide = nullptr;
-    QAction* MnuHideCopy = nullptr;
+    QMenu* previewMenu = nullptr;
+    QAction* previewCopyAction = nullptr;
     // A ticket plug-in read: the preview takes its size, and the company
     // list its company names when it has any. pluginInUse names it.
     void takePlugin(const QString& path, const PluginInfo& info);
@@ -148,18 +148,18 @@ public:
     void displayClearToggled();
     // The controls display clear disables (the tape group follows showTape).
     void showDisplayCleared(bool cleared);
-    void Check4_Click();
+    void previewToggled();
     void openOptions();
-    void Command8_Click();
-    void HScroll1_Change(int Index);
-    void picSeirikenPrev_MouseDown(Qt::MouseButton button, const QPoint& at);
-    void MnuHideCopy_Click();
+    void showVersion();
+    void scrollBarMoved(int Index);
+    void previewMousePressed(Qt::MouseButton button, const QPoint& at);
+    void copyPreview();
 
     // The announcement tape (ControlPanelTape.cpp).
-    void cmdTapeNext_Click();
-    void cmdTapeBack_Click();
-    void cmdTapeStop_Click();
-    void cmdTapeSet_Click();
+    void tapeNextClicked();
+    void tapeBackClicked();
+    void tapeStopClicked();
+    void tapeVoiceClicked();
     // The tape group's caption and enabled state, and its buttons', from the
     // tape's state and display clear.
     void showTape();

@@ -89,20 +89,19 @@ void ControlPanel::connectCommandHandlers()
     // Toggled rather than clicked: setting the state from the settings file
     // acts as a click does.
     connect(displayClearButton, &QPushButton::toggled, this, [this] { displayClearToggled(); });
-    connect(Check4, &QPushButton::toggled, this, [this] { Check4_Click(); });
+    connect(previewToggle, &QPushButton::toggled, this, [this] { previewToggled(); });
     connect(lateNightBox, &QCheckBox::toggled, &m_session, &TripSession::setLateNight);
     connect(companyList, &QComboBox::currentIndexChanged, this,
             [this](int index) { m_session.setCompany(int16_t(index)); });
     connect(&m_session, &TripSession::displayClearedChanged, this,
             [this](bool cleared) { showDisplayCleared(cleared); });
-    connect(Command4, &QPushButton::clicked, this, [this] { openOptions(); });
-    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
-    for (int i = 0; i < int(HScroll1.size()); ++i)
-        connect(HScroll1[std::size_t(i)], &HScrollBar::Change, this, [this, i] { HScroll1_Change(i); });
-    new PressWatcher(ticketPreview, [this](Qt::MouseButton button, const QPoint& at) {
-        picSeirikenPrev_MouseDown(button, at);
-    });
-    connect(MnuHideCopy, &QAction::triggered, this, [this] { MnuHideCopy_Click(); });
+    connect(optionsButton, &QPushButton::clicked, this, [this] { openOptions(); });
+    connect(versionButton, &QPushButton::clicked, this, [this] { showVersion(); });
+    for (int i = 0; i < int(scrollBars.size()); ++i)
+        connect(scrollBars[std::size_t(i)], &HScrollBar::Change, this, [this, i] { scrollBarMoved(i); });
+    new PressWatcher(ticketPreview,
+                     [this](Qt::MouseButton button, const QPoint& at) { previewMousePressed(button, at); });
+    connect(previewCopyAction, &QAction::triggered, this, [this] { copyPreview(); });
 }
 
 void ControlPanel::takePlugin(const QString& path, const PluginInfo& info)
@@ -138,16 +137,16 @@ void ControlPanel::showDisplayCleared(bool cleared)
         w->setEnabled(!cleared);
 }
 
-void ControlPanel::Check4_Click()
+void ControlPanel::previewToggled()
 {
-    m_session.setPreviewShown(Check4->isChecked());
+    m_session.setPreviewShown(previewToggle->isChecked());
 }
 
 void ControlPanel::showPreviewPane(bool shown)
 {
     {
-        const QSignalBlocker quiet(Check4);
-        Check4->setChecked(shown);
+        const QSignalBlocker quiet(previewToggle);
+        previewToggle->setChecked(shown);
     }
     const int outer = shown ? kOuterWide : kOuterNarrow;
     // A fixed-size window keeps its top-left corner: it grows to the right,
@@ -155,9 +154,9 @@ void ControlPanel::showPreviewPane(bool shown)
     const QScreen* const before = screen();
     setFixedSize(outer - kDesignBorder, kClientHeight);
     keepOnScreen(*this, before);
-    Check4->setText(shown ? QStringLiteral("<<") : QStringLiteral(">>"));
-    Check4->setToolTip(shown ? QStringLiteral("整理券プレビューを隠します")
-                             : QStringLiteral("整理券プレビューを開きます"));
+    previewToggle->setText(shown ? QStringLiteral("<<") : QStringLiteral(">>"));
+    previewToggle->setToolTip(shown ? QStringLiteral("整理券プレビューを隠します")
+                                    : QStringLiteral("整理券プレビューを開きます"));
 }
 
 void ControlPanel::openOptions()
@@ -178,7 +177,7 @@ void ControlPanel::openOptions()
     m_optionsDialog().webChoiceRow->reload();
 }
 
-void ControlPanel::Command8_Click()
+void ControlPanel::showVersion()
 {
     const QString crlf = QStringLiteral("\r\n");
     const QString text =
@@ -188,12 +187,12 @@ void ControlPanel::Command8_Click()
         QStringLiteral("音声：HTS Voice \"Mei\" / \"NIT ATR503 M001\"（名古屋工業大学, CC-BY 3.0）") + crlf +
         QStringLiteral("書体：IPAフォント（IPAフォントライセンスv1.0）, DSEG（SIL OFL 1.1）") + crlf;
     const DisabledWhile panelOff(m_farePanel);
-    Call_dlg110(this, 1, text);
+    showTextBox(this, 1, text);
 }
 
-void ControlPanel::HScroll1_Change(int)
+void ControlPanel::scrollBarMoved(int)
 {
-    m_session.setScroll(HScroll1[0]->Value(), HScroll1[1]->Value());
+    m_session.setScroll(scrollBars[0]->Value(), scrollBars[1]->Value());
 }
 
 void ControlPanel::showScroll(const OperatorState& state)
@@ -201,20 +200,20 @@ void ControlPanel::showScroll(const OperatorState& state)
     const std::array<int32_t, 2> values{state.scrollSpeed, state.scrollPause};
     for (std::size_t i = 0; i < values.size(); ++i) {
         {
-            const QSignalBlocker quiet(HScroll1[i]);
-            HScroll1[i]->setValue(values[i]);
+            const QSignalBlocker quiet(scrollBars[i]);
+            scrollBars[i]->setValue(values[i]);
         }
-        Label1[i]->setText(QString::number(values[i]));
+        scrollValueLabels[i]->setText(QString::number(values[i]));
     }
 }
 
-void ControlPanel::picSeirikenPrev_MouseDown(Qt::MouseButton button, const QPoint& at)
+void ControlPanel::previewMousePressed(Qt::MouseButton button, const QPoint& at)
 {
     if (button != Qt::RightButton) return;
-    MnuHide->popup(ticketPreview->mapToGlobal(at));
+    previewMenu->popup(ticketPreview->mapToGlobal(at));
 }
 
-void ControlPanel::MnuHideCopy_Click()
+void ControlPanel::copyPreview()
 {
     // The picture as shown: its white ground with the ticket drawn on it.
     const QImage shown = ticketPreview->grab().toImage();

@@ -278,28 +278,28 @@ void ControlPanel::buildLayout()
     backlightFrame = named<FrameBox>(this, QStringLiteral("Frame2"));
     bindArray(this, backlightButtons, "Option4");
     scrollFrame = named<FrameBox>(this, QStringLiteral("Frame6"));
-    bindArray(this, Label3, "Label3");
-    bindArray(this, Label1, "Label1");
-    bindArray(this, HScroll1, "HScroll1");
+    bindArray(this, scrollCaptions, "Label3");
+    bindArray(this, scrollValueLabels, "Label1");
+    bindArray(this, scrollBars, "HScroll1");
     lateNightBox = named<QCheckBox>(this, QStringLiteral("Check2"));
-    Command4 = named<QPushButton>(this, QStringLiteral("Command4"));
-    Command8 = named<QPushButton>(this, QStringLiteral("Command8"));
-    Check4 = named<QPushButton>(this, QStringLiteral("Check4"));
+    optionsButton = named<QPushButton>(this, QStringLiteral("Command4"));
+    versionButton = named<QPushButton>(this, QStringLiteral("Command8"));
+    previewToggle = named<QPushButton>(this, QStringLiteral("Check4"));
     Label4 = named<QLabel>(this, QStringLiteral("Label4"));
     ticketPreview = named<QLabel>(this, QStringLiteral("picSeirikenPrev"));
     companyList = named<QComboBox>(this, QStringLiteral("Combo1"));
 
-    for (std::size_t i = 0; i < HScroll1.size(); ++i) {
-        HScroll1[i]->setLimits(kBars[i].min, kBars[i].max);
-        HScroll1[i]->setValue(kBars[i].value);
+    for (std::size_t i = 0; i < scrollBars.size(); ++i) {
+        scrollBars[i]->setLimits(kBars[i].min, kBars[i].max);
+        scrollBars[i]->setValue(kBars[i].value);
     }
     ticketPreview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     // A pop-up only: never part of a menu bar.
-    MnuHide = new QMenu(this);
-    MnuHide->setObjectName(QStringLiteral("MnuHide"));
-    MnuHideCopy = MnuHide->addAction(QStringLiteral("コピー(&C)"));
-    MnuHideCopy->setObjectName(QStringLiteral("MnuHideCopy"));
+    previewMenu = new QMenu(this);
+    previewMenu->setObjectName(QStringLiteral("MnuHide"));
+    previewCopyAction = previewMenu->addAction(QStringLiteral("コピー(&C)"));
+    previewCopyAction->setObjectName(QStringLiteral("MnuHideCopy"));
 
     // The keypad panel starts behind the digit lists.
     listEntryFrame->raise();

@@ -62,9 +62,9 @@ QString selectedDigit(const QListWidget* list)
     return items.isEmpty() ? QString() : items.front()->text();
 }
 
-void playSelectSound(const Options::Sounds& sounds, int index)
+void playEntrySound(const QString& file)
 {
-    PlaySoundFile(soundFileOf(sounds, index), QStringLiteral("S1"), 0, 0);
+    playSoundFile(file, SoundCue::RouteEntry, 0, 0);
 }
 
 } // namespace
@@ -118,7 +118,7 @@ void ControlPanel::resetClicked(int Index)
 
 void ControlPanel::keypadKeyClicked(int Index)
 {
-    playSelectSound(m_options.options().sounds, 1);
+    playEntrySound(m_options.options().sounds.reset);
     RouteEntry entry = m_session.operatorState().entry;
     if (Index >= 0 && Index <= 9) {
         const bool toRoute = m_keypadTarget;
@@ -137,12 +137,12 @@ void ControlPanel::keypadKeyClicked(int Index)
 
 void ControlPanel::routeDigitChosen(int)
 {
-    playSelectSound(m_options.options().sounds, 1);
+    playEntrySound(m_options.options().sounds.reset);
 }
 
 void ControlPanel::sectionDigitChosen(int)
 {
-    playSelectSound(m_options.options().sounds, 0);
+    playEntrySound(m_options.options().sounds.routeSet);
 }
 
 void ControlPanel::bringEntryToFront(int Index)

@@ -13,30 +13,30 @@ namespace q58 {
 
 void ControlPanel::connectTapeHandlers()
 {
-    connect(tapeNextButton, &QPushButton::clicked, this, [this] { cmdTapeNext_Click(); });
-    connect(tapeBackButton, &QPushButton::clicked, this, [this] { cmdTapeBack_Click(); });
-    connect(tapeStopButton, &QPushButton::clicked, this, [this] { cmdTapeStop_Click(); });
-    connect(tapeVoiceButton, &QPushButton::clicked, this, [this] { cmdTapeSet_Click(); });
+    connect(tapeNextButton, &QPushButton::clicked, this, [this] { tapeNextClicked(); });
+    connect(tapeBackButton, &QPushButton::clicked, this, [this] { tapeBackClicked(); });
+    connect(tapeStopButton, &QPushButton::clicked, this, [this] { tapeStopClicked(); });
+    connect(tapeVoiceButton, &QPushButton::clicked, this, [this] { tapeVoiceClicked(); });
     connect(&m_session.tape(), &AnnouncementTape::stateChanged, this, [this] { showTape(); });
     connect(&m_session, &TripSession::displayClearedChanged, this, [this] { showTape(); });
 }
 
-void ControlPanel::cmdTapeNext_Click()
+void ControlPanel::tapeNextClicked()
 {
     m_session.tapeNext();
 }
 
-void ControlPanel::cmdTapeBack_Click()
+void ControlPanel::tapeBackClicked()
 {
     m_session.tapeBack();
 }
 
-void ControlPanel::cmdTapeStop_Click()
+void ControlPanel::tapeStopClicked()
 {
     m_session.tapeStop();
 }
 
-void ControlPanel::cmdTapeSet_Click()
+void ControlPanel::tapeVoiceClicked()
 {
     // The voice dialog runs as one of the trip's commands: none runs inside it.
     m_session.runExclusive([this] {
@@ -44,8 +44,8 @@ void ControlPanel::cmdTapeSet_Click()
         if (tape.showVoiceSettings(this) != QDialog::Accepted) return;
         const std::optional<VoiceSettings> voice = tape.voiceSettings();
         if (voice && !saveSpeechSettings(*voice))
-            MsgBox(QStringLiteral("音声の設定を保存できませんでした。\n%1").arg(hotkeyFilePath()),
-                   MsgButtons::Ok, MsgIcon::Exclamation, kAppTitle, this);
+            messageBox(QStringLiteral("音声の設定を保存できませんでした。\n%1").arg(preferencesFilePath()),
+                       MsgButtons::Ok, MsgIcon::Exclamation, kAppTitle, this);
     });
 }
 

@@ -5,7 +5,7 @@
 
 namespace q58 {
 
-void ApplyModelDefaults(FarePanel& panel, OptionsStore& store)
+void applyModelDefaults(FarePanel& panel, OptionsStore& store)
 {
     Options options = store.options();
     options.ticketLabels.shown = 1;

@@ -7,6 +7,6 @@ class OptionsStore;
 
 // The model's default options into the store, the built-in panel picture
 // into the panel, then the options applied.
-void ApplyModelDefaults(FarePanel& panel, OptionsStore& store);
+void applyModelDefaults(FarePanel& panel, OptionsStore& store);
 
 } // namespace q58

@@ -181,7 +181,7 @@ int32_t SegmentDisplay::editStyle(QWidget* owner)
     int16_t zeroMode = m_zeroMode;
     int16_t shift = m_shift;
     int16_t fillZero = m_fillZero;
-    const int32_t result = Call_dlg100(owner, m_keta, zeroMode, shift, fillZero);
+    const int32_t result = editSlotFormat(owner, m_keta, zeroMode, shift, fillZero);
     // The dialog keeps its values within the digit's range; they are taken as given.
     m_zeroMode = zeroMode;
     m_shift = shift;
@@ -319,7 +319,6 @@ void SegmentDisplay::mousePressEvent(QMouseEvent* event)
 void SegmentDisplay::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();
-    if (event->button() == Qt::LeftButton) Q_EMIT doubleClicked();
 }
 
 } // namespace q58

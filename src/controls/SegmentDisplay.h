@@ -83,7 +83,6 @@ public:
     const QImage& image() const;
 
 Q_SIGNALS:
-    void doubleClicked();
     // A property was written (name as persisted).
     void propertyChanged(const QString& name);
     // The surface was drawn again or resized.

@@ -151,7 +151,7 @@ void StopNameDisplay::setStopName(const QString& text)
     m_canvas->move(layout.canvasLeft, chimei::kCanvasTop);
     m_canvas->reset(layout.canvasWidth, backRgb());
 
-    if (prefix) DrawTsugiwa();
+    if (prefix) addPrefixDots();
     const std::vector<int> lefts = chimei::charLefts(layout, name.chars, prefix);
     for (size_t i = 0; i < name.chars.size(); ++i) {
         const chimei::NameChar& c = name.chars[i];
@@ -160,10 +160,10 @@ void StopNameDisplay::setStopName(const QString& text)
     m_canvas->update();
     shownChanged();
 
-    if (layout.scrolls) ScrollChimei();
+    if (layout.scrolls) startNameScroll();
 }
 
-void StopNameDisplay::Refresh()
+void StopNameDisplay::redrawName()
 {
     m_canvas->update();
     m_frame->update();
@@ -203,7 +203,7 @@ void StopNameDisplay::drawCell(int x, int y, const QString& cell, QRgb rgb)
     shownChanged();
 }
 
-void StopNameDisplay::DrawDot54(int32_t& x, int32_t& y, QString& cell)
+void StopNameDisplay::addCellDots(int32_t& x, int32_t& y, QString& cell)
 {
     m_sampler.clear();
     if (cell.isEmpty()) return;
@@ -230,7 +230,7 @@ void StopNameDisplay::drawNameChar(int x, const QString& text, const chimei::Nam
                          half ? chimei::kSamplePixels / 2 : chimei::kSamplePixels);
 }
 
-void StopNameDisplay::DrawTsugiwa()
+void StopNameDisplay::addPrefixDots()
 {
     const QRgb rgb = bgrRgb(m_tsugiwaColor);
 

@@ -60,12 +60,12 @@ public:
     // Returns once the name is drawn; the scroll runs from the event loop.
     void setStopName(const QString& text);
     // Repaints the canvas.
-    void Refresh();
+    void redrawName();
     // Adds the dots of one cell with its top-left dot at (x, y) on the
     // canvas; a substituted character is written back into cell.
-    void DrawDot54(int32_t& x, int32_t& y, QString& cell);
+    void addCellDots(int32_t& x, int32_t& y, QString& cell);
     // Adds the prefix: "次" at (0, 0) and "は" at (54, 0).
-    void DrawTsugiwa();
+    void addPrefixDots();
 
     // The persisted set the host stores with its layout.
     void writeProperties(PropertyBag& bag) const;
@@ -105,12 +105,11 @@ private:
     void drawCell(int x, int y, const QString& cell, QRgb rgb);
     // One character of a name, as the text holds it, at canvas x.
     void drawNameChar(int x, const QString& text, const chimei::NameChar& c);
-    void drawPrefixCell(const QString& text, int ox, chimei::Face face);
     void applyFace(chimei::Face face);
     void shownChanged();
 
     // Scrolling (StopNameDisplayScroll.cpp).
-    void ScrollChimei();
+    void startNameScroll();
     void endScroll();
     // One pass; returns how long until the next one, in nanoseconds.
     int64_t scrollPass();

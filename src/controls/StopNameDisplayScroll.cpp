@@ -27,9 +27,9 @@ void StopNameDisplay::setScrollClock(Clock clock)
     m_nextDue = m_clock();
 }
 
-void StopNameDisplay::ScrollChimei()
+void StopNameDisplay::startNameScroll()
 {
-    Refresh();
+    redrawName();
     if (m_speed == 0) setSpeed(1);
     m_motion.begin();
     m_scrolling = true;

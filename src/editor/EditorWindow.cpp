@@ -306,7 +306,7 @@ void EditorWindow::updateTitle()
 
 void EditorWindow::tell(const QString& message)
 {
-    MsgBox(message, MsgButtons::Ok, MsgIcon::Exclamation, kEditorTitle, this);
+    messageBox(message, MsgButtons::Ok, MsgIcon::Exclamation, kEditorTitle, this);
 }
 
 SheetView* EditorWindow::activeView() const

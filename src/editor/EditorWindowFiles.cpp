@@ -91,7 +91,7 @@ bool EditorWindow::mayReplace(FileChange change)
                                   "リンクをこのファイルで置き換えますか？（リンク先は変更しません）");
     else
         return true;
-    return MsgBox(question.arg(name), MsgButtons::YesNo, MsgIcon::Exclamation, kEditorTitle, this) ==
+    return messageBox(question.arg(name), MsgButtons::YesNo, MsgIcon::Exclamation, kEditorTitle, this) ==
            MsgResult::Yes;
 }
 
@@ -122,8 +122,8 @@ bool EditorWindow::maybeDiscard()
 {
     if (m_store.undoStack().isClean()) return true;
     const QString name = m_path.isEmpty() ? QStringLiteral("無題") : QFileInfo(m_path).fileName();
-    switch (MsgBox(QStringLiteral("%1 への変更を保存しますか？").arg(name), MsgButtons::YesNoCancel,
-                   MsgIcon::Question, kEditorTitle, this)) {
+    switch (messageBox(QStringLiteral("%1 への変更を保存しますか？").arg(name), MsgButtons::YesNoCancel,
+                       MsgIcon::Question, kEditorTitle, this)) {
     case MsgResult::Yes:
         return save();
     case MsgResult::No:
@@ -236,8 +236,9 @@ bool EditorWindow::writeImported(const gtfs::RouteFiles& route, const QString& d
     const auto& list = std::get<std::vector<gtfs::OutputFile>>(files);
     auto failed = gtfs::writeAllOrNone(list, false);
     if (failed && failed->kind == gtfs::OutputError::Kind::Exists) {
-        const auto answer = MsgBox(QStringLiteral("%1 はすでにあります。置き換えますか？").arg(failed->path),
-                                   MsgButtons::YesNo, MsgIcon::Question, kEditorTitle, this);
+        const auto answer =
+            messageBox(QStringLiteral("%1 はすでにあります。置き換えますか？").arg(failed->path),
+                       MsgButtons::YesNo, MsgIcon::Question, kEditorTitle, this);
         if (answer != MsgResult::Yes) return false;
         failed = gtfs::writeAllOrNone(list, true);
     }

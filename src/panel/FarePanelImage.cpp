@@ -161,7 +161,7 @@ void FarePanelImage::markAll()
 
 void FarePanelImage::setNumbering(int16_t scheme, int16_t leadingZero, QWidget* owner)
 {
-    SeirikenNumSet(ticketNumberLabels, scheme, leadingZero, owner);
+    setTicketNumberLabels(ticketNumberLabels, scheme, leadingZero, owner);
     labelsChanged();
 }
 

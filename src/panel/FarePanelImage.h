@@ -75,7 +75,7 @@ public:
     void showLampTest(bool on);
 
     // The ticket-number labels' texts for a numbering scheme (see
-    // SeirikenNumSet); owner: the window over which a failure is shown.
+    // setTicketNumberLabels); owner: the window over which a failure is shown.
     void setNumbering(int16_t scheme, int16_t leadingZero, QWidget* owner = nullptr);
     // Label texts were written directly: draws them again.
     void labelsChanged();

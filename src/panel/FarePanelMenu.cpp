@@ -73,8 +73,8 @@ void FarePanelMenu::chooseScale(int scale)
 {
     m_scaler.setScale(scale);
     if (!savePanelScale(m_scaler.scale(), m_path))
-        MsgBox(QStringLiteral("表示倍率の設定を保存できませんでした。\n%1").arg(m_path), MsgButtons::Ok,
-               MsgIcon::Exclamation, kAppTitle, qobject_cast<QWidget*>(m_scaler.parent()));
+        messageBox(QStringLiteral("表示倍率の設定を保存できませんでした。\n%1").arg(m_path), MsgButtons::Ok,
+                   MsgIcon::Exclamation, kAppTitle, qobject_cast<QWidget*>(m_scaler.parent()));
 }
 
 FarePanelZoom& attachPanelZoom(FarePanel& panel, const QString& path)

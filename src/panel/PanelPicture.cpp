@@ -122,7 +122,7 @@ QString appendedText(int error)
 
 } // namespace
 
-bool FileExists(const QString& path)
+bool isExistingFile(const QString& path)
 {
     if (path.isEmpty()) return false;
     const QFileInfo info(path);
@@ -158,7 +158,7 @@ QString panelPictureErrorText(int error)
 
 void showPanelPictureError(int error, QWidget* owner)
 {
-    MsgBox(panelPictureErrorText(error), MsgButtons::Ok, MsgIcon::Stop, QStringLiteral("エラー"), owner);
+    messageBox(panelPictureErrorText(error), MsgButtons::Ok, MsgIcon::Stop, QStringLiteral("エラー"), owner);
 }
 
 QImage composePanelBackground(const QImage& picture, const QColor& grey)
@@ -185,7 +185,7 @@ std::optional<QImage> panelPictureFor(const backlight::Decision& decision,
         if (decision.builtIn < 0 || decision.builtIn >= int(builtInPictures.size())) return std::nullopt;
         return composePanelBackground(builtInPictures[size_t(decision.builtIn)]);
     case Source::UserFile: {
-        if (!FileExists(decision.path)) return std::nullopt;
+        if (!isExistingFile(decision.path)) return std::nullopt;
         const PictureLoad load = loadPanelPicture(decision.path);
         if (!load.ok()) {
             showPanelPictureError(load.error, owner);

@@ -23,7 +23,7 @@ inline const QColor kPanelGrey(0xF0, 0xF0, 0xF0);
 // device), so that an unreadable file typed as a picture is reported by the
 // loader rather than silently ignored. A folder, like an empty path (an
 // erased path box), counts as no file and leaves the panel as it is.
-bool FileExists(const QString& path);
+bool isExistingFile(const QString& path);
 
 namespace picerr {
 inline constexpr int kOutOfMemory = 7;

@@ -47,17 +47,17 @@ QString seirikenNumSetErrorText(int number, const QString& description)
         .arg(QString::number(number), description);
 }
 
-void SeirikenNumSet(const std::array<QLabel*, 41>& ticketNumberLabels, int16_t scheme, int16_t zeroFill,
-                    QWidget* owner)
+void setTicketNumberLabels(const std::array<QLabel*, 41>& ticketNumberLabels, int16_t scheme,
+                           int16_t zeroFill, QWidget* owner)
 {
     try {
         writeLabels(ticketNumberLabels, scheme, zeroFill);
     } catch (const RunError& e) {
-        MsgBox(seirikenNumSetErrorText(e.number, e.description), MsgButtons::Ok, MsgIcon::Stop,
-               QStringLiteral("エラー！"), owner);
+        messageBox(seirikenNumSetErrorText(e.number, e.description), MsgButtons::Ok, MsgIcon::Stop,
+                   QStringLiteral("エラー！"), owner);
     } catch (const std::bad_alloc&) {
-        MsgBox(seirikenNumSetErrorText(7, QStringLiteral("メモリが不足しています。")), MsgButtons::Ok,
-               MsgIcon::Stop, QStringLiteral("エラー！"), owner);
+        messageBox(seirikenNumSetErrorText(7, QStringLiteral("メモリが不足しています。")), MsgButtons::Ok,
+                   MsgIcon::Stop, QStringLiteral("エラー！"), owner);
     }
 }
 

@@ -97,7 +97,8 @@ void setModalHandler(ModalHandler* handler)
     g_current = handler ? handler : &g_real;
 }
 
-MsgResult MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title, QWidget* owner)
+MsgResult messageBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
+                     QWidget* owner)
 {
     return modal().message(owner, MessageRequest{text, title, buttons, icon, QString()});
 }

@@ -75,7 +75,7 @@ ModalHandler& modal();
 void setModalHandler(ModalHandler* handler);
 
 // Shortcut for the common case.
-MsgResult MsgBox(const QString& text, MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None,
-                 const QString& title = kAppTitle, QWidget* owner = nullptr);
+MsgResult messageBox(const QString& text, MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None,
+                     const QString& title = kAppTitle, QWidget* owner = nullptr);
 
 } // namespace q58

@@ -1,11 +1,11 @@
 #include "platform/SupportLibrary.h"
 
 #include <QList>
-#include <QSysInfo>
 
 namespace q58 {
 
-int32_t Call_dlg100(QWidget* owner, int16_t digitCount, int16_t& zeroMode, int16_t& shift, int16_t& fillZero)
+int32_t editSlotFormat(QWidget* owner, int16_t digitCount, int16_t& zeroMode, int16_t& shift,
+                       int16_t& fillZero)
 {
     DigitDialogValues v{zeroMode, shift, fillZero};
     const int32_t r = modal().digitDialog(owner, digitCount, v);
@@ -17,17 +17,17 @@ int32_t Call_dlg100(QWidget* owner, int16_t digitCount, int16_t& zeroMode, int16
     return r;
 }
 
-void Call_dlg110(QWidget* owner, int32_t, const QString& text)
+void showTextBox(QWidget* owner, int32_t, const QString& text)
 {
     modal().textBox(owner, text);
 }
 
-int32_t Call_dlg111(QWidget* owner, SystemTime& date)
+int32_t askForDate(QWidget* owner, SystemTime& date)
 {
     return modal().dateDialog(owner, date);
 }
 
-int32_t Tolva3ChooseColor(QWidget* owner, int32_t& colour, CustomColours& custom)
+int32_t askForColour(QWidget* owner, int32_t& colour, CustomColours& custom)
 {
     return modal().colourDialog(owner, colour, custom);
 }
@@ -43,20 +43,14 @@ QList<FileFilter> parseFilterList(const QByteArray& filter)
     return out;
 }
 
-QString Tolva3FileDlg(QWidget* owner, int32_t, const QByteArray& filter, const QString&, const QString& title)
+QString askForFile(QWidget* owner, int32_t, const QByteArray& filter, const QString&, const QString& title)
 {
     return modal().openFile(owner, parseFilterList(filter), title);
 }
 
-QString Tolva3FolderDlg(QWidget* owner, const QString& prompt)
+QString askForFolder(QWidget* owner, const QString& prompt)
 {
     return modal().chooseFolder(owner, prompt);
-}
-
-QString GetOsInfo()
-{
-    const QString name = QSysInfo::prettyProductName();
-    return name.isEmpty() ? QSysInfo::kernelType() : name;
 }
 
 } // namespace q58

@@ -3,7 +3,6 @@
 // and byte-wise string functions. Dialogs go through the modal seam
 // (platform/Modal.h).
 #include "platform/Modal.h"
-#include "platform/core/ByteString.h"
 
 #include <QByteArray>
 #include <QList>
@@ -15,20 +14,19 @@ class QWidget;
 namespace q58 {
 
 // Edits a digit's zero mode, shift and fill-zero. Non-zero (1) when accepted.
-int32_t Call_dlg100(QWidget* owner, int16_t digitCount, int16_t& zeroMode, int16_t& shift, int16_t& fillZero);
+int32_t editSlotFormat(QWidget* owner, int16_t digitCount, int16_t& zeroMode, int16_t& shift,
+                       int16_t& fillZero);
 // Shows text in a box with OK; returns when it is closed.
-void Call_dlg110(QWidget* owner, int32_t kind, const QString& text);
+void showTextBox(QWidget* owner, int32_t kind, const QString& text);
 // Date picker; non-zero when the record's year, month and day hold the choice.
-int32_t Call_dlg111(QWidget* owner, SystemTime& date);
+int32_t askForDate(QWidget* owner, SystemTime& date);
 // Colour picker seeded with colour (0xBBGGRR) and the custom colour table.
-int32_t Tolva3ChooseColor(QWidget* owner, int32_t& colour, CustomColours& custom);
+int32_t askForColour(QWidget* owner, int32_t& colour, CustomColours& custom);
 // File picker. filter is description/pattern pairs each ended by NUL, with a
 // final NUL. Returns the chosen path, empty when cancelled.
-QString Tolva3FileDlg(QWidget* owner, int32_t flags, const QByteArray& filter, const QString& initial,
-                      const QString& title);
-QString Tolva3FolderDlg(QWidget* owner, const QString& prompt);
-// The operating system's name.
-QString GetOsInfo();
+QString askForFile(QWidget* owner, int32_t flags, const QByteArray& filter, const QString& initial,
+                   const QString& title);
+QString askForFolder(QWidget* owner, const QString& prompt);
 
 // Splits a NUL-separated filter list into dialog filters.
 QList<FileFilter> parseFilterList(const QByteArray& filter);

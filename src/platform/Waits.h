@@ -17,11 +17,11 @@ Waits& waits();
 // Installs a waits object (not owned); nullptr restores the real ones.
 void setWaits(Waits* w);
 
-inline void YieldEvents()
+inline void yieldToEventLoop()
 {
     waits().yieldOnce();
 }
-inline void SleepMs(int ms)
+inline void blockingSleepMs(int ms)
 {
     waits().sleepMs(ms);
 }

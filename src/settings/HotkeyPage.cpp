@@ -135,8 +135,8 @@ bool HotkeyPage::apply()
 {
     const bool saved = saveHotkeys(m_pending);
     if (!saved)
-        MsgBox(QStringLiteral("ホットキーの設定を保存できませんでした。\n%1").arg(hotkeyFilePath()),
-               MsgButtons::Ok, MsgIcon::Exclamation, kAppTitle, this);
+        messageBox(QStringLiteral("ホットキーの設定を保存できませんでした。\n%1").arg(preferencesFilePath()),
+                   MsgButtons::Ok, MsgIcon::Exclamation, kAppTitle, this);
     Q_EMIT applied(m_pending);
     return saved;
 }
@@ -161,7 +161,7 @@ void HotkeyPage::keyChosen(HotkeyAction action, const QKeySequence& sequence)
     m_showing = true;
     asSingle(editFor(action))->showKey(m_pending.key(action));
     m_showing = false;
-    MsgBox(result.message, MsgButtons::Ok, MsgIcon::Exclamation, kAppTitle, this);
+    messageBox(result.message, MsgButtons::Ok, MsgIcon::Exclamation, kAppTitle, this);
 }
 
 } // namespace q58

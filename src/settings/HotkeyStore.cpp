@@ -24,7 +24,7 @@ QString entryText(const QVariant& value)
 
 } // namespace
 
-QString hotkeyFilePath()
+QString preferencesFilePath()
 {
     return settingsFilePath(QStringLiteral(".ini"));
 }

@@ -9,9 +9,10 @@
 
 namespace q58 {
 
-// Beside the executable when that folder takes new files, otherwise in the
-// user's configuration folder (created then).
-QString hotkeyFilePath();
+// Q58.ini, the file of the hotkeys, the panel's zoom, the voice and the web
+// view's choice: beside the executable when that folder takes new files,
+// otherwise in the user's configuration folder (created then).
+QString preferencesFilePath();
 
 // The portable form of one key ("pgdown" -> "PgDown"); "" stays "" (no
 // key). Nothing for text that is not exactly one known key.
@@ -21,10 +22,10 @@ std::optional<QString> normalizeKeyText(const QString& text);
 // that takes a key an earlier entry already holds, falls back to its
 // default, or to no key when the default is held too. A missing or
 // unreadable file gives the defaults.
-KeyBindings loadHotkeys(const QString& path = hotkeyFilePath());
+KeyBindings loadHotkeys(const QString& path = preferencesFilePath());
 
 // Writes every action, unbound ones as empty entries so that they stay
 // unbound. False when the file could not be written.
-bool saveHotkeys(const KeyBindings& bindings, const QString& path = hotkeyFilePath());
+bool saveHotkeys(const KeyBindings& bindings, const QString& path = preferencesFilePath());
 
 } // namespace q58

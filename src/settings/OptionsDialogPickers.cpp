@@ -74,7 +74,7 @@ void OptionsDialog::connectPickerHandlers()
 void OptionsDialog::pickFolder(int Index)
 {
     // The folder picker; an empty answer is a cancel.
-    replaceIfChosen(*this, folderEdits.at(size_t(Index)), Tolva3FolderDlg(this, kFolderPrompt));
+    replaceIfChosen(*this, folderEdits.at(size_t(Index)), askForFolder(this, kFolderPrompt));
 }
 
 void OptionsDialog::showFolder(int Index)
@@ -85,13 +85,13 @@ void OptionsDialog::showFolder(int Index)
 void OptionsDialog::pickUserPicture(int Index)
 {
     replaceIfChosen(*this, userPictureEdits.at(size_t(Index)),
-                    Tolva3FileDlg(this, 0, pictureFilter(), QString(), kPictureTitle));
+                    askForFile(this, 0, pictureFilter(), QString(), kPictureTitle));
 }
 
 void OptionsDialog::pickSound(int Index)
 {
     replaceIfChosen(*this, soundEdits.at(size_t(Index)),
-                    Tolva3FileDlg(this, 0, soundFilter(), QString(), kSoundTitle));
+                    askForFile(this, 0, soundFilter(), QString(), kSoundTitle));
 }
 
 void OptionsDialog::pickLabelColour(int Index)
@@ -131,7 +131,7 @@ void OptionsDialog::pickColour(ColourButton* button)
     if (!button) return;
     int32_t colour = button->BackColor();
     // The custom colours live for the run and are saved with the settings.
-    if (Tolva3ChooseColor(this, colour, m_customColours) != 0) button->setBackColor(colour);
+    if (askForColour(this, colour, m_customColours) != 0) button->setBackColor(colour);
 }
 
 } // namespace q58

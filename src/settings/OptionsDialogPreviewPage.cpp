@@ -82,7 +82,7 @@ int32_t OptionsDialog::loadPlugin(const QString& path)
 void OptionsDialog::pickPlugin()
 {
     static const QByteArray filter = QByteArrayLiteral("整理券プラグイン(*.4SP)\0*.4SP\0\0");
-    const QString path = Tolva3FileDlg(this, 0, filter, QString(), QStringLiteral("プラグインの選択"));
+    const QString path = askForFile(this, 0, filter, QString(), QStringLiteral("プラグインの選択"));
     if (!path.isEmpty() && !keepablePathOrWarn(*this, pluginEdit, path)) return;
     Q_EMIT companyListCleared();
     if (loadPlugin(path) != 0) {
@@ -110,7 +110,7 @@ void OptionsDialog::clearPlugin()
 void OptionsDialog::pickFixedDate()
 {
     SystemTime date;
-    if (Call_dlg111(this, date) == 0) return;
+    if (askForDate(this, date) == 0) return;
     fixedDateLabel->setText(QStringLiteral("%1/%2/%3")
                                 .arg(date.wYear)
                                 .arg(date.wMonth, 2, 10, QLatin1Char('0'))

@@ -41,11 +41,11 @@ std::vector<std::pair<const QLineEdit*, QString>> pathFields(const OptionsDialog
 
 void warn(OptionsDialog& dialog, const QString& lines)
 {
-    MsgBox(QStringLiteral("次のパスには設定ファイルに保存できない文字が含まれているため、"
-                          "次回の起動時に正しく読み込めません。\n\n%1\n\n"
-                          "保存できる名前のファイルやフォルダーを指定してください。")
-               .arg(lines),
-           MsgButtons::Ok, MsgIcon::Exclamation, kAppTitle, &dialog);
+    messageBox(QStringLiteral("次のパスには設定ファイルに保存できない文字が含まれているため、"
+                              "次回の起動時に正しく読み込めません。\n\n%1\n\n"
+                              "保存できる名前のファイルやフォルダーを指定してください。")
+                   .arg(lines),
+               MsgButtons::Ok, MsgIcon::Exclamation, kAppTitle, &dialog);
 }
 
 QString line(const QString& field, const QString& path)

@@ -18,7 +18,7 @@ IniLoad readSettingsFile(const AppSettings& base)
 void reportLoadError(const IniError& e)
 {
     if (e.number == iniErr::BadFileName || e.number == iniErr::FileNotFound) return;
-    MsgBox(iniErrorMessage(e));
+    messageBox(iniErrorMessage(e));
 }
 
 void writeSettingsFile(const AppSettings& settings)

@@ -41,13 +41,13 @@ bool WebChoiceRow::apply()
     choice.listen = listenEdit->text().trimmed();
     const auto address = parseWebAddress(choice.listen);
     if (const auto* fault = std::get_if<WebAddressError>(&address)) {
-        MsgBox(QStringLiteral("Web表示の待ち受け先を読めません。\n%1").arg(fault->message), MsgButtons::Ok,
-               MsgIcon::Exclamation, kAppTitle, this);
+        messageBox(QStringLiteral("Web表示の待ち受け先を読めません。\n%1").arg(fault->message),
+                   MsgButtons::Ok, MsgIcon::Exclamation, kAppTitle, this);
         return false;
     }
     if (saveWebChoice(choice)) return true;
-    MsgBox(QStringLiteral("Web表示の設定を保存できませんでした。\n%1").arg(hotkeyFilePath()), MsgButtons::Ok,
-           MsgIcon::Exclamation, kAppTitle, this);
+    messageBox(QStringLiteral("Web表示の設定を保存できませんでした。\n%1").arg(preferencesFilePath()),
+               MsgButtons::Ok, MsgIcon::Exclamation, kAppTitle, this);
     return false;
 }
 

@@ -16,8 +16,8 @@ struct WebChoice
     QByteArray token;
 };
 
-WebChoice loadWebChoice(const QString& path = hotkeyFilePath());
+WebChoice loadWebChoice(const QString& path = preferencesFilePath());
 // Leaves the file's other groups alone; false when it could not be written.
-bool saveWebChoice(const WebChoice& choice, const QString& path = hotkeyFilePath());
+bool saveWebChoice(const WebChoice& choice, const QString& path = preferencesFilePath());
 
 } // namespace q58

@@ -15,10 +15,10 @@ QString preSound(const Options::Sounds& sounds, int16_t soundFlag, bool consultA
     return {};
 }
 
-void playPreSound(const Options::Sounds& sounds, const QString& file, const QString& suffix)
+void playPreSound(const Options::Sounds& sounds, const QString& file, SoundCue cue)
 {
     if (file.isEmpty()) return;
-    PlaySoundFile(file, suffix, sounds.prePlay.firstSelected() ? 1 : 0, 0);
+    playSoundFile(file, cue, sounds.prePlay.firstSelected() ? 1 : 0, 0);
 }
 
 } // namespace
@@ -90,7 +90,7 @@ int32_t AnnouncementTape::next(const Options::Sounds& sounds)
     TapeState moved = m_state;
     ++moved.index;
     setState(moved);
-    playPreSound(sounds, preSound(sounds, entryAt(moved.index).SoundFlag, true), QStringLiteral("S3"));
+    playPreSound(sounds, preSound(sounds, entryAt(moved.index).SoundFlag, true), SoundCue::PreAnnouncement);
     speak(moved.index);
     return moved.index;
 }
@@ -111,7 +111,7 @@ int32_t AnnouncementTape::nextStepping(const Options::Sounds& sounds)
         if (soundFlag == 0) soundFlag = entryAt(i).SoundFlag;
         texts << entryAt(i).Text;
     }
-    playPreSound(sounds, preSound(sounds, soundFlag, true), QStringLiteral("S3"));
+    playPreSound(sounds, preSound(sounds, soundFlag, true), SoundCue::PreAnnouncement);
     if (m_engine) {
         m_engine->stop();
         m_engine->speak(texts.join(QLatin1Char(' ')));
@@ -133,7 +133,7 @@ int32_t AnnouncementTape::back(const Options::Sounds& sounds)
     TapeState moved = m_state;
     --moved.index;
     setState(moved);
-    playPreSound(sounds, preSound(sounds, entryAt(moved.index).SoundFlag, false), QStringLiteral("S2"));
+    playPreSound(sounds, preSound(sounds, entryAt(moved.index).SoundFlag, false), SoundCue::Step);
     speak(moved.index);
     return moved.index;
 }

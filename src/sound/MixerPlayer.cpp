@@ -101,7 +101,7 @@ public:
         const quint64 generation = a.generation;
         while (a.loading && a.generation == generation) {
             lock.unlock();
-            SleepMs(kPollMs);
+            blockingSleepMs(kPollMs);
             lock.lock();
         }
         if (a.generation != generation || !a.chunk) return;
@@ -111,7 +111,7 @@ public:
         lock.unlock();
         // Blocks without handling events, like a sound played to its end.
         while (audio::playing(channel))
-            SleepMs(kPollMs);
+            blockingSleepMs(kPollMs);
     }
 
     void stop(const QString& alias) override

@@ -20,10 +20,15 @@ std::optional<SoundKind> kindOf(const QString& file)
 
 } // namespace
 
-void PlaySoundFile(const QString& file, const QString& suffix, int16_t Sync, int16_t WaitAfter)
+QString aliasSuffix(SoundCue cue)
+{
+    return QStringLiteral("S") + QString::number(int(cue) + 1);
+}
+
+void playSoundFile(const QString& file, SoundCue cue, int16_t Sync, int16_t WaitAfter)
 {
     if (file.isEmpty() || !QFileInfo(file).isFile()) return;
-    const QString alias = exeBaseName() + suffix;
+    const QString alias = exeBaseName() + aliasSuffix(cue);
     SoundPlayer& player = soundPlayer();
     player.close(alias);
     const std::optional<SoundKind> kind = kindOf(file);
@@ -31,19 +36,19 @@ void PlaySoundFile(const QString& file, const QString& suffix, int16_t Sync, int
     player.open(alias, file, *kind);
     if (Sync != 0) {
         player.play(alias, true);
-        SleepMs(WaitAfter);
+        blockingSleepMs(WaitAfter);
     } else {
         player.stop(alias);
         player.play(alias, false);
-        SleepMs(0);
+        blockingSleepMs(0);
     }
 }
 
-void CloseAllSounds()
+void closeAllSounds()
 {
     const QString base = exeBaseName();
-    for (const char* suffix : {"S1", "S2", "S3", "S4"})
-        soundPlayer().close(base + QLatin1String(suffix));
+    for (const SoundCue cue : kSoundCues)
+        soundPlayer().close(base + aliasSuffix(cue));
 }
 
 } // namespace q58

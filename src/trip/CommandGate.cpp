@@ -43,9 +43,9 @@ protected:
 
 void yieldDroppingInput()
 {
-    if (!QCoreApplication::instance()) return YieldEvents();
+    if (!QCoreApplication::instance()) return yieldToEventLoop();
     const InputSink sink;
-    YieldEvents();
+    yieldToEventLoop();
 }
 
 CommandGate::Scope::Scope(CommandGate& gate) : m_gate(gate)

@@ -29,8 +29,8 @@ FareTable::FareTable() : m_rows(size_t(kFareTableRows)) {}
 
 void FareTable::clear()
 {
-    for (FareRow& row : m_rows)
-        row = FareRow{};
+    for (FareRecord& row : m_rows)
+        row = FareRecord{};
 }
 
 std::optional<FareFailure> FareTable::setCell(int row, int column, const QVariant& value)
@@ -38,9 +38,9 @@ std::optional<FareFailure> FareTable::setCell(int row, int column, const QVarian
     if (row < 1 || row > kFareTableRows || column < 1 || column > kFareCellCount + 2)
         return FareFailure{FareFailure::Kind::Subscript, kErrSubscript,
                            describeSubscriptFailure(row, column)};
-    FareRow& r = m_rows[size_t(row - 1)];
+    FareRecord& r = m_rows[size_t(row - 1)];
     if (column == 1) {
-        r.StopName = value.toString();
+        r.stopName = value.toString();
         return std::nullopt;
     }
     const auto n = toInt16(value);
@@ -48,9 +48,9 @@ std::optional<FareFailure> FareTable::setCell(int row, int column, const QVarian
         return FareFailure{FareFailure::Kind::BadValue, kErrBadValue,
                            QStringLiteral("値を -32768..32767 の整数にできません: %1").arg(value.toString())};
     if (column == 2)
-        r.TicketNumber = *n;
+        r.ticketNumber = *n;
     else
-        r.Cells[size_t(column - 3)] = *n;
+        r.cells[size_t(column - 3)] = *n;
     return std::nullopt;
 }
 
@@ -79,16 +79,14 @@ std::optional<FareFailure> FareTable::read(int n)
     const auto& records = std::get<std::vector<FareRecord>>(parsed);
 
     // All or nothing: a read that fails leaves the route in force whole.
-    const std::vector<FareRow> before = m_rows;
+    const std::vector<FareRecord> before = m_rows;
     const auto fill = [&]() -> std::optional<FareFailure> {
         clear();
         for (int k = 1; k <= int(records.size()); ++k) {
-            const FareRecord& rec = records[size_t(k - 1)];
-            if (auto f = setCell(k, 1, rec.stopName)) return f;
-            if (auto f = setCell(k, 2, rec.ticketNumber)) return f;
-            for (int c = 3; c <= kFareCellCount + 2; ++c) {
-                if (auto f = setCell(k, c, rec.cells[size_t(c - 3)])) return f;
-            }
+            if (k > kFareTableRows)
+                return FareFailure{FareFailure::Kind::Subscript, kErrSubscript,
+                                   describeSubscriptFailure(k, 1)};
+            m_rows[size_t(k - 1)] = records[size_t(k - 1)];
         }
         return std::nullopt;
     };

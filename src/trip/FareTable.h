@@ -21,7 +21,7 @@ public:
     FareTable();
 
     // Row r, 1..kFareTableRows.
-    const FareRow& row(int r) const { return m_rows[size_t(r - 1)]; }
+    const FareRecord& row(int r) const { return m_rows[size_t(r - 1)]; }
     // The record count of the last fare data file read into the table; 0 at
     // start.
     int16_t rowCount() const { return m_rowCount; }
@@ -48,7 +48,7 @@ public:
     void close();
 
 private:
-    std::vector<FareRow> m_rows; // kFareTableRows, allocated once, row r at r - 1
+    std::vector<FareRecord> m_rows; // kFareTableRows, allocated once, row r at r - 1
     int16_t m_rowCount = 0;
     // The file opened, read whole at once and held until its records are
     // read or the reset refuses it, and the count it gives: the count in

@@ -43,7 +43,7 @@ void TripSession::reset(const QString& routeDigits, const QString& sectionDigits
     const CommandGate::Scope command(m_commands);
     const QString fareFolder = withSeparator(m_options.folders.fares);
     const QString announcementFolder = withSeparator(m_options.folders.announcements);
-    PlaySoundFile(m_options.sounds.routeSet, QStringLiteral("S1"), 0, 0);
+    playSoundFile(m_options.sounds.routeSet, SoundCue::RouteEntry, 0, 0);
 
     const ResetRequest request = resetRequestOf(routeDigits, sectionDigits);
     // The trip in force stays whole until the new route has passed every
@@ -72,7 +72,7 @@ void TripSession::reset(const QString& routeDigits, const QString& sectionDigits
     // unresponsive.
     Q_EMIT lampTest(true);
     yieldDroppingInput();
-    SleepMs(kLampTestMs);
+    blockingSleepMs(kLampTestMs);
     // The slots are 0 from here; the row shows before any event is handled.
     m_frame = afterLampTest(m_frame);
     Q_EMIT lampTest(false);
@@ -104,8 +104,7 @@ void TripSession::stepInsideCommand(bool forward)
     m_state.row = *arrived;
     const Options::Sounds& sounds = m_options.sounds;
     const QString sound = stepSoundFor(sounds, m_fares.row(*arrived));
-    if (!sound.isEmpty())
-        PlaySoundFile(sound, QStringLiteral("S2"), sounds.stepPlay.firstSelected() ? 1 : 0, 0);
+    if (!sound.isEmpty()) playSoundFile(sound, SoundCue::Step, sounds.stepPlay.firstSelected() ? 1 : 0, 0);
     showRow();
 }
 
@@ -247,7 +246,7 @@ bool TripSession::runExclusive(const std::function<void()>& command)
 void TripSession::refreshName()
 {
     const int row = m_state.row;
-    const QString name = row >= 1 && row <= kFareTableRows ? m_fares.row(row).StopName : QString();
+    const QString name = row >= 1 && row <= kFareTableRows ? m_fares.row(row).stopName : QString();
     show(withName(m_frame, name, m_options.stopName.prefixMode));
 }
 
@@ -262,7 +261,7 @@ void TripSession::showRow()
 {
     const int n = m_state.row;
     if (n < 1 || n > kFareTableRows) return;
-    const FareRow& row = m_fares.row(n);
+    const FareRecord& row = m_fares.row(n);
     show(frameFor(m_frame, m_state, m_operator.lateNight, row, m_options));
     Q_EMIT previewChanged(
         ticketPreviewFor(m_state, row, m_options, QDate::currentDate(), QTime::currentTime()));

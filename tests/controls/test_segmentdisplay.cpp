@@ -384,11 +384,8 @@ private Q_SLOTS:
             void mouseDoubleClickEvent(QMouseEvent*) override { ++presses; }
         } panel;
         auto* d = new SegmentDisplay(&panel);
-        QSignalSpy spy(d, &SegmentDisplay::doubleClicked);
         QTest::mouseDClick(d, Qt::RightButton);
-        QCOMPARE(spy.size(), 0);
         QTest::mouseDClick(d, Qt::LeftButton);
-        QCOMPARE(spy.size(), 1);
         QTest::mousePress(d, Qt::LeftButton);
         QCOMPARE(panel.presses, 0);
     }

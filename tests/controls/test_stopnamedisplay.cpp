@@ -5,7 +5,7 @@
 #include "controls/StopNameDisplay.h"
 #include "platform/Colour.h"
 #include "platform/Fonts.h"
-#include "platform/core/ByteString.h"
+#include "platform/core/ShiftJis.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -107,7 +107,7 @@ QImage oneCell(const QString& text, int fontMode)
     p.c.setFontMode(int16_t(fontMode));
     int32_t x = 0, y = 0;
     QString cell = text;
-    p.c.DrawDot54(x, y, cell);
+    p.c.addCellDots(x, y, cell);
     return p.c.canvasImage();
 }
 
@@ -305,7 +305,7 @@ private Q_SLOTS:
             alone.print(chars[i]);
             QImage sample = alone.image();
             // A half-width character takes the left half of the 18 columns.
-            if (LenB_ASCII(chars[i]) == 1) QPainter(&sample).fillRect(9, 0, 9, 18, Qt::white);
+            if (sjis::encodeLossy(chars[i]).size() == 1) QPainter(&sample).fillRect(9, 0, 9, 18, Qt::white);
             sampleDots(sample, expected, lefts[i], 0, rgbOf(kPanelFore));
         }
         QCOMPARE(shown, expected);
@@ -410,7 +410,7 @@ private Q_SLOTS:
         const QImage before = p.c.canvasImage();
         int32_t x = 0, y = 0;
         QString cell;
-        p.c.DrawDot54(x, y, cell);
+        p.c.addCellDots(x, y, cell);
         QCOMPARE(p.c.canvasImage(), before);
     }
 
@@ -427,7 +427,7 @@ private Q_SLOTS:
         QFETCH(QString, drawn);
         Panel p;
         int32_t x = 0, y = 0;
-        p.c.DrawDot54(x, y, cell);
+        p.c.addCellDots(x, y, cell);
         QCOMPARE(cell, drawn);
         QCOMPARE(p.c.canvasImage(), oneCell(drawn, 0));
     }
@@ -494,7 +494,7 @@ private Q_SLOTS:
         Panel p(1);
         p.c.setPrefixBold(true);
         QCOMPARE(p.c.sampler().pointSize(), 14.25);
-        p.c.DrawTsugiwa();
+        p.c.addPrefixDots();
         QCOMPARE(p.c.sampler().pointSize(), 14.0);
         QVERIFY(!p.c.sampler().bold());
     }
@@ -506,15 +506,15 @@ private Q_SLOTS:
         carried.c.setFontMode(1);
         int32_t x = 0, y = 0;
         QString cell = QStringLiteral("東");
-        carried.c.DrawDot54(x, y, cell);
+        carried.c.addCellDots(x, y, cell);
         carried.c.setPrefixFontMode(7);
         carried.c.setBackColor(kPanelBack); // clears the canvas
-        carried.c.DrawTsugiwa();
+        carried.c.addPrefixDots();
         mincho.c.setPrefixFontMode(2);
-        mincho.c.DrawTsugiwa();
+        mincho.c.addPrefixDots();
         QCOMPARE(carried.c.canvasImage(), mincho.c.canvasImage());
         Panel gothic(1);
-        gothic.c.DrawTsugiwa();
+        gothic.c.addPrefixDots();
         QVERIFY(gothic.c.canvasImage() != mincho.c.canvasImage());
     }
 

@@ -110,7 +110,7 @@ Built importTrip(MemoryFeed& feed, bool group = false)
     if (const auto* e = std::get_if<FeedError>(&trip)) return {{}, e->text()};
     const auto fares = loadFares(feed, std::get<Trip>(trip));
     if (const auto* e = std::get_if<FeedError>(&fares)) return {{}, e->text()};
-    const auto route = buildRoute(std::get<Trip>(trip), std::get<FareTable>(fares), group);
+    const auto route = buildRoute(std::get<Trip>(trip), std::get<ZoneFares>(fares), group);
     if (const auto* e = std::get_if<FeedError>(&route)) return {{}, e->text()};
     return {std::get<RouteFiles>(route), QString()};
 }
@@ -389,11 +389,11 @@ private Q_SLOTS:
         f.files[QStringLiteral("fare_rules.txt")] = rules;
         const auto trip = loadTrip(f, "T1");
         const auto fares = loadFares(f, std::get<Trip>(trip));
-        QCOMPARE(std::get<FareTable>(fares).pairCount(), 1);
+        QCOMPARE(std::get<ZoneFares>(fares).pairCount(), 1);
 
         QByteArray attributes = "fare_id,price\n";
         rules = "fare_id,origin_id,destination_id\n";
-        for (int k = 0; k <= FareTable::kMostPrices; ++k) {
+        for (int k = 0; k <= ZoneFares::kMostPrices; ++k) {
             attributes += "F" + QByteArray::number(k) + "," + QByteArray::number(100 + k) + "\n";
             rules += "F" + QByteArray::number(k) + ",A,B\n";
         }

@@ -121,11 +121,11 @@ private Q_SLOTS:
     void wordsUseTheirBlanks()
     {
         // The two-character words carry one half-width blank, the others none.
-        QCOMPARE(NoTicketText(2), QString::fromUtf16(u"な\u0020し"));
-        QCOMPARE(NoTicketText(5), QString::fromUtf16(u"無\u0020券"));
-        QVERIFY(!NoTicketText(7).contains(u' '));
-        QVERIFY(NoTicketText(0).isEmpty());
-        QVERIFY(NoTicketText(10).isEmpty());
+        QCOMPARE(noTicketWord(2), QString::fromUtf16(u"な\u0020し"));
+        QCOMPARE(noTicketWord(5), QString::fromUtf16(u"無\u0020券"));
+        QVERIFY(!noTicketWord(7).contains(u' '));
+        QVERIFY(noTicketWord(0).isEmpty());
+        QVERIFY(noTicketWord(10).isEmpty());
     }
 
     void zeroFillOnlyPadsOneDigit()

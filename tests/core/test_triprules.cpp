@@ -14,13 +14,13 @@ Q_DECLARE_METATYPE(q58::Options::TicketDate)
 namespace {
 
 // A row whose cell k holds 10 * k, so a slot shows which cell it took.
-FareRow numberedRow(const QString& name = QStringLiteral("市役所前"), int16_t ticket = 7)
+FareRecord numberedRow(const QString& name = QStringLiteral("市役所前"), int16_t ticket = 7)
 {
-    FareRow row;
-    row.StopName = name;
-    row.TicketNumber = ticket;
+    FareRecord row;
+    row.stopName = name;
+    row.ticketNumber = ticket;
     for (int k = 1; k <= kFareCellCount; ++k)
-        row.Cells[size_t(k - 1)] = int16_t(10 * k);
+        row.cells[size_t(k - 1)] = int16_t(10 * k);
     return row;
 }
 
@@ -108,8 +108,8 @@ private Q_SLOTS:
         QFETCH(int, cell);
         QFETCH(int, firstFare);
         QFETCH(QVariant, shown);
-        FareRow row = numberedRow();
-        row.Cells.fill(int16_t(cell));
+        FareRecord row = numberedRow();
+        row.cells.fill(int16_t(cell));
         const TripState state = stateAt(3, int16_t(section));
 
         const FareFrame frame = frameFor(markedFrame(), state, lateNight, row, Options{});
@@ -260,8 +260,8 @@ private Q_SLOTS:
         QFETCH(Options::Sounds, sounds);
         QFETCH(int, cellValue);
         QFETCH(QString, file);
-        FareRow row;
-        row.Cells[4] = int16_t(cellValue);
+        FareRecord row;
+        row.cells[4] = int16_t(cellValue);
         QCOMPARE(stepSoundFor(sounds, row), file);
     }
 
@@ -341,7 +341,7 @@ private Q_SLOTS:
         Options options;
         TripState state = stateAt(4);
         state.routeSetDate = QStringLiteral("12-20-2026");
-        const FareRow row = numberedRow(QStringLiteral("駅前"), 33);
+        const FareRecord row = numberedRow(QStringLiteral("駅前"), 33);
         QCOMPARE(ticketPreviewFor(state, row, options, QDate(2026, 12, 21), QTime(9, 5, 7)),
                  TicketPreviewValues{});
 

@@ -94,7 +94,7 @@ private Q_SLOTS:
         QFETCH(QPoint, at);
         QFETCH(QColor, colour);
         const QString file = QDir::isAbsolutePath(name) ? name : path(name);
-        QVERIFY(FileExists(file));
+        QVERIFY(isExistingFile(file));
         const PictureLoad load = loadPanelPicture(file);
         QCOMPARE(load.error, 0);
         QCOMPARE(load.image.size(), size);
@@ -134,11 +134,11 @@ private Q_SLOTS:
 
     void fileExists()
     {
-        QVERIFY(FileExists(path("blue.bmp")));
-        QVERIFY(!FileExists(path("folder.bmp")));
-        QVERIFY(FileExists(QStringLiteral("/dev/null")));
-        QVERIFY(!FileExists(path("absent.bmp")));
-        QVERIFY(!FileExists(QString()));
+        QVERIFY(isExistingFile(path("blue.bmp")));
+        QVERIFY(!isExistingFile(path("folder.bmp")));
+        QVERIFY(isExistingFile(QStringLiteral("/dev/null")));
+        QVERIFY(!isExistingFile(path("absent.bmp")));
+        QVERIFY(!isExistingFile(QString()));
     }
 
     void errorTexts_data()

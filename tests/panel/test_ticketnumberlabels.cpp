@@ -31,7 +31,7 @@ private Q_SLOTS:
     void writesCaptionsAndLabelOneFont()
     {
         test::FakeModal modal;
-        SeirikenNumSet(ticketNumberLabels, 3, 0);
+        setTicketNumberLabels(ticketNumberLabels, 3, 0);
         QCOMPARE(ticketNumberLabels[1]->text(), QStringLiteral("な し"));
         QCOMPARE(ticketNumberLabels[2]->text(), QStringLiteral("２"));
         QCOMPARE(ticketNumberLabels[40]->text(), QStringLiteral("４０"));
@@ -44,7 +44,7 @@ private Q_SLOTS:
         QCOMPARE(ticketNumberLabels[0]->font().family(), QStringLiteral("ルミエ数字平体"));
         QCOMPARE(ticketNumberLabels[0]->font().pointSizeF(), 12.75);
 
-        SeirikenNumSet(ticketNumberLabels, 0, 1);
+        setTicketNumberLabels(ticketNumberLabels, 0, 1);
         QCOMPARE(ticketNumberLabels[1]->text(), QStringLiteral("０１"));
         QCOMPARE(ticketNumberLabels[1]->font().pointSizeF(), 14.0);
         QVERIFY(ticketNumberLabels[1]->font().bold());
@@ -54,8 +54,8 @@ private Q_SLOTS:
     void noSelectionOnlyResizes()
     {
         test::FakeModal modal;
-        SeirikenNumSet(ticketNumberLabels, 4, 0);
-        SeirikenNumSet(ticketNumberLabels, -1, 0);
+        setTicketNumberLabels(ticketNumberLabels, 4, 0);
+        setTicketNumberLabels(ticketNumberLabels, -1, 0);
         QCOMPARE(ticketNumberLabels[1]->text(), QStringLiteral("無 券"));
         QCOMPARE(ticketNumberLabels[2]->text(), QStringLiteral("１"));
         QCOMPARE(ticketNumberLabels[1]->font().pointSizeF(), 14.0);
@@ -66,7 +66,7 @@ private Q_SLOTS:
     {
         test::FakeModal modal;
         ticketNumberLabels[6] = nullptr;
-        SeirikenNumSet(ticketNumberLabels, 2, 0);
+        setTicketNumberLabels(ticketNumberLabels, 2, 0);
         QCOMPARE(modal.messages.size(), 1);
         const MessageRequest& m = modal.messages[0];
         QCOMPARE(m.title, QStringLiteral("エラー！"));

@@ -17,23 +17,23 @@ private Q_SLOTS:
     {
         test::FakeModal fake;
         fake.messageAnswers.push_back(MsgResult::Yes);
-        const MsgResult r = MsgBox(QStringLiteral("カルノアを終了しますか？"), MsgButtons::YesNo,
-                                   MsgIcon::Question, QStringLiteral("カルノアの終了確認"));
+        const MsgResult r = messageBox(QStringLiteral("カルノアを終了しますか？"), MsgButtons::YesNo,
+                                       MsgIcon::Question, QStringLiteral("カルノアの終了確認"));
         QCOMPARE(r, MsgResult::Yes);
         QCOMPARE(fake.messages.size(), 1);
         QCOMPARE(fake.messages[0].icon, MsgIcon::Question);
         QCOMPARE(fake.messages[0].title, QStringLiteral("カルノアの終了確認"));
         // Unanswered boxes default to the safe answer and are still recorded.
-        QCOMPARE(MsgBox(QStringLiteral("x"), MsgButtons::YesNo), MsgResult::No);
-        QCOMPARE(MsgBox(QStringLiteral("y")), MsgResult::Ok);
+        QCOMPARE(messageBox(QStringLiteral("x"), MsgButtons::YesNo), MsgResult::No);
+        QCOMPARE(messageBox(QStringLiteral("y")), MsgResult::Ok);
         QCOMPARE(fake.messages[2].title, kAppTitle);
     }
 
     void waitsAreInjectable()
     {
         test::FakeWaits fake(false);
-        SleepMs(3000);
-        YieldEvents();
+        blockingSleepMs(3000);
+        yieldToEventLoop();
         QCOMPARE(fake.sleeps, QList<int>{3000});
         QCOMPARE(fake.yields, 1);
     }

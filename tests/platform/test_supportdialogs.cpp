@@ -97,7 +97,7 @@ private Q_SLOTS:
         int16_t zeroMode = int16_t(given.zeroMode);
         int16_t shift = int16_t(given.shift);
         int16_t fillZero = int16_t(given.fillZero);
-        QCOMPARE(Call_dlg100(nullptr, int16_t(digitCount), zeroMode, shift, fillZero), result);
+        QCOMPARE(editSlotFormat(nullptr, int16_t(digitCount), zeroMode, shift, fillZero), result);
         QVERIFY(opened);
         QCOMPARE(shown.zeroMode, given.zeroMode);
         QCOMPARE(shown.shift, given.shift);
@@ -115,7 +115,7 @@ private Q_SLOTS:
             shown = child<QLabel>(dlg, "text").text();
             dlg.accept();
         });
-        Call_dlg110(nullptr, 1, text);
+        showTextBox(nullptr, 1, text);
         QCOMPARE(shown, text);
     }
 
@@ -126,7 +126,7 @@ private Q_SLOTS:
             dlg.accept();
         });
         SystemTime date;
-        QCOMPARE(Call_dlg111(nullptr, date), 1);
+        QCOMPARE(askForDate(nullptr, date), 1);
         QCOMPARE(date.wYear, uint16_t(2024));
         QCOMPARE(date.wMonth, uint16_t(2));
         QCOMPARE(date.wDay, uint16_t(29));
@@ -135,7 +135,7 @@ private Q_SLOTS:
 
         whenDialogOpens([](QDialog& dlg) { dlg.reject(); });
         SystemTime untouched;
-        QCOMPARE(Call_dlg111(nullptr, untouched), 0);
+        QCOMPARE(askForDate(nullptr, untouched), 0);
         QCOMPARE(untouched.wYear, uint16_t(0));
     }
 
@@ -156,7 +156,7 @@ private Q_SLOTS:
             QColorDialog::setCustomColor(3, QColor(10, 20, 30));
             dlg.accept();
         });
-        QCOMPARE(Tolva3ChooseColor(nullptr, colour, table), 1);
+        QCOMPARE(askForColour(nullptr, colour, table), 1);
         QCOMPARE(seenStart, QColor(0xF8, 0xD2, 0x72));
         QCOMPARE(seenCustom5, toQColor(before[5]));
         QCOMPARE(colour, 0x030201);
@@ -172,7 +172,7 @@ private Q_SLOTS:
             QColorDialog::setCustomColor(0, Qt::green);
             dlg.reject();
         });
-        QCOMPARE(Tolva3ChooseColor(nullptr, colour, table), 0);
+        QCOMPARE(askForColour(nullptr, colour, table), 0);
         QCOMPARE(colour, 0x030201);
         QVERIFY(table == chosen);
     }
@@ -223,12 +223,12 @@ private Q_SLOTS:
             files.selectFile(path);
             dlg.accept(); // QFileDialog::accept, through the public base
         });
-        QCOMPARE(Tolva3FileDlg(nullptr, 0, filter, QString(), QStringLiteral("サウンドの選択")), path);
+        QCOMPARE(askForFile(nullptr, 0, filter, QString(), QStringLiteral("サウンドの選択")), path);
         QCOMPARE(title, QStringLiteral("サウンドの選択"));
         QCOMPARE(filters, QStringList({"Waveサウンド(*.wav)", "MIDIサウンド(*.mid)"}));
 
         whenDialogOpens([](QDialog& dlg) { dlg.reject(); });
-        QCOMPARE(Tolva3FileDlg(nullptr, 0, filter, QString(), QStringLiteral("x")), QString());
+        QCOMPARE(askForFile(nullptr, 0, filter, QString(), QStringLiteral("x")), QString());
     }
 
     void chooseFolderReturnsTheFolder()
@@ -242,24 +242,12 @@ private Q_SLOTS:
             dlg.accept(); // QFileDialog::accept, through the public base
         });
         const QString prompt = QStringLiteral("フォルダーを選択してください");
-        QCOMPARE(QFileInfo(Tolva3FolderDlg(nullptr, prompt)).canonicalFilePath(),
+        QCOMPARE(QFileInfo(askForFolder(nullptr, prompt)).canonicalFilePath(),
                  QFileInfo(dir.path()).canonicalFilePath());
         QCOMPARE(title, prompt);
 
         whenDialogOpens([](QDialog& dlg) { dlg.reject(); });
-        QCOMPARE(Tolva3FolderDlg(nullptr, prompt), QString());
-    }
-
-    void osInfoIsThePrettyName()
-    {
-        QFile release(QStringLiteral("/etc/os-release"));
-        if (!release.open(QIODevice::ReadOnly)) QSKIP("no /etc/os-release");
-        QString pretty;
-        for (const QByteArray& line : release.readAll().split('\n')) {
-            if (line.startsWith("PRETTY_NAME="))
-                pretty = QString::fromUtf8(line.mid(12)).remove(QLatin1Char('"'));
-        }
-        QCOMPARE(GetOsInfo(), pretty);
+        QCOMPARE(askForFolder(nullptr, prompt), QString());
     }
 };
 

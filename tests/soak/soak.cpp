@@ -264,7 +264,7 @@ private:
         QVERIFY2(ctl().dataForwardButton->isEnabled(), "the reset did not enable stepping");
         if (m_speaking) {
             for (int i = 0; i < kRows; ++i) {
-                ctl().cmdTapeNext_Click();
+                ctl().tapeNextClicked();
                 settle();
             }
             m_steps += kRows - 1; // the first entry does not step the data
@@ -286,7 +286,7 @@ private:
     // still counted is held.
     Counts quiet()
     {
-        ctl().cmdTapeStop_Click();
+        ctl().tapeStopClicked();
         QElapsedTimer waited;
         waited.start();
         Counts c = count();

@@ -95,7 +95,7 @@ private Q_SLOTS:
         setExeOverride(QString(), QStringLiteral("Mix"));
         if (!audio::available()) QSKIP("no audio device, not even the dummy driver");
     }
-    void cleanup() { CloseAllSounds(); }
+    void cleanup() { closeAllSounds(); }
     void cleanupTestCase() { audio::reopenGranting(kDefaultDevice); }
 
     QString write(const QString& name, const QByteArray& bytes)
@@ -108,7 +108,7 @@ private Q_SLOTS:
         const QString wav = writeFile(m_dir.filePath(QStringLiteral("half.wav")), tone(0.5));
         QElapsedTimer t;
         t.start();
-        PlaySoundFile(wav, QStringLiteral("S1"), 1, 0);
+        playSoundFile(wav, SoundCue::RouteEntry, 1, 0);
         QVERIFY2(t.elapsed() >= 450, qPrintable(QString::number(t.elapsed())));
         QVERIFY(!mixerPlayer().playing(S1));
     }
@@ -117,12 +117,12 @@ private Q_SLOTS:
     {
         const QString longWav = writeFile(m_dir.filePath(QStringLiteral("long.wav")), tone(2.0));
         const QString shortWav = writeFile(m_dir.filePath(QStringLiteral("short.WAV")), tone(0.2, 660));
-        PlaySoundFile(longWav, QStringLiteral("S1"), 0, 0);
-        PlaySoundFile(longWav, QStringLiteral("S2"), 0, 0);
+        playSoundFile(longWav, SoundCue::RouteEntry, 0, 0);
+        playSoundFile(longWav, SoundCue::Step, 0, 0);
         QVERIFY(mixerPlayer().playing(S1));
         QVERIFY(mixerPlayer().playing(S2));
         // The short sound replaces S1's long one; S2 plays on.
-        PlaySoundFile(shortWav, QStringLiteral("S1"), 0, 0);
+        playSoundFile(shortWav, SoundCue::RouteEntry, 0, 0);
         QVERIFY(mixerPlayer().playing(S1));
         sleep(600);
         QVERIFY(!mixerPlayer().playing(S1));
@@ -133,10 +133,10 @@ private Q_SLOTS:
     {
         const QString longWav = writeFile(m_dir.filePath(QStringLiteral("long2.wav")), tone(2.0));
         const QString mp3 = writeFile(m_dir.filePath(QStringLiteral("song.mp3")), tone(2.0));
-        PlaySoundFile(longWav, QStringLiteral("S1"), 0, 0);
-        PlaySoundFile(QString(), QStringLiteral("S1"), 0, 0);
+        playSoundFile(longWav, SoundCue::RouteEntry, 0, 0);
+        playSoundFile(QString(), SoundCue::RouteEntry, 0, 0);
         QVERIFY(mixerPlayer().playing(S1));
-        PlaySoundFile(mp3, QStringLiteral("S1"), 0, 0);
+        playSoundFile(mp3, SoundCue::RouteEntry, 0, 0);
         QVERIFY(!mixerPlayer().playing(S1));
     }
 
@@ -145,8 +145,8 @@ private Q_SLOTS:
         // A MIDI file named .wav is not wave audio, and the reverse.
         const QString fake = writeFile(m_dir.filePath(QStringLiteral("fake.wav")), midi(2));
         const QString fakeMid = writeFile(m_dir.filePath(QStringLiteral("fake.mid")), tone(0.5));
-        PlaySoundFile(fake, QStringLiteral("S1"), 0, 0);
-        PlaySoundFile(fakeMid, QStringLiteral("S2"), 0, 0);
+        playSoundFile(fake, SoundCue::RouteEntry, 0, 0);
+        playSoundFile(fakeMid, SoundCue::Step, 0, 0);
         QVERIFY(!mixerPlayer().playing(S1));
         QVERIFY(!mixerPlayer().playing(S2));
     }
@@ -171,9 +171,9 @@ private Q_SLOTS:
         QVERIFY(second.get() != first.get());
         QVERIFY(second->size() > first->size());
 
-        PlaySoundFile(path, QStringLiteral("S2"), 0, 0);
+        playSoundFile(path, SoundCue::Step, 0, 0);
         QVERIFY(mixerPlayer().playing(S2));
-        CloseAllSounds();
+        closeAllSounds();
         QVERIFY(!mixerPlayer().playing(S2));
     }
 
@@ -210,7 +210,7 @@ private Q_SLOTS:
         if (!midiAvailable()) QSKIP("no General MIDI SoundFont");
         QFETCH(QByteArray, bytes);
         const QString path = write(QStringLiteral("%1.mid").arg(QTest::currentDataTag()), bytes);
-        PlaySoundFile(path, QStringLiteral("S1"), 0, 0);
+        playSoundFile(path, SoundCue::RouteEntry, 0, 0);
         // The call returned before the rendering was done; the sound starts
         // when it is, cut at the longest a sound may be.
         QVERIFY(!cachedMidi(path));
@@ -228,11 +228,11 @@ private Q_SLOTS:
         if (!midiAvailable()) QSKIP("no General MIDI SoundFont");
         const QString path = write(QStringLiteral("cancelled.mid"), test::midiLongNote(4000000));
         const QString next = write(QStringLiteral("next.mid"), midi(1));
-        PlaySoundFile(path, QStringLiteral("S1"), 0, 0);
-        CloseAllSounds();
+        playSoundFile(path, SoundCue::RouteEntry, 0, 0);
+        closeAllSounds();
         // Loads run in order: once the next sound has been played to its
         // end, the cancelled rendering is over, and it was not kept.
-        PlaySoundFile(next, QStringLiteral("S2"), 1, 0);
+        playSoundFile(next, SoundCue::Step, 1, 0);
         QVERIFY(cachedMidi(next));
         QVERIFY(!cachedMidi(path));
     }
@@ -268,7 +268,7 @@ private Q_SLOTS:
         if (name.endsWith(QLatin1String("mid")) && !midiAvailable()) QSKIP("no General MIDI SoundFont");
         const QString path = write(name, bytes);
         test::FakeWaits waits(false);
-        PlaySoundFile(path, QStringLiteral("S1"), 1, 40);
+        playSoundFile(path, SoundCue::RouteEntry, 1, 40);
         QVERIFY(!mixerPlayer().playing(S1));
         QVERIFY(waits.sleeps.size() > 1);
         QCOMPARE(waits.sleeps.last(), 40);
@@ -305,11 +305,11 @@ private Q_SLOTS:
         const QString path = write(QStringLiteral("granted.wav"), tone(0.3));
         QElapsedTimer t;
         t.start();
-        PlaySoundFile(path, QStringLiteral("S1"), 1, 0);
+        playSoundFile(path, SoundCue::RouteEntry, 1, 0);
         QVERIFY2(t.elapsed() >= 250, qPrintable(QString::number(t.elapsed())));
-        PlaySoundFile(path, QStringLiteral("S2"), 0, 0);
+        playSoundFile(path, SoundCue::Step, 0, 0);
         QTRY_VERIFY(audio::playing(0) || mixerPlayer().playing(S2));
-        CloseAllSounds();
+        closeAllSounds();
         QVERIFY(audio::reopenGranting(kDefaultDevice));
     }
 };

@@ -32,54 +32,46 @@ private Q_SLOTS:
     void commandOrder_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<SoundCue>("cue");
         QTest::addColumn<int>("sync");
         QTest::addColumn<int>("waitAfter");
         QTest::addColumn<QStringList>("commands"); // %1 stands for the file's path
         QTest::addColumn<QList<int>>("sleeps");
 
-        QTest::newRow("wav async") << "a.wav"
-                                   << "S1" << 0 << 0
+        QTest::newRow("wav async") << "a.wav" << SoundCue::RouteEntry << 0 << 0
                                    << QStringList{"close Q58S1", "open Q58S1 wave %1", "stop Q58S1",
                                                   "play Q58S1"}
                                    << QList<int>{0};
         QTest::newRow("WaV sync, wait after")
-            << "b.WaV"
-            << "S3" << 1 << 250 << QStringList{"close Q58S3", "open Q58S3 wave %1", "play Q58S3 wait"}
-            << QList<int>{250};
-        QTest::newRow("mid async") << "c.mid"
-                                   << "S2" << 0 << 0
+            << "b.WaV" << SoundCue::PreAnnouncement << 1 << 250
+            << QStringList{"close Q58S3", "open Q58S3 wave %1", "play Q58S3 wait"} << QList<int>{250};
+        QTest::newRow("mid async") << "c.mid" << SoundCue::Step << 0 << 0
                                    << QStringList{"close Q58S2", "open Q58S2 sequencer %1", "stop Q58S2",
                                                   "play Q58S2"}
                                    << QList<int>{0};
-        QTest::newRow("MId sync") << "d.MId"
-                                  << "S2" << -1 << 0
+        QTest::newRow("MId sync") << "d.MId" << SoundCue::Step << -1 << 0
                                   << QStringList{"close Q58S2", "open Q58S2 sequencer %1", "play Q58S2 wait"}
                                   << QList<int>{0};
-        QTest::newRow("mp3 closes only") << "e.mp3"
-                                         << "S1" << 0 << 0 << QStringList{"close Q58S1"} << QList<int>{};
-        QTest::newRow("no extension") << "chime"
-                                      << "S1" << 1 << 100 << QStringList{"close Q58S1"} << QList<int>{};
+        QTest::newRow("mp3 closes only")
+            << "e.mp3" << SoundCue::RouteEntry << 0 << 0 << QStringList{"close Q58S1"} << QList<int>{};
+        QTest::newRow("no extension")
+            << "chime" << SoundCue::RouteEntry << 1 << 100 << QStringList{"close Q58S1"} << QList<int>{};
         QTest::newRow("name that is just wav")
-            << "wav"
-            << "S1" << 1 << 100 << QStringList{"close Q58S1", "open Q58S1 wave %1", "play Q58S1 wait"}
-            << QList<int>{100};
+            << "wav" << SoundCue::RouteEntry << 1 << 100
+            << QStringList{"close Q58S1", "open Q58S1 wave %1", "play Q58S1 wait"} << QList<int>{100};
         QTest::newRow("dotless name ending in wav")
-            << "chimewav"
-            << "S4" << 0 << 0 << QStringList{"close Q58S4", "open Q58S4 wave %1", "stop Q58S4", "play Q58S4"}
-            << QList<int>{0};
+            << "chimewav" << SoundCue::Spare << 0 << 0
+            << QStringList{"close Q58S4", "open Q58S4 wave %1", "stop Q58S4", "play Q58S4"} << QList<int>{0};
         QTest::newRow("quotes in the name")
-            << "say \"hi\".wav"
-            << "S3" << 0 << 0 << QStringList{"close Q58S3", "open Q58S3 wave %1", "stop Q58S3", "play Q58S3"}
-            << QList<int>{0};
+            << "say \"hi\".wav" << SoundCue::PreAnnouncement << 0 << 0
+            << QStringList{"close Q58S3", "open Q58S3 wave %1", "stop Q58S3", "play Q58S3"} << QList<int>{0};
         QTest::newRow("trailing space is not trimmed away from the name")
-            << "f.wav "
-            << "S1" << 0 << 0 << QStringList{"close Q58S1"} << QList<int>{};
+            << "f.wav " << SoundCue::RouteEntry << 0 << 0 << QStringList{"close Q58S1"} << QList<int>{};
     }
     void commandOrder()
     {
         QFETCH(QString, name);
-        QFETCH(QString, suffix);
+        QFETCH(SoundCue, cue);
         QFETCH(int, sync);
         QFETCH(int, waitAfter);
         QFETCH(QStringList, commands);
@@ -89,7 +81,7 @@ private Q_SLOTS:
             c = c.arg(path);
         test::RecordingPlayer player;
         test::FakeWaits waits(false);
-        PlaySoundFile(path, suffix, int16_t(sync), int16_t(waitAfter));
+        playSoundFile(path, cue, int16_t(sync), int16_t(waitAfter));
         QCOMPARE(player.log, commands);
         QCOMPARE(waits.sleeps, sleeps);
     }
@@ -98,11 +90,11 @@ private Q_SLOTS:
     {
         test::RecordingPlayer player;
         test::FakeWaits waits(false);
-        PlaySoundFile(makeFile(QStringLiteral("keep.wav")), QStringLiteral("S2"), 0, 0);
+        playSoundFile(makeFile(QStringLiteral("keep.wav")), SoundCue::Step, 0, 0);
         player.log.clear();
-        PlaySoundFile(QString(), QStringLiteral("S2"), 0, 0);
-        PlaySoundFile(m_dir.filePath(QStringLiteral("absent.wav")), QStringLiteral("S2"), 1, 0);
-        PlaySoundFile(m_dir.path(), QStringLiteral("S2"), 0, 0); // a folder is not a sound file
+        playSoundFile(QString(), SoundCue::Step, 0, 0);
+        playSoundFile(m_dir.filePath(QStringLiteral("absent.wav")), SoundCue::Step, 1, 0);
+        playSoundFile(m_dir.path(), SoundCue::Step, 0, 0); // a folder is not a sound file
         QCOMPARE(player.log, QStringList());
         QVERIFY(player.playing(QStringLiteral("Q58S2")));
     }
@@ -112,8 +104,8 @@ private Q_SLOTS:
         test::RecordingPlayer player;
         test::FakeWaits waits(false);
         setExeOverride(QString(), QStringLiteral("Dez4"));
-        PlaySoundFile(makeFile(QStringLiteral("g.wav")), QStringLiteral("S1"), 0, 0);
-        CloseAllSounds();
+        playSoundFile(makeFile(QStringLiteral("g.wav")), SoundCue::RouteEntry, 0, 0);
+        closeAllSounds();
         setExeOverride(QString(), QStringLiteral("Q58"));
         QCOMPARE(player.log.first(), QStringLiteral("close Dez4S1"));
         QCOMPARE(player.log.mid(player.log.size() - 4),

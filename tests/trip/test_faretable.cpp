@@ -35,14 +35,14 @@ QByteArray fareFile(int count, int tag = 0)
 
 bool rowHolds(const FareTable& table, int r, int tag)
 {
-    const FareRow& row = table.row(r);
-    return row.StopName == QStringLiteral("S%1").arg(r) && row.TicketNumber == r + tag &&
+    const FareRecord& row = table.row(r);
+    return row.stopName == QStringLiteral("S%1").arg(r) && row.ticketNumber == r + tag &&
            row.cell(1) == r * 10 + tag && row.cell(150) == -r;
 }
 
 bool rowCleared(const FareTable& table, int r)
 {
-    return table.row(r) == FareRow{};
+    return table.row(r) == FareRecord{};
 }
 
 } // namespace
@@ -303,11 +303,11 @@ private Q_SLOTS:
         const auto f = m_table.setCell(row, column, value);
         QCOMPARE(f ? int(f->kind) : -1, failure);
         if (failure >= 0) return;
-        const FareRow& r = m_table.row(row);
+        const FareRecord& r = m_table.row(row);
         if (column == 1)
-            QCOMPARE(r.StopName, value.toString());
+            QCOMPARE(r.stopName, value.toString());
         else if (column == 2)
-            QCOMPARE(int(r.TicketNumber), value.toInt());
+            QCOMPARE(int(r.ticketNumber), value.toInt());
         else
             QCOMPARE(int(r.cell(column - 2)), value.toInt());
     }

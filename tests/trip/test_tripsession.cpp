@@ -208,7 +208,7 @@ private Q_SLOTS:
         f.session.setLateNight(true);
         const TripState state = f.session.state();
         const FareFrame frame = f.session.frame();
-        const FareRow row = f.session.fares().row(3);
+        const FareRecord row = f.session.fares().row(3);
         f.forget();
 
         f.session.reset(route, section);

@@ -181,8 +181,8 @@ private Q_SLOTS:
                                      ctl.dataForwardButton, ctl.tapeGroup,        ctl.scrollFrame};
         for (QWidget* w : locked)
             QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
-        for (QWidget* w : QList<QWidget*>{ctl.displayClearButton, ctl.backlightFrame, ctl.Command4,
-                                          ctl.Command8, ctl.Check4})
+        for (QWidget* w : QList<QWidget*>{ctl.displayClearButton, ctl.backlightFrame, ctl.optionsButton,
+                                          ctl.versionButton, ctl.previewToggle})
             QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
 
         ctl.displayClearButton->click();
@@ -220,7 +220,7 @@ private Q_SLOTS:
             // The table goes with the windows: an earlier test's route is
             // gone in a fresh run.
             QCOMPARE(trip.session().fares().rowCount(), int16_t(0));
-            QCOMPARE(trip.session().fares().row(3), FareRow{});
+            QCOMPARE(trip.session().fares().row(3), FareRecord{});
         }
         const QList<QImage> slots = PanelShot::of(panel).slots;
         bool bothDisabled = false;
@@ -232,7 +232,7 @@ private Q_SLOTS:
             panel.stopName->setForeColor(0x00FF00);
             return int(QDialog::Accepted);
         });
-        ctl.Command4->click();
+        ctl.optionsButton->click();
 
         QCOMPARE(trip.modal.execRequests, 1);
         QCOMPARE(shown, static_cast<QDialog*>(&trip.option()));
@@ -270,7 +270,7 @@ private Q_SLOTS:
             during = panel.image();
             return int(QDialog::Accepted);
         });
-        ctl.Command4->click();
+        ctl.optionsButton->click();
         QCOMPARE(trip.modal.execRequests, 1);
         QCOMPARE(during, before);
         QCOMPARE(panel.image(), before);
@@ -282,19 +282,19 @@ private Q_SLOTS:
         ControlPanel& ctl = trip.ctl();
         ctl.move(40, 30);
         const int left = ctl.x();
-        ctl.Check4->click();
+        ctl.previewToggle->click();
         QCOMPARE(ctl.width(), 594); // 600 outer with the designed 3-pixel border
         QCOMPARE(ctl.x(), left);
-        QCOMPARE(ctl.Check4->text(), QStringLiteral("<<"));
-        QCOMPARE(ctl.Check4->toolTip(), QStringLiteral("整理券プレビューを隠します"));
+        QCOMPARE(ctl.previewToggle->text(), QStringLiteral("<<"));
+        QCOMPARE(ctl.previewToggle->toolTip(), QStringLiteral("整理券プレビューを隠します"));
         for (QWidget* w : QList<QWidget*>{ctl.Label4, ctl.ticketPreview, ctl.companyList})
             QVERIFY2(ctl.rect().contains(w->geometry()), qPrintable(w->objectName()));
 
-        ctl.Check4->click();
+        ctl.previewToggle->click();
         QCOMPARE(ctl.size(), QSize(353, 173));
         QCOMPARE(ctl.x(), left);
-        QCOMPARE(ctl.Check4->text(), QStringLiteral(">>"));
-        QCOMPARE(ctl.Check4->toolTip(), QStringLiteral("整理券プレビューを開きます"));
+        QCOMPARE(ctl.previewToggle->text(), QStringLiteral(">>"));
+        QCOMPARE(ctl.previewToggle->toolTip(), QStringLiteral("整理券プレビューを開きます"));
         QVERIFY(!ctl.rect().intersects(ctl.ticketPreview->geometry()));
     }
 
@@ -306,11 +306,11 @@ private Q_SLOTS:
         ControlPanel& ctl = trip.ctl();
         const QRect screen = ctl.screen()->availableGeometry();
         ctl.move(screen.right() + 1 - ctl.frameGeometry().width(), screen.top() + 40);
-        ctl.Check4->click();
+        ctl.previewToggle->click();
         QCOMPARE(ctl.frameGeometry().right(), screen.right());
         QCOMPARE(ctl.y(), screen.top() + 40);
         const QPoint widened = ctl.pos();
-        ctl.Check4->click();
+        ctl.previewToggle->click();
         QCOMPARE(ctl.pos(), widened);
     }
 
@@ -345,11 +345,11 @@ private Q_SLOTS:
         Trip trip;
         ControlPanel& ctl = trip.ctl();
         StopNameDisplay& name = *trip.panel().stopName;
-        if (from >= 0) ctl.HScroll1[size_t(bar)]->setValue(from);
+        if (from >= 0) ctl.scrollBars[size_t(bar)]->setValue(from);
         name.setSpeed(777);
         name.setScrollStartWait(4444);
-        ctl.HScroll1[size_t(bar)]->bar()->triggerAction(QAbstractSlider::SliderAction(action));
-        QCOMPARE(ctl.Label1[size_t(bar)]->text(), label);
+        ctl.scrollBars[size_t(bar)]->bar()->triggerAction(QAbstractSlider::SliderAction(action));
+        QCOMPARE(ctl.scrollValueLabels[size_t(bar)]->text(), label);
         QCOMPARE(int(name.Speed()), speed);
         QCOMPARE(int(name.ScrollStartWait()), wait);
     }
@@ -360,7 +360,7 @@ private Q_SLOTS:
         ControlPanel& ctl = trip.ctl();
         {
             EnabledWatch watch(trip.modal, trip.panel(), trip.ctl());
-            ctl.Command8->click();
+            ctl.versionButton->click();
             QVERIFY(!watch.panelEnabled);
             QVERIFY(watch.controlEnabled);
             QCOMPARE(watch.owner, &ctl);
@@ -408,14 +408,14 @@ private Q_SLOTS:
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->setText(QStringLiteral("前の内容"));
         QTest::mousePress(ctl.ticketPreview, button, {}, QPoint(20, 10));
-        QCOMPARE(ctl.MnuHide->isVisible(), menu);
+        QCOMPARE(ctl.previewMenu->isVisible(), menu);
         if (!menu) {
             QCOMPARE(clipboard->text(), QStringLiteral("前の内容"));
             return;
         }
-        QCOMPARE(ctl.MnuHideCopy->text(), QStringLiteral("コピー(&C)"));
-        ctl.MnuHideCopy->trigger();
-        ctl.MnuHide->hide();
+        QCOMPARE(ctl.previewCopyAction->text(), QStringLiteral("コピー(&C)"));
+        ctl.previewCopyAction->trigger();
+        ctl.previewMenu->hide();
         QCOMPARE(clipboard->text(), QString());
         QCOMPARE(clipboard->image().convertToFormat(QImage::Format_RGB32), ticket);
     }

@@ -522,10 +522,10 @@ private Q_SLOTS:
 
     void fileBesideTheSettingsFile()
     {
-        QCOMPARE(hotkeyFilePath(), iniPath());
+        QCOMPARE(preferencesFilePath(), iniPath());
         // An executable folder that takes no files: the user's configuration folder.
         setExeOverride(m_exe.filePath(QStringLiteral("missing")), QStringLiteral("Q58"));
-        const QString fallback = hotkeyFilePath();
+        const QString fallback = preferencesFilePath();
         setExeOverride(m_exe.path(), QStringLiteral("Q58"));
         QCOMPARE(fallback, QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                                QStringLiteral("/q58/Q58.ini"));

@@ -313,10 +313,10 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         QFETCH(int, atStart);
         if (!stored.isEmpty()) QSettings(iniPath(), QSettings::IniFormat).setValue("Panel/Scale", stored);
-        QCOMPARE(hotkeyFilePath(), iniPath());
+        QCOMPARE(preferencesFilePath(), iniPath());
         {
             FarePanel panel;
-            FarePanelZoom& scaler = attachPanelZoom(panel, hotkeyFilePath());
+            FarePanelZoom& scaler = attachPanelZoom(panel, preferencesFilePath());
             QCOMPARE(scaler.scale(), atStart);
             QCOMPARE(panel.size(), kPanel * atStart);
 
@@ -336,7 +336,7 @@ private Q_SLOTS:
         QVERIFY(keys.bind(HotkeyAction::DataForward, QStringLiteral("F9")));
         QVERIFY(saveHotkeys(keys, iniPath()));
         FarePanel again;
-        FarePanelZoom& scaler = attachPanelZoom(again, hotkeyFilePath());
+        FarePanelZoom& scaler = attachPanelZoom(again, preferencesFilePath());
         QCOMPARE(scaler.scale(), atStart == 3 ? 2 : 3);
         QCOMPARE(loadHotkeys(iniPath()), keys);
     }

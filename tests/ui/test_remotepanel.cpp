@@ -310,7 +310,7 @@ private Q_SLOTS:
         QCOMPARE(target.state().stopName, QString());
         agree();
         trip.modal.execAnswers.push_back([](QDialog&) { return int(QDialog::Accepted); });
-        trip.ctl().Command4->click();
+        trip.ctl().optionsButton->click();
         QCOMPARE(target.state().stopName, QStringLiteral("停1"));
         agree();
     }

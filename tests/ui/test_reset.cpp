@@ -406,10 +406,10 @@ private Q_SLOTS:
         trip.session().setOperatorState(withStoredControls(trip.session().operatorState(), stored));
         ctl.restorePlace(stored.Left, stored.Top);
         ctl.arrangeEntry(stored.EntryPanel);
-        QCOMPARE(ctl.HScroll1[0]->Value(), 500);
-        QCOMPARE(ctl.HScroll1[1]->Value(), 1200);
+        QCOMPARE(ctl.scrollBars[0]->Value(), 500);
+        QCOMPARE(ctl.scrollBars[1]->Value(), 1200);
         QVERIFY(ctl.lateNightBox->isChecked());
-        QVERIFY(!ctl.Check4->isChecked());
+        QVERIFY(!ctl.previewToggle->isChecked());
         QCOMPARE(trip.ctl().entryPanel(), int16_t(entryPanel));
         QCOMPARE(frontFrame(ctl), front);
         QCOMPARE(ctl.pos(), QPoint(100, 200));

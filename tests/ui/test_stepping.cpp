@@ -342,7 +342,7 @@ private Q_SLOTS:
         else if (during == StepSound)
             ctl.stepClicked(1);
         else
-            ctl.cmdTapeNext_Click();
+            ctl.tapeNextClicked();
         QCOMPARE(queued, 6);
         QCoreApplication::processEvents();
         QVERIFY(!ctl.displayClearButton->isChecked());

@@ -172,10 +172,10 @@ private Q_SLOTS:
         QCOMPARE(ctl.keypadSectionDisplay->parentWidget(), ctl.keypadEntryFrame);
         QCOMPARE(ctl.tapeVoiceButton->parentWidget(), ctl.tapeGroup);
         QCOMPARE(ctl.backlightButtons[2]->parentWidget(), ctl.backlightFrame);
-        QCOMPARE(ctl.HScroll1[1]->parentWidget(), ctl.scrollFrame);
-        QCOMPARE(ctl.Check4->toolTip(), QStringLiteral("整理券プレビューを開きます"));
-        QCOMPARE(ctl.MnuHideCopy->text(), QStringLiteral("コピー(&C)"));
-        QVERIFY(ctl.MnuHide->actions().contains(ctl.MnuHideCopy));
+        QCOMPARE(ctl.scrollBars[1]->parentWidget(), ctl.scrollFrame);
+        QCOMPARE(ctl.previewToggle->toolTip(), QStringLiteral("整理券プレビューを開きます"));
+        QCOMPARE(ctl.previewCopyAction->text(), QStringLiteral("コピー(&C)"));
+        QVERIFY(ctl.previewMenu->actions().contains(ctl.previewCopyAction));
         // The digit lists are in front of the keypad at the first start.
         const QList<QObject*> order = ctl.children();
         QVERIFY(order.indexOf(static_cast<QObject*>(ctl.listEntryFrame)) >
@@ -193,7 +193,7 @@ private Q_SLOTS:
         QVERIFY(!ctl.backlightButtons[0]->isChecked());
         QTest::mouseClick(ctl.backlightButtons[2], Qt::LeftButton);
         QVERIFY2(ctl.backlightButtons[2]->isChecked(), "a second click keeps the choice");
-        QVERIFY(ctl.Check4->isCheckable() && ctl.displayClearButton->isCheckable());
+        QVERIFY(ctl.previewToggle->isCheckable() && ctl.displayClearButton->isCheckable());
     }
 
     void window()
@@ -269,7 +269,7 @@ private Q_SLOTS:
         QFETCH(int, right);
         QFETCH(int, start);
         test::AppFixture app;
-        HScrollBar* bar = app.controlPanel().HScroll1[std::size_t(index)];
+        HScrollBar* bar = app.controlPanel().scrollBars[std::size_t(index)];
         QCOMPARE(bar->Min(), left);
         QCOMPARE(bar->Max(), right);
         QCOMPARE(bar->Value(), start);

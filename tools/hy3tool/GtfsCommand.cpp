@@ -226,9 +226,9 @@ int import(const QStringList& args)
     const gtfs::Trip& t = std::get<gtfs::Trip>(trip);
     // Without fares every pair is one no rule covers: the names and the
     // announcements still make a route.
-    const auto fares = a->noFares ? gtfs::FareTable() : gtfs::loadFares(*feed, t);
+    const auto fares = a->noFares ? gtfs::ZoneFares() : gtfs::loadFares(*feed, t);
     if (const auto* e = std::get_if<gtfs::FeedError>(&fares)) return fail(a->feed, e->text());
-    const auto route = gtfs::buildRoute(t, std::get<gtfs::FareTable>(fares), a->group);
+    const auto route = gtfs::buildRoute(t, std::get<gtfs::ZoneFares>(fares), a->group);
     if (const auto* e = std::get_if<gtfs::FeedError>(&route)) return fail(a->feed, e->text());
     const gtfs::RouteFiles& files = std::get<gtfs::RouteFiles>(route);
 

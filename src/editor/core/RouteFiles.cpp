@@ -61,7 +61,7 @@ std::variant<ImportedTrip, QString> importTrip(gtfs::FeedSource& feed, const QSt
     ImportedTrip out{std::move(std::get<gtfs::Trip>(trip)), {}};
     const auto fares = gtfs::loadFares(feed, out.trip);
     if (const auto* e = std::get_if<gtfs::FeedError>(&fares)) return e->text();
-    auto route = gtfs::buildRoute(out.trip, std::get<gtfs::FareTable>(fares), group);
+    auto route = gtfs::buildRoute(out.trip, std::get<gtfs::ZoneFares>(fares), group);
     if (const auto* e = std::get_if<gtfs::FeedError>(&route)) return e->text();
     out.route = std::move(std::get<gtfs::RouteFiles>(route));
     return out;

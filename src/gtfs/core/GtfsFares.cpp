@@ -52,7 +52,7 @@ struct KeptRules
     QHash<QByteArray, FeedError> firstUse; // of each fare: where to refuse it when unknown
 };
 
-std::optional<FeedError> readRules(FeedSource& feed, const QByteArray& routeId, const FareTable& zones,
+std::optional<FeedError> readRules(FeedSource& feed, const QByteArray& routeId, const ZoneFares& zones,
                                    KeptRules& kept)
 {
     FeedTable file(feed, QStringLiteral("fare_rules.txt"), {"fare_id"});
@@ -83,10 +83,10 @@ std::optional<FeedError> readRules(FeedSource& feed, const QByteArray& routeId, 
                                          .arg(kMostRepeats));
             continue;
         }
-        if (int(pair.fareIds.size()) == FareTable::kMostPrices)
+        if (int(pair.fareIds.size()) == ZoneFares::kMostPrices)
             return table.faultAt(cFare, QStringLiteral("more than %1 fares for the ride from zone \"%2\" to "
                                                        "zone \"%3\"")
-                                            .arg(QString::number(FareTable::kMostPrices), textOf(origin),
+                                            .arg(QString::number(ZoneFares::kMostPrices), textOf(origin),
                                                  textOf(destination)));
         pair.origin = bytesOf(origin);
         pair.destination = bytesOf(destination);
@@ -140,19 +140,19 @@ std::optional<FeedError> refuseNewerFares(FeedSource& feed)
 
 } // namespace
 
-FareTable::FareTable(const std::vector<QByteArray>& zones)
+ZoneFares::ZoneFares(const std::vector<QByteArray>& zones)
 {
     for (const QByteArray& z : zones)
         m_zones.insert(z);
 }
 
-bool FareTable::keeps(std::string_view origin, std::string_view destination) const
+bool ZoneFares::keeps(std::string_view origin, std::string_view destination) const
 {
     return (origin.empty() || m_zones.contains(viewKey(origin))) &&
            (destination.empty() || m_zones.contains(viewKey(destination)));
 }
 
-bool FareTable::addRule(const QByteArray& origin, const QByteArray& destination, int16_t price)
+bool ZoneFares::addRule(const QByteArray& origin, const QByteArray& destination, int16_t price)
 {
     std::vector<int16_t>& prices = m_prices[pairKey(view(origin), view(destination))];
     const auto at = std::lower_bound(prices.begin(), prices.end(), price);
@@ -162,7 +162,7 @@ bool FareTable::addRule(const QByteArray& origin, const QByteArray& destination,
     return true;
 }
 
-std::vector<int16_t> FareTable::prices(const QByteArray& originZone, const QByteArray& destinationZone) const
+std::vector<int16_t> ZoneFares::prices(const QByteArray& originZone, const QByteArray& destinationZone) const
 {
     std::vector<int16_t> out;
     const QByteArray any;
@@ -177,7 +177,7 @@ std::vector<int16_t> FareTable::prices(const QByteArray& originZone, const QByte
     return out;
 }
 
-std::optional<int16_t> FareTable::fare(const QByteArray& originZone, const QByteArray& destinationZone) const
+std::optional<int16_t> ZoneFares::fare(const QByteArray& originZone, const QByteArray& destinationZone) const
 {
     const std::vector<int16_t> all = prices(originZone, destinationZone);
     if (all.empty()) return std::nullopt;
@@ -193,7 +193,7 @@ std::vector<QByteArray> zonesOf(const Trip& trip)
     return zones;
 }
 
-std::variant<FareTable, FeedError> loadFares(FeedSource& feed, const Trip& trip)
+std::variant<ZoneFares, FeedError> loadFares(FeedSource& feed, const Trip& trip)
 {
     auto attributes = feed.has(QStringLiteral("fare_attributes.txt"));
     if (auto* e = std::get_if<FeedError>(&attributes)) return std::move(*e);
@@ -201,7 +201,7 @@ std::variant<FareTable, FeedError> loadFares(FeedSource& feed, const Trip& trip)
         if (auto e = refuseNewerFares(feed)) return *e;
         return FeedError{QStringLiteral("fare_attributes.txt"), 0, 0, QString(), kMissingMessage};
     }
-    FareTable fares(zonesOf(trip));
+    ZoneFares fares(zonesOf(trip));
     KeptRules kept;
     if (auto e = readRules(feed, trip.routeId, fares, kept)) return *e;
     auto read = readPrices(feed, kept);

@@ -16,7 +16,7 @@
 
 namespace q58::gtfs {
 
-class FareTable
+class ZoneFares
 {
 public:
     // The most different prices one zone pair may have; a feed giving more
@@ -24,7 +24,7 @@ public:
     static constexpr int kMostPrices = 16;
 
     // Keeps rules between the given zones (and the empty zone, any zone).
-    explicit FareTable(const std::vector<QByteArray>& zones = {});
+    explicit ZoneFares(const std::vector<QByteArray>& zones = {});
 
     // Whether a rule between these zones would be kept.
     bool keeps(std::string_view origin, std::string_view destination) const;
@@ -49,6 +49,6 @@ std::vector<QByteArray> zonesOf(const Trip& trip);
 // Reads fare_attributes.txt and fare_rules.txt for the trip's route and
 // zones. A feed with its fares only in the newer tables (fare_products.txt,
 // fare_leg_rules.txt) is refused saying so.
-std::variant<FareTable, FeedError> loadFares(FeedSource& feed, const Trip& trip);
+std::variant<ZoneFares, FeedError> loadFares(FeedSource& feed, const Trip& trip);
 
 } // namespace q58::gtfs

@@ -59,7 +59,7 @@ QList<AnnouncementEntry> announcements(const Trip& trip)
 
 } // namespace
 
-FareMatrix fareMatrix(const Trip& trip, const FareTable& fares, int* multiPricePairs)
+FareMatrix fareMatrix(const Trip& trip, const ZoneFares& fares, int* multiPricePairs)
 {
     const size_t n = trip.stops.size();
     FareMatrix m(n);
@@ -95,7 +95,7 @@ std::vector<int> ticketNumbers(const FareMatrix& fares, bool group)
     return numbers;
 }
 
-std::variant<RouteFiles, FeedError> buildRoute(const Trip& trip, const FareTable& fares, bool group)
+std::variant<RouteFiles, FeedError> buildRoute(const Trip& trip, const ZoneFares& fares, bool group)
 {
     if (auto e = refuseUnencodable(trip)) return *e;
     const size_t n = trip.stops.size();

@@ -24,7 +24,7 @@ using FareMatrix = std::vector<std::vector<std::optional<int16_t>>>;
 // lowest that is not below the fare from the same stop at the stop before,
 // or, when every one is below it, the highest; fares are never made up.
 // multiPricePairs, when given, counts the pairs that had more than one.
-FareMatrix fareMatrix(const Trip& trip, const FareTable& fares, int* multiPricePairs = nullptr);
+FareMatrix fareMatrix(const Trip& trip, const ZoneFares& fares, int* multiPricePairs = nullptr);
 
 // The 1-based ticket number of each stop. Without grouping stop i has
 // number i; with it, a stop shares the number of the stop before when their
@@ -43,6 +43,6 @@ struct RouteFiles
 
 // Refuses, naming the place in the feed, a text with no Shift-JIS form and
 // a trip too long for the fare data.
-std::variant<RouteFiles, FeedError> buildRoute(const Trip& trip, const FareTable& fares, bool group);
+std::variant<RouteFiles, FeedError> buildRoute(const Trip& trip, const ZoneFares& fares, bool group);
 
 } // namespace q58::gtfs

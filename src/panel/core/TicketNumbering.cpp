@@ -8,7 +8,7 @@ namespace q58::ticketlabels {
 
 static_assert(std::size(optlayout::kNumberingSchemes) == kSchemeCount);
 
-QString NoTicketText(int16_t scheme)
+QString noTicketWord(int16_t scheme)
 {
     switch (scheme) {
     case 2:
@@ -58,7 +58,7 @@ LabelPlan plan(int16_t scheme, int16_t zeroFill)
     p.label1Face = kLabel1Face;
     // Every value from 2 up writes the word, so a value past the list blanks
     // label 1 while leaving the numbers alone.
-    if (scheme >= 2) p.caption[1] = NoTicketText(scheme);
+    if (scheme >= 2) p.caption[1] = noTicketWord(scheme);
     for (int k = 1; k <= kLabelCount; ++k)
         if (const auto n = numberFor(scheme, k)) p.caption[k] = formatNumber(*n, zeroFill != 0);
     p.label1PointSize = label1PointSize(scheme);

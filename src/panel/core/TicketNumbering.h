@@ -19,7 +19,7 @@ inline const QString kLabel1Face = QStringLiteral("ＭＳ Ｐゴシック");
 
 // The word of label 1: "な し", "無 券" (one half-width blank each), "券なし",
 // "券無し", or empty for the blank schemes and for any value outside 2..9.
-QString NoTicketText(int16_t scheme);
+QString noTicketWord(int16_t scheme);
 
 // The number label k (1..40) shows under the scheme, or nothing when the
 // scheme leaves that label's text alone (label 1 of the word schemes, every

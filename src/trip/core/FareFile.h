@@ -22,6 +22,8 @@ struct FareRecord
     int16_t ticketNumber = 0;
     std::array<int16_t, kFareCellCount> cells{}; // cells[0] is data cell 1
 
+    // Cell k, 1-based (1..150).
+    int16_t cell(int k) const { return cells[size_t(k - 1)]; }
     bool operator==(const FareRecord&) const = default;
 };
 

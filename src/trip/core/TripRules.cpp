@@ -31,7 +31,7 @@ std::optional<int16_t> steppedRow(int current, int loadedRows, bool forward)
     return int16_t(std::min(current - 1, last));
 }
 
-QString stepSoundFor(const Options::Sounds& sounds, const FareRow& row)
+QString stepSoundFor(const Options::Sounds& sounds, const FareRecord& row)
 {
     if (sounds.stepChoice.firstSelected()) return sounds.step;
     const int column = chosenNumber(sounds.stepColumn, kFareCellCount);
@@ -54,7 +54,7 @@ TripState afterReset(TripState before, const ResetRequest& request, int16_t rows
     return before;
 }
 
-FareFrame frameFor(const FareFrame& shown, const TripState& state, bool lateNight, const FareRow& row,
+FareFrame frameFor(const FareFrame& shown, const TripState& state, bool lateNight, const FareRecord& row,
                    const Options& options)
 {
     FareFrame frame = shown;
@@ -69,13 +69,13 @@ FareFrame frameFor(const FareFrame& shown, const TripState& state, bool lateNigh
         if (const int slot = chosenNumber(digit.slot, kFrameSlots)) frame.slots[size_t(slot)] = value;
     };
     info(digits.stopPosition, digits.countFromZero != 0 ? n - 1 : n);
-    info(digits.ticketNumber, row.TicketNumber);
+    info(digits.ticketNumber, row.ticketNumber);
     info(digits.routeNumber, state.routeDigits);
     if (const int column = chosenNumber(digits.column, kFareCellCount))
         info(digits.dataColumn, row.cell(column));
 
     frame.keptPrefixMode = options.stopName.prefixMode;
-    return withName(frame, row.StopName, n < 2 ? int16_t(0) : options.stopName.prefixMode);
+    return withName(frame, row.stopName, n < 2 ? int16_t(0) : options.stopName.prefixMode);
 }
 
 FareFrame clearedFrame(const FareFrame& shown)
@@ -85,8 +85,8 @@ FareFrame clearedFrame(const FareFrame& shown)
     return frame;
 }
 
-FareFrame unclearedFrame(const FareFrame& shown, const TripState& state, bool lateNight, const FareRow& row,
-                         const Options& options)
+FareFrame unclearedFrame(const FareFrame& shown, const TripState& state, bool lateNight,
+                         const FareRecord& row, const Options& options)
 {
     FareFrame frame = shown;
     for (int s = 1; s < std::min<int>(state.startSection, kFrameSlots + 1); ++s)
@@ -122,18 +122,18 @@ QString ticketDateText(const Options::TicketPreview& preview, const QString& rou
     return preview.fixedDate;
 }
 
-TicketPreviewValues ticketPreviewFor(const TripState& state, const FareRow& row, const Options& options,
+TicketPreviewValues ticketPreviewFor(const TripState& state, const FareRecord& row, const Options& options,
                                      const QDate& today, const QTime& now)
 {
     TicketPreviewValues values;
     values.shown = options.preview.enabled != 0;
     if (!values.shown) return values;
     values.plugin = options.preview.plugin;
-    values.stopName = row.StopName;
+    values.stopName = row.stopName;
     values.date = ticketDateText(options.preview, state.routeSetDate, today);
     values.time = now.toString(QStringLiteral("hh:mm:ss"));
     values.route = routeNumberText(state.routeDigits).toInt();
-    values.ticketNumber = row.TicketNumber;
+    values.ticketNumber = row.ticketNumber;
     values.row = state.row;
     return values;
 }

@@ -16,17 +16,6 @@
 
 namespace q58 {
 
-struct FareRow
-{
-    QString StopName;
-    int16_t TicketNumber = 0;
-    std::array<int16_t, kFareCellCount> Cells{}; // Cells[0] is cell 1
-
-    // Cell k, 1-based (1..150).
-    int16_t cell(int k) const { return Cells[size_t(k - 1)]; }
-    bool operator==(const FareRow&) const = default;
-};
-
 // Where the trip stands.
 struct TripState
 {
@@ -72,7 +61,7 @@ constexpr std::optional<int> columnSoundIndex(int16_t value)
 
 // The sound of arriving at row: the one step sound, or the one the row's
 // chosen data column asks for (none for other values).
-QString stepSoundFor(const Options::Sounds& sounds, const FareRow& row);
+QString stepSoundFor(const Options::Sounds& sounds, const FareRecord& row);
 
 // What a reset asks for, from the digits entered.
 struct ResetRequest
@@ -94,7 +83,7 @@ inline const QString kSelectingRoute = QStringLiteral("系統選別中");
 // over earlier ones, and the row's stop name. The first row's name shows
 // without "次は"; the chosen mode applies from the next name on. Slots before
 // the start section keep what `shown` has.
-FareFrame frameFor(const FareFrame& shown, const TripState& state, bool lateNight, const FareRow& row,
+FareFrame frameFor(const FareFrame& shown, const TripState& state, bool lateNight, const FareRecord& row,
                    const Options& options);
 
 // The frame of display clear: every segment dark, no name.
@@ -102,8 +91,8 @@ FareFrame clearedFrame(const FareFrame& shown);
 
 // The frame on leaving display clear: the slots before the start section
 // get back the 0 the reset left them with, the rest shows the row.
-FareFrame unclearedFrame(const FareFrame& shown, const TripState& state, bool lateNight, const FareRow& row,
-                         const Options& options);
+FareFrame unclearedFrame(const FareFrame& shown, const TripState& state, bool lateNight,
+                         const FareRecord& row, const Options& options);
 
 // The frame after the lamp test: every slot 0, while the name set before it
 // stays.
@@ -134,7 +123,7 @@ struct TicketPreviewValues
     int16_t row = 0;
     friend bool operator==(const TicketPreviewValues&, const TicketPreviewValues&) = default;
 };
-TicketPreviewValues ticketPreviewFor(const TripState& state, const FareRow& row, const Options& options,
+TicketPreviewValues ticketPreviewFor(const TripState& state, const FareRecord& row, const Options& options,
                                      const QDate& today, const QTime& now);
 
 } // namespace q58

@@ -1,12 +1,11 @@
-// Shift-JIS conversion and the byte-wise string functions.
-#include "platform/core/ByteString.h"
+// Shift-JIS conversion.
 #include "platform/core/ShiftJis.h"
 
 #include <QTest>
 
 using namespace q58;
 
-class TestByteString : public QObject
+class TestShiftJis : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -67,51 +66,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QCOMPARE(sjis::decode(bytes), text);
     }
-
-    void lenB_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("len");
-        QTest::newRow("empty") << QString() << 0;
-        QTest::newRow("full width") << QStringLiteral("東京駅") << 6;
-        QTest::newRow("mixed") << QStringLiteral("A東B") << 4;
-        QTest::newRow("half-width kana") << QStringLiteral("ｽｸﾛｰﾙ") << 5;
-    }
-    void lenB()
-    {
-        QFETCH(QString, text);
-        QFETCH(int, len);
-        QCOMPARE(LenB_ASCII(text), len);
-    }
-
-    // Cuts of two bytes over mixed text, as the stop-name display makes them.
-    void midB_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("start");
-        QTest::addColumn<int>("length");
-        QTest::addColumn<QString>("cut");
-        QTest::newRow("first cell") << QStringLiteral("東京駅") << 1 << 2 << QStringLiteral("東");
-        QTest::newRow("last cell") << QStringLiteral("東京駅") << 5 << 2 << QStringLiteral("駅");
-        QTest::newRow("odd trailing byte") << QStringLiteral("東京A") << 5 << 2 << QStringLiteral("A");
-        QTest::newRow("start past end") << QStringLiteral("東京") << 5 << 2 << QString();
-        QTest::newRow("start zero") << QStringLiteral("東京") << 0 << 2 << QString();
-        QTest::newRow("split: ascii + lead") << QStringLiteral("A東B") << 1 << 2 << QStringLiteral("A");
-        // A trail byte and the next byte may form another character, as they would on the original system.
-        QTest::newRow("split: trail + ascii") << QStringLiteral("A東B") << 3 << 2 << QStringLiteral("沓");
-        QTest::newRow("split: lone trail") << QStringLiteral("Aあ") << 3 << 2 << QString();
-        QTest::newRow("two ascii") << QStringLiteral("AB東") << 1 << 2 << QStringLiteral("AB");
-        QTest::newRow("long count") << QStringLiteral("東京駅") << 3 << 100 << QStringLiteral("京駅");
-    }
-    void midB()
-    {
-        QFETCH(QString, text);
-        QFETCH(int, start);
-        QFETCH(int, length);
-        QFETCH(QString, cut);
-        QCOMPARE(MidB_ASCII(text, start, length), cut);
-    }
 };
 
-QTEST_APPLESS_MAIN(TestByteString)
-#include "test_bytestring.moc"
+QTEST_APPLESS_MAIN(TestShiftJis)
+#include "test_shiftjis.moc"
