@@ -45,11 +45,12 @@ follow::RouteGeoResult readGeoFile(const TripSession& trip, QString& name)
     return follow::RouteGeoError{0, QStringLiteral("not found beside the announcements or the fare data")};
 }
 
+// The state as printed: mode, state and reason; the distance, which
+// changes with every fix, is left to the remote's status.
 QString statusLine(const follow::FollowStatus& s)
 {
     QString line = QStringLiteral("following (%1): %2").arg(follow::followModeName(s.mode), s.state);
     if (!s.reason.isEmpty()) line += QStringLiteral(", ") + s.reason;
-    if (s.nextStopDistanceM) line += QStringLiteral(", next stop %1 m").arg(*s.nextStopDistanceM);
     return line;
 }
 
@@ -81,9 +82,7 @@ void startFollowing(const QStringList& arguments, AppWindows& windows, RemotePan
     // The state is printed as it changes, not every fix.
     QObject::connect(controller, &follow::FollowController::statusChanged, owner,
                      [last = QString()](const follow::FollowStatus& s) mutable {
-                         QString line = statusLine(s);
-                         if (s.nextStopDistanceM)
-                             line = line.left(line.lastIndexOf(QStringLiteral(", next")));
+                         const QString line = statusLine(s);
                          if (line == last) return;
                          last = line;
                          say(line);

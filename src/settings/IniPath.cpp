@@ -17,7 +17,7 @@ QString userConfigDir()
 bool folderAcceptsFiles(const QString& folder)
 {
     if (folder.isEmpty() || !QDir(folder).exists()) return false;
-    // QSaveFile writes beside the target and renames, so the probe has to
+    // The safe writer writes beside the target and renames, so the probe has to
     // be a new file in the folder, not a test of an existing one.
     QTemporaryFile probe(joinFolder(folder, QStringLiteral(".q58-probe-XXXXXX")));
     return probe.open(); // removed when probe goes out of scope
