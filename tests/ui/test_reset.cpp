@@ -406,8 +406,8 @@ private Q_SLOTS:
         trip.session().setOperatorState(withStoredControls(trip.session().operatorState(), stored));
         ctl.restorePlace(stored.Left, stored.Top);
         ctl.arrangeEntry(stored.EntryPanel);
-        QCOMPARE(ctl.scrollBars[0]->Value(), 500);
-        QCOMPARE(ctl.scrollBars[1]->Value(), 1200);
+        QCOMPARE(ctl.scrollBars[0]->value(), 500);
+        QCOMPARE(ctl.scrollBars[1]->value(), 1200);
         QVERIFY(ctl.lateNightBox->isChecked());
         QVERIFY(!ctl.previewToggle->isChecked());
         QCOMPARE(trip.ctl().entryPanel(), int16_t(entryPanel));

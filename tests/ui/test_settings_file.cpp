@@ -334,7 +334,7 @@ private Q_SLOTS:
         QCOMPARE(panel.clockDigits[1]->BackColor(), 0x010203);
         QCOMPARE(panel.pos(), QPoint(30, 60));
         QCOMPARE(ctl.pos(), QPoint(100, 200));
-        QCOMPARE(ctl.scrollBars[1]->Value(), 1500);
+        QCOMPARE(ctl.scrollBars[1]->value(), 1500);
         QCOMPARE(m_app->controlPanel().entryPanel(), qint16(1));
         // Every slot blank, with its own digit options.
         for (int i = 1; i <= kSlotCount; ++i) {
@@ -637,7 +637,7 @@ private Q_SLOTS:
         QCOMPARE(panel2.fareDigits[1]->unlitColour(), 0x111111);
         QCOMPARE(panel2.stopName->prefixMode(), qint16(2));
         QCOMPARE(m_app->controlPanel().entryPanel(), qint16(1));
-        QCOMPARE(ctl2.scrollBars[0]->Value(), 700);
+        QCOMPARE(ctl2.scrollBars[0]->value(), 700);
         QVERIFY(ctl2.lateNightBox->isChecked());
         QCOMPARE(panel2.pos(), QPoint(12, 34));
         QCOMPARE(ctl2.pos(), QPoint(150, 120));
@@ -664,7 +664,7 @@ private Q_SLOTS:
         QCOMPARE(storedControls(state, s.Ctrl.Left, s.Ctrl.Top), s.Ctrl);
         const ControlPanel& ctl = m_app->controlPanel();
         QVERIFY(ctl.lateNightBox->isChecked());
-        QCOMPARE(ctl.scrollBars[1]->Value(), 2200);
+        QCOMPARE(ctl.scrollBars[1]->value(), 2200);
         QCOMPARE(m_app->farePanel().stopName->ScrollStartWait(), 2200);
         QCOMPARE(m_app->farePanel().fareDigits[40]->Shift(), qint16(39 % 3));
         quit();
@@ -697,8 +697,8 @@ private Q_SLOTS:
         const auto agree = [&] {
             const ControlPanel& ctl = m_app->controlPanel();
             const StopNameDisplay& name = *m_app->farePanel().stopName;
-            QCOMPARE(ctl.scrollBars[0]->Value(), speed);
-            QCOMPARE(ctl.scrollBars[1]->Value(), wait);
+            QCOMPARE(ctl.scrollBars[0]->value(), speed);
+            QCOMPARE(ctl.scrollBars[1]->value(), wait);
             QCOMPARE(ctl.scrollValueLabels[0]->text(), QString::number(speed));
             QCOMPARE(ctl.scrollValueLabels[1]->text(), QString::number(wait));
             QCOMPARE(int(name.Speed()), speed);
