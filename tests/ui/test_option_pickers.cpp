@@ -230,7 +230,7 @@ private Q_SLOTS:
         test::FakeModal modal;
         auto* button = option().findChild<ColourButton*>(name);
         QVERIFY(button);
-        m_app->windows().settingsRecord().CustColors = {};
+        m_app->windows().settingsRecord().customColours = {};
         button->setBackColor(0x0A0B0C);
 
         int32_t seen = -1;
@@ -238,7 +238,7 @@ private Q_SLOTS:
         button->click();
         QCOMPARE(seen, 0x0A0B0C);
         QCOMPARE(button->BackColor(), 0x3C2D1E);
-        QCOMPARE(m_app->windows().settingsRecord().CustColors[0], 0x123456);
+        QCOMPARE(m_app->windows().settingsRecord().customColours[0], 0x123456);
 
         // No answer queued: the picker is cancelled.
         button->click();
