@@ -123,11 +123,11 @@ public:
     static constexpr int kClientHeight = 173;
 
     // Route entry and reset (ControlPanelRouteEntry.cpp).
-    void resetClicked(int Index);
-    void keypadKeyClicked(int Index);
-    void routeDigitChosen(int Index);
-    void sectionDigitChosen(int Index);
-    void bringEntryToFront(int Index);
+    void resetClicked(int index);
+    void keypadKeyClicked(int index);
+    void routeDigitChosen(int index);
+    void sectionDigitChosen(int index);
+    void bringEntryToFront(int index);
     // The frame of panel sent behind, the other to the front (a stored
     // value that is neither changes nothing).
     void arrangeEntry(int16_t panel);
@@ -138,11 +138,11 @@ public:
     void showOperator(const OperatorState& state);
 
     // Stepping and the ticket preview (ControlPanelStepping.cpp).
-    void stepClicked(int Index);
+    void stepClicked(int index);
     void drawPreview(const TicketPreviewValues& values);
 
     // Backlight (ControlPanelBacklight.cpp).
-    void backlightClicked(int16_t Index);
+    void backlightClicked(int16_t index);
 
     // Auxiliary commands (ControlPanelCommands.cpp).
     void displayClearToggled();
@@ -151,7 +151,7 @@ public:
     void previewToggled();
     void openOptions();
     void showVersion();
-    void scrollBarMoved(int Index);
+    void scrollBarMoved(int index);
     void previewMousePressed(Qt::MouseButton button, const QPoint& at);
     void copyPreview();
 
@@ -168,7 +168,7 @@ public:
     // (ControlPanelHotkeys.cpp).
     HotkeyCommands hotkeyCommands();
     void resetFromFrontEntry();
-    void selectBacklight(int16_t Index);
+    void selectBacklight(int16_t index);
     void toggleDisplayClear();
     void toggleLateNight();
 

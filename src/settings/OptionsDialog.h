@@ -160,22 +160,22 @@ public:
     // option button, runs its handler as a click does; the handlers set the
     // dependent controls from the current states, so running one again is
     // harmless.
-    void showPage(int Index);      // brings pages[Index] to the front
-    void showSoundPage(int Index); // brings sound sub-page soundPages[Index] to the front
+    void showPage(int index);      // brings pages[index] to the front
+    void showSoundPage(int index); // brings sound sub-page soundPages[index] to the front
     void ticketLabelsToggled();    // ticketLabelsFrame enabled exactly while ticketLabelsBox is checked
     void
-    infoDigitToggled(int Index); // the lists (and infoDigitBoxes[4]) of box Index enabled while it is checked
+    infoDigitToggled(int index); // the lists (and infoDigitBoxes[4]) of box index enabled while it is checked
     void pictureModeChosen();    // picture frames shown and enabled unless pictureModeButtons[0] is selected
     void ticketPreviewToggled(); // plug-in and date frames shown and enabled while checked
 
     // Pickers, colour buttons and OK (OptionsDialogPickers.cpp).
-    void pickFolder(int Index);      // choose the folder of folderEdits[Index]
-    void showFolder(int Index);      // open the folder of folderEdits[Index] in the file manager
-    void pickUserPicture(int Index); // choose the picture of userPictureEdits[Index]
-    void pickSound(int Index);       // choose the sound of soundEdits[Index]
-    void pickLabelColour(int Index);
-    void pickDigitColour(int Index);
-    void pickStopNameColour(int Index);
+    void pickFolder(int index);      // choose the folder of folderEdits[index]
+    void showFolder(int index);      // open the folder of folderEdits[index] in the file manager
+    void pickUserPicture(int index); // choose the picture of userPictureEdits[index]
+    void pickSound(int index);       // choose the sound of soundEdits[index]
+    void pickLabelColour(int index);
+    void pickDigitColour(int index);
+    void pickStopNameColour(int index);
     void okClicked(); // OK: applies the options and hides the dialog
     void pickColour(ColourButton* button);
 
