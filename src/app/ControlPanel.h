@@ -63,18 +63,18 @@ public:
 
     // Route entry by digit lists.
     FrameBox* listEntryFrame = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
+    QLabel* entryTitle = nullptr;
+    QLabel* routeCaption = nullptr;
+    QLabel* sectionCaption = nullptr;
     std::array<QListWidget*, 5> routeDigitLists{};
-    QLabel* Picture1 = nullptr;
+    QLabel* listSeparator = nullptr;
     std::array<QListWidget*, 3> sectionDigitLists{};
     QPushButton* listResetButton = nullptr;
 
     // Route entry by keypad.
     FrameBox* keypadEntryFrame = nullptr;
     QPushButton* keypadResetButton = nullptr;
-    QLabel* Label9 = nullptr;
+    QLabel* keypadDisplayBorder = nullptr;
     QLabel* keypadRouteDisplay = nullptr;
     QLabel* keypadSectionDisplay = nullptr;
     std::array<QPushButton*, 12> keypadKeys{};
@@ -108,7 +108,7 @@ public:
 
     // Ticket preview (a toggle widening the window) and what it shows.
     QPushButton* previewToggle = nullptr;
-    QLabel* Label4 = nullptr;
+    QLabel* previewCaption = nullptr;
     QLabel* ticketPreview = nullptr;
     QComboBox* companyList = nullptr;
     QMenu* previewMenu = nullptr;

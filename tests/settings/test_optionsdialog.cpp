@@ -262,8 +262,8 @@ private Q_SLOTS:
             QCOMPARE(dlg->soundEdits[i]->objectName(), QStringLiteral("txtSelectSound(%1)").arg(i));
             QCOMPARE(dlg->soundPickButtons[i]->objectName(), QStringLiteral("cmdSelectSound(%1)").arg(i));
         }
-        QVERIFY(!dlg->Label1[6] && !dlg->Label1[8] && dlg->Label1[11]);
-        QVERIFY(!dlg->Label4[0] && dlg->Label4[5]);
+        QVERIFY(!dlg->soundCaptions[6] && !dlg->soundCaptions[8] && dlg->soundCaptions[11]);
+        QVERIFY(!dlg->ticketLabelCaptions[0] && dlg->ticketLabelCaptions[5]);
         // Every control has a name of its own.
         QSet<QString> names;
         for (const QWidget* w : dlg->findChildren<QWidget*>()) {

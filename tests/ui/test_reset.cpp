@@ -368,7 +368,7 @@ private Q_SLOTS:
         Trip trip;
         ControlPanel& ctl = trip.ctl();
         QCOMPARE(frontFrame(ctl), 0);
-        QTest::mouseDClick(ctl.Label5, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseDClick(ctl.entryTitle, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(frontFrame(ctl), 0);
         QTest::mouseDClick(ctl.listEntryFrame, Qt::LeftButton, {}, QPoint(60, 140));
         QCOMPARE(frontFrame(ctl), 1);
