@@ -90,7 +90,7 @@ QWidget* makeControl(const Row& row, QWidget* host)
     }
     case Kind::ColourButton: {
         auto* b = new ColourButton(host);
-        b->setBackColor(int32_t(row.colour));
+        b->setColour(int32_t(row.colour));
         return b;
     }
     case Kind::PushButton: {

@@ -103,9 +103,9 @@ void OptionsDialog::pickDigitColour(int index)
 {
     pickColour(digitColourButtons.at(size_t(index)));
     // The preview follows at once; the fare panel only on OK.
-    digitPreview->setBackColor(digitColourButtons[0]->BackColor());
-    digitPreview->setUnlitColour(digitColourButtons[1]->BackColor());
-    digitPreview->setLitColour(digitColourButtons[2]->BackColor());
+    digitPreview->setBackColor(digitColourButtons[0]->colour());
+    digitPreview->setUnlitColour(digitColourButtons[1]->colour());
+    digitPreview->setLitColour(digitColourButtons[2]->colour());
 }
 
 void OptionsDialog::pickStopNameColour(int index)
@@ -129,9 +129,9 @@ void OptionsDialog::okClicked()
 void OptionsDialog::pickColour(ColourButton* button)
 {
     if (!button) return;
-    int32_t colour = button->BackColor();
+    int32_t colour = button->colour();
     // The custom colours live for the run and are saved with the settings.
-    if (askForColour(this, colour, m_customColours) != 0) button->setBackColor(colour);
+    if (askForColour(this, colour, m_customColours) != 0) button->setColour(colour);
 }
 
 } // namespace q58

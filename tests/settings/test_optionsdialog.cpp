@@ -44,7 +44,7 @@ QString captionOf(const QWidget* w)
 // -1: the control has no colour of its own.
 int colourOf(const QWidget* w)
 {
-    if (auto* b = qobject_cast<const ColourButton*>(w)) return b->BackColor();
+    if (auto* b = qobject_cast<const ColourButton*>(w)) return b->colour();
     if (qobject_cast<const QLabel*>(w) && w->autoFillBackground())
         return toBgr(w->palette().color(QPalette::Window));
     return -1;
@@ -522,7 +522,7 @@ private Q_SLOTS:
         };
         // Opened on the options in force.
         QCOMPARE(centre(dlg->labelColourButtons[0]), store->options().ticketLabels.colourByBacklight[0]);
-        dlg->labelColourButtons[0]->setBackColor(0x123456);
+        dlg->labelColourButtons[0]->setColour(0x123456);
         QCOMPARE(centre(dlg->labelColourButtons[0]), 0x123456);
         // Still the setting while its frame is disabled.
         dlg->ticketLabelsBox->setChecked(false);

@@ -586,9 +586,9 @@ private Q_SLOTS:
         option.show();
         option.folderEdits[0]->setText(QStringLiteral("/運賃/データ"));
         option.ticketLabelsBox->setChecked(false);
-        option.labelColourButtons[2]->setBackColor(0x2468AC);
+        option.labelColourButtons[2]->setColour(0x2468AC);
         option.pictureModeButtons[1]->setChecked(true);
-        option.digitColourButtons[1]->setBackColor(0x111111);
+        option.digitColourButtons[1]->setColour(0x111111);
         option.infoDigitBoxes[1]->setChecked(true);
         option.infoDigitLists[1]->setCurrentIndex(12);
         option.stopNameFontList->setCurrentIndex(1);
@@ -621,7 +621,7 @@ private Q_SLOTS:
         QCOMPARE(option2.folderEdits[0]->text(), QStringLiteral("/運賃/データ"));
         QVERIFY(!option2.ticketLabelsBox->isChecked());
         QVERIFY(!option2.ticketLabelsFrame->isEnabled());
-        QCOMPARE(option2.labelColourButtons[2]->BackColor(), 0x2468AC);
+        QCOMPARE(option2.labelColourButtons[2]->colour(), 0x2468AC);
         QVERIFY(option2.pictureModeButtons[1]->isChecked());
         QVERIFY(option2.pictureFrames[0]->isVisibleTo(option2.picturesFrame));
         QCOMPARE(option2.infoDigitLists[1]->currentIndex(), 12);
