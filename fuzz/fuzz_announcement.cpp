@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     QString text;
     for (const AnnouncementEntry& e : f.entries)
-        text += quoted(e.Text) + QStringLiteral(",%1,%2\r\n").arg(e.StepFlag).arg(e.SoundFlag);
+        text += quoted(e.text) + QStringLiteral(",%1,%2\r\n").arg(e.stepFlag).arg(e.soundFlag);
     const std::optional<QByteArray> written = sjis::encode(text);
     check(written.has_value());
     if (written->size() > kMaxAnnouncementFileBytes) return 0;

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray saved = writeSettings(r.settings);
     const IniReadResult again = readSettings(saved, AppSettings{});
     AppSettings expected = r.settings;
-    expected.SlotCount = kSlotCount; // always saved as 40
+    expected.slotCount = kSlotCount; // always saved as 40
     if (again.stop != IniReadStop::Complete || again.bytesUsed != saved.size() ||
         !(again.settings == expected))
         std::abort();

@@ -99,7 +99,7 @@ AppWindows::~AppWindows() = default;
 OptionsDialog& AppWindows::optionsDialog()
 {
     if (m_optionsDialog) return *m_optionsDialog;
-    m_optionsDialog = std::make_unique<OptionsDialog>(*m_options, m_settingsRecord.CustColors);
+    m_optionsDialog = std::make_unique<OptionsDialog>(*m_options, m_settingsRecord.customColours);
     OptionsDialog& dialog = *m_optionsDialog;
     // Made when first needed, it starts from the options in force, and then
     // follows the store.
@@ -163,7 +163,7 @@ void AppWindows::showControlPanel()
     if (!m_controlPanelInCorner) {
         // The stored place was taken without the frame: taken again with it,
         // so that the whole frame is kept on the screens.
-        moveToStoredPlace(ctl, m_settingsRecord.Ctrl.Left, m_settingsRecord.Ctrl.Top);
+        moveToStoredPlace(ctl, m_settingsRecord.controlPanel.left, m_settingsRecord.controlPanel.top);
         return;
     }
     // Outer bottom-right corner on the screen's bottom-right corner; move()

@@ -63,18 +63,18 @@ public:
 
     // Route entry by digit lists.
     FrameBox* listEntryFrame = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
+    QLabel* entryTitle = nullptr;
+    QLabel* routeCaption = nullptr;
+    QLabel* sectionCaption = nullptr;
     std::array<QListWidget*, 5> routeDigitLists{};
-    QLabel* Picture1 = nullptr;
+    QLabel* listSeparator = nullptr;
     std::array<QListWidget*, 3> sectionDigitLists{};
     QPushButton* listResetButton = nullptr;
 
     // Route entry by keypad.
     FrameBox* keypadEntryFrame = nullptr;
     QPushButton* keypadResetButton = nullptr;
-    QLabel* Label9 = nullptr;
+    QLabel* keypadDisplayBorder = nullptr;
     QLabel* keypadRouteDisplay = nullptr;
     QLabel* keypadSectionDisplay = nullptr;
     std::array<QPushButton*, 12> keypadKeys{};
@@ -108,7 +108,7 @@ public:
 
     // Ticket preview (a toggle widening the window) and what it shows.
     QPushButton* previewToggle = nullptr;
-    QLabel* Label4 = nullptr;
+    QLabel* previewCaption = nullptr;
     QLabel* ticketPreview = nullptr;
     QComboBox* companyList = nullptr;
     QMenu* previewMenu = nullptr;
@@ -123,11 +123,11 @@ public:
     static constexpr int kClientHeight = 173;
 
     // Route entry and reset (ControlPanelRouteEntry.cpp).
-    void resetClicked(int Index);
-    void keypadKeyClicked(int Index);
-    void routeDigitChosen(int Index);
-    void sectionDigitChosen(int Index);
-    void bringEntryToFront(int Index);
+    void resetClicked(int index);
+    void keypadKeyClicked(int index);
+    void routeDigitChosen(int index);
+    void sectionDigitChosen(int index);
+    void bringEntryToFront(int index);
     // The frame of panel sent behind, the other to the front (a stored
     // value that is neither changes nothing).
     void arrangeEntry(int16_t panel);
@@ -138,11 +138,11 @@ public:
     void showOperator(const OperatorState& state);
 
     // Stepping and the ticket preview (ControlPanelStepping.cpp).
-    void stepClicked(int Index);
+    void stepClicked(int index);
     void drawPreview(const TicketPreviewValues& values);
 
     // Backlight (ControlPanelBacklight.cpp).
-    void backlightClicked(int16_t Index);
+    void backlightClicked(int16_t index);
 
     // Auxiliary commands (ControlPanelCommands.cpp).
     void displayClearToggled();
@@ -151,7 +151,7 @@ public:
     void previewToggled();
     void openOptions();
     void showVersion();
-    void scrollBarMoved(int Index);
+    void scrollBarMoved(int index);
     void previewMousePressed(Qt::MouseButton button, const QPoint& at);
     void copyPreview();
 
@@ -168,7 +168,7 @@ public:
     // (ControlPanelHotkeys.cpp).
     HotkeyCommands hotkeyCommands();
     void resetFromFrontEntry();
-    void selectBacklight(int16_t Index);
+    void selectBacklight(int16_t index);
     void toggleDisplayClear();
     void toggleLateNight();
 

@@ -15,9 +15,9 @@ void ControlPanel::connectBacklightHandlers()
                 [this, i] { backlightClicked(int16_t(i)); });
 }
 
-void ControlPanel::backlightClicked(int16_t Index)
+void ControlPanel::backlightClicked(int16_t index)
 {
-    m_session.setBacklight(Index);
+    m_session.setBacklight(index);
 }
 
 } // namespace q58

@@ -98,7 +98,8 @@ void ControlPanel::connectCommandHandlers()
     connect(optionsButton, &QPushButton::clicked, this, [this] { openOptions(); });
     connect(versionButton, &QPushButton::clicked, this, [this] { showVersion(); });
     for (int i = 0; i < int(scrollBars.size()); ++i)
-        connect(scrollBars[std::size_t(i)], &HScrollBar::Change, this, [this, i] { scrollBarMoved(i); });
+        connect(scrollBars[std::size_t(i)], &HScrollBar::valueChanged, this,
+                [this, i] { scrollBarMoved(i); });
     new PressWatcher(ticketPreview,
                      [this](Qt::MouseButton button, const QPoint& at) { previewMousePressed(button, at); });
     connect(previewCopyAction, &QAction::triggered, this, [this] { copyPreview(); });
@@ -192,7 +193,7 @@ void ControlPanel::showVersion()
 
 void ControlPanel::scrollBarMoved(int)
 {
-    m_session.setScroll(scrollBars[0]->Value(), scrollBars[1]->Value());
+    m_session.setScroll(scrollBars[0]->value(), scrollBars[1]->value());
 }
 
 void ControlPanel::showScroll(const OperatorState& state)

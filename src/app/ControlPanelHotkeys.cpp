@@ -36,10 +36,10 @@ void ControlPanel::resetFromFrontEntry()
     resetClicked(m_frontEntry);
 }
 
-void ControlPanel::selectBacklight(int16_t Index)
+void ControlPanel::selectBacklight(int16_t index)
 {
     // As a click on an exclusive button: it stays chosen, and acts again.
-    m_session.setBacklight(Index);
+    m_session.setBacklight(index);
 }
 
 void ControlPanel::toggleDisplayClear()

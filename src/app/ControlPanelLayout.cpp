@@ -255,15 +255,15 @@ void ControlPanel::buildLayout()
 
     listEntryFrame = named<FrameBox>(this, QStringLiteral("Frame1(0)"));
     keypadEntryFrame = named<FrameBox>(this, QStringLiteral("Frame1(1)"));
-    Label5 = named<QLabel>(this, QStringLiteral("Label5"));
-    Label6 = named<QLabel>(this, QStringLiteral("Label6"));
-    Label7 = named<QLabel>(this, QStringLiteral("Label7"));
+    entryTitle = named<QLabel>(this, QStringLiteral("Label5"));
+    routeCaption = named<QLabel>(this, QStringLiteral("Label6"));
+    sectionCaption = named<QLabel>(this, QStringLiteral("Label7"));
     bindArray(this, routeDigitLists, "List2");
-    Picture1 = named<QLabel>(this, QStringLiteral("Picture1"));
+    listSeparator = named<QLabel>(this, QStringLiteral("Picture1"));
     bindArray(this, sectionDigitLists, "List3");
     listResetButton = named<QPushButton>(this, QStringLiteral("Command1(0)"));
     keypadResetButton = named<QPushButton>(this, QStringLiteral("Command1(1)"));
-    Label9 = named<QLabel>(this, QStringLiteral("Label9"));
+    keypadDisplayBorder = named<QLabel>(this, QStringLiteral("Label9"));
     keypadRouteDisplay = named<QLabel>(this, QStringLiteral("Label2(0)"));
     keypadSectionDisplay = named<QLabel>(this, QStringLiteral("Label2(2)"));
     bindArray(this, keypadKeys, "CommandButton1");
@@ -285,7 +285,7 @@ void ControlPanel::buildLayout()
     optionsButton = named<QPushButton>(this, QStringLiteral("Command4"));
     versionButton = named<QPushButton>(this, QStringLiteral("Command8"));
     previewToggle = named<QPushButton>(this, QStringLiteral("Check4"));
-    Label4 = named<QLabel>(this, QStringLiteral("Label4"));
+    previewCaption = named<QLabel>(this, QStringLiteral("Label4"));
     ticketPreview = named<QLabel>(this, QStringLiteral("picSeirikenPrev"));
     companyList = named<QComboBox>(this, QStringLiteral("Combo1"));
 

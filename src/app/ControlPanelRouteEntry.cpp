@@ -99,12 +99,12 @@ void ControlPanel::connectRouteHandlers()
     });
 }
 
-void ControlPanel::resetClicked(int Index)
+void ControlPanel::resetClicked(int index)
 {
-    if (Index != 0 && Index != 1) return;
+    if (index != 0 && index != 1) return;
     QString routeDigits;
     QString sectionDigits;
-    if (Index == 0) {
+    if (index == 0) {
         for (const QListWidget* list : routeDigitLists)
             routeDigits += selectedDigit(list);
         for (const QListWidget* list : sectionDigitLists)
@@ -116,19 +116,19 @@ void ControlPanel::resetClicked(int Index)
     m_session.reset(routeDigits, sectionDigits);
 }
 
-void ControlPanel::keypadKeyClicked(int Index)
+void ControlPanel::keypadKeyClicked(int index)
 {
     playEntrySound(m_options.options().sounds.reset);
     RouteEntry entry = m_session.operatorState().entry;
-    if (Index >= 0 && Index <= 9) {
+    if (index >= 0 && index <= 9) {
         const bool toRoute = m_keypadTarget;
         QString& digits = toRoute ? entry.route : entry.section;
         const int limit = toRoute ? kRouteDigits : kSectionDigits;
-        if (digits.size() < limit) digits += QString::number(Index);
-    } else if (Index == 10) {
+        if (digits.size() < limit) digits += QString::number(index);
+    } else if (index == 10) {
         m_keypadTarget = true;
         entry.route.clear();
-    } else if (Index == 11) {
+    } else if (index == 11) {
         m_keypadTarget = false;
         entry.section.clear();
     }
@@ -145,11 +145,11 @@ void ControlPanel::sectionDigitChosen(int)
     playEntrySound(m_options.options().sounds.routeSet);
 }
 
-void ControlPanel::bringEntryToFront(int Index)
+void ControlPanel::bringEntryToFront(int index)
 {
-    if (Index != 0 && Index != 1) return;
-    m_session.setEntryPanel(int16_t(Index));
-    arrangeEntry(int16_t(Index));
+    if (index != 0 && index != 1) return;
+    m_session.setEntryPanel(int16_t(index));
+    arrangeEntry(int16_t(index));
 }
 
 void ControlPanel::arrangeEntry(int16_t panel)

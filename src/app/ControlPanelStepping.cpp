@@ -26,10 +26,10 @@ void ControlPanel::connectSteppingHandlers()
             [this](const TicketPreviewValues& values) { drawPreview(values); });
 }
 
-void ControlPanel::stepClicked(int Index)
+void ControlPanel::stepClicked(int index)
 {
-    if (Index == 1) m_session.forward();
-    if (Index == 0) m_session.back();
+    if (index == 1) m_session.forward();
+    if (index == 0) m_session.back();
 }
 
 void ControlPanel::drawPreview(const TicketPreviewValues& values)

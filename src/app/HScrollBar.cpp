@@ -12,12 +12,12 @@ HScrollBar::HScrollBar(QWidget* parent) : QWidget(parent), m_bar(new QScrollBar(
     m_bar->setPageStep(1);
     m_bar->setRange(0, std::abs(m_max - m_min));
     connect(m_bar, &QScrollBar::valueChanged, this,
-            [this](int position) { Q_EMIT Change(toValue(position)); });
+            [this](int position) { Q_EMIT valueChanged(toValue(position)); });
 }
 
 void HScrollBar::setLimits(int min, int max)
 {
-    const int keep = Value();
+    const int keep = value();
     const bool inside = std::min(min, max) <= keep && keep <= std::max(min, max);
     const QSignalBlocker block(m_bar);
     m_min = min;
@@ -26,7 +26,7 @@ void HScrollBar::setLimits(int min, int max)
     m_bar->setValue(toPosition(inside ? keep : min));
 }
 
-int HScrollBar::Value() const
+int HScrollBar::value() const
 {
     return toValue(m_bar->value());
 }

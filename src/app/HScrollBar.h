@@ -1,7 +1,7 @@
 #pragma once
-// A horizontal scroll bar whose value runs from Min at the left end to Max at
-// the right end, where Min may be the larger one (a bar reading 2000 at the
-// left and 1 at the right). Arrow and trough clicks step by one.
+// A horizontal scroll bar whose value runs from minimum at the left end to
+// maximum at the right end, where minimum may be the larger one (a bar reading
+// 2000 at the left and 1 at the right). Arrow and trough clicks step by one.
 #include <QWidget>
 
 class QScrollBar;
@@ -14,20 +14,20 @@ class HScrollBar : public QWidget
 public:
     explicit HScrollBar(QWidget* parent = nullptr);
 
-    int Min() const { return m_min; }
-    int Max() const { return m_max; }
-    // Keeps the value when it still lies between the ends, else moves it to Min.
+    int minimum() const { return m_min; }
+    int maximum() const { return m_max; }
+    // Keeps the value when it still lies between the ends, else moves it to minimum.
     void setLimits(int min, int max);
 
-    int Value() const;
-    // Limited to the range between Min and Max.
+    int value() const;
+    // Limited to the range between minimum and maximum.
     void setValue(int value);
 
     QScrollBar* bar() const { return m_bar; }
 
 Q_SIGNALS:
     // Every change of the value, by the operator or by setValue.
-    void Change(int value);
+    void valueChanged(int value);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

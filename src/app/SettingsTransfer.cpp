@@ -38,11 +38,11 @@ SettingsTransfer::SettingsTransfer(AppSettings& record, FarePanel& panel, Contro
 void SettingsTransfer::collect(AppSettings& s) const
 {
     const OperatorState& state = m_trip.operatorState();
-    s.SlotFormats = state.slotFormats;
+    s.slotFormats = state.slotFormats;
     s.options = m_options.options();
     const StoredPlace place = m_controlPanel.storedPlace();
-    s.Ctrl = storedControls(state, place.left, place.top);
-    m_panel.storedPlace(s.Form);
+    s.controlPanel = storedControls(state, place.left, place.top);
+    m_panel.storedPlace(s.farePanel);
 }
 
 // The applying steps of a load, in their order; stops at the first value a
@@ -52,7 +52,7 @@ std::optional<IniError> SettingsTransfer::apply(const AppSettings& s)
     // Every fare slot takes its digit options and the digit colours and
     // shows nothing until the next reset.
     if (auto e = refusal(s, {20, 21, 22})) return e;
-    m_trip.setSlotFormats(s.SlotFormats);
+    m_trip.setSlotFormats(s.slotFormats);
     FarePanelImage& image = m_panel.panelImage();
     image.setDigitColours(s.options.digitColours);
     image.blankSlots();
@@ -78,11 +78,11 @@ std::optional<IniError> SettingsTransfer::apply(const AppSettings& s)
         m_controlPanel.takePlugin(plugin, *info);
 
     if (auto e = refusal(s, {66, 67, 68, 69, 70, 71, 72})) return e;
-    m_trip.setOperatorState(withStoredControls(m_trip.operatorState(), s.Ctrl));
-    m_controlPanel.restorePlace(s.Ctrl.Left, s.Ctrl.Top);
-    m_controlPanel.arrangeEntry(s.Ctrl.EntryPanel);
+    m_trip.setOperatorState(withStoredControls(m_trip.operatorState(), s.controlPanel));
+    m_controlPanel.restorePlace(s.controlPanel.left, s.controlPanel.top);
+    m_controlPanel.arrangeEntry(s.controlPanel.entryPanel);
 
-    m_panel.restorePlace(s.Form);
+    m_panel.restorePlace(s.farePanel);
     store.apply();
     return std::nullopt;
 }
@@ -93,7 +93,7 @@ void SettingsTransfer::load()
     // Read over the present states, so that a file cut short leaves what it
     // does not reach as it is; the slots start from no options at all.
     collect(s);
-    s.SlotFormats = {};
+    s.slotFormats = {};
 
     const IniLoad load = readSettingsFile(s);
     switch (load.status) {
@@ -113,7 +113,7 @@ void SettingsTransfer::save()
 {
     AppSettings& s = m_record;
     collect(s);
-    s.SlotCount = kSlotCount;
+    s.slotCount = kSlotCount;
     writeSettingsFile(s);
 }
 

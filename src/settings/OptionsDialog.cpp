@@ -148,14 +148,14 @@ void OptionsDialog::connectHandlers()
     connect(ticketPreviewBox, &QCheckBox::toggled, this, [this] { ticketPreviewToggled(); });
 }
 
-void OptionsDialog::showPage(int Index)
+void OptionsDialog::showPage(int index)
 {
-    bringToFront(pages, std::size_t(Index));
+    bringToFront(pages, std::size_t(index));
 }
 
-void OptionsDialog::showSoundPage(int Index)
+void OptionsDialog::showSoundPage(int index)
 {
-    bringToFront(soundPages, std::size_t(Index));
+    bringToFront(soundPages, std::size_t(index));
 }
 
 void OptionsDialog::ticketLabelsToggled()
@@ -163,18 +163,18 @@ void OptionsDialog::ticketLabelsToggled()
     ticketLabelsFrame->setEnabled(ticketLabelsBox->isChecked());
 }
 
-void OptionsDialog::infoDigitToggled(int Index)
+void OptionsDialog::infoDigitToggled(int index)
 {
     // Which controls each box governs; infoDigitBoxes[4] governs none.
-    const bool on = infoDigitBoxes.at(std::size_t(Index))->isChecked();
-    switch (Index) {
+    const bool on = infoDigitBoxes.at(std::size_t(index))->isChecked();
+    switch (index) {
     case 0:
         infoDigitLists[0]->setEnabled(on);
         infoDigitBoxes[4]->setEnabled(on);
         break;
     case 1:
     case 2:
-        infoDigitLists[std::size_t(Index)]->setEnabled(on);
+        infoDigitLists[std::size_t(index)]->setEnabled(on);
         break;
     case 3:
         infoDigitLists[3]->setEnabled(on);

@@ -47,7 +47,7 @@ public:
     QPushButton* okButton = nullptr;              // OK
 
     // pages[0]: data folders.
-    std::array<QLabel*, 2> Label3 = {};
+    std::array<QLabel*, 2> folderCaptions = {};
     std::array<QLineEdit*, 2> folderEdits = {};         // fare data folder, announcement folder
     std::array<QPushButton*, 2> folderPickButtons = {}; // folder pickers for folderEdits
     std::array<QPushButton*, 2> openFolderButtons = {}; // open folderEdits[i] in the file manager
@@ -55,8 +55,8 @@ public:
     // pages[1]: panel and ticket-number labels.
     QGroupBox* ticketLabelsFrame = nullptr; // ticket-number options, enabled while ticketLabelsBox is checked
     QCheckBox* ticketLabelsBox = nullptr;   // use the automatic ticket-number display
-    QLabel* Label15 = nullptr;
-    std::array<QLabel*, 6> Label4 = {}; // indices 1..5
+    QLabel* ticketLabelsNote = nullptr;
+    std::array<QLabel*, 6> ticketLabelCaptions = {}; // indices 1..5
     std::array<ColourButton*, 3> labelColourButtons =
         {};                              // ticket-number colour per backlight state OFF, ON1, ON2
     QComboBox* numberingList = nullptr;  // numbering scheme, positions 0..11
@@ -71,12 +71,12 @@ public:
     std::array<QGroupBox*, 3> pictureFrames = {};            // picture frames OFF, ON1, ON2
     std::array<QLineEdit*, 3> userPictureEdits = {};         // user picture files OFF, ON1, ON2
     std::array<QPushButton*, 3> userPicturePickButtons = {}; // picture pickers
-    QLabel* Label12 = nullptr;                               // yellow strip behind Label5[1]
-    std::array<QLabel*, 2> Label5 = {};                      // index 1
+    QLabel* pictureNoteStrip = nullptr;                      // yellow strip behind pictureNotes[1]
+    std::array<QLabel*, 2> pictureNotes = {};                // index 1
 
     // pages[2]: digit colours and information digits.
     std::array<QGroupBox*, 2> digitFrames = {};
-    std::array<QLabel*, 4> Label6 = {};
+    std::array<QLabel*, 4> digitColourCaptions = {};
     std::array<ColourButton*, 3> digitColourButtons = {}; // digit background, unlit, lit
     SegmentDisplay* digitPreview = nullptr;               // preview digit showing "123" in the three colours
     // (0) stop position, (1) ticket number, (2) route number, (3) data column,
@@ -84,19 +84,19 @@ public:
     std::array<QCheckBox*, 5> infoDigitBoxes = {};
     // (0)..(3) the slot "1".."40" for infoDigitBoxes[0]..[3]; (4) the column "1".."150".
     std::array<QComboBox*, 5> infoDigitLists = {};
-    QLabel* Label7 = nullptr;
+    QLabel* infoDigitNote = nullptr;
 
     // pages[3]: stop name.
     QGroupBox* stopNameFrame = nullptr;
-    std::array<QLabel*, 3> Label8 = {};
+    std::array<QLabel*, 3> nameColourCaptions = {};
     std::array<ColourButton*, 3> stopNameColourButtons = {}; // stop-name background, dots, "次は" colour
-    QLabel* Label9 = nullptr;
+    QLabel* stopNameFontCaption = nullptr;
     QComboBox* stopNameFontList = nullptr; // stop-name font option 0..4, none at first
     QCheckBox* stopNameBoldBox = nullptr;  // stop name bold
     QGroupBox* prefixFrame = nullptr;
-    QLabel* Label17 = nullptr;
+    QLabel* prefixModeCaption = nullptr;
     QComboBox* prefixModeList = nullptr; // "次は" mode 0..2, none at first
-    QLabel* Label16 = nullptr;
+    QLabel* prefixFontCaption = nullptr;
     QComboBox* prefixFontList = nullptr; // "次は" font option 0..3, none at first
     QCheckBox* prefixBoldBox = nullptr;  // "次は" bold
 
@@ -110,7 +110,7 @@ public:
         StepSound = 7,         // the one step sound
         StepSoundByColumn = 8, // 8..10: by the fare data column's value 1..3
     };
-    std::array<QLabel*, 12> Label1 = {}; // 0..5, 7, 9..11
+    std::array<QLabel*, 12> soundCaptions = {}; // 0..5, 7, 9..11
     std::array<QLineEdit*, 11> soundEdits = {};
     std::array<QPushButton*, 11> soundPickButtons = {};
     std::array<QPushButton*, 2> soundPageButtons =
@@ -132,18 +132,18 @@ public:
     // pages[5]: ticket preview.
     QCheckBox* ticketPreviewBox = nullptr; // use the ticket preview; shows pluginFrame and ticketDateFrame
     QGroupBox* pluginFrame = nullptr;      // plug-in
-    QLabel* Label2 = nullptr;
+    QLabel* pluginCaption = nullptr;
     QLineEdit* pluginEdit = nullptr;          // plug-in file
     QPushButton* pluginPickButton = nullptr;  // choose the plug-in
     QPushButton* pluginClearButton = nullptr; // clear the plug-in (caption "r", drawn as a cross)
-    QLabel* Label11 = nullptr;
+    QLabel* pluginPropertiesCaption = nullptr;
     QListWidget* pluginProperties = nullptr; // the plug-in's properties
-    QLabel* Label13 = nullptr;
+    QLabel* pluginNotesCaption = nullptr;
     QPlainTextEdit* pluginNotes = nullptr; // the plug-in's notes, read-only
     QGroupBox* ticketDateFrame = nullptr;  // ticket date
     std::array<QRadioButton*, 3> ticketDateButtons =
         {}; // (0) today at each drawing, (1) kept from route setting, (2) fixed
-    QLabel* Label14 = nullptr;
+    QLabel* keptDateNote = nullptr;
     QLabel* fixedDateLabel = nullptr;           // the fixed date, yyyy/mm/dd
     QPushButton* fixedDatePickButton = nullptr; // choose the fixed date
 
@@ -160,22 +160,22 @@ public:
     // option button, runs its handler as a click does; the handlers set the
     // dependent controls from the current states, so running one again is
     // harmless.
-    void showPage(int Index);      // brings pages[Index] to the front
-    void showSoundPage(int Index); // brings sound sub-page soundPages[Index] to the front
+    void showPage(int index);      // brings pages[index] to the front
+    void showSoundPage(int index); // brings sound sub-page soundPages[index] to the front
     void ticketLabelsToggled();    // ticketLabelsFrame enabled exactly while ticketLabelsBox is checked
     void
-    infoDigitToggled(int Index); // the lists (and infoDigitBoxes[4]) of box Index enabled while it is checked
+    infoDigitToggled(int index); // the lists (and infoDigitBoxes[4]) of box index enabled while it is checked
     void pictureModeChosen();    // picture frames shown and enabled unless pictureModeButtons[0] is selected
     void ticketPreviewToggled(); // plug-in and date frames shown and enabled while checked
 
     // Pickers, colour buttons and OK (OptionsDialogPickers.cpp).
-    void pickFolder(int Index);      // choose the folder of folderEdits[Index]
-    void showFolder(int Index);      // open the folder of folderEdits[Index] in the file manager
-    void pickUserPicture(int Index); // choose the picture of userPictureEdits[Index]
-    void pickSound(int Index);       // choose the sound of soundEdits[Index]
-    void pickLabelColour(int Index);
-    void pickDigitColour(int Index);
-    void pickStopNameColour(int Index);
+    void pickFolder(int index);      // choose the folder of folderEdits[index]
+    void showFolder(int index);      // open the folder of folderEdits[index] in the file manager
+    void pickUserPicture(int index); // choose the picture of userPictureEdits[index]
+    void pickSound(int index);       // choose the sound of soundEdits[index]
+    void pickLabelColour(int index);
+    void pickDigitColour(int index);
+    void pickStopNameColour(int index);
     void okClicked(); // OK: applies the options and hides the dialog
     void pickColour(ColourButton* button);
 

@@ -90,7 +90,7 @@ QWidget* makeControl(const Row& row, QWidget* host)
     }
     case Kind::ColourButton: {
         auto* b = new ColourButton(host);
-        b->setBackColor(int32_t(row.colour));
+        b->setColour(int32_t(row.colour));
         return b;
     }
     case Kind::PushButton: {
@@ -222,15 +222,15 @@ void OptionsDialog::buildControls()
     r.bind(pages, "Frame1");
     r.bind(okButton, "Command4");
 
-    r.bind(Label3, "Label3");
+    r.bind(folderCaptions, "Label3");
     r.bind(folderEdits, "Text2");
     r.bind(folderPickButtons, "Command3");
     r.bind(openFolderButtons, "Command10");
 
     r.bind(ticketLabelsFrame, "Frame3");
     r.bind(ticketLabelsBox, "Check1");
-    r.bind(Label15, "Label15");
-    r.bind(Label4, "Label4");
+    r.bind(ticketLabelsNote, "Label15");
+    r.bind(ticketLabelCaptions, "Label4");
     r.bind(labelColourButtons, "Command5");
     r.bind(numberingList, "Combo2");
     r.bind(leadingZeroBox, "Check2");
@@ -246,31 +246,31 @@ void OptionsDialog::buildControls()
     r.bind(pictureFrames, "Frame6");
     r.bind(userPictureEdits, "txtSelectPanel");
     r.bind(userPicturePickButtons, "Command6");
-    r.bind(Label12, "Label12");
-    r.bind(Label5, "Label5");
+    r.bind(pictureNoteStrip, "Label12");
+    r.bind(pictureNotes, "Label5");
 
     r.bind(digitFrames, "Frame5");
-    r.bind(Label6, "Label6");
+    r.bind(digitColourCaptions, "Label6");
     r.bind(digitColourButtons, "Command8");
     r.bind(digitPreview, "M_Degit1");
     r.bind(infoDigitBoxes, "Check3");
     r.bind(infoDigitLists, "Combo4");
-    r.bind(Label7, "Label7");
+    r.bind(infoDigitNote, "Label7");
 
     r.bind(stopNameFrame, "Frame11");
-    r.bind(Label8, "Label8");
+    r.bind(nameColourCaptions, "Label8");
     r.bind(stopNameColourButtons, "Command9");
-    r.bind(Label9, "Label9");
+    r.bind(stopNameFontCaption, "Label9");
     r.bind(stopNameFontList, "Combo3");
     r.bind(stopNameBoldBox, "Check4");
     r.bind(prefixFrame, "Frame12");
-    r.bind(Label17, "Label17");
+    r.bind(prefixModeCaption, "Label17");
     r.bind(prefixModeList, "Combo6");
-    r.bind(Label16, "Label16");
+    r.bind(prefixFontCaption, "Label16");
     r.bind(prefixFontList, "Combo5");
     r.bind(prefixBoldBox, "Check5");
 
-    r.bind(Label1, "Label1");
+    r.bind(soundCaptions, "Label1");
     r.bind(soundEdits, "txtSelectSound");
     r.bind(soundPickButtons, "cmdSelectSound");
     r.bind(soundPageButtons, "Option5");
@@ -287,17 +287,17 @@ void OptionsDialog::buildControls()
 
     r.bind(ticketPreviewBox, "chkUseSeiriPrev");
     r.bind(pluginFrame, "Frame10");
-    r.bind(Label2, "Label2");
+    r.bind(pluginCaption, "Label2");
     r.bind(pluginEdit, "txtSeiriPlgDir");
     r.bind(pluginPickButton, "Command1");
     r.bind(pluginClearButton, "Command11");
-    r.bind(Label11, "Label11");
+    r.bind(pluginPropertiesCaption, "Label11");
     r.bind(pluginProperties, "List1");
-    r.bind(Label13, "Label13");
+    r.bind(pluginNotesCaption, "Label13");
     r.bind(pluginNotes, "txtPlginComment");
     r.bind(ticketDateFrame, "Frame7");
     r.bind(ticketDateButtons, "Option4");
-    r.bind(Label14, "Label14");
+    r.bind(keptDateNote, "Label14");
     r.bind(fixedDateLabel, "Label10");
     r.bind(fixedDatePickButton, "Command7");
 

@@ -76,7 +76,7 @@ Options OptionsDialog::readWidgets() const
     Options::TicketLabels& labels = o.ticketLabels;
     labels.shown = checkOf(ticketLabelsBox);
     for (std::size_t i = 0; i < labelColourButtons.size(); ++i)
-        labels.colourByBacklight[i] = labelColourButtons[i]->BackColor();
+        labels.colourByBacklight[i] = labelColourButtons[i]->colour();
     labels.scheme = listValue(*numberingList);
     labels.leadingZero = checkOf(leadingZeroBox);
 
@@ -88,8 +88,8 @@ Options OptionsDialog::readWidgets() const
     for (std::size_t i = 0; i < userPictureEdits.size(); ++i)
         pictures.userFiles[i] = userPictureEdits[i]->text();
 
-    o.digitColours = {digitColourButtons[0]->BackColor(), digitColourButtons[1]->BackColor(),
-                      digitColourButtons[2]->BackColor()};
+    o.digitColours = {digitColourButtons[0]->colour(), digitColourButtons[1]->colour(),
+                      digitColourButtons[2]->colour()};
 
     Options::InfoDigits& info = o.infoDigits;
     info.stopPosition = {checkOf(infoDigitBoxes[0]), listValue(*infoDigitLists[0])};
@@ -100,12 +100,12 @@ Options OptionsDialog::readWidgets() const
     info.countFromZero = checkOf(infoDigitBoxes[4]);
 
     Options::StopNameLook& name = o.stopName;
-    name.back = stopNameColourButtons[0]->BackColor();
-    name.dots = stopNameColourButtons[1]->BackColor();
+    name.back = stopNameColourButtons[0]->colour();
+    name.dots = stopNameColourButtons[1]->colour();
     name.font = listValue(*stopNameFontList);
     name.bold = checkOf(stopNameBoldBox);
     name.prefixMode = listValue(*prefixModeList);
-    name.prefixColour = stopNameColourButtons[2]->BackColor();
+    name.prefixColour = stopNameColourButtons[2]->colour();
     name.prefixFont = listValue(*prefixFontList);
     name.prefixBold = checkOf(prefixBoldBox);
 
@@ -143,7 +143,7 @@ void OptionsDialog::loadWidgets(const Options& o)
     const Options::TicketLabels& labels = o.ticketLabels;
     setCheck(*ticketLabelsBox, labels.shown);
     for (std::size_t i = 0; i < labelColourButtons.size(); ++i)
-        labelColourButtons[i]->setBackColor(labels.colourByBacklight[i]);
+        labelColourButtons[i]->setColour(labels.colourByBacklight[i]);
     setList(*numberingList, labels.scheme);
     setCheck(*leadingZeroBox, labels.leadingZero);
 
@@ -160,9 +160,9 @@ void OptionsDialog::loadWidgets(const Options& o)
         userPictureEdits[i]->setText(pictures.userFiles[i]);
 
     const Options::DigitColours& digits = o.digitColours;
-    digitColourButtons[0]->setBackColor(digits.back);
-    digitColourButtons[1]->setBackColor(digits.unlit);
-    digitColourButtons[2]->setBackColor(digits.lit);
+    digitColourButtons[0]->setColour(digits.back);
+    digitColourButtons[1]->setColour(digits.unlit);
+    digitColourButtons[2]->setColour(digits.lit);
     const Options::InfoDigits& info = o.infoDigits;
     setCheck(*infoDigitBoxes[0], info.stopPosition.shown);
     setList(*infoDigitLists[0], info.stopPosition.slot);
@@ -179,12 +179,12 @@ void OptionsDialog::loadWidgets(const Options& o)
     digitPreview->setLitColour(digits.lit);
 
     const Options::StopNameLook& name = o.stopName;
-    stopNameColourButtons[0]->setBackColor(name.back);
-    stopNameColourButtons[1]->setBackColor(name.dots);
+    stopNameColourButtons[0]->setColour(name.back);
+    stopNameColourButtons[1]->setColour(name.dots);
     setList(*stopNameFontList, name.font);
     setCheck(*stopNameBoldBox, name.bold);
     setList(*prefixModeList, name.prefixMode);
-    stopNameColourButtons[2]->setBackColor(name.prefixColour);
+    stopNameColourButtons[2]->setColour(name.prefixColour);
     setList(*prefixFontList, name.prefixFont);
     setCheck(*prefixBoldBox, name.prefixBold);
 

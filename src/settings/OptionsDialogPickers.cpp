@@ -71,46 +71,46 @@ void OptionsDialog::connectPickerHandlers()
     connect(okButton, &QPushButton::clicked, this, [this] { okClicked(); });
 }
 
-void OptionsDialog::pickFolder(int Index)
+void OptionsDialog::pickFolder(int index)
 {
     // The folder picker; an empty answer is a cancel.
-    replaceIfChosen(*this, folderEdits.at(size_t(Index)), askForFolder(this, kFolderPrompt));
+    replaceIfChosen(*this, folderEdits.at(size_t(index)), askForFolder(this, kFolderPrompt));
 }
 
-void OptionsDialog::showFolder(int Index)
+void OptionsDialog::showFolder(int index)
 {
-    openFolder(folderEdits.at(size_t(Index))->text());
+    openFolder(folderEdits.at(size_t(index))->text());
 }
 
-void OptionsDialog::pickUserPicture(int Index)
+void OptionsDialog::pickUserPicture(int index)
 {
-    replaceIfChosen(*this, userPictureEdits.at(size_t(Index)),
+    replaceIfChosen(*this, userPictureEdits.at(size_t(index)),
                     askForFile(this, 0, pictureFilter(), QString(), kPictureTitle));
 }
 
-void OptionsDialog::pickSound(int Index)
+void OptionsDialog::pickSound(int index)
 {
-    replaceIfChosen(*this, soundEdits.at(size_t(Index)),
+    replaceIfChosen(*this, soundEdits.at(size_t(index)),
                     askForFile(this, 0, soundFilter(), QString(), kSoundTitle));
 }
 
-void OptionsDialog::pickLabelColour(int Index)
+void OptionsDialog::pickLabelColour(int index)
 {
-    pickColour(labelColourButtons.at(size_t(Index)));
+    pickColour(labelColourButtons.at(size_t(index)));
 }
 
-void OptionsDialog::pickDigitColour(int Index)
+void OptionsDialog::pickDigitColour(int index)
 {
-    pickColour(digitColourButtons.at(size_t(Index)));
+    pickColour(digitColourButtons.at(size_t(index)));
     // The preview follows at once; the fare panel only on OK.
-    digitPreview->setBackColor(digitColourButtons[0]->BackColor());
-    digitPreview->setUnlitColour(digitColourButtons[1]->BackColor());
-    digitPreview->setLitColour(digitColourButtons[2]->BackColor());
+    digitPreview->setBackColor(digitColourButtons[0]->colour());
+    digitPreview->setUnlitColour(digitColourButtons[1]->colour());
+    digitPreview->setLitColour(digitColourButtons[2]->colour());
 }
 
-void OptionsDialog::pickStopNameColour(int Index)
+void OptionsDialog::pickStopNameColour(int index)
 {
-    pickColour(stopNameColourButtons.at(size_t(Index)));
+    pickColour(stopNameColourButtons.at(size_t(index)));
 }
 
 void OptionsDialog::okClicked()
@@ -129,9 +129,9 @@ void OptionsDialog::okClicked()
 void OptionsDialog::pickColour(ColourButton* button)
 {
     if (!button) return;
-    int32_t colour = button->BackColor();
+    int32_t colour = button->colour();
     // The custom colours live for the run and are saved with the settings.
-    if (askForColour(this, colour, m_customColours) != 0) button->setBackColor(colour);
+    if (askForColour(this, colour, m_customColours) != 0) button->setColour(colour);
 }
 
 } // namespace q58

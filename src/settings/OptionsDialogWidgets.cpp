@@ -185,12 +185,12 @@ ColourButton::ColourButton(QWidget* parent) : QPushButton(parent)
     setAutoDefault(false);
 }
 
-int32_t ColourButton::BackColor() const
+int32_t ColourButton::colour() const
 {
     return m_colour;
 }
 
-void ColourButton::setBackColor(int32_t bgr)
+void ColourButton::setColour(int32_t bgr)
 {
     const int32_t colour = bgr & 0xFFFFFF;
     if (colour == m_colour) return;

@@ -102,8 +102,8 @@ public:
     explicit ColourButton(QWidget* parent = nullptr);
 
     // 0xBBGGRR, red in the low byte.
-    int32_t BackColor() const;
-    void setBackColor(int32_t bgr);
+    int32_t colour() const;
+    void setColour(int32_t bgr);
 
 protected:
     void paintEvent(QPaintEvent*) override;

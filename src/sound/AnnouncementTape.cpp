@@ -43,7 +43,7 @@ bool AnnouncementTape::validIndex(int32_t index) const
 // next press of a tape button starts speaking at once.
 void AnnouncementTape::prepareFollowing(int32_t index)
 {
-    if (m_engine && validIndex(index + 1)) m_engine->presynthesise(m_entries[index].Text);
+    if (m_engine && validIndex(index + 1)) m_engine->presynthesise(m_entries[index].text);
 }
 
 void AnnouncementTape::startSpeech()
@@ -90,7 +90,7 @@ int32_t AnnouncementTape::next(const Options::Sounds& sounds)
     TapeState moved = m_state;
     ++moved.index;
     setState(moved);
-    playPreSound(sounds, preSound(sounds, entryAt(moved.index).SoundFlag, true), SoundCue::PreAnnouncement);
+    playPreSound(sounds, preSound(sounds, entryAt(moved.index).soundFlag, true), SoundCue::PreAnnouncement);
     speak(moved.index);
     return moved.index;
 }
@@ -100,7 +100,7 @@ int32_t AnnouncementTape::nextStepping(const Options::Sounds& sounds)
     if (m_state.index + 1 > m_state.count) return m_state.index;
     const int32_t from = m_state.index + 1;
     int32_t to = from;
-    while (to < m_state.count && entryAt(to).StepFlag != 1)
+    while (to < m_state.count && entryAt(to).stepFlag != 1)
         ++to;
     TapeState moved = m_state;
     moved.index = to;
@@ -108,8 +108,8 @@ int32_t AnnouncementTape::nextStepping(const Options::Sounds& sounds)
     int16_t soundFlag = 0;
     QStringList texts;
     for (int32_t i = from; i <= to; ++i) {
-        if (soundFlag == 0) soundFlag = entryAt(i).SoundFlag;
-        texts << entryAt(i).Text;
+        if (soundFlag == 0) soundFlag = entryAt(i).soundFlag;
+        texts << entryAt(i).text;
     }
     playPreSound(sounds, preSound(sounds, soundFlag, true), SoundCue::PreAnnouncement);
     if (m_engine) {
@@ -133,7 +133,7 @@ int32_t AnnouncementTape::back(const Options::Sounds& sounds)
     TapeState moved = m_state;
     --moved.index;
     setState(moved);
-    playPreSound(sounds, preSound(sounds, entryAt(moved.index).SoundFlag, false), SoundCue::Step);
+    playPreSound(sounds, preSound(sounds, entryAt(moved.index).soundFlag, false), SoundCue::Step);
     speak(moved.index);
     return moved.index;
 }
@@ -142,7 +142,7 @@ void AnnouncementTape::speak(int32_t index)
 {
     if (!m_engine || !validIndex(index)) return;
     m_engine->stop();
-    m_engine->speak(m_entries[index - 1].Text);
+    m_engine->speak(m_entries[index - 1].text);
     if (m_engine->status() == SpeechEngine::kFailed) m_engine->stop();
     prepareFollowing(index);
 }

@@ -25,7 +25,7 @@ QString aliasSuffix(SoundCue cue)
     return QStringLiteral("S") + QString::number(int(cue) + 1);
 }
 
-void playSoundFile(const QString& file, SoundCue cue, int16_t Sync, int16_t WaitAfter)
+void playSoundFile(const QString& file, SoundCue cue, int16_t sync, int16_t waitAfterMs)
 {
     if (file.isEmpty() || !QFileInfo(file).isFile()) return;
     const QString alias = exeBaseName() + aliasSuffix(cue);
@@ -34,9 +34,9 @@ void playSoundFile(const QString& file, SoundCue cue, int16_t Sync, int16_t Wait
     const std::optional<SoundKind> kind = kindOf(file);
     if (!kind) return;
     player.open(alias, file, *kind);
-    if (Sync != 0) {
+    if (sync != 0) {
         player.play(alias, true);
-        blockingSleepMs(WaitAfter);
+        blockingSleepMs(waitAfterMs);
     } else {
         player.stop(alias);
         player.play(alias, false);

@@ -21,11 +21,11 @@ inline constexpr SoundCue kSoundCues[] = {SoundCue::RouteEntry, SoundCue::Step, 
 // base name followed by it.
 QString aliasSuffix(SoundCue cue);
 
-// Plays file on the cue's alias. A non-zero Sync returns only when the sound
-// has ended, then waits WaitAfter milliseconds. An empty or missing file does
+// Plays file on the cue's alias. A non-zero sync returns only when the sound
+// has ended, then waits waitAfterMs. An empty or missing file does
 // nothing; a file that is neither .wav nor .mid closes the alias and plays
 // nothing.
-void playSoundFile(const QString& file, SoundCue cue, int16_t Sync, int16_t WaitAfter);
+void playSoundFile(const QString& file, SoundCue cue, int16_t sync, int16_t waitAfterMs);
 // Closes the four aliases.
 void closeAllSounds();
 

@@ -199,7 +199,7 @@ void TripSession::tapeNext()
     const CommandGate::Scope command(m_commands);
     const int32_t at = m_tape.next(m_options.sounds);
     // At the end the tape stays on its last entry, which steps again.
-    if (m_tape.entryAt(at).StepFlag == 1) stepInsideCommand(true);
+    if (m_tape.entryAt(at).stepFlag == 1) stepInsideCommand(true);
 }
 
 void TripSession::tapeBack()
@@ -207,7 +207,7 @@ void TripSession::tapeBack()
     if (running()) return;
     const CommandGate::Scope command(m_commands);
     const int32_t at = m_tape.back(m_options.sounds);
-    if (m_tape.entryAt(at).StepFlag == 1) stepInsideCommand(false);
+    if (m_tape.entryAt(at).stepFlag == 1) stepInsideCommand(false);
 }
 
 bool TripSession::followStep()
@@ -218,7 +218,7 @@ bool TripSession::followStep()
     const TapeState& tape = m_tape.state();
     if (tape.speechAvailable && tape.loaded && tape.index < tape.count) {
         const int32_t at = m_tape.nextStepping(m_options.sounds);
-        if (m_tape.entryAt(at).StepFlag == 1) {
+        if (m_tape.entryAt(at).stepFlag == 1) {
             stepInsideCommand(true);
             return true;
         }

@@ -148,9 +148,9 @@ private Q_SLOTS:
             readAnnouncementFile(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../samples/12tp.csv"));
         QVERIFY(f.ok());
         QCOMPARE(f.entries.size(), 26);
-        QVERIFY(f.entries.first().Text.startsWith(QStringLiteral("このバスは、")));
-        QCOMPARE(f.entries.at(1).StepFlag, int16_t(1));
-        QCOMPARE(f.entries.at(1).SoundFlag, int16_t(1));
+        QVERIFY(f.entries.first().text.startsWith(QStringLiteral("このバスは、")));
+        QCOMPARE(f.entries.at(1).stepFlag, int16_t(1));
+        QCOMPARE(f.entries.at(1).soundFlag, int16_t(1));
     }
 
     // What is written reads back the same, whatever the text holds.

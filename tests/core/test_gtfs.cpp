@@ -592,14 +592,14 @@ private Q_SLOTS:
         QCOMPARE(b.error, QString());
         QStringList got;
         for (const AnnouncementEntry& e : b.files.announcements)
-            got.append(e.Text);
+            got.append(e.text);
         QCOMPARE(got, texts);
         // The panel shows the names as written, whatever they are read as.
         QCOMPARE(b.files.records[1].stopName, QStringLiteral("Stop 2"));
         QCOMPARE(b.files.records[2].stopName, QStringLiteral("Stop 3"));
-        QCOMPARE(b.files.announcements[0].StepFlag, 0);
-        QCOMPARE(b.files.announcements[1].StepFlag, 1);
-        QCOMPARE(b.files.announcements[1].SoundFlag, 1);
+        QCOMPARE(b.files.announcements[0].stepFlag, 0);
+        QCOMPARE(b.files.announcements[1].stepFlag, 1);
+        QCOMPARE(b.files.announcements[1].soundFlag, 1);
         // What the tape reads back is what was made.
         const auto bytes = writeAnnouncementFile(b.files.announcements);
         QVERIFY(bytes);

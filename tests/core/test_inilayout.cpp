@@ -208,12 +208,12 @@ AppSettings variedSettings(bool withTexts)
     o.sounds.preByFlag = {t("f1.wav"), t("f2.wav"), t("f3.wav")};
     o.preview.plugin = t("plug\\券.4SP");
     o.preview.fixedDate = t("2031/12/31");
-    s.Ctrl = {1, {2000, 3000}, 1, 1, -15, 14400};
-    s.Form = {30, -450};
+    s.controlPanel = {1, {2000, 3000}, 1, 1, -15, 14400};
+    s.farePanel = {30, -450};
     for (int i = 0; i < 17; ++i)
-        s.CustColors[i] = variedColour(i);
+        s.customColours[i] = variedColour(i);
     for (int i = 0; i < 40; ++i)
-        s.SlotFormats[i] = {variedSlotField(3 * i), variedSlotField(3 * i + 1), variedSlotField(3 * i + 2)};
+        s.slotFormats[i] = {variedSlotField(3 * i), variedSlotField(3 * i + 1), variedSlotField(3 * i + 2)};
     return s;
 }
 
@@ -348,8 +348,8 @@ private Q_SLOTS:
             if (v.item == 76) v.number = count;
         const IniReadResult r = readSettings(fileOf(vs), AppSettings{});
         QCOMPARE(r.stop, IniReadStop::Complete);
-        QCOMPARE(r.settings.SlotFormats, variedSettings(false).SlotFormats);
-        QCOMPARE(r.settings.SlotCount, qint16(count));
+        QCOMPARE(r.settings.slotFormats, variedSettings(false).slotFormats);
+        QCOMPARE(r.settings.slotCount, qint16(count));
         // Written back as 40 whatever was read.
         compareFile(writeSettings(r.settings), values(Pick::VariedNoTexts));
     }
@@ -427,7 +427,7 @@ private Q_SLOTS:
         const IniReadResult again = readSettings(writeSettings(r.settings), AppSettings{});
         QCOMPARE(again.stop, IniReadStop::Complete);
         AppSettings expected = r.settings;
-        expected.SlotCount = kSlotCount;
+        expected.slotCount = kSlotCount;
         QCOMPARE(again.settings, expected);
     }
 

@@ -44,7 +44,7 @@ QString captionOf(const QWidget* w)
 // -1: the control has no colour of its own.
 int colourOf(const QWidget* w)
 {
-    if (auto* b = qobject_cast<const ColourButton*>(w)) return b->BackColor();
+    if (auto* b = qobject_cast<const ColourButton*>(w)) return b->colour();
     if (qobject_cast<const QLabel*>(w) && w->autoFillBackground())
         return toBgr(w->palette().color(QPalette::Window));
     return -1;
@@ -262,8 +262,8 @@ private Q_SLOTS:
             QCOMPARE(dlg->soundEdits[i]->objectName(), QStringLiteral("txtSelectSound(%1)").arg(i));
             QCOMPARE(dlg->soundPickButtons[i]->objectName(), QStringLiteral("cmdSelectSound(%1)").arg(i));
         }
-        QVERIFY(!dlg->Label1[6] && !dlg->Label1[8] && dlg->Label1[11]);
-        QVERIFY(!dlg->Label4[0] && dlg->Label4[5]);
+        QVERIFY(!dlg->soundCaptions[6] && !dlg->soundCaptions[8] && dlg->soundCaptions[11]);
+        QVERIFY(!dlg->ticketLabelCaptions[0] && dlg->ticketLabelCaptions[5]);
         // Every control has a name of its own.
         QSet<QString> names;
         for (const QWidget* w : dlg->findChildren<QWidget*>()) {
@@ -522,7 +522,7 @@ private Q_SLOTS:
         };
         // Opened on the options in force.
         QCOMPARE(centre(dlg->labelColourButtons[0]), store->options().ticketLabels.colourByBacklight[0]);
-        dlg->labelColourButtons[0]->setBackColor(0x123456);
+        dlg->labelColourButtons[0]->setColour(0x123456);
         QCOMPARE(centre(dlg->labelColourButtons[0]), 0x123456);
         // Still the setting while its frame is disabled.
         dlg->ticketLabelsBox->setChecked(false);

@@ -287,7 +287,7 @@ private Q_SLOTS:
         QCOMPARE(ctl.x(), left);
         QCOMPARE(ctl.previewToggle->text(), QStringLiteral("<<"));
         QCOMPARE(ctl.previewToggle->toolTip(), QStringLiteral("整理券プレビューを隠します"));
-        for (QWidget* w : QList<QWidget*>{ctl.Label4, ctl.ticketPreview, ctl.companyList})
+        for (QWidget* w : QList<QWidget*>{ctl.previewCaption, ctl.ticketPreview, ctl.companyList})
             QVERIFY2(ctl.rect().contains(w->geometry()), qPrintable(w->objectName()));
 
         ctl.previewToggle->click();

@@ -230,20 +230,20 @@ private Q_SLOTS:
         test::FakeModal modal;
         auto* button = option().findChild<ColourButton*>(name);
         QVERIFY(button);
-        m_app->windows().settingsRecord().CustColors = {};
-        button->setBackColor(0x0A0B0C);
+        m_app->windows().settingsRecord().customColours = {};
+        button->setColour(0x0A0B0C);
 
         int32_t seen = -1;
         modal.colourAnswers.push_back(choose(0x3C2D1E, &seen));
         button->click();
         QCOMPARE(seen, 0x0A0B0C);
-        QCOMPARE(button->BackColor(), 0x3C2D1E);
-        QCOMPARE(m_app->windows().settingsRecord().CustColors[0], 0x123456);
+        QCOMPARE(button->colour(), 0x3C2D1E);
+        QCOMPARE(m_app->windows().settingsRecord().customColours[0], 0x123456);
 
         // No answer queued: the picker is cancelled.
         button->click();
         QCOMPARE(modal.colourRequests, 2);
-        QCOMPARE(button->BackColor(), 0x3C2D1E);
+        QCOMPARE(button->colour(), 0x3C2D1E);
     }
 
     // The preview digit follows the digit colours at once, even after a
@@ -252,8 +252,8 @@ private Q_SLOTS:
     {
         test::FakeModal modal;
         OptionsDialog& o = option();
-        o.digitColourButtons[0]->setBackColor(0x010101);
-        o.digitColourButtons[2]->setBackColor(0x030303);
+        o.digitColourButtons[0]->setColour(0x010101);
+        o.digitColourButtons[2]->setColour(0x030303);
         const int32_t panelBack = m_app->farePanel().fareDigits[1]->BackColor();
         int32_t seen = 0;
         modal.colourAnswers.push_back(choose(0x224466, &seen));
@@ -263,7 +263,7 @@ private Q_SLOTS:
         QCOMPARE(o.digitPreview->litColour(), 0x030303);
         QCOMPARE(m_app->farePanel().fareDigits[1]->BackColor(), panelBack);
 
-        o.digitColourButtons[0]->setBackColor(0x050505);
+        o.digitColourButtons[0]->setColour(0x050505);
         o.digitColourButtons[0]->click(); // cancelled
         QCOMPARE(o.digitPreview->BackColor(), 0x050505);
         QCOMPARE(m_app->options().options().digitColours, Options::DigitColours{});

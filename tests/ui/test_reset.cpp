@@ -368,7 +368,7 @@ private Q_SLOTS:
         Trip trip;
         ControlPanel& ctl = trip.ctl();
         QCOMPARE(frontFrame(ctl), 0);
-        QTest::mouseDClick(ctl.Label5, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseDClick(ctl.entryTitle, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(frontFrame(ctl), 0);
         QTest::mouseDClick(ctl.listEntryFrame, Qt::LeftButton, {}, QPoint(60, 140));
         QCOMPARE(frontFrame(ctl), 1);
@@ -396,18 +396,18 @@ private Q_SLOTS:
         QFETCH(int, front);
         Trip trip;
         ControlPanel& ctl = trip.ctl();
-        CtrlInfo stored;
-        stored.EntryPanel = qint16(entryPanel);
-        stored.HScroll1 = {500, 1200};
-        stored.Check2 = 1;
-        stored.Check4 = 0;
-        stored.Left = 1500;
-        stored.Top = 3007; // not on a whole pixel: the nearest one
+        StoredControls stored;
+        stored.entryPanel = qint16(entryPanel);
+        stored.scrollSpeedAndPause = {500, 1200};
+        stored.lateNight = 1;
+        stored.previewShown = 0;
+        stored.left = 1500;
+        stored.top = 3007; // not on a whole pixel: the nearest one
         trip.session().setOperatorState(withStoredControls(trip.session().operatorState(), stored));
-        ctl.restorePlace(stored.Left, stored.Top);
-        ctl.arrangeEntry(stored.EntryPanel);
-        QCOMPARE(ctl.scrollBars[0]->Value(), 500);
-        QCOMPARE(ctl.scrollBars[1]->Value(), 1200);
+        ctl.restorePlace(stored.left, stored.top);
+        ctl.arrangeEntry(stored.entryPanel);
+        QCOMPARE(ctl.scrollBars[0]->value(), 500);
+        QCOMPARE(ctl.scrollBars[1]->value(), 1200);
         QVERIFY(ctl.lateNightBox->isChecked());
         QVERIFY(!ctl.previewToggle->isChecked());
         QCOMPARE(trip.ctl().entryPanel(), int16_t(entryPanel));
@@ -416,13 +416,13 @@ private Q_SLOTS:
 
         const StoredPlace place = ctl.storedPlace();
         stored = q58::storedControls(trip.session().operatorState(), place.left, place.top);
-        QCOMPARE(stored.EntryPanel, qint16(entryPanel));
-        QCOMPARE(stored.HScroll1[0], 500);
-        QCOMPARE(stored.HScroll1[1], 1200);
-        QCOMPARE(stored.Check2, qint16(1));
-        QCOMPARE(stored.Check4, qint16(0));
-        QCOMPARE(stored.Left, 1500);
-        QCOMPARE(stored.Top, 3000);
+        QCOMPARE(stored.entryPanel, qint16(entryPanel));
+        QCOMPARE(stored.scrollSpeedAndPause[0], 500);
+        QCOMPARE(stored.scrollSpeedAndPause[1], 1200);
+        QCOMPARE(stored.lateNight, qint16(1));
+        QCOMPARE(stored.previewShown, qint16(0));
+        QCOMPARE(stored.left, 1500);
+        QCOMPARE(stored.top, 3000);
     }
 };
 

@@ -72,18 +72,18 @@ AppSettings variedSettings()
     o.sounds.stepByColumnValue = {sound(8), sound(9), sound(10)};
     o.preview.plugin = sourceFile(QStringLiteral("samples/plain.4SP"));
     o.preview.fixedDate = QStringLiteral("2031/12/31");
-    s.Ctrl.EntryPanel = 1;
-    s.Ctrl.HScroll1 = {250, 1500};
-    s.Ctrl.Check2 = 1;
-    s.Ctrl.Check4 = 1;
-    s.Ctrl.Left = 100 * kTwips;
-    s.Ctrl.Top = 200 * kTwips;
-    s.Form.Left = 30 * kTwips;
-    s.Form.Top = 60 * kTwips;
-    for (int i = 0; i < kCustColorCount; ++i)
-        s.CustColors[std::size_t(i)] = 0x010101 * (i + 1);
+    s.controlPanel.entryPanel = 1;
+    s.controlPanel.scrollSpeedAndPause = {250, 1500};
+    s.controlPanel.lateNight = 1;
+    s.controlPanel.previewShown = 1;
+    s.controlPanel.left = 100 * kTwips;
+    s.controlPanel.top = 200 * kTwips;
+    s.farePanel.Left = 30 * kTwips;
+    s.farePanel.Top = 60 * kTwips;
+    for (int i = 0; i < kCustomColourCount; ++i)
+        s.customColours[std::size_t(i)] = 0x010101 * (i + 1);
     for (int i = 0; i < kSlotCount; ++i)
-        s.SlotFormats[std::size_t(i)] = SlotFormat{qint16(i % 3), qint16(i % 4), qint16(i / 3 % 4)};
+        s.slotFormats[std::size_t(i)] = SlotFormat{qint16(i % 3), qint16(i % 4), qint16(i / 3 % 4)};
     return s;
 }
 
@@ -217,7 +217,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(iniPath()));
 
         AppSettings stale = variedSettings();
-        stale.SlotCount = 7;
+        stale.slotCount = 7;
         m_app->windows().settingsRecord() = stale;
         quit();
 
@@ -225,11 +225,11 @@ private Q_SLOTS:
         // 488 bytes for an all-empty file plus the fixed date "yyyy/mm/dd".
         QCOMPARE(bytes.size(), qsizetype(498));
         AppSettings expected = firstStart();
-        expected.CustColors = stale.CustColors; // lives in the records for the run
+        expected.customColours = stale.customColours; // lives in the records for the run
         const IniReadResult back = readSettings(bytes, AppSettings{});
         QCOMPARE(back.stop, IniReadStop::Complete);
         QCOMPARE(differingItems(back.settings, expected), QList<int>());
-        QCOMPARE(back.settings.SlotCount, qint16(40));
+        QCOMPARE(back.settings.slotCount, qint16(40));
         QCOMPARE(bytes, writeSettings(expected));
 
         // Check1 checked, Check2 unchecked, Option3(0) selected.
@@ -334,7 +334,7 @@ private Q_SLOTS:
         QCOMPARE(panel.clockDigits[1]->BackColor(), 0x010203);
         QCOMPARE(panel.pos(), QPoint(30, 60));
         QCOMPARE(ctl.pos(), QPoint(100, 200));
-        QCOMPARE(ctl.scrollBars[1]->Value(), 1500);
+        QCOMPARE(ctl.scrollBars[1]->value(), 1500);
         QCOMPARE(m_app->controlPanel().entryPanel(), qint16(1));
         // Every slot blank, with its own digit options.
         for (int i = 1; i <= kSlotCount; ++i) {
@@ -367,32 +367,32 @@ private Q_SLOTS:
         QFETCH(SlotFormat, stored);
         QFETCH(SlotFormat, corrected);
         AppSettings s = firstStart();
-        s.SlotFormats[16] = stored; // Degit(17)
+        s.slotFormats[16] = stored; // Degit(17)
         QVERIFY(writeFile(writeSettings(s)));
         start();
         QVERIFY(m_modal->messages.isEmpty());
         const SegmentDisplay& d = *m_app->farePanel().fareDigits[17];
         QCOMPARE(SlotFormat({d.Shift(), d.ZeroMode(), d.FillZero()}), corrected);
         const AppSettings back = savedNow();
-        QCOMPARE(back.SlotFormats[16], corrected);
-        QCOMPARE(back.SlotFormats[15], SlotFormat{});
+        QCOMPARE(back.slotFormats[16], corrected);
+        QCOMPARE(back.slotFormats[15], SlotFormat{});
     }
 
     // Stored positions in 1/1440 inch round to whole pixels.
     void positionsRoundToPixels()
     {
         AppSettings s = firstStart();
-        s.Form.Left = 457; // 30.47 px
-        s.Form.Top = 8;    // 0.53 px
-        s.Ctrl.Left = 1492;
-        s.Ctrl.Top = 2999;
+        s.farePanel.Left = 457; // 30.47 px
+        s.farePanel.Top = 8;    // 0.53 px
+        s.controlPanel.left = 1492;
+        s.controlPanel.top = 2999;
         QVERIFY(writeFile(writeSettings(s)));
         start();
         QCOMPARE(m_app->farePanel().pos(), QPoint(30, 1));
         QCOMPARE(m_app->controlPanel().pos(), QPoint(99, 200));
         const AppSettings back = savedNow();
-        QCOMPARE(back.Form.Left, 450);
-        QCOMPARE(back.Ctrl.Top, 3000);
+        QCOMPARE(back.farePanel.Left, 450);
+        QCOMPARE(back.controlPanel.top, 3000);
     }
 
     // Places no screen shows come back onto the screen, and save as they
@@ -411,8 +411,8 @@ private Q_SLOTS:
     {
         QFETCH(QPoint, stored);
         AppSettings s = firstStart();
-        s.Form.Left = s.Ctrl.Left = stored.x();
-        s.Form.Top = s.Ctrl.Top = stored.y();
+        s.farePanel.Left = s.controlPanel.left = stored.x();
+        s.farePanel.Top = s.controlPanel.top = stored.y();
         QVERIFY(writeFile(writeSettings(s)));
         start();
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -426,8 +426,8 @@ private Q_SLOTS:
         const QPoint panelAt = m_app->farePanel().pos();
         const QPoint ctlAt = m_app->controlPanel().pos();
         const AppSettings back = savedNow();
-        QCOMPARE(QPoint(back.Form.Left, back.Form.Top), panelAt * kTwips);
-        QCOMPARE(QPoint(back.Ctrl.Left, back.Ctrl.Top), ctlAt * kTwips);
+        QCOMPARE(QPoint(back.farePanel.Left, back.farePanel.Top), panelAt * kTwips);
+        QCOMPARE(QPoint(back.controlPanel.left, back.controlPanel.top), ctlAt * kTwips);
     }
 
     void truncatedFileKeepsTheRest_data()
@@ -586,9 +586,9 @@ private Q_SLOTS:
         option.show();
         option.folderEdits[0]->setText(QStringLiteral("/運賃/データ"));
         option.ticketLabelsBox->setChecked(false);
-        option.labelColourButtons[2]->setBackColor(0x2468AC);
+        option.labelColourButtons[2]->setColour(0x2468AC);
         option.pictureModeButtons[1]->setChecked(true);
-        option.digitColourButtons[1]->setBackColor(0x111111);
+        option.digitColourButtons[1]->setColour(0x111111);
         option.infoDigitBoxes[1]->setChecked(true);
         option.infoDigitLists[1]->setCurrentIndex(12);
         option.stopNameFontList->setCurrentIndex(1);
@@ -598,7 +598,7 @@ private Q_SLOTS:
         option.soundEdits[9]->setText(QStringLiteral("/音/2.mid"));
         option.ticketDateButtons[1]->setChecked(true);
         option.okClicked();
-        m_app->windows().settingsRecord().CustColors[3] = 0x445566;
+        m_app->windows().settingsRecord().customColours[3] = 0x445566;
         SlotFormatTable formats = m_app->trip().operatorState().slotFormats;
         formats[8].Shift = 1;
         formats[39].FillZero = 3;
@@ -621,7 +621,7 @@ private Q_SLOTS:
         QCOMPARE(option2.folderEdits[0]->text(), QStringLiteral("/運賃/データ"));
         QVERIFY(!option2.ticketLabelsBox->isChecked());
         QVERIFY(!option2.ticketLabelsFrame->isEnabled());
-        QCOMPARE(option2.labelColourButtons[2]->BackColor(), 0x2468AC);
+        QCOMPARE(option2.labelColourButtons[2]->colour(), 0x2468AC);
         QVERIFY(option2.pictureModeButtons[1]->isChecked());
         QVERIFY(option2.pictureFrames[0]->isVisibleTo(option2.picturesFrame));
         QCOMPARE(option2.infoDigitLists[1]->currentIndex(), 12);
@@ -631,13 +631,13 @@ private Q_SLOTS:
         QVERIFY(option2.preSoundChoice[1]->isChecked());
         QCOMPARE(option2.soundEdits[9]->text(), QStringLiteral("/音/2.mid"));
         QVERIFY(option2.ticketDateButtons[1]->isChecked());
-        QCOMPARE(m_app->windows().settingsRecord().CustColors[3], 0x445566);
+        QCOMPARE(m_app->windows().settingsRecord().customColours[3], 0x445566);
         QCOMPARE(panel2.fareDigits[9]->Shift(), qint16(1));
         QCOMPARE(panel2.fareDigits[40]->FillZero(), qint16(3));
         QCOMPARE(panel2.fareDigits[1]->unlitColour(), 0x111111);
         QCOMPARE(panel2.stopName->prefixMode(), qint16(2));
         QCOMPARE(m_app->controlPanel().entryPanel(), qint16(1));
-        QCOMPARE(ctl2.scrollBars[0]->Value(), 700);
+        QCOMPARE(ctl2.scrollBars[0]->value(), 700);
         QVERIFY(ctl2.lateNightBox->isChecked());
         QCOMPARE(panel2.pos(), QPoint(12, 34));
         QCOMPARE(ctl2.pos(), QPoint(150, 120));
@@ -652,19 +652,19 @@ private Q_SLOTS:
     {
         AppSettings s = firstStart();
         for (int i = 0; i < kSlotCount; ++i)
-            s.SlotFormats[std::size_t(i)] = SlotFormat{qint16(i % 3), qint16(i % 4), qint16((i + 1) % 4)};
-        s.Ctrl = CtrlInfo{1, {640, 2200}, 1, 1, 150 * 15, 120 * 15};
-        s.Form = FormPos{12 * 15, 34 * 15};
+            s.slotFormats[std::size_t(i)] = SlotFormat{qint16(i % 3), qint16(i % 4), qint16((i + 1) % 4)};
+        s.controlPanel = StoredControls{1, {640, 2200}, 1, 1, 150 * 15, 120 * 15};
+        s.farePanel = FormPos{12 * 15, 34 * 15};
         const QByteArray before = writeSettings(s);
         QVERIFY(writeFile(before));
         start();
         QVERIFY(m_modal->messages.isEmpty());
         const OperatorState& state = m_app->trip().operatorState();
-        QCOMPARE(state.slotFormats, s.SlotFormats);
-        QCOMPARE(storedControls(state, s.Ctrl.Left, s.Ctrl.Top), s.Ctrl);
+        QCOMPARE(state.slotFormats, s.slotFormats);
+        QCOMPARE(storedControls(state, s.controlPanel.left, s.controlPanel.top), s.controlPanel);
         const ControlPanel& ctl = m_app->controlPanel();
         QVERIFY(ctl.lateNightBox->isChecked());
-        QCOMPARE(ctl.scrollBars[1]->Value(), 2200);
+        QCOMPARE(ctl.scrollBars[1]->value(), 2200);
         QCOMPARE(m_app->farePanel().stopName->ScrollStartWait(), 2200);
         QCOMPARE(m_app->farePanel().fareDigits[40]->Shift(), qint16(39 % 3));
         quit();
@@ -691,14 +691,14 @@ private Q_SLOTS:
         QFETCH(int, wait);
         if (withFile) {
             AppSettings s = firstStart();
-            s.Ctrl.HScroll1 = {speed, wait};
+            s.controlPanel.scrollSpeedAndPause = {speed, wait};
             QVERIFY(writeFile(writeSettings(s)));
         }
         const auto agree = [&] {
             const ControlPanel& ctl = m_app->controlPanel();
             const StopNameDisplay& name = *m_app->farePanel().stopName;
-            QCOMPARE(ctl.scrollBars[0]->Value(), speed);
-            QCOMPARE(ctl.scrollBars[1]->Value(), wait);
+            QCOMPARE(ctl.scrollBars[0]->value(), speed);
+            QCOMPARE(ctl.scrollBars[1]->value(), wait);
             QCOMPARE(ctl.scrollValueLabels[0]->text(), QString::number(speed));
             QCOMPARE(ctl.scrollValueLabels[1]->text(), QString::number(wait));
             QCOMPARE(int(name.Speed()), speed);

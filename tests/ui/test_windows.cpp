@@ -270,23 +270,23 @@ private Q_SLOTS:
         QFETCH(int, start);
         test::AppFixture app;
         HScrollBar* bar = app.controlPanel().scrollBars[std::size_t(index)];
-        QCOMPARE(bar->Min(), left);
-        QCOMPARE(bar->Max(), right);
-        QCOMPARE(bar->Value(), start);
+        QCOMPARE(bar->minimum(), left);
+        QCOMPARE(bar->maximum(), right);
+        QCOMPARE(bar->value(), start);
         bar->setValue(right);
         QCOMPARE(bar->bar()->value(), bar->bar()->maximum()); // thumb at the right end
 
         QList<int> changes;
-        connect(bar, &HScrollBar::Change, this, [&](int v) { changes.append(v); });
+        connect(bar, &HScrollBar::valueChanged, this, [&](int v) { changes.append(v); });
         QScrollBar* raw = bar->bar();
         raw->triggerAction(QAbstractSlider::SliderSingleStepSub); // left arrow
-        QCOMPARE(bar->Value(), right + 1);
+        QCOMPARE(bar->value(), right + 1);
         raw->triggerAction(QAbstractSlider::SliderPageStepSub); // trough left of the thumb
-        QCOMPARE(bar->Value(), right + 2);
+        QCOMPARE(bar->value(), right + 2);
         raw->triggerAction(QAbstractSlider::SliderToMinimum);
-        QCOMPARE(bar->Value(), left);
+        QCOMPARE(bar->value(), left);
         bar->setValue(left + 50);
-        QCOMPARE(bar->Value(), left);
+        QCOMPARE(bar->value(), left);
         bar->setValue(right + 7);
         QCOMPARE(changes, (QList<int>{right + 1, right + 2, left, right + 7}));
     }
@@ -300,9 +300,9 @@ private Q_SLOTS:
         bar.setValue(10);
         bar.show();
         QTest::mouseClick(bar.bar(), Qt::LeftButton, {}, QPoint(bar.width() - 3, bar.height() / 2));
-        QCOMPARE(bar.Value(), 9);
+        QCOMPARE(bar.value(), 9);
         QTest::mouseClick(bar.bar(), Qt::LeftButton, {}, QPoint(2, bar.height() / 2));
-        QCOMPARE(bar.Value(), 10);
+        QCOMPARE(bar.value(), 10);
     }
 
     void keyRegions()

@@ -71,7 +71,7 @@ int announce(const QStringList& args)
     QString text;
     for (qsizetype i = 0; i < file.entries.size(); ++i)
         text += QString::number(i + 1) + QLatin1Char('\t') +
-                oneLine(marked(file.entries[i].Text, readings.table)) + QLatin1Char('\n');
+                oneLine(marked(file.entries[i].text, readings.table)) + QLatin1Char('\n');
     out(text);
     return 0;
 }

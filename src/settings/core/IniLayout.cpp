@@ -87,18 +87,18 @@ const ItemRow kItems[kIniItemCount] = {
     {{64, K::I16, "Option4(2)", A::Any, 0, 0}, Q58_FIELD(options.preview.date.fixed)},
     {{65, K::Text, "Label10", A::Any, 0, 0}, Q58_FIELD(options.preview.fixedDate)},
     // EntryPanel is a plain value: a panel switch to another index does nothing.
-    {{66, K::I16, "frmCtl.EntryPanel", A::Any, 0, 0}, Q58_FIELD(Ctrl.EntryPanel)},
-    {{67, K::I32, "frmCtl.HScroll1(0)", A::Range, 1, 2000}, Q58_FIELD(Ctrl.HScroll1[0])},
-    {{68, K::I32, "frmCtl.HScroll1(1)", A::Range, 0, 3000}, Q58_FIELD(Ctrl.HScroll1[1])},
-    {{69, K::I16, "frmCtl.Check2", A::Range, 0, 1}, Q58_FIELD(Ctrl.Check2)},
-    {{70, K::I16, "frmCtl.Check4", A::Range, 0, 1}, Q58_FIELD(Ctrl.Check4)},
-    {{71, K::I32, "frmCtl.Left", A::Any, 0, 0}, Q58_FIELD(Ctrl.Left)},
-    {{72, K::I32, "frmCtl.Top", A::Any, 0, 0}, Q58_FIELD(Ctrl.Top)},
-    {{73, K::I32, "Form1.Left", A::Any, 0, 0}, Q58_FIELD(Form.Left)},
-    {{74, K::I32, "Form1.Top", A::Any, 0, 0}, Q58_FIELD(Form.Top)},
-    {{75, K::Colours, "CustColors", A::Any, 0, 0}, Q58_FIELD(CustColors)},
-    {{76, K::SlotCount, "slot count", A::Any, 0, 0}, Q58_FIELD(SlotCount)},
-    {{77, K::SlotFormats, "Degit(1..40)", A::Any, 0, 0}, Q58_FIELD(SlotFormats)},
+    {{66, K::I16, "frmCtl.EntryPanel", A::Any, 0, 0}, Q58_FIELD(controlPanel.entryPanel)},
+    {{67, K::I32, "frmCtl.HScroll1(0)", A::Range, 1, 2000}, Q58_FIELD(controlPanel.scrollSpeedAndPause[0])},
+    {{68, K::I32, "frmCtl.HScroll1(1)", A::Range, 0, 3000}, Q58_FIELD(controlPanel.scrollSpeedAndPause[1])},
+    {{69, K::I16, "frmCtl.Check2", A::Range, 0, 1}, Q58_FIELD(controlPanel.lateNight)},
+    {{70, K::I16, "frmCtl.Check4", A::Range, 0, 1}, Q58_FIELD(controlPanel.previewShown)},
+    {{71, K::I32, "frmCtl.Left", A::Any, 0, 0}, Q58_FIELD(controlPanel.left)},
+    {{72, K::I32, "frmCtl.Top", A::Any, 0, 0}, Q58_FIELD(controlPanel.top)},
+    {{73, K::I32, "Form1.Left", A::Any, 0, 0}, Q58_FIELD(farePanel.Left)},
+    {{74, K::I32, "Form1.Top", A::Any, 0, 0}, Q58_FIELD(farePanel.Top)},
+    {{75, K::Colours, "CustColors", A::Any, 0, 0}, Q58_FIELD(customColours)},
+    {{76, K::SlotCount, "slot count", A::Any, 0, 0}, Q58_FIELD(slotCount)},
+    {{77, K::SlotFormats, "Degit(1..40)", A::Any, 0, 0}, Q58_FIELD(slotFormats)},
 };
 
 #undef Q58_FIELD
@@ -168,8 +168,8 @@ int readItem(Cursor& in, IniField field)
             using T = std::remove_pointer_t<decltype(f)>;
             if constexpr (std::is_same_v<T, QString>) {
                 return in.readText(*f) ? -1 : 0;
-            } else if constexpr (std::is_same_v<T, CustColorTable>) {
-                for (int i = 0; i < kCustColorCount; ++i)
+            } else if constexpr (std::is_same_v<T, CustomColourTable>) {
+                for (int i = 0; i < kCustomColourCount; ++i)
                     if (!in.read((*f)[i])) return i;
                 return -1;
             } else if constexpr (std::is_same_v<T, SlotFormatTable>) {
@@ -196,7 +196,7 @@ void writeItem(QByteArray& out, const IniItem& item, IniConstField field)
                 const QByteArray bytes = textBytes(*f);
                 put<quint16>(out, quint16(bytes.size()));
                 out.append(bytes);
-            } else if constexpr (std::is_same_v<T, CustColorTable>) {
+            } else if constexpr (std::is_same_v<T, CustomColourTable>) {
                 for (const qint32 c : *f)
                     put<qint32>(out, c);
             } else if constexpr (std::is_same_v<T, SlotFormatTable>) {
@@ -295,8 +295,8 @@ AppSettings firstStartSettings(const QDate& optionsCreated, qint32 ctlLeft, qint
 {
     AppSettings s;
     s.options = Options::firstStart(optionsCreated);
-    s.Ctrl.Left = ctlLeft;
-    s.Ctrl.Top = ctlTop;
+    s.controlPanel.left = ctlLeft;
+    s.controlPanel.top = ctlTop;
     return s;
 }
 

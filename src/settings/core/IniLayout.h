@@ -48,9 +48,9 @@ struct IniItem
 // The item with that number (1..77).
 const IniItem& iniItem(int number);
 
-using IniField = std::variant<QString*, qint16*, qint32*, CustColorTable*, SlotFormatTable*>;
-using IniConstField =
-    std::variant<const QString*, const qint16*, const qint32*, const CustColorTable*, const SlotFormatTable*>;
+using IniField = std::variant<QString*, qint16*, qint32*, CustomColourTable*, SlotFormatTable*>;
+using IniConstField = std::variant<const QString*, const qint16*, const qint32*, const CustomColourTable*,
+                                   const SlotFormatTable*>;
 // The field of settings that holds item number.
 IniField iniField(AppSettings& settings, int number);
 IniConstField iniField(const AppSettings& settings, int number);

@@ -1,12 +1,12 @@
 #pragma once
 // The records of the settings file: the options, and the window states
 // kept between the windows and the file (filled from the windows just
-// before a save, copied back into them just after a load). Window fields are
-// named after the control they come from. Member initialisers are the
-// first-start states (no settings file), except the two that depend on the
-// run: options.preview.fixedDate (the day the options were created) and
-// Ctrl.Left/Top (where start-up placed the control panel);
-// firstStartSettings() fills those.
+// before a save, copied back into them just after a load). The file's item
+// names (settings/core/IniLayout.cpp) say which control each field comes from.
+// Member initialisers are the first-start states (no settings file), except the
+// two that depend on the run: options.preview.fixedDate (the day the options
+// were created) and controlPanel.left/top (where start-up placed the control
+// panel); firstStartSettings() fills those.
 #include "settings/core/Options.h"
 
 #include <QString>
@@ -16,15 +16,15 @@
 namespace q58 {
 
 // The control panel's stored values.
-struct CtrlInfo
+struct StoredControls
 {
-    qint16 EntryPanel = 0;
-    std::array<qint32, 2> HScroll1 = {5, 1500}; // scroll speed 1..2000, start wait 0..3000
-    qint16 Check2 = 0;                          // late-night fare
-    qint16 Check4 = 0;                          // ticket preview opened
-    qint32 Left = 0;                            // 1/1440 inch
-    qint32 Top = 0;
-    friend bool operator==(const CtrlInfo&, const CtrlInfo&) = default;
+    qint16 entryPanel = 0;
+    std::array<qint32, 2> scrollSpeedAndPause = {5, 1500}; // speed 1..2000, pause 0..3000
+    qint16 lateNight = 0;                                  // late-night fare
+    qint16 previewShown = 0;                               // ticket preview opened
+    qint32 left = 0;                                       // 1/1440 inch
+    qint32 top = 0;
+    friend bool operator==(const StoredControls&, const StoredControls&) = default;
 };
 
 // The fare panel window's position, 1/1440 inch.
@@ -44,20 +44,20 @@ struct SlotFormat
     friend bool operator==(const SlotFormat&, const SlotFormat&) = default;
 };
 
-inline constexpr int kCustColorCount = 17;
+inline constexpr int kCustomColourCount = 17;
 inline constexpr int kSlotCount = 40;
-using CustColorTable = std::array<qint32, kCustColorCount>;
+using CustomColourTable = std::array<qint32, kCustomColourCount>;
 using SlotFormatTable = std::array<SlotFormat, kSlotCount>; // [0] is Degit(1)
 
 struct AppSettings
 {
     Options options;
-    CtrlInfo Ctrl;
-    FormPos Form;
-    CustColorTable CustColors = {};
+    StoredControls controlPanel;
+    FormPos farePanel;
+    CustomColourTable customColours = {};
     // The count as read from a file; a save always writes kSlotCount.
-    qint16 SlotCount = kSlotCount;
-    SlotFormatTable SlotFormats = {};
+    qint16 slotCount = kSlotCount;
+    SlotFormatTable slotFormats = {};
     friend bool operator==(const AppSettings&, const AppSettings&) = default;
 };
 

@@ -101,7 +101,7 @@ LineResult parseLine(QStringView line)
         r.error = error;
         return r;
     }
-    r.entry.Text = *text;
+    r.entry.text = *text;
     if (pos >= line.size()) {
         r.error = AnnouncementError::MissingField;
         return r;
@@ -121,8 +121,8 @@ LineResult parseLine(QStringView line)
         r.error = AnnouncementError::BadFlag;
         return r;
     }
-    r.entry.StepFlag = *step;
-    r.entry.SoundFlag = *sound;
+    r.entry.stepFlag = *step;
+    r.entry.soundFlag = *sound;
     return r;
 }
 
@@ -181,16 +181,16 @@ std::optional<QByteArray> writeAnnouncementFile(const QList<AnnouncementEntry>& 
 {
     QString text;
     for (const AnnouncementEntry& e : entries) {
-        if (e.Text.contains(QLatin1Char('\r')) || e.Text.contains(QLatin1Char('\n'))) return std::nullopt;
+        if (e.text.contains(QLatin1Char('\r')) || e.text.contains(QLatin1Char('\n'))) return std::nullopt;
         // Plain text is read trimmed and up to the first comma.
-        const bool quote = e.Text.contains(QLatin1Char(',')) || e.Text.contains(QLatin1Char('"')) ||
-                           e.Text != e.Text.trimmed();
-        QString field = e.Text;
+        const bool quote = e.text.contains(QLatin1Char(',')) || e.text.contains(QLatin1Char('"')) ||
+                           e.text != e.text.trimmed();
+        QString field = e.text;
         if (quote)
             field =
                 QLatin1Char('"') + field.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
         text += QStringLiteral("%1,%2,%3\r\n")
-                    .arg(field, QString::number(e.StepFlag), QString::number(e.SoundFlag));
+                    .arg(field, QString::number(e.stepFlag), QString::number(e.soundFlag));
     }
     return sjis::encode(text);
 }

@@ -17,11 +17,11 @@ inline constexpr int kMaxAnnouncementLines = 10000;
 
 struct AnnouncementEntry
 {
-    QString Text;
+    QString text;
     // 1: stepping to this entry also steps the fare data.
-    int16_t StepFlag = 0;
+    int16_t stepFlag = 0;
     // 1..3: which pre-announcement sound to play when chosen by flag.
-    int16_t SoundFlag = 0;
+    int16_t soundFlag = 0;
 
     bool operator==(const AnnouncementEntry&) const = default;
 };

@@ -5,25 +5,25 @@
 
 namespace q58 {
 
-CtrlInfo storedControls(const OperatorState& state, int32_t left, int32_t top)
+StoredControls storedControls(const OperatorState& state, int32_t left, int32_t top)
 {
-    CtrlInfo stored;
-    stored.EntryPanel = state.entryPanel;
-    stored.HScroll1 = {state.scrollSpeed, state.scrollPause};
-    stored.Check2 = state.lateNight ? 1 : 0;
-    stored.Check4 = state.previewShown ? 1 : 0;
-    stored.Left = left;
-    stored.Top = top;
+    StoredControls stored;
+    stored.entryPanel = state.entryPanel;
+    stored.scrollSpeedAndPause = {state.scrollSpeed, state.scrollPause};
+    stored.lateNight = state.lateNight ? 1 : 0;
+    stored.previewShown = state.previewShown ? 1 : 0;
+    stored.left = left;
+    stored.top = top;
     return stored;
 }
 
-OperatorState withStoredControls(OperatorState state, const CtrlInfo& stored)
+OperatorState withStoredControls(OperatorState state, const StoredControls& stored)
 {
-    state.entryPanel = stored.EntryPanel;
-    state.scrollSpeed = stored.HScroll1[0];
-    state.scrollPause = stored.HScroll1[1];
-    state.lateNight = stored.Check2 != 0;
-    state.previewShown = stored.Check4 != 0;
+    state.entryPanel = stored.entryPanel;
+    state.scrollSpeed = stored.scrollSpeedAndPause[0];
+    state.scrollPause = stored.scrollSpeedAndPause[1];
+    state.lateNight = stored.lateNight != 0;
+    state.previewShown = stored.previewShown != 0;
     return state;
 }
 

@@ -39,8 +39,8 @@ struct OperatorState
 
 // The settings file's record of the control panel from the state and the
 // panel's stored place, and back.
-CtrlInfo storedControls(const OperatorState& state, int32_t left, int32_t top);
-OperatorState withStoredControls(OperatorState state, const CtrlInfo& stored);
+StoredControls storedControls(const OperatorState& state, int32_t left, int32_t top);
+OperatorState withStoredControls(OperatorState state, const StoredControls& stored);
 // A slot's digit options as its three-place digits take them.
 SlotFormat takenSlotFormat(const SlotFormat& format);
 
