@@ -1,10 +1,11 @@
 #pragma once
 // The program's objects for one run, made in this order and torn down in
 // the reverse: the settings record, the options in force, the trip session,
-// the fare panel, the control panel, the applying of the options, and the
-// transfer between the settings file and the windows. Each is handed what it needs when it is
-// made. The options dialog comes last, when first wanted (its first opening,
-// or a plug-in to read): the first frame does not need it.
+// the fare panel, the applying of the options, and the transfer between the
+// settings file and the windows. Each is handed what it needs when it is
+// made. The control panel and the options dialog come when first wanted (a
+// run wants the control panel after the fare panel's first paint, the dialog
+// at its first opening or a plug-in to read): the first frame needs neither.
 #include "app/LateControlPanel.h"
 #include "settings/core/IniRecords.h"
 
