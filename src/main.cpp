@@ -1,5 +1,6 @@
 #include "app/AppWindows.h"
 #include "app/Application.h"
+#include "app/ControlPanel.h"
 #include "app/FollowFront.h"
 #include "app/RemotePanel.h"
 #include "app/WebFront.h"
@@ -80,7 +81,11 @@ int main(int argc, char* argv[])
         break;
     }
     return q58::runApplication(app, [&remote, &app](q58::AppWindows& windows) {
-        auto* target = new q58::RemotePanel(windows.controlPanel(), windows.farePanel());
+        // The control panel is made after the fare panel's first frame; the
+        // remote answers from the start.
+        auto* target = new q58::RemotePanel(windows.trip(), windows.farePanel(), [&windows]() -> QWidget* {
+            return windows.hasControlPanel() ? &windows.controlPanel() : nullptr;
+        });
         remote.setTarget(target);
         q58::startWebFront(app.arguments(), windows, *target);
         q58::startFollowing(app.arguments(), windows, *target);

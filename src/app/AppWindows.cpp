@@ -7,6 +7,7 @@
 #include "app/SettingsTransfer.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
+#include "platform/AppPaths.h"
 #include "platform/StoredPlace.h"
 #include "platform/SupportLibrary.h"
 #include "settings/OptionsDialog.h"
@@ -18,9 +19,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QWindow>
 
 namespace q58 {
@@ -40,31 +39,22 @@ void waitForFrame(QWidget& window)
     }
 }
 
-QRect screenArea(const QWidget& window)
-{
-    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
-}
-
 } // namespace
 
 AppWindows::AppWindows()
     : m_options(std::make_unique<OptionsStore>(Options::firstStart(QDate::currentDate()))),
-      m_trip(std::make_unique<TripSession>(m_options->options())), m_farePanel(std::make_unique<FarePanel>())
+      m_trip(std::make_unique<TripSession>(m_options->options())), m_farePanel(std::make_unique<FarePanel>()),
+      m_controlPanel([this] { return makeControlPanel(); })
 {
     QObject::connect(m_options.get(), &OptionsStore::changed, m_trip.get(), &TripSession::setOptions);
     FarePanel& panel = *m_farePanel;
+    // The panel has no title bar: this caption shows on its taskbar button.
+    panel.setWindowTitle(QStringLiteral("カルノアプログラム - 型番:") + exeBaseName());
     // The one path from the trip to the panel.
     QObject::connect(m_trip.get(), &TripSession::frameChanged, &panel,
                      [&panel](const FareFrame&, const FareFrame& now) { panel.showFrame(now); });
     QObject::connect(m_trip.get(), &TripSession::lampTest, &panel, &FarePanel::showLampTest);
 
-    m_controlPanel = std::make_unique<ControlPanel>(
-        *m_trip, *m_options, panel, [this]() -> OptionsDialog& { return optionsDialog(); },
-        [this] { quit(); });
-    ControlPanel& ctl = *m_controlPanel;
-    ctl.setUp();
-    new ControlPanelReturn(panel, ctl);
     TripSession& trip = *m_trip;
     // The panel shows the operator's state: the slots' digit options, the
     // name's scroll and the backlight.
@@ -74,9 +64,13 @@ AppWindows::AppWindows()
     };
     QObject::connect(&trip, &TripSession::operatorChanged, &panel, showOperator);
     showOperator(trip.operatorState());
-    QObject::connect(
-        &trip, &TripSession::backlightChanged, &panel,
-        [&panel, &ctl](const backlight::Decision& decision) { panel.showBacklight(decision, &ctl); });
+    // A picture that cannot be shown is told over the control panel once it
+    // is there.
+    QObject::connect(&trip, &TripSession::backlightChanged, &panel,
+                     [&panel, this](const backlight::Decision& decision) {
+                         QWidget* ctl = m_controlPanel.made();
+                         panel.showBacklight(decision, ctl ? ctl : &panel);
+                     });
     // The style chosen on one slot goes to all of them.
     QObject::connect(&panel, &FarePanel::slotStyleChosen, &trip, [&trip](const SlotFormat& format) {
         SlotFormatTable formats;
@@ -84,17 +78,33 @@ AppWindows::AppWindows()
         trip.setSlotFormats(formats);
     });
     // No reset or step may write the slots while their style is edited.
-    QObject::connect(&panel, &FarePanel::slotStyleEditing, &ctl,
-                     [&ctl](bool editing) { ctl.setEnabled(!editing); });
+    QObject::connect(&panel, &FarePanel::slotStyleEditing, &panel,
+                     [this](bool editing) { m_controlPanel.setEnabled(!editing); });
 
     m_applier = std::make_unique<OptionsApplier>(panel, trip);
-    QObject::connect(m_options.get(), &OptionsStore::applied, &ctl,
+    QObject::connect(m_options.get(), &OptionsStore::applied, &panel,
                      [applier = m_applier.get()](const Options& now) { applier->apply(now); });
-    m_transfer = std::make_unique<SettingsTransfer>(m_settingsRecord, panel, ctl, trip, *m_options,
+    m_transfer = std::make_unique<SettingsTransfer>(m_settingsRecord, panel, m_controlPanel, trip, *m_options,
                                                     [this] { return m_optionsDialog.get(); });
 }
 
 AppWindows::~AppWindows() = default;
+
+std::unique_ptr<ControlPanel> AppWindows::makeControlPanel()
+{
+    FarePanel& panel = *m_farePanel;
+    auto made = std::make_unique<ControlPanel>(
+        *m_trip, *m_options, panel, [this]() -> OptionsDialog& { return optionsDialog(); },
+        [this] { quit(); });
+    made->setUp();
+    new ControlPanelReturn(panel, *made);
+    return made;
+}
+
+ControlPanel& AppWindows::controlPanel()
+{
+    return m_controlPanel.get();
+}
 
 OptionsDialog& AppWindows::optionsDialog()
 {
@@ -104,7 +114,7 @@ OptionsDialog& AppWindows::optionsDialog()
     // Made when first needed, it starts from the options in force, and then
     // follows the store.
     dialog.loadWidgets(m_options->options());
-    ControlPanel& ctl = *m_controlPanel;
+    ControlPanel& ctl = controlPanel();
     // The plug-in the settings load gave the control panel is described.
     dialog.showPlugin(ctl.pluginInUse());
     // The plug-in chosen in the dialog shapes the control panel's ticket
@@ -132,35 +142,26 @@ void AppWindows::start()
 void AppWindows::showFarePanel()
 {
     FarePanel& panel = *m_farePanel;
-    ControlPanel& ctl = *m_controlPanel;
     panel.showFrame(m_trip->frame());
     applyModelDefaults(panel, *m_options);
     panel.move(0, 0);
     panel.applyRoundShape();
-
-    // The control panel's corner by its own size until its frame is known;
-    // a stored place moves it from there.
-    const QRect area = screenArea(ctl);
-    const QPoint corner(area.right() + 1 - ctl.width(), area.bottom() + 1 - ctl.height());
-    ctl.move(corner);
     // Stored window places, control panel values and options override the
     // defaults just applied, before either window shows: nothing moves once
     // it is on the screen.
     loadSettings();
-    m_controlPanelInCorner = ctl.pos() == corner;
-
     panel.show();
 }
 
 void AppWindows::showControlPanel()
 {
-    ControlPanel& ctl = *m_controlPanel;
+    ControlPanel& ctl = controlPanel();
     ctl.show();
     ctl.raise();
     // The window manager reports the frame only once it has mapped the
     // window; a place on the screen is a place of the whole frame.
     waitForFrame(ctl);
-    if (!m_controlPanelInCorner) {
+    if (!m_controlPanel.inCorner()) {
         // The stored place was taken without the frame: taken again with it,
         // so that the whole frame is kept on the screens.
         moveToStoredPlace(ctl, m_settingsRecord.controlPanel.left, m_settingsRecord.controlPanel.top);
@@ -168,9 +169,7 @@ void AppWindows::showControlPanel()
     }
     // Outer bottom-right corner on the screen's bottom-right corner; move()
     // of a window places its frame.
-    const QRect area = screenArea(ctl);
-    const QSize outer = ctl.frameGeometry().size();
-    ctl.move(area.right() + 1 - outer.width(), area.bottom() + 1 - outer.height());
+    ctl.move(LateControlPanel::cornerFor(ctl.frameGeometry().size()));
 }
 
 void AppWindows::quit()

@@ -1,10 +1,12 @@
 #pragma once
 // The program's objects for one run, made in this order and torn down in
 // the reverse: the settings record, the options in force, the trip session,
-// the fare panel, the control panel, the applying of the options, and the
-// transfer between the settings file and the windows. Each is handed what it needs when it is
-// made. The options dialog comes last, when first wanted (its first opening,
-// or a plug-in to read): the first frame does not need it.
+// the fare panel, the applying of the options, and the transfer between the
+// settings file and the windows. Each is handed what it needs when it is
+// made. The control panel and the options dialog come when first wanted (a
+// run wants the control panel after the fare panel's first paint, the dialog
+// at its first opening or a plug-in to read): the first frame needs neither.
+#include "app/LateControlPanel.h"
 #include "settings/core/IniRecords.h"
 
 #include <functional>
@@ -32,7 +34,10 @@ public:
     OptionsStore& options() { return *m_options; }
     TripSession& trip() { return *m_trip; }
     FarePanel& farePanel() { return *m_farePanel; }
-    ControlPanel& controlPanel() { return *m_controlPanel; }
+    // Made by the first call: a run asks for it once the fare panel's first
+    // frame is on the screen.
+    ControlPanel& controlPanel();
+    bool hasControlPanel() const { return m_controlPanel.made() != nullptr; }
     // Made by the first call, from the options in force.
     OptionsDialog& optionsDialog();
     bool hasOptionsDialog() const { return m_optionsDialog != nullptr; }
@@ -48,11 +53,12 @@ public:
     void start();
     // The model's defaults, the panel shaped, the settings file loaded (both
     // windows' stored places included), the fare panel shown. The control
-    // panel is made but not shown: a run shows it once the panel's first
-    // frame is on the screen.
+    // panel is neither made nor shown: a run does both once the panel's
+    // first frame is on the screen, and it takes its stored place as it is
+    // made.
     void showFarePanel();
-    // The control panel shown; without a stored place, with its frame's
-    // bottom-right corner on the screen's.
+    // The control panel made if it is not yet, and shown; without a stored
+    // place, with its frame's bottom-right corner on the screen's.
     void showControlPanel();
     // After the operator confirmed quitting: clears the stop name, closes
     // the sounds, releases speech, saves the settings file and ends the
@@ -72,12 +78,13 @@ private:
     std::unique_ptr<OptionsStore> m_options;
     std::unique_ptr<TripSession> m_trip;
     std::unique_ptr<FarePanel> m_farePanel;
-    std::unique_ptr<ControlPanel> m_controlPanel;
+    std::unique_ptr<ControlPanel> makeControlPanel();
+
+    LateControlPanel m_controlPanel;
     std::unique_ptr<OptionsApplier> m_applier;
     std::unique_ptr<SettingsTransfer> m_transfer;
     std::vector<std::function<void(OptionsDialog&)>> m_whenDialogMade;
     std::unique_ptr<OptionsDialog> m_optionsDialog;
-    bool m_controlPanelInCorner = false;
 };
 
 } // namespace q58

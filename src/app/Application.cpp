@@ -62,6 +62,8 @@ public:
     }
     // The exit already ran: it came before the event loop did.
     bool ended() const { return m_ended; }
+    // The run ends at the first paint, which has been.
+    bool ending() const { return m_painted && m_lingerMs == 0; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -155,20 +157,23 @@ int runApplication(QApplication& app, const std::function<void(AppWindows&)>& st
     });
 
     FarePanel& panel = windows.farePanel();
-    // Qt's own buttons and menus in Japanese; a message box or dialog before
-    // then installs them itself.
-    // The control panel too: the panel's first frame does not wait for it.
-    const AfterFirstPaint deferred(panel, [&windows] {
-        windows.showControlPanel();
-        installQtTranslations();
-    });
     std::unique_ptr<FirstPaintExit> measuring;
     if (const int linger = exitAfterFirstPaintMs(); linger >= 0)
         measuring = std::make_unique<FirstPaintExit>(panel, linger);
+    // What the panel's first frame does not wait for: the control panel made
+    // and shown, the keys, and Qt's own buttons and menus in Japanese (a
+    // message box or dialog before then installs them itself). A run
+    // measured to its first paint ends there.
+    std::unique_ptr<Hotkeys> hotkeys;
+    const AfterFirstPaint deferred(panel, [&windows, &hotkeys, &measuring] {
+        if (measuring && measuring->ending()) return;
+        windows.showControlPanel();
+        hotkeys = startHotkeys(windows);
+        installQtTranslations();
+    });
 
     windows.showFarePanel();
     attachPanelZoom(panel, preferencesFilePath());
-    std::unique_ptr<Hotkeys> hotkeys = startHotkeys(windows);
     if (started) started(windows);
 
     // Ended from outside, nobody is there to answer the quit question: the

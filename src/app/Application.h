@@ -12,7 +12,8 @@ class AppWindows;
 void prepareEnvironment();
 
 // Starts the three windows and runs the event loop until the operator quits;
-// started runs once the windows are made and started, before the loop.
+// started runs once the fare panel is shown, before the loop; the control
+// panel is made and shown after the panel's first paint.
 int runApplication(QApplication& app, const std::function<void(AppWindows&)>& started = {});
 
 } // namespace q58

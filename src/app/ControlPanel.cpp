@@ -2,7 +2,6 @@
 
 #include "app/SpeechSettingsStore.h"
 #include "panel/FarePanel.h"
-#include "platform/AppPaths.h"
 #include "platform/Colour.h"
 #include "platform/Fonts.h"
 #include "platform/Modal.h"
@@ -64,8 +63,6 @@ ControlPanel::~ControlPanel() = default;
 
 void ControlPanel::setUp()
 {
-    // The panel has no title bar: this caption shows on its taskbar button.
-    m_farePanel.setWindowTitle(QStringLiteral("カルノアプログラム - 型番:") + exeBaseName());
     // Keys clipped inside their 3-D border show as flat rounded keys.
     for (std::size_t k = 0; k < keypadKeys.size(); ++k) {
         keypadKeyShapes[k] = roundRectRegion(2, 2, 28, 25, 2, 2);

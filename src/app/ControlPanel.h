@@ -53,8 +53,7 @@ public:
     // The entry frame last sent behind (the session's entryPanel).
     int16_t entryPanel() const;
 
-    // The control panel load: the fare panel's taskbar caption, the key
-    // shapes and speech.
+    // The control panel load: the key shapes and speech.
     void setUp();
 
     // The close request: asks the operator; returns true to cancel. On Yes

@@ -1,12 +1,12 @@
 #include "app/FollowFront.h"
 
 #include "app/AppWindows.h"
-#include "app/ControlPanel.h"
 #include "app/RemotePanel.h"
 #include "app/TripFollowTarget.h"
 #include "follow/FollowController.h"
 #include "follow/GpsdSource.h"
 #include "follow/core/FollowLaunch.h"
+#include "panel/FarePanel.h"
 #include "platform/AppPaths.h"
 #include "platform/core/RegularFile.h"
 #include "trip/TripSession.h"
@@ -66,7 +66,7 @@ void startFollowing(const QStringList& arguments, AppWindows& windows, RemotePan
     const follow::FollowLaunch& asked = std::get<follow::FollowLaunch>(launch);
     if (asked.mode == follow::FollowMode::Off) return;
 
-    QObject* owner = &windows.controlPanel();
+    QObject* owner = &windows.farePanel();
     TripSession& trip = windows.trip();
     auto* target = new TripFollowTarget(trip, owner);
     auto* controller = new follow::FollowController(*target, owner);

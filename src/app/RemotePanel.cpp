@@ -33,9 +33,15 @@ void bringToFront(QWidget& window)
 } // namespace
 
 RemotePanel::RemotePanel(ControlPanel& control, FarePanel& panel)
-    : m_control(control), m_panel(panel), m_session(control.session())
+    : RemotePanel(control.session(), panel, [&control]() -> QWidget* { return &control; })
 {
     setParent(&control);
+}
+
+RemotePanel::RemotePanel(TripSession& session, FarePanel& panel, std::function<QWidget*()> controlPanel)
+    : m_control(std::move(controlPanel)), m_panel(panel), m_session(session)
+{
+    setParent(&panel);
     // Each of the session's frames as it is shown, inside the command that
     // shows it: its state is whole by then.
     connect(&m_session, &TripSession::frameChanged, this, &RemotePanel::tell);
@@ -87,7 +93,9 @@ void RemotePanel::run(const RemoteCommand& command, Done done)
     }
     // The operator has a dialog open (options, a message, the quit
     // question), which keeps the panel's controls from being used.
-    if (QApplication::activeModalWidget() || !m_control.isEnabled()) return done(kRemoteDialogOpen);
+    const QWidget* control = m_control();
+    if (QApplication::activeModalWidget() || (control && !control->isEnabled()))
+        return done(kRemoteDialogOpen);
     const std::optional<QString> refusal = carryOut(command);
     tell();
     done(refusal);
@@ -210,7 +218,8 @@ void RemotePanel::setFollow(const QString& follow)
 void RemotePanel::raiseWindows()
 {
     bringToFront(m_panel);
-    bringToFront(m_control);
+    // Not made yet, it shows in a moment, in front.
+    if (QWidget* control = m_control()) bringToFront(*control);
 }
 
 } // namespace q58

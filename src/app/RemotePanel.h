@@ -6,7 +6,10 @@
 // its refusal instead.
 #include "remote/RemoteTarget.h"
 
+#include <functional>
 #include <vector>
+
+class QWidget;
 
 namespace q58 {
 
@@ -19,6 +22,9 @@ class RemotePanel final : public RemoteTarget
 public:
     // Lives as long as the control panel, its parent.
     RemotePanel(ControlPanel& control, FarePanel& panel);
+    // Lives as long as the fare panel, its parent, from before the control
+    // panel is made: controlPanel gives it once made, else null.
+    RemotePanel(TripSession& session, FarePanel& panel, std::function<QWidget*()> controlPanel);
 
     void run(const RemoteCommand& command, Done done) override;
     RemoteState state() const override;
@@ -36,7 +42,7 @@ private:
     std::optional<QString> step(bool forward);
     std::optional<QString> tape(RemoteVerb verb);
 
-    ControlPanel& m_control;
+    const std::function<QWidget*()> m_control;
     FarePanel& m_panel;
     TripSession& m_session;
     // Every segment lit: the reset's lamp test.

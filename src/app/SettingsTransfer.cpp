@@ -1,6 +1,6 @@
 #include "app/SettingsTransfer.h"
 
-#include "app/ControlPanel.h"
+#include "app/LateControlPanel.h"
 #include "panel/FarePanel.h"
 #include "platform/StoredPlace.h"
 #include "preview/PluginCalls.h"
@@ -25,7 +25,7 @@ std::optional<IniError> refusal(const AppSettings& s, std::initializer_list<int>
 
 } // namespace
 
-SettingsTransfer::SettingsTransfer(AppSettings& record, FarePanel& panel, ControlPanel& controlPanel,
+SettingsTransfer::SettingsTransfer(AppSettings& record, FarePanel& panel, LateControlPanel& controlPanel,
                                    TripSession& trip, OptionsStore& options,
                                    std::function<OptionsDialog*()> madeOptionsDialog)
     : m_record(record), m_panel(panel), m_controlPanel(controlPanel), m_trip(trip), m_options(options),

@@ -10,8 +10,8 @@
 
 namespace q58 {
 
-class ControlPanel;
 class FarePanel;
+class LateControlPanel;
 class OptionsDialog;
 class OptionsStore;
 class TripSession;
@@ -20,9 +20,11 @@ class SettingsTransfer
 {
 public:
     // The staging record of the stored settings, and the windows and options
-    // it goes between. All of them outlive the transfer. The options dialog
-    // is given only once made (else null): a load does not make it.
-    SettingsTransfer(AppSettings& record, FarePanel& panel, ControlPanel& controlPanel, TripSession& trip,
+    // it goes between. All of them outlive the transfer. Neither the control
+    // panel nor the options dialog is made by a load: the control panel takes
+    // what is meant for it once made, the dialog is given only once made
+    // (else null).
+    SettingsTransfer(AppSettings& record, FarePanel& panel, LateControlPanel& controlPanel, TripSession& trip,
                      OptionsStore& options, std::function<OptionsDialog*()> madeOptionsDialog);
 
     // At the end of start-up: reads the file and applies it to the windows.
@@ -36,7 +38,7 @@ private:
 
     AppSettings& m_record;
     FarePanel& m_panel;
-    ControlPanel& m_controlPanel;
+    LateControlPanel& m_controlPanel;
     TripSession& m_trip;
     OptionsStore& m_options;
     const std::function<OptionsDialog*()> m_madeOptionsDialog;

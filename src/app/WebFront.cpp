@@ -1,7 +1,6 @@
 #include "app/WebFront.h"
 
 #include "app/AppWindows.h"
-#include "app/ControlPanel.h"
 #include "panel/FarePanel.h"
 #include "settings/WebChoiceStore.h"
 #include "web/WebServer.h"
@@ -25,7 +24,7 @@ void startServer(const WebLaunch& launch, AppWindows& windows, RemoteTarget& tar
     WebPolicy policy{*launch.address, launch.token.isEmpty() ? generatedToken() : launch.token};
     auto* server = new WebServer(
         target, [&panel] { return panel.image(); }, policy);
-    server->setParent(&windows.controlPanel());
+    server->setParent(&panel);
     QObject::connect(&panel.panelImage(), &FarePanelImage::changed, server, &WebServer::pictureChanged);
     if (const auto fault = server->start()) {
         say(stderr, *fault + QStringLiteral("; running without it"));
@@ -52,7 +51,7 @@ void startWebFront(const QStringList& arguments, AppWindows& windows, RemoteTarg
     }
     const WebLaunch& asked = std::get<WebLaunch>(launch);
     if (asked.address) startServer(asked, windows, target);
-    if (!asked.textFile.isEmpty()) new WebTextFile(target, asked.textFile, &windows.controlPanel());
+    if (!asked.textFile.isEmpty()) new WebTextFile(target, asked.textFile, &windows.farePanel());
 }
 
 } // namespace q58

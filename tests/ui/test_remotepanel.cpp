@@ -186,6 +186,23 @@ private Q_SLOTS:
         QCOMPARE(trip.modal.messages.size(), 0);
     }
 
+    // In a run's first moments, before the control panel is made, the remote
+    // drives the trip and brings the fare panel, its owner, to the front.
+    void commandsBeforeTheControlPanelIsMade()
+    {
+        test::Trip trip;
+        QVERIFY(trip.writeRoute(QStringLiteral("12"), 3, test::numberedRows(3)));
+        RemotePanel& target =
+            *new RemotePanel(trip.ctl().session(), trip.panel(), []() -> QWidget* { return nullptr; });
+        QCOMPARE(target.parent(), static_cast<QObject*>(&trip.panel()));
+        QCOMPARE(run(target, resetTo(12, 1)), std::nullopt);
+        QCOMPARE(run(target, verb(RemoteVerb::Forward)), std::nullopt);
+        QCOMPARE(target.state().row, 2);
+        target.raiseWindows();
+        QVERIFY(trip.panel().isVisible());
+        QCOMPARE(trip.modal.messages.size(), 0);
+    }
+
     // The operator's reset and steps are seen frame by frame as the panel
     // shows them: the route being selected, the lamp test, then each stop
     // with its own fares, never a stop with the fares of another, even when

@@ -350,6 +350,29 @@ private Q_SLOTS:
         QCOMPARE(saved, written);
     }
 
+    // Ended before the control panel is made (a signal during start-up):
+    // what the file gave it waits for it, so the quit writes the file back
+    // unchanged, and a control panel made after takes its place and plug-in.
+    void quitBeforeControlPanelIsMadeKeepsBytes()
+    {
+        const AppSettings varied = variedSettings();
+        const QByteArray written = writeSettings(varied);
+        QVERIFY(writeFile(written));
+        m_app.reset();
+        m_app.emplace();
+        m_app->windows().showFarePanel();
+        QCOMPARE(messageTexts(), QList<QString>());
+        QVERIFY(!m_app->windows().hasControlPanel());
+
+        quit();
+        QVERIFY(!m_app->windows().hasControlPanel());
+        QCOMPARE(fileBytes(iniPath()), written);
+        const ControlPanel& ctl = m_app->controlPanel();
+        QCOMPARE(ctl.pos(), QPoint(100, 200));
+        QCOMPARE(ctl.pluginInUse(), varied.options.preview.plugin);
+        QVERIFY(!ctl.isVisible());
+    }
+
     void digitOptionsComeBackCorrected_data()
     {
         QTest::addColumn<SlotFormat>("stored");

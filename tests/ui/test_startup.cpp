@@ -111,14 +111,17 @@ private Q_SLOTS:
         }
     }
 
-    // Making the windows makes the control panel and runs its load, before
-    // anything is shown; the options dialog waits for its first opening.
+    // Making the windows captions the fare panel; the control panel is made
+    // when first asked, and runs its load then; nothing is shown, and the
+    // options dialog waits for its first opening.
     void windowsMadeInOrder()
     {
         m_program.pointExeHere(QStringLiteral("Q58X"));
         test::AppFixture app;
-        const ControlPanel& ctl = app.controlPanel();
         QCOMPARE(app.farePanel().windowTitle(), QStringLiteral("カルノアプログラム - 型番:Q58X"));
+        QVERIFY(!app.windows().hasControlPanel());
+        const ControlPanel& ctl = app.controlPanel();
+        QVERIFY(app.windows().hasControlPanel());
         QVERIFY(!ctl.isVisible() && !app.farePanel().isVisible());
         QCOMPARE(ctl.keypadKeys[0]->mask(), ctl.keypadKeyShapes[0]);
         QCOMPARE(&ctl.session(), &app.trip());
