@@ -6,8 +6,10 @@
 #include "editor/PanelPreview.h"
 #include "editor/RouteStore.h"
 #include "editor/SheetModels.h"
+#include "editor/core/RouteFiles.h"
 #include "gtfs/core/GtfsRoute.h"
 #include "platform/core/FileStamp.h"
+#include "platform/core/SafeWrite.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -91,9 +93,13 @@ private:
     void popupCellMenu(SheetView& view, const QPoint& at);
     // The imported route's files written as the route number into folder,
     // then open as that file.
-    bool writeImported(const gtfs::RouteFiles& route, const QString& digits, const QString& folder,
-                       bool tape);
+    bool writeImported(const ImportedTrip& imported, const QString& digits, const QString& folder, bool tape);
     QString askSavePath(const QString& title, const QString& filter, const QString& suffix);
+    // The route file's bytes to path, with what geoSave says of the geo file
+    // at geoPath; told when it fails.
+    bool saveWithGeo(const QString& path, const QByteArray& bytes, AtLink atLink, const QString& geoPath,
+                     GeoSave geoSave);
+    static GeoRows readGeoBeside(const QString& routePath, const Rows& rows);
     // Asks before a save replaces a file changed on disk since it was opened or saved.
     bool mayReplace(FileChange change);
 
