@@ -23,18 +23,19 @@ bool sameStops(const Rows& a, const Rows& b)
                       [](const FareRecord& x, const FareRecord& y) { return x.stopName == y.stopName; });
 }
 
-// Times that run backwards after a move are the moved row's no longer.
-void dropTimesOutOfOrder(std::vector<follow::StopPlace>& places)
+// A moved row whose times do not fall between those of the rows around it
+// in its new place loses them; the other rows keep their order as they were.
+void dropTimesOutOfOrder(std::vector<follow::StopPlace>& places, int moved)
 {
-    std::optional<int> lastDeparture;
-    for (follow::StopPlace& p : places) {
-        if (!p.hasTimes) continue;
-        if (lastDeparture && p.arrival < *lastDeparture) {
-            p.hasTimes = false;
-            p.arrival = p.departure = 0;
-            continue;
-        }
-        lastDeparture = p.departure;
+    follow::StopPlace& p = places[size_t(moved)];
+    if (!p.hasTimes) return;
+    const auto timed = [](const follow::StopPlace& s) { return s.hasTimes; };
+    const auto before = std::find_if(places.rbegin() + (int(places.size()) - moved), places.rend(), timed);
+    const auto after = std::find_if(places.begin() + moved + 1, places.end(), timed);
+    if ((before != places.rend() && p.arrival < before->departure) ||
+        (after != places.end() && after->arrival < p.departure)) {
+        p.hasTimes = false;
+        p.arrival = p.departure = 0;
     }
 }
 
@@ -67,7 +68,7 @@ struct InStep
     {
         moveItem(geo.places, e.from, e.to);
         moveItem(geo.namesAtOpen, e.from, e.to);
-        dropTimesOutOfOrder(geo.places);
+        dropTimesOutOfOrder(geo.places, e.to);
     }
     void operator()(const ReplaceRows& e) const
     {

@@ -42,7 +42,8 @@ GeoRows geoRowsOf(const QString& fileName, const follow::RouteGeoResult& read, c
 // The edit made to `before` (the rows as they were), made to the geo rows
 // too: a moved row carries its stop's place and times, an added row has
 // neither, a deleted row's line goes. A moved row whose times would run
-// backwards among its new neighbours loses them, as if added. Rows replaced
+// backwards among its new neighbours loses them, as if added, and the
+// timetable spreads its time between theirs. Rows replaced
 // by the same stops in the same order (a CSV of the route read back) keep
 // their lines; by other stops, the file is stale.
 void keepInStep(GeoRows& geo, const Rows& before, const Edit& edit);
