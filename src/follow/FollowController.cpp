@@ -11,6 +11,9 @@ FollowController::FollowController(FollowTarget& target, QObject* parent)
     started_.start();
     connect(&target_, &FollowTarget::rowChanged, this, &FollowController::onRowChanged);
     timetableTimer_.setSingleShot(true);
+    // Armed for each step's own due time: a coarse timer could be late by
+    // a twentieth of a long wait between two stops.
+    timetableTimer_.setTimerType(Qt::PreciseTimer);
     connect(&timetableTimer_, &QTimer::timeout, this, &FollowController::timetableTick);
     ageTimer_.setInterval(1000);
     connect(&ageTimer_, &QTimer::timeout, this, &FollowController::announce);
