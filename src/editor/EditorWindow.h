@@ -97,11 +97,13 @@ private:
     QString askSavePath(const QString& title, const QString& filter, const QString& suffix);
     // The route file's bytes to path, with what geoSave says of the geo file
     // at geoPath; told when it fails.
-    bool saveWithGeo(const QString& path, const QByteArray& bytes, AtLink atLink, const QString& geoPath,
-                     GeoSave geoSave);
+    // atLink: for the route file, then for the geo file.
+    bool saveWithGeo(const QString& path, const QByteArray& bytes, std::pair<AtLink, AtLink> atLink,
+                     const QString& geoPath, GeoSave geoSave);
     static GeoRows readGeoBeside(const QString& routePath, const Rows& rows);
-    // Asks before a save replaces a file changed on disk since it was opened or saved.
-    bool mayReplace(FileChange change);
+    // Asks before a save replaces a file (named name) changed on disk since
+    // it was opened or saved.
+    bool mayReplace(FileChange change, const QString& name);
 
     EmulatorPanel* m_panel = nullptr;
     qint16 m_prefixMode = 1;
@@ -110,7 +112,8 @@ private:
     CellsModel m_fares;
     CellsModel m_data;
     QString m_path;
-    FileStamp m_stamp; // the file at m_path as last read or written
+    FileStamp m_stamp;    // the file at m_path as last read or written
+    FileStamp m_geoStamp; // its geo file, the same way
     SheetView* m_stopsView = nullptr;
     SheetView* m_faresView = nullptr;
     SheetView* m_dataView = nullptr;

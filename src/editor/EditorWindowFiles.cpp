@@ -45,6 +45,7 @@ bool EditorWindow::openFile(const QString& path)
     m_stamp = stampOf(m_path);
     const auto change = roundTripChange(std::get<QByteArray>(bytes), std::get<Rows>(rows));
     GeoRows geo = readGeoBeside(m_path, std::get<Rows>(rows));
+    m_geoStamp = stampOf(QFileInfo(m_path).dir().filePath(geo.fileName));
     m_store.replaceAll(std::move(std::get<Rows>(rows)), std::move(geo));
     updateTitle();
     selectRow(0);
@@ -67,15 +68,23 @@ bool EditorWindow::saveTo(const QString& path)
         tell(*e);
         return false;
     }
-    const bool sameFile = QFileInfo(path).absoluteFilePath() == m_path;
-    const FileChange change = sameFile ? changeSince(m_stamp, stampOf(m_path)) : FileChange::None;
-    if (!mayReplace(change)) return false;
-    // A link that was not there when the file was opened is replaced, never written through.
-    const AtLink atLink = change == FileChange::BecameLink ? AtLink::Replace : AtLink::WriteThrough;
     const QString target = QFileInfo(path).absoluteFilePath();
+    const bool sameFile = target == m_path;
+    const FileChange change = sameFile ? changeSince(m_stamp, stampOf(m_path)) : FileChange::None;
+    if (!mayReplace(change, QFileInfo(m_path).fileName())) return false;
     const QString geoPath = QFileInfo(target).dir().filePath(geoFileName(target));
-    const GeoSave geoSave = geoSaveOf(m_store.geo(), target == m_path, QFileInfo::exists(geoPath));
-    if (!saveWithGeo(target, std::get<QByteArray>(bytes), atLink, geoPath, geoSave)) return false;
+    const GeoSave geoSave = geoSaveOf(m_store.geo(), sameFile, QFileInfo::exists(geoPath));
+    // The geo file read with the route is asked about the same way.
+    const FileChange geoChange =
+        sameFile && geoSave == GeoSave::Write ? changeSince(m_geoStamp, stampOf(geoPath)) : FileChange::None;
+    if (!mayReplace(geoChange, geoFileName(target))) return false;
+    // A link that was not there when the file was opened is replaced, never written through.
+    const auto atLinkFor = [](FileChange c) {
+        return c == FileChange::BecameLink ? AtLink::Replace : AtLink::WriteThrough;
+    };
+    if (!saveWithGeo(target, std::get<QByteArray>(bytes), {atLinkFor(change), atLinkFor(geoChange)}, geoPath,
+                     geoSave))
+        return false;
     // The geo rows now belong to the file saved; a file left beside the old
     // one stays the old one's.
     const bool kept = geoSave == GeoSave::Write || (geoSave == GeoSave::Leave && target == m_path);
@@ -83,6 +92,7 @@ bool EditorWindow::saveTo(const QString& path)
     geo.fileName = geoFileName(target);
     m_path = target;
     m_stamp = stampOf(m_path);
+    m_geoStamp = stampOf(geoPath);
     m_store.setGeo(std::move(geo));
     m_store.undoStack().setClean();
     updateTitle();
@@ -90,11 +100,11 @@ bool EditorWindow::saveTo(const QString& path)
     return true;
 }
 
-bool EditorWindow::saveWithGeo(const QString& path, const QByteArray& bytes, AtLink atLink,
+bool EditorWindow::saveWithGeo(const QString& path, const QByteArray& bytes, std::pair<AtLink, AtLink> atLink,
                                const QString& geoPath, GeoSave geoSave)
 {
     if (geoSave == GeoSave::Leave) {
-        if (const auto failed = writeAtomically(path, bytes, atLink)) {
+        if (const auto failed = writeAtomically(path, bytes, atLink.first)) {
             tell(writeFailure(path, *failed));
             return false;
         }
@@ -106,9 +116,9 @@ bool EditorWindow::saveWithGeo(const QString& path, const QByteArray& bytes, AtL
         tell(writeFailure(f.path, QStringLiteral("ファイルに書き込めません: %1 (%2)").arg(f.path, f.reason)));
         return false;
     };
-    if (const auto failed = staged.stage(path, bytes, atLink)) return failedWrite(*failed);
+    if (const auto failed = staged.stage(path, bytes, atLink.first)) return failedWrite(*failed);
     if (geoSave == GeoSave::Write) {
-        if (const auto failed = staged.stage(geoPath, geoFileBytes(m_store.geo())))
+        if (const auto failed = staged.stage(geoPath, geoFileBytes(m_store.geo()), atLink.second))
             return failedWrite(*failed);
     }
     // A geo file that no longer says where the stops are goes aside first,
@@ -142,9 +152,8 @@ GeoRows EditorWindow::readGeoBeside(const QString& routePath, const Rows& rows)
     return geoRowsOf(name, follow::readRouteGeo(std::get<QByteArray>(bytes)), rows);
 }
 
-bool EditorWindow::mayReplace(FileChange change)
+bool EditorWindow::mayReplace(FileChange change, const QString& name)
 {
-    const QString name = QFileInfo(m_path).fileName();
     QString question;
     if (change == FileChange::Changed)
         question = QStringLiteral("%1 は開いた後でほかのプログラムに変更されています。\n上書きしますか？");
@@ -314,7 +323,9 @@ bool EditorWindow::writeImported(const ImportedTrip& imported, const QString& di
     // The route as written, saved and named.
     m_path = QFileInfo(list.front().path).absoluteFilePath();
     m_stamp = stampOf(m_path);
-    m_store.replaceAll(imported.route.records, readGeoBeside(m_path, imported.route.records));
+    GeoRows geo = readGeoBeside(m_path, imported.route.records);
+    m_geoStamp = stampOf(QFileInfo(m_path).dir().filePath(geo.fileName));
+    m_store.replaceAll(imported.route.records, std::move(geo));
     updateTitle();
     return true;
 }

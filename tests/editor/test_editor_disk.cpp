@@ -180,6 +180,33 @@ private Q_SLOTS:
         QCOMPARE(contents(d.filePath("13geo.csv")), contents(d.filePath("12geo.csv")));
     }
 
+    void aGeoFileChangedSinceIsAskedAbout()
+    {
+        QTemporaryDir tmp;
+        const QDir d(tmp.path());
+        writeFile(d.filePath("12.hy3"), bytesOf(fourStops()));
+        writeFile(d.filePath("12geo.csv"), kFourStopsGeo);
+        FakeModal modal;
+        EditorWindow window;
+        QVERIFY(window.openFile(d.filePath("12.hy3")));
+        QVERIFY(!window.store().edit(RemoveRows{3, 1}, "delete"));
+        // Imported again meanwhile, with other places.
+        const QByteArray theirs = QByteArray(kFourStopsGeo).replace("141.0000000", "141.5000000");
+        writeFile(d.filePath("12geo.csv"), theirs);
+        for (const MsgResult reply : {MsgResult::No, MsgResult::Yes}) {
+            modal.messageAnswers.push_back(reply);
+            QCOMPARE(window.saveTo(d.filePath("12.hy3")), reply == MsgResult::Yes);
+            QCOMPARE(modal.messages.back().text,
+                     QStringLiteral(
+                         "12geo.csv は開いた後でほかのプログラムに変更されています。\n上書きしますか？"));
+            // No: neither file is written.
+            QCOMPARE(contents(d.filePath("12.hy3")) == bytesOf(fourStops()), reply == MsgResult::No);
+            QCOMPARE(contents(d.filePath("12geo.csv")) == theirs, reply == MsgResult::No);
+        }
+        QCOMPARE(geoIds(d.filePath("12geo.csv")), (QStringList{"S-A", "S-B", "S-C"}));
+        QCOMPARE(modal.messages.size(), 2);
+    }
+
     void aFailedWriteLeavesBothOldFiles_data()
     {
         QTest::addColumn<QString>("blocked"); // replaced by a folder after opening
@@ -199,7 +226,7 @@ private Q_SLOTS:
         QVERIFY(!window.store().edit(RemoveRows{0, 1}, "delete"));
         QVERIFY(QFile::remove(d.filePath(blocked)));
         QVERIFY(d.mkpath(blocked + "/inside"));
-        modal.messageAnswers.push_back(MsgResult::Yes); // replace the route file changed since
+        modal.messageAnswers.push_back(MsgResult::Yes); // replace the file changed since
         QVERIFY(!window.saveTo(d.filePath("12.hy3")));
         QVERIFY(!modal.messages.isEmpty());
         QVERIFY2(modal.messages.back().text.contains(QStringLiteral("書き込めません")),
