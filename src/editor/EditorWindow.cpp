@@ -370,6 +370,7 @@ void EditorWindow::refreshChecks()
         all.push_back(std::move(f));
     for (const Finding& f : all) {
         auto* item = new QListWidgetItem(f.text, m_findings);
+        item->setToolTip(f.text); // a long line runs past the pane
         item->setData(kRowRole, f.row);
         item->setData(kCellRole, f.cell);
     }
