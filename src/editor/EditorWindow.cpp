@@ -365,8 +365,12 @@ void EditorWindow::refreshChecks()
     m_checksDue = false;
     m_verdict->setText(resetVerdictText(m_store.rows(), m_section->value()));
     m_findings->clear();
-    for (const Finding& f : findings(m_store.rows())) {
+    std::vector<Finding> all = geoFindings(m_store.geo(), m_store.rows());
+    for (Finding& f : findings(m_store.rows()))
+        all.push_back(std::move(f));
+    for (const Finding& f : all) {
         auto* item = new QListWidgetItem(f.text, m_findings);
+        item->setToolTip(f.text); // a long line runs past the pane
         item->setData(kRowRole, f.row);
         item->setData(kCellRole, f.cell);
     }

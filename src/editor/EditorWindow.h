@@ -6,8 +6,10 @@
 #include "editor/PanelPreview.h"
 #include "editor/RouteStore.h"
 #include "editor/SheetModels.h"
+#include "editor/core/RouteFiles.h"
 #include "gtfs/core/GtfsRoute.h"
 #include "platform/core/FileStamp.h"
+#include "platform/core/SafeWrite.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -91,11 +93,17 @@ private:
     void popupCellMenu(SheetView& view, const QPoint& at);
     // The imported route's files written as the route number into folder,
     // then open as that file.
-    bool writeImported(const gtfs::RouteFiles& route, const QString& digits, const QString& folder,
-                       bool tape);
+    bool writeImported(const ImportedTrip& imported, const QString& digits, const QString& folder, bool tape);
     QString askSavePath(const QString& title, const QString& filter, const QString& suffix);
-    // Asks before a save replaces a file changed on disk since it was opened or saved.
-    bool mayReplace(FileChange change);
+    // The route file's bytes to path, with what geoSave says of the geo file
+    // at geoPath; told when it fails.
+    // atLink: for the route file, then for the geo file.
+    bool saveWithGeo(const QString& path, const QByteArray& bytes, std::pair<AtLink, AtLink> atLink,
+                     const QString& geoPath, GeoSave geoSave);
+    static GeoRows readGeoBeside(const QString& routePath, const Rows& rows);
+    // Asks before a save replaces a file (named name) changed on disk since
+    // it was opened or saved.
+    bool mayReplace(FileChange change, const QString& name);
 
     EmulatorPanel* m_panel = nullptr;
     qint16 m_prefixMode = 1;
@@ -104,7 +112,8 @@ private:
     CellsModel m_fares;
     CellsModel m_data;
     QString m_path;
-    FileStamp m_stamp; // the file at m_path as last read or written
+    FileStamp m_stamp;    // the file at m_path as last read or written
+    FileStamp m_geoStamp; // its geo file, the same way
     SheetView* m_stopsView = nullptr;
     SheetView* m_faresView = nullptr;
     SheetView* m_dataView = nullptr;

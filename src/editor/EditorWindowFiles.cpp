@@ -7,6 +7,8 @@
 #include "platform/Modal.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStatusBar>
@@ -42,7 +44,9 @@ bool EditorWindow::openFile(const QString& path)
     m_path = QFileInfo(path).absoluteFilePath();
     m_stamp = stampOf(m_path);
     const auto change = roundTripChange(std::get<QByteArray>(bytes), std::get<Rows>(rows));
-    m_store.replaceAll(std::move(std::get<Rows>(rows)));
+    GeoRows geo = readGeoBeside(m_path, std::get<Rows>(rows));
+    m_geoStamp = stampOf(QFileInfo(m_path).dir().filePath(geo.fileName));
+    m_store.replaceAll(std::move(std::get<Rows>(rows)), std::move(geo));
     updateTitle();
     selectRow(0);
     if (change) tell(QStringLiteral("%1\n%2").arg(QFileInfo(path).fileName(), *change));
@@ -64,25 +68,92 @@ bool EditorWindow::saveTo(const QString& path)
         tell(*e);
         return false;
     }
-    const bool sameFile = QFileInfo(path).absoluteFilePath() == m_path;
+    const QString target = QFileInfo(path).absoluteFilePath();
+    const bool sameFile = target == m_path;
     const FileChange change = sameFile ? changeSince(m_stamp, stampOf(m_path)) : FileChange::None;
-    if (!mayReplace(change)) return false;
+    if (!mayReplace(change, QFileInfo(m_path).fileName())) return false;
+    const QString geoPath = QFileInfo(target).dir().filePath(geoFileName(target));
+    const GeoSave geoSave = geoSaveOf(m_store.geo(), sameFile, QFileInfo::exists(geoPath));
+    // The geo file read with the route is asked about the same way.
+    const FileChange geoChange =
+        sameFile && geoSave == GeoSave::Write ? changeSince(m_geoStamp, stampOf(geoPath)) : FileChange::None;
+    if (!mayReplace(geoChange, geoFileName(target))) return false;
     // A link that was not there when the file was opened is replaced, never written through.
-    const AtLink atLink = change == FileChange::BecameLink ? AtLink::Replace : AtLink::WriteThrough;
-    if (const auto failed = writeAtomically(path, std::get<QByteArray>(bytes), atLink)) {
-        tell(writeFailure(path, *failed));
+    const auto atLinkFor = [](FileChange c) {
+        return c == FileChange::BecameLink ? AtLink::Replace : AtLink::WriteThrough;
+    };
+    if (!saveWithGeo(target, std::get<QByteArray>(bytes), {atLinkFor(change), atLinkFor(geoChange)}, geoPath,
+                     geoSave))
         return false;
-    }
-    m_path = QFileInfo(path).absoluteFilePath();
+    // The geo rows now belong to the file saved; a file left beside the old
+    // one stays the old one's.
+    const bool kept = geoSave == GeoSave::Write || (geoSave == GeoSave::Leave && target == m_path);
+    GeoRows geo = kept ? m_store.geo() : GeoRows();
+    geo.fileName = geoFileName(target);
+    m_path = target;
     m_stamp = stampOf(m_path);
+    m_geoStamp = stampOf(geoPath);
+    m_store.setGeo(std::move(geo));
     m_store.undoStack().setClean();
     updateTitle();
+    refreshChecks();
     return true;
 }
 
-bool EditorWindow::mayReplace(FileChange change)
+bool EditorWindow::saveWithGeo(const QString& path, const QByteArray& bytes, std::pair<AtLink, AtLink> atLink,
+                               const QString& geoPath, GeoSave geoSave)
 {
-    const QString name = QFileInfo(m_path).fileName();
+    if (geoSave == GeoSave::Leave) {
+        if (const auto failed = writeAtomically(path, bytes, atLink.first)) {
+            tell(writeFailure(path, *failed));
+            return false;
+        }
+        return true;
+    }
+    // Both written beside their targets before either is put in place.
+    StagedFiles staged;
+    const auto failedWrite = [&](const WriteFailure& f) {
+        tell(writeFailure(f.path, QStringLiteral("ファイルに書き込めません: %1 (%2)").arg(f.path, f.reason)));
+        return false;
+    };
+    if (const auto failed = staged.stage(path, bytes, atLink.first)) return failedWrite(*failed);
+    if (geoSave == GeoSave::Write) {
+        if (const auto failed = staged.stage(geoPath, geoFileBytes(m_store.geo()), atLink.second))
+            return failedWrite(*failed);
+    }
+    // A geo file that no longer says where the stops are goes aside first,
+    // and comes back when the route cannot be put in place.
+    const QString aside = staleGeoPath(geoPath);
+    if (geoSave == GeoSave::MoveAside) {
+        QFile::remove(aside);
+        if (!QFile::rename(geoPath, aside)) {
+            tell(QStringLiteral("%1 を %2 に移せないので保存しません").arg(geoPath, aside));
+            return false;
+        }
+    }
+    const StagedFiles::Outcome done = staged.commit();
+    if (!done.failure) return true;
+    if (geoSave == GeoSave::MoveAside) QFile::rename(aside, geoPath);
+    QString message =
+        QStringLiteral("ファイルに書き込めません: %1 (%2)").arg(done.failure->path, done.failure->reason);
+    if (done.mixed) message += QStringLiteral("\n%1 は元に戻せませんでした").arg(done.notPutBack);
+    tell(writeFailure(done.failure->path, message));
+    return false;
+}
+
+GeoRows EditorWindow::readGeoBeside(const QString& routePath, const Rows& rows)
+{
+    const QString name = geoFileName(routePath);
+    const QString geoPath = QFileInfo(routePath).dir().filePath(name);
+    if (!QFileInfo::exists(geoPath)) return GeoRows{GeoRows::State::None, name, QString(), {}, {}};
+    const auto bytes = readWhole(geoPath, follow::kRouteGeoMaxBytes);
+    if (const auto* e = std::get_if<QString>(&bytes))
+        return geoRowsOf(name, follow::RouteGeoError{0, *e}, rows);
+    return geoRowsOf(name, follow::readRouteGeo(std::get<QByteArray>(bytes)), rows);
+}
+
+bool EditorWindow::mayReplace(FileChange change, const QString& name)
+{
     QString question;
     if (change == FileChange::Changed)
         question = QStringLiteral("%1 は開いた後でほかのプログラムに変更されています。\n上書きしますか？");
@@ -207,7 +278,8 @@ bool EditorWindow::importFeed(const QString& path)
     if (dialog.routeDigits().isEmpty()) {
         newRoute();
         m_store.edit(ReplaceRows{made.records}, QStringLiteral("GTFS-JP の読み込み"));
-    } else if (!writeImported(made, dialog.routeDigits(), dialog.folder(), dialog.writeTape())) {
+    } else if (!writeImported(std::get<ImportedTrip>(imported), dialog.routeDigits(), dialog.folder(),
+                              dialog.writeTape())) {
         return false;
     }
     selectRow(0);
@@ -215,7 +287,7 @@ bool EditorWindow::importFeed(const QString& path)
     return true;
 }
 
-bool EditorWindow::writeImported(const gtfs::RouteFiles& route, const QString& digits, const QString& folder,
+bool EditorWindow::writeImported(const ImportedTrip& imported, const QString& digits, const QString& folder,
                                  bool tape)
 {
     if (digits.isEmpty() || digits.size() > 5 || !std::all_of(digits.begin(), digits.end(), [](QChar c) {
@@ -228,7 +300,7 @@ bool EditorWindow::writeImported(const gtfs::RouteFiles& route, const QString& d
         tell(QStringLiteral("書き出すフォルダーがありません: %1").arg(folder));
         return false;
     }
-    const auto files = routeOutputFiles(route, digits, folder, tape);
+    const auto files = routeOutputFiles(imported, digits, folder, tape);
     if (const auto* e = std::get_if<QString>(&files)) {
         tell(*e);
         return false;
@@ -250,7 +322,10 @@ bool EditorWindow::writeImported(const gtfs::RouteFiles& route, const QString& d
     }
     // The route as written, saved and named.
     m_path = QFileInfo(list.front().path).absoluteFilePath();
-    m_store.replaceAll(route.records);
+    m_stamp = stampOf(m_path);
+    GeoRows geo = readGeoBeside(m_path, imported.route.records);
+    m_geoStamp = stampOf(QFileInfo(m_path).dir().filePath(geo.fileName));
+    m_store.replaceAll(imported.route.records, std::move(geo));
     updateTitle();
     return true;
 }

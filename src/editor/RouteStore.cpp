@@ -13,13 +13,20 @@ public:
         : QUndoCommand(text), m_store(store), m_edit(std::move(edit))
     {
     }
-    void redo() override { m_inverse = m_store.applyNow(m_edit); }
-    void undo() override { m_edit = m_store.applyNow(m_inverse); }
+    void redo() override
+    {
+        m_geoBefore = m_store.geo();
+        m_inverse = m_store.applyNow(m_edit);
+    }
+    void undo() override { m_edit = m_store.undoNow(m_inverse, std::move(m_geoBefore)); }
 
 private:
     RouteStore& m_store;
     Edit m_edit;
     Edit m_inverse;
+    // Undoing a deletion brings back the deleted rows' lines, which the
+    // inverse edit (an insertion) alone would not.
+    GeoRows m_geoBefore;
 };
 
 } // namespace
@@ -38,15 +45,28 @@ std::optional<QString> RouteStore::edit(const Edit& edit, const QString& text)
     return std::nullopt;
 }
 
-void RouteStore::replaceAll(Rows rows)
+void RouteStore::replaceAll(Rows rows, GeoRows geo)
 {
     m_undo.clear();
     m_rows = std::move(rows);
+    m_geo = std::move(geo);
     m_undo.setClean();
     Q_EMIT rowsReset();
 }
 
 Edit RouteStore::applyNow(const Edit& edit)
+{
+    keepInStep(m_geo, m_rows, edit);
+    return applyToRows(edit);
+}
+
+Edit RouteStore::undoNow(const Edit& inverse, GeoRows geoBefore)
+{
+    m_geo = std::move(geoBefore);
+    return applyToRows(inverse);
+}
+
+Edit RouteStore::applyToRows(const Edit& edit)
 {
     Edit inverse = applyEdit(m_rows, edit);
     if (const auto* e = std::get_if<SetName>(&edit))

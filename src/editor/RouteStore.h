@@ -1,7 +1,8 @@
 #pragma once
-// The route being edited, its undo stack and its file. Every change goes
-// through edit(), so each is one step to undo; the views learn what changed
-// from the signals.
+// The route being edited, its geo file's rows, its undo stack and its file.
+// Every change goes through edit(), so each is one step to undo (the geo
+// rows with it); the views learn what changed from the signals.
+#include "editor/core/GeoRows.h"
 #include "editor/core/RouteEdit.h"
 
 #include <QObject>
@@ -23,6 +24,7 @@ public:
     explicit RouteStore(QObject* parent = nullptr);
 
     const Rows& rows() const { return m_rows; }
+    const GeoRows& geo() const { return m_geo; }
     QUndoStack& undoStack() { return m_undo; }
 
     // Makes the edit one undoable step named text; the refusal, and no
@@ -31,11 +33,16 @@ public:
 
     // A new route in place of the old, with nothing to undo and nothing
     // changed.
-    void replaceAll(Rows rows);
+    void replaceAll(Rows rows, GeoRows geo = {});
+    // The geo file saved under another name, or moved aside: no step.
+    void setGeo(GeoRows geo) { m_geo = std::move(geo); }
 
-    // Called by the undo stack's steps: makes the edit, tells the views,
-    // returns the inverse.
+    // Called by the undo stack's steps: makes the edit (to the geo rows
+    // too), tells the views, returns the inverse.
     Edit applyNow(const Edit& edit);
+    // Undoes a step: the geo rows as they were before it, the rows by the
+    // step's inverse.
+    Edit undoNow(const Edit& inverse, GeoRows geoBefore);
 
 Q_SIGNALS:
     // Fares and data cells of rows first..last, cells firstCell..lastCell.
@@ -46,7 +53,10 @@ Q_SIGNALS:
     void rowsReset();
 
 private:
+    Edit applyToRows(const Edit& edit);
+
     Rows m_rows;
+    GeoRows m_geo;
     QUndoStack m_undo;
 };
 

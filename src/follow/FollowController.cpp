@@ -11,6 +11,9 @@ FollowController::FollowController(FollowTarget& target, QObject* parent)
     started_.start();
     connect(&target_, &FollowTarget::rowChanged, this, &FollowController::onRowChanged);
     timetableTimer_.setSingleShot(true);
+    // Armed for each step's own due time: a coarse timer could be late by
+    // a twentieth of a long wait between two stops.
+    timetableTimer_.setTimerType(Qt::PreciseTimer);
     connect(&timetableTimer_, &QTimer::timeout, this, &FollowController::timetableTick);
     ageTimer_.setInterval(1000);
     connect(&ageTimer_, &QTimer::timeout, this, &FollowController::announce);
@@ -62,17 +65,21 @@ void FollowController::rebuild()
     timetable_.reset();
     expectedRows_.clear();
     timetableTimer_.stop();
+    modeUnavailable_.clear();
     if (geo_ && mode_ == FollowMode::Gpsd) {
-        QVector<GeoPoint> places;
+        QVector<std::optional<GeoPoint>> places;
         for (const StopPlace& s : geo_->stops)
-            places << GeoPoint{s.lat, s.lon};
+            places << (s.hasPlace ? std::optional(GeoPoint{s.lat, s.lon}) : std::nullopt);
         position_ = std::make_unique<PositionFollower>(places, params_);
         position_->anchor(target_.row());
     } else if (geo_ && mode_ == FollowMode::Timetable) {
-        QVector<TimetableRow> rows;
-        for (const StopPlace& s : geo_->stops)
-            rows << TimetableRow{s.arrival, s.departure};
-        timetable_ = std::make_unique<TimetableFollower>(rows, speed_);
+        const auto rows = timetableOf(*geo_);
+        if (const auto* why = std::get_if<QString>(&rows)) {
+            modeUnavailable_ = *why;
+            announce();
+            return;
+        }
+        timetable_ = std::make_unique<TimetableFollower>(std::get<QVector<TimetableRow>>(rows), speed_);
         timetable_->anchor(target_.row(), clock_());
         // The first row departs at the reset: step now, not from inside the
         // reset's own command.
@@ -146,9 +153,9 @@ FollowStatus FollowController::status() const
         s.fix = lastFix_->place;
         s.fixAgeMs = now - lastFixAtMs_;
     }
-    if (!geo_) {
+    if (!geo_ || !modeUnavailable_.isEmpty()) {
         s.state = QStringLiteral("unavailable");
-        s.reason = unavailable_;
+        s.reason = geo_ ? modeUnavailable_ : unavailable_;
     } else if (position_) {
         // The follower's own time line is the fixes'; their age is the clock's.
         const bool stale = !lastFix_ || s.fixAgeMs > params_.noFixAfterMs;

@@ -66,6 +66,7 @@ private:
     double speed_ = 1.0;
     std::optional<RouteGeo> geo_;
     QString unavailable_ = QStringLiteral("no route reset yet");
+    QString modeUnavailable_; // why the route's file cannot be followed in this mode
     QString sourceMessage_;
     std::unique_ptr<PositionFollower> position_;
     std::unique_ptr<TimetableFollower> timetable_;

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 using namespace q58::follow;
 
@@ -124,16 +125,19 @@ struct Ride
     QVector<int> stepsPerFix; // how many steps each fix made
 };
 
+// A stop without a place, among the distances along the road.
+constexpr double kNoPlace = std::numeric_limits<double>::quiet_NaN();
+
 // Runs the track through a follower of `stops` (distances along the road),
 // the fixes off the road by `sideways` metres and jittered by up to
 // `jitter` metres in each direction.
 Ride ride(const Road& road, const QVector<double>& stops, const Track& track, double jitter = 0,
           double sideways = 0, FollowParams params = {})
 {
-    QVector<GeoPoint> places;
+    QVector<std::optional<GeoPoint>> places;
     for (double s : stops) {
         const Metres m = road.along(s);
-        places << at(m.x, m.y);
+        places << (std::isnan(s) ? std::nullopt : std::optional(at(m.x, m.y)));
     }
     PositionFollower follower(places, params);
     QRandomGenerator random(58);
@@ -164,6 +168,7 @@ QVector<int> rowsOf(const Ride& r)
 
 Q_DECLARE_METATYPE(Road)
 Q_DECLARE_METATYPE(Track)
+Q_DECLARE_METATYPE(Step)
 
 class TestFollow : public QObject
 {
@@ -172,12 +177,15 @@ private Q_SLOTS:
     void tracks_data();
     void tracks();
     void stepsComeAsTheBusLeaves();
+    void rowsWithoutAPlace_data();
+    void rowsWithoutAPlace();
     void aTunnelStepsOncePerStopOnTheSameFix();
     void goingBackNeverStepsBack();
     void anchorRestartsFromTheOperatorsRow();
     void phases();
     void timetable();
     void timetableAnchor();
+    void timetableOfRowsWithoutTimes();
     void geoFileRoundTrips();
     void geoFileErrors_data();
     void geoFileErrors();
@@ -325,6 +333,49 @@ void TestFollow::stepsComeAsTheBusLeaves()
     QCOMPARE(r.steps, (QVector<Step>{{2, 60}, {3, 360}, {4, 660}}));
 }
 
+void TestFollow::rowsWithoutAPlace_data()
+{
+    QTest::addColumn<QVector<double>>("stops");
+    QTest::addColumn<Track>("track");
+    QTest::addColumn<QVector<Step>>("steps");
+    Track clean;
+    clean.drive(1200, 10);
+    // The row without a place is passed on reaching the next stop with one
+    // (inside its 30 m circle), which is then left as any other.
+    QTest::newRow("one between two") << QVector<double>{5, kNoPlace, 605, 905} << clean
+                                     << QVector<Step>{{2, 60}, {3, 580}, {4, 660}};
+    QTest::newRow("two in a row") << QVector<double>{5, kNoPlace, kNoPlace, 905} << clean
+                                  << QVector<Step>{{2, 60}, {3, 880}, {4, 880}};
+    QTest::newRow("the first row") << QVector<double>{kNoPlace, 305, 605} << clean
+                                   << QVector<Step>{{2, 280}, {3, 360}};
+    // Nothing tells where the bus passes them: the operator steps on.
+    QTest::newRow("the last rows") << QVector<double>{5, 305, kNoPlace, kNoPlace} << clean
+                                   << QVector<Step>{{2, 60}, {3, 360}};
+    // Stop 4 is touched while the bus is still at stop 2.
+    QTest::newRow("stops 40 m apart round one") << QVector<double>{5, 305, kNoPlace, 345, 645} << clean
+                                                << QVector<Step>{{2, 60}, {3, 360}, {4, 360}, {5, 400}};
+    Track tunnel;
+    tunnel.drive(400, 10);
+    tunnel.dark(1050, 10);
+    tunnel.drive(1100, 10);
+    QTest::newRow("in a tunnel") << QVector<double>{5, 305, kNoPlace, 905, 2005} << tunnel
+                                 << QVector<Step>{{2, 60}, {3, 360}, {4, 1060}, {5, 1060}};
+}
+
+void TestFollow::rowsWithoutAPlace()
+{
+    QFETCH(QVector<double>, stops);
+    QFETCH(Track, track);
+    QFETCH(QVector<Step>, steps);
+    QCOMPARE(ride(kStraight, stops, track).steps, steps);
+
+    // At a row without a place there is no way to it, and it is no stop to be at.
+    PositionFollower follower({std::nullopt, at(300, 0)});
+    follower.onFix({1000, at(0, 0)});
+    QVERIFY(!follower.distanceToStopM());
+    QCOMPARE(follower.phase(1000), FollowPhase::Approaching);
+}
+
 void TestFollow::aTunnelStepsOncePerStopOnTheSameFix()
 {
     Track t;
@@ -436,6 +487,40 @@ void TestFollow::timetableAnchor()
     QCOMPARE(*badSpeed.nextStepAtMs(), 60'000);
 }
 
+void TestFollow::timetableOfRowsWithoutTimes()
+{
+    RouteGeo geo;
+    const auto row = [&](int arrival, int departure) {
+        StopPlace s{int(geo.stops.size() + 1), QStringLiteral("s"), 43, 141, arrival, departure};
+        s.hasTimes = arrival >= 0;
+        geo.stops << s;
+    };
+    row(100, 100);
+    row(-1, -1);
+    row(-1, -1);
+    row(400, 460);
+    row(500, 500);
+    // Spread evenly between the departure before and the arrival after.
+    const auto rows = timetableOf(geo);
+    QVERIFY(std::holds_alternative<QVector<TimetableRow>>(rows));
+    const QVector<TimetableRow> want{{100, 100}, {200, 200}, {300, 300}, {400, 460}, {500, 500}};
+    QCOMPARE(std::get<QVector<TimetableRow>>(rows).size(), want.size());
+    for (int i = 0; i < want.size(); ++i) {
+        QCOMPARE(std::get<QVector<TimetableRow>>(rows)[i].arrival, want[i].arrival);
+        QCOMPARE(std::get<QVector<TimetableRow>>(rows)[i].departure, want[i].departure);
+    }
+    // Without the first or the last time there is nothing to spread from.
+    for (const int missing : {0, 4}) {
+        RouteGeo cut = geo;
+        cut.stops[missing].hasTimes = false;
+        const auto refused = timetableOf(cut);
+        QVERIFY(std::holds_alternative<QString>(refused));
+        QCOMPARE(std::get<QString>(refused),
+                 QStringLiteral("row %1 of the geo file has no times").arg(missing + 1));
+    }
+    QVERIFY(std::holds_alternative<QString>(timetableOf(RouteGeo())));
+}
+
 void TestFollow::geoFileRoundTrips()
 {
     RouteGeo geo;
@@ -449,6 +534,14 @@ void TestFollow::geoFileRoundTrips()
     const auto back = readRouteGeo(bytes);
     QVERIFY(std::holds_alternative<RouteGeo>(back));
     QCOMPARE(std::get<RouteGeo>(back), geo);
+
+    // A row the editor added has neither place nor times: both fields of
+    // each are empty.
+    RouteGeo added = geo;
+    added.stops[1] = StopPlace{2, QString(), 0, 0, 0, 0, false, false};
+    const QByteArray addedBytes = writeRouteGeo(added);
+    QVERIFY(addedBytes.contains("\n2,,,,,\n"));
+    QCOMPARE(std::get<RouteGeo>(readRouteGeo(addedBytes)), added);
 
     QByteArray windows = "\xEF\xBB\xBF" + bytes;
     windows.replace("\n", "\r\n");
@@ -478,6 +571,11 @@ void TestFollow::geoFileErrors_data()
                                    << 2 << "departs before it arrives";
     QTest::newRow("time runs back") << head + one + "2,b,43,141,07:59:00,08:00:00\n"
                                     << 3 << "arrives before the row before departs";
+    QTest::newRow("half a place") << head + "1,a,43,,08:00:00,08:00:00\n" << 2 << "no position";
+    QTest::newRow("half the times") << head + "1,a,43,141,,08:00:00\n" << 2 << "a time is not HH:MM:SS";
+    QTest::newRow("time runs back over a row without")
+        << head + one + "2,b,,,,\n3,c,43,141,07:59:00,08:00:00\n"
+        << 4 << "arrives before the row before departs";
     QTest::newRow("not UTF-8") << head + "1,\x93\x8c,43,141,08:00:00,08:00:00\n" << 0 << "not UTF-8";
     QByteArray many = head;
     for (int r = 1; r <= 302; ++r)

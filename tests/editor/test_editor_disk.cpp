@@ -1,10 +1,12 @@
 // The route editor and the file on disk: a save asks before it replaces a
 // file someone else changed since it was opened (or put a link in its
 // place), never writes through a link that was not there, and a FIFO or a
-// folder is refused when opening instead of blocking.
+// folder is refused when opening instead of blocking. The route's geo file
+// beside it follows its rows into the save, all or none.
 #include "FakeModal.h"
 #include "RouteRows.h"
 #include "editor/EditorWindow.h"
+#include "editor/core/GeoRows.h"
 #include "editor/core/RouteFiles.h"
 #include "gtfs/ZipFeed.h"
 
@@ -38,6 +40,25 @@ void writeFile(const QString& path, const QByteArray& bytes)
 QByteArray bytesOf(const Rows& rows)
 {
     return std::get<QByteArray>(fareFileBytes(rows));
+}
+
+// Stops A..D at S-A..S-D, four minutes apart from 08:00.
+const QByteArray kFourStopsGeo = "row,stop_id,lat,lon,arrival,departure\n"
+                                 "1,S-A,43.0000000,141.0000000,08:00:00,08:00:00\n"
+                                 "2,S-B,43.0010000,141.0000000,08:04:00,08:04:00\n"
+                                 "3,S-C,43.0020000,141.0000000,08:08:00,08:08:00\n"
+                                 "4,S-D,43.0030000,141.0000000,08:12:00,08:12:00\n";
+
+// The geo file's stop ids in row order, "" for a line without a place; the
+// reason when it does not read.
+QStringList geoIds(const QString& path)
+{
+    const auto geo = follow::readRouteGeo(contents(path));
+    if (const auto* e = std::get_if<follow::RouteGeoError>(&geo)) return {e->message};
+    QStringList ids;
+    for (const follow::StopPlace& s : std::get<follow::RouteGeo>(geo).stops)
+        ids << (s.hasPlace ? s.stopId : QString());
+    return ids;
 }
 
 // What another program does to the open file.
@@ -125,6 +146,140 @@ private Q_SLOTS:
         QVERIFY(modal.messages.isEmpty());
         QVERIFY(QFileInfo(d.filePath("12.hy3")).isSymLink());
         QCOMPARE(contents(d.filePath("real.hy3")), bytesOf(three));
+    }
+
+    void theGeoFileFollowsTheRowsIntoTheSave()
+    {
+        QTemporaryDir tmp;
+        const QDir d(tmp.path());
+        writeFile(d.filePath("12.hy3"), bytesOf(fourStops()));
+        writeFile(d.filePath("12geo.csv"), kFourStopsGeo);
+        FakeModal modal;
+        EditorWindow window;
+        QVERIFY(window.openFile(d.filePath("12.hy3")));
+        QCOMPARE(window.store().geo().state, GeoRows::State::InStep);
+        RouteStore& store = window.store();
+        QVERIFY(!store.edit(MoveRow{1, 2}, "move"));                // A C B D
+        QVERIFY(!store.edit(InsertRows{4, {stop("E", 5)}}, "add")); // A C B D E
+        QVERIFY(!store.edit(RemoveRows{0, 1}, "delete"));           // C B D E
+        QVERIFY(!store.edit(RemoveRows{1, 1}, "delete"));           // C D E
+        store.undoStack().undo();                                   // C B D E: B's line is back
+        QVERIFY(window.saveTo(d.filePath("12.hy3")));
+        QVERIFY(modal.messages.isEmpty());
+        QCOMPARE(contents(d.filePath("12.hy3")), bytesOf(store.rows()));
+        QCOMPARE(geoIds(d.filePath("12geo.csv")), (QStringList{"S-C", "S-B", "S-D", ""}));
+        QTRY_VERIFY(window.findingTexts().contains(QStringLiteral(
+            "4 番目 E: 12geo.csv に位置がありません (位置連動では次の位置のある停留所で送ります)")));
+
+        // Opened again, the two files still go together; saved as another
+        // route, its geo file goes with it and the first stays the first's.
+        EditorWindow again;
+        QVERIFY(again.openFile(d.filePath("12.hy3")));
+        QCOMPARE(again.store().geo().state, GeoRows::State::InStep);
+        QVERIFY(again.saveTo(d.filePath("13.hy3")));
+        QCOMPARE(contents(d.filePath("13geo.csv")), contents(d.filePath("12geo.csv")));
+    }
+
+    void aGeoFileChangedSinceIsAskedAbout()
+    {
+        QTemporaryDir tmp;
+        const QDir d(tmp.path());
+        writeFile(d.filePath("12.hy3"), bytesOf(fourStops()));
+        writeFile(d.filePath("12geo.csv"), kFourStopsGeo);
+        FakeModal modal;
+        EditorWindow window;
+        QVERIFY(window.openFile(d.filePath("12.hy3")));
+        QVERIFY(!window.store().edit(RemoveRows{3, 1}, "delete"));
+        // Imported again meanwhile, with other places.
+        const QByteArray theirs = QByteArray(kFourStopsGeo).replace("141.0000000", "141.5000000");
+        writeFile(d.filePath("12geo.csv"), theirs);
+        for (const MsgResult reply : {MsgResult::No, MsgResult::Yes}) {
+            modal.messageAnswers.push_back(reply);
+            QCOMPARE(window.saveTo(d.filePath("12.hy3")), reply == MsgResult::Yes);
+            QCOMPARE(modal.messages.back().text,
+                     QStringLiteral(
+                         "12geo.csv は開いた後でほかのプログラムに変更されています。\n上書きしますか？"));
+            // No: neither file is written.
+            QCOMPARE(contents(d.filePath("12.hy3")) == bytesOf(fourStops()), reply == MsgResult::No);
+            QCOMPARE(contents(d.filePath("12geo.csv")) == theirs, reply == MsgResult::No);
+        }
+        QCOMPARE(geoIds(d.filePath("12geo.csv")), (QStringList{"S-A", "S-B", "S-C"}));
+        QCOMPARE(modal.messages.size(), 2);
+    }
+
+    void aFailedWriteLeavesBothOldFiles_data()
+    {
+        QTest::addColumn<QString>("blocked"); // replaced by a folder after opening
+        QTest::newRow("the route file") << "12.hy3";
+        QTest::newRow("the geo file") << "12geo.csv";
+    }
+    void aFailedWriteLeavesBothOldFiles()
+    {
+        QFETCH(QString, blocked);
+        QTemporaryDir tmp;
+        const QDir d(tmp.path());
+        writeFile(d.filePath("12.hy3"), bytesOf(fourStops()));
+        writeFile(d.filePath("12geo.csv"), kFourStopsGeo);
+        FakeModal modal;
+        EditorWindow window;
+        QVERIFY(window.openFile(d.filePath("12.hy3")));
+        QVERIFY(!window.store().edit(RemoveRows{0, 1}, "delete"));
+        QVERIFY(QFile::remove(d.filePath(blocked)));
+        QVERIFY(d.mkpath(blocked + "/inside"));
+        modal.messageAnswers.push_back(MsgResult::Yes); // replace the file changed since
+        QVERIFY(!window.saveTo(d.filePath("12.hy3")));
+        QVERIFY(!modal.messages.isEmpty());
+        QVERIFY2(modal.messages.back().text.contains(QStringLiteral("書き込めません")),
+                 qPrintable(modal.messages.back().text));
+        if (blocked != "12.hy3") QCOMPARE(contents(d.filePath("12.hy3")), bytesOf(fourStops()));
+        if (blocked != "12geo.csv") QCOMPARE(contents(d.filePath("12geo.csv")), kFourStopsGeo);
+        QVERIFY(QFileInfo(d.filePath(blocked)).isDir());
+        QVERIFY(!window.store().undoStack().isClean());
+    }
+
+    void aGeoFileThatNoLongerMatchesIsSetAside_data()
+    {
+        QTest::addColumn<QByteArray>("geo");
+        QTest::addColumn<bool>("stale"); // the rows are replaced by other stops
+        QTest::addColumn<QString>("finding");
+        QTest::addColumn<QStringList>("after"); // the folder's files after the save
+        QTest::newRow("other stops read from a CSV")
+            << kFourStopsGeo << true
+            << QStringLiteral("12geo.csv は古くなりました (停留所が別の停留所に置き換えられました)。"
+                              "保存すると 12geo.stale.csv に移し、位置連動はできなくなります")
+            << QStringList{"12.hy3", "12geo.stale.csv"};
+        // Unreadable: told, and never written over or moved.
+        QTest::newRow("malformed") << QByteArray("row,stop_id,lat,lon\n") << false
+                                   << QStringLiteral(
+                                          "12geo.csv を使えません (1 行目: the header is not "
+                                          "\"row,stop_id,lat,lon,arrival,departure\")。保存しても変えません")
+                                   << QStringList{"12.hy3", "12geo.csv"};
+        QTest::newRow("a row short") << kFourStopsGeo.left(kFourStopsGeo.indexOf("4,S-D")) << false
+                                     << QStringLiteral("12geo.csv を使えません (3 行あり、運賃データの 4 "
+                                                       "停留所と合いません)。保存しても変えません")
+                                     << QStringList{"12.hy3", "12geo.csv"};
+    }
+    void aGeoFileThatNoLongerMatchesIsSetAside()
+    {
+        QFETCH(QByteArray, geo);
+        QFETCH(bool, stale);
+        QFETCH(QString, finding);
+        QFETCH(QStringList, after);
+        QTemporaryDir tmp;
+        const QDir d(tmp.path());
+        writeFile(d.filePath("12.hy3"), bytesOf(fourStops()));
+        writeFile(d.filePath("12geo.csv"), geo);
+        FakeModal modal;
+        EditorWindow window;
+        QVERIFY(window.openFile(d.filePath("12.hy3")));
+        QVERIFY(modal.messages.isEmpty()); // told in the checks, not in a box
+        const Rows other{stop("X", 1), stop("Y", 2, {150})};
+        if (stale) QVERIFY(!window.store().edit(ReplaceRows{other}, "CSV"));
+        QTRY_VERIFY(window.findingTexts().contains(finding));
+        QVERIFY(window.saveTo(d.filePath("12.hy3")));
+        QCOMPARE(d.entryList(QDir::Files), after);
+        QCOMPARE(contents(d.filePath(after[1])), geo);
+        QCOMPARE(window.store().geo().state, stale ? GeoRows::State::None : GeoRows::State::Unreadable);
     }
 
     void notARegularFileIsRefusedAtOnce_data()

@@ -10,6 +10,7 @@
 #include "editor/SheetView.h"
 #include "editor/core/RouteFiles.h"
 #include "gtfs/ZipFeed.h"
+#include "gtfs/core/GtfsGeo.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -861,12 +862,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("tape");
         QTest::addColumn<QStringList>("written");
         QTest::addColumn<QString>("message");
-        QTest::newRow("fares and announcements") << QStringLiteral("00015") << QStringLiteral("out1") << true
-                                                 << QStringList{"15.hy3", "15tp.csv"} << QString();
+        QTest::newRow("fares and announcements")
+            << QStringLiteral("00015") << QStringLiteral("out1") << true
+            << QStringList{"15.hy3", "15geo.csv", "15tp.csv"} << QString();
         QTest::newRow("fares only") << QStringLiteral("7") << QStringLiteral("out2") << false
-                                    << QStringList{"7.hy3"} << QString();
+                                    << QStringList{"7.hy3", "7geo.csv"} << QString();
         QTest::newRow("route 0") << QStringLiteral("0") << QStringLiteral("out3") << true
-                                 << QStringList{"0.hy3", "0tp.csv"} << QString();
+                                 << QStringList{"0.hy3", "0geo.csv", "0tp.csv"} << QString();
         QTest::newRow("six digits") << QStringLiteral("100000") << QStringLiteral("out4") << true
                                     << QStringList{}
                                     << QStringLiteral("系統番号は 0～99999 の数字です: 100000");
@@ -903,12 +905,16 @@ private Q_SLOTS:
         QString error;
         auto feed = gtfs::openFeed(sampleFeed(), error);
         QVERIFY(feed);
-        const auto made =
-            std::get<ImportedTrip>(importTrip(*feed, QStringLiteral("R10_1_0800"), false)).route;
+        const auto trip = std::get<ImportedTrip>(importTrip(*feed, QStringLiteral("R10_1_0800"), false));
+        const auto& made = trip.route;
         const QString fares = QDir(out).filePath(written[0]);
         QCOMPARE(contents(fares), bytesOf(made.records));
         if (tape)
-            QCOMPARE(contents(QDir(out).filePath(written[1])), *writeAnnouncementFile(made.announcements));
+            QCOMPARE(contents(QDir(out).filePath(written[2])), *writeAnnouncementFile(made.announcements));
+        // Where and when each stop is, for following the bus, kept in step from now on.
+        QCOMPARE(contents(QDir(out).filePath(written[1])),
+                 follow::writeRouteGeo(std::get<follow::RouteGeo>(gtfs::routeGeoOf(trip.trip))));
+        QCOMPARE(window.store().geo().state, GeoRows::State::InStep);
         QCOMPARE(window.filePath(), QFileInfo(fares).absoluteFilePath());
         QCOMPARE(window.windowTitle(), written[0] + QStringLiteral("[*] - 運賃データ編集"));
         QVERIFY(!window.isWindowModified());

@@ -158,28 +158,36 @@ void TestFollowController::operatorReanchors()
 void TestFollowController::unavailableRoutes_data()
 {
     QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("timetable"); // by the timetable, else by position
     QTest::addColumn<QString>("reason");
     QTest::newRow("malformed") << QByteArray(
                                       "row,stop_id,lat,lon,arrival,departure\n1,a,x,141,08:00:00,08:00:00\n")
-                               << "geo file line 2: no position";
+                               << false << "geo file line 2: no position";
     QTest::newRow("rows not matching")
-        << QByteArray("row,stop_id,lat,lon,arrival,departure\n1,a,43,141,08:00:00,08:00:00\n")
+        << QByteArray("row,stop_id,lat,lon,arrival,departure\n1,a,43,141,08:00:00,08:00:00\n") << false
         << "the geo file has 1 rows, the route 4";
-    QTest::newRow("empty") << QByteArray() << "geo file: empty";
+    QTest::newRow("empty") << QByteArray() << false << "geo file: empty";
+    // An added last row: its time is not known, and no row after it tells one.
+    QTest::newRow("timetable without the last time")
+        << QByteArray("row,stop_id,lat,lon,arrival,departure\n1,a,43,141,08:00:00,08:00:00\n"
+                      "2,b,43,141,08:01:00,08:01:00\n3,c,43,141,08:02:00,08:02:00\n4,,,,,\n")
+        << true << "row 4 of the geo file has no times";
 }
 
 void TestFollowController::unavailableRoutes()
 {
     QFETCH(QByteArray, file);
+    QFETCH(bool, timetable);
     QFETCH(QString, reason);
     Rig rig;
     QCOMPARE(rig.follow.status().state, QStringLiteral("off"));
-    rig.follow.setMode(FollowMode::Gpsd);
+    rig.follow.setMode(timetable ? FollowMode::Timetable : FollowMode::Gpsd);
     QCOMPARE(rig.follow.status().reason, QStringLiteral("no route reset yet"));
     rig.follow.setRoute(readRouteGeo(file));
     QCOMPARE(rig.follow.status().state, QStringLiteral("unavailable"));
     QCOMPARE(rig.follow.status().reason, reason);
     rig.drive(0, 1000);
+    QTest::qWait(10); // a timetable's first step would come at once
     QCOMPARE(rig.trip.asked, 0);
     rig.follow.setRouteUnavailable(QStringLiteral("12geo.csv: missing"));
     QCOMPARE(rig.follow.status().reason, QStringLiteral("12geo.csv: missing"));

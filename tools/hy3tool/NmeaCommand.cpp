@@ -67,9 +67,11 @@ int nmea(const QStringList& args)
         return fail(path,
                     e->line > 0 ? QStringLiteral("line %1: %2").arg(e->line).arg(e->message) : e->message);
     QVector<follow::GeoPoint> stops;
+    // A stop without a place is driven past on the way to the next one.
     for (const follow::StopPlace& s : std::get<follow::RouteGeo>(geo).stops)
-        stops << follow::GeoPoint{s.lat, s.lon};
-    if (!stops.isEmpty()) drive.startSecondOfDay = std::get<follow::RouteGeo>(geo).stops.first().departure;
+        if (s.hasPlace) stops << follow::GeoPoint{s.lat, s.lon};
+    if (const auto& all = std::get<follow::RouteGeo>(geo).stops; !all.isEmpty() && all.first().hasTimes)
+        drive.startSecondOfDay = all.first().departure;
     out(QString::fromLatin1(follow::nmeaDrive(stops, drive)));
     return 0;
 }

@@ -18,13 +18,6 @@ NameFit nameFit(const QString& name)
     return NameFit::Fits;
 }
 
-namespace {
-
-// A name in a line of the checks: enough to know the stop by.
-constexpr qsizetype kShownInChecks = 40;
-
-} // namespace
-
 QString shortName(const QString& name, qsizetype most)
 {
     if (name.size() <= most) return name;
@@ -63,7 +56,7 @@ QString resetVerdictText(const Rows& rows, int section)
     return QStringLiteral("区間 %1 (全 %2 停留所): %3 から始まります")
         .arg(section)
         .arg(v.count)
-        .arg(shortName(v.stopName, kShownInChecks));
+        .arg(shortName(v.stopName, kNameInChecks));
 }
 
 TicketIndex::TicketIndex(const Rows& rows) : m_first(size_t(kFareCellCount), -1)
@@ -93,7 +86,7 @@ std::vector<Finding> findings(const Rows& rows, size_t limit)
         const int r = int(i);
         const FareRecord& row = rows[i];
         const QString where =
-            QStringLiteral("%1 番目 %2").arg(r + 1).arg(shortName(row.stopName, kShownInChecks));
+            QStringLiteral("%1 番目 %2").arg(r + 1).arg(shortName(row.stopName, kNameInChecks));
         if (r > 0 && row.ticketNumber < rows[i - 1].ticketNumber)
             add({Finding::Kind::TicketOrder, r, 0,
                  QStringLiteral("%1: 整理券番号 %2 が前の停留所の %3 より小さくなっています")

@@ -21,6 +21,9 @@ enum class NameFit {
 
 NameFit nameFit(const QString& name);
 
+// How much of a name a line of the checks shows: enough to know the stop by.
+inline constexpr qsizetype kNameInChecks = 40;
+
 // The name cut to at most `most` characters and "…" when longer, for
 // showing where a long one would take over (a header, a line of the
 // checks); never half a surrogate pair.
@@ -38,7 +41,15 @@ QString resetVerdictText(const Rows& rows, int section);
 
 struct Finding
 {
-    enum class Kind { MissingFare, FallingFare, TicketOrder, LongName };
+    enum class Kind {
+        MissingFare,
+        FallingFare,
+        TicketOrder,
+        LongName,
+        GeoFile,    // the geo file is stale or unreadable
+        NoPlace,    // a row without a place in the geo file
+        GeoRenamed, // a row renamed since the geo file was read
+    };
     Kind kind = Kind::MissingFare;
     int row = 0;  // 0-based
     int cell = 0; // the fare's cell for MissingFare and FallingFare; 0 otherwise

@@ -1,6 +1,7 @@
 #include "editor/core/RouteFiles.h"
 
 #include "gtfs/core/GtfsFares.h"
+#include "gtfs/core/GtfsGeo.h"
 #include "gtfs/core/GtfsReadings.h"
 #include "trip/core/FareCsv.h"
 #include "trip/core/FareRules.h"
@@ -67,18 +68,21 @@ std::variant<ImportedTrip, QString> importTrip(gtfs::FeedSource& feed, const QSt
 }
 
 std::variant<std::vector<gtfs::OutputFile>, QString>
-routeOutputFiles(const gtfs::RouteFiles& route, const QString& routeDigits, const QString& folder, bool tape)
+routeOutputFiles(const ImportedTrip& imported, const QString& routeDigits, const QString& folder, bool tape)
 {
     const QString number = routeNumberText(routeDigits);
     const QDir dir(folder);
-    auto fares = fareFileBytes(route.records);
+    auto fares = fareFileBytes(imported.route.records);
     if (const auto* e = std::get_if<QString>(&fares)) return *e;
     std::vector<gtfs::OutputFile> out{
         {dir.filePath(fareFileName(number)), std::move(std::get<QByteArray>(fares))}};
-    if (!tape) return out;
-    auto announcements = writeAnnouncementFile(route.announcements);
-    if (!announcements) return QStringLiteral("案内の文に Shift-JIS で書けない文字があります");
-    out.push_back({dir.filePath(number + QStringLiteral("tp.csv")), std::move(*announcements)});
+    if (tape) {
+        auto announcements = writeAnnouncementFile(imported.route.announcements);
+        if (!announcements) return QStringLiteral("案内の文に Shift-JIS で書けない文字があります");
+        out.push_back({dir.filePath(number + QStringLiteral("tp.csv")), std::move(*announcements)});
+    }
+    if (const auto geo = gtfs::routeGeoOf(imported.trip); const auto* g = std::get_if<follow::RouteGeo>(&geo))
+        out.push_back({dir.filePath(number + QStringLiteral("geo.csv")), follow::writeRouteGeo(*g)});
     return out;
 }
 

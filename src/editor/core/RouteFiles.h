@@ -41,10 +41,11 @@ struct ImportedTrip
 std::variant<ImportedTrip, QString> importTrip(gtfs::FeedSource& feed, const QString& tripId, bool group);
 
 // The files the command-line import writes for the route number (digits,
-// at most five) into folder: its fare data file and, with tape, its
-// announcement file. The reason when one cannot be made.
+// at most five) into folder: its fare data file, with tape its announcement
+// file, and its geo file when the feed tells where and when each stop is.
+// The reason when one cannot be made.
 std::variant<std::vector<gtfs::OutputFile>, QString>
-routeOutputFiles(const gtfs::RouteFiles& route, const QString& routeDigits, const QString& folder, bool tape);
+routeOutputFiles(const ImportedTrip& imported, const QString& routeDigits, const QString& folder, bool tape);
 
 // One line on what an import made, for the status bar.
 QString importSummary(const ImportedTrip& imported);

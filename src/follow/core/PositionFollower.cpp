@@ -29,16 +29,30 @@ double metresBetween(const GeoPoint& a, const GeoPoint& b)
     return std::hypot(d.x, d.y);
 }
 
-PositionFollower::PositionFollower(QVector<GeoPoint> stops, FollowParams params)
+PositionFollower::PositionFollower(QVector<std::optional<GeoPoint>> stops, FollowParams params)
     : stops_(std::move(stops)), params_(params)
 {
+}
+
+int PositionFollower::nextPlaced(int row) const
+{
+    for (int r = row + 1; r <= rows(); ++r) {
+        if (placed(r)) return r;
+    }
+    return 0;
+}
+
+bool PositionFollower::inside(int row, const GeoPoint& to) const
+{
+    return metresBetween(to, stop(row)) <= params_.radiusM;
 }
 
 void PositionFollower::anchor(int row)
 {
     row_ = std::clamp(row, 1, std::max(1, rows()));
-    entered_ = last_ && rows() > 0 && metresBetween(last_->place, stop(row_)) <= params_.radiusM;
-    nextTouched_ = last_ && !atLastRow() && metresBetween(last_->place, stop(row_ + 1)) <= params_.radiusM;
+    entered_ = last_ && rows() > 0 && placed(row_) && inside(row_, last_->place);
+    const int next = rows() > 0 ? nextPlaced(row_) : 0;
+    nextTouched_ = last_ && next > 0 && inside(next, last_->place);
 }
 
 bool PositionFollower::reaches(int row, const GeoPoint& from, const GeoPoint& to, double besideM,
@@ -70,6 +84,19 @@ QVector<int> PositionFollower::onFix(const Fix& fix)
     QVector<int> steps;
     double along = 0; // stops passed on this move lie in order along it
     while (!atLastRow()) {
+        if (!placed(row_)) {
+            // Past the rows without a place once the bus reaches the next
+            // stop with one: at it, the trip names it.
+            const int next = nextPlaced(row_);
+            double t = along;
+            if (next == 0 || !(nextTouched_ || reaches(next, from, to, besideM, along, t))) break;
+            while (row_ < next)
+                steps << ++row_;
+            entered_ = true;
+            nextTouched_ = false;
+            along = t;
+            continue;
+        }
         if (!entered_) {
             double t = 0;
             if (!reaches(row_, from, to, besideM, along, t)) break;
@@ -80,19 +107,23 @@ QVector<int> PositionFollower::onFix(const Fix& fix)
         ++row_;
         steps << row_;
         // Stops close together: the bus may have touched this one already.
-        entered_ = nextTouched_;
-        nextTouched_ = false;
+        // Towards a row without a place, the touch still counts for the
+        // next stop that has one.
+        if (placed(row_)) {
+            entered_ = nextTouched_;
+            nextTouched_ = false;
+        }
     }
-    if (!atLastRow()) {
+    if (const int next = atLastRow() ? 0 : nextPlaced(row_)) {
         double t = 0;
-        nextTouched_ = nextTouched_ || reaches(row_ + 1, from, to, 0.0, along, t);
+        nextTouched_ = nextTouched_ || reaches(next, from, to, 0.0, along, t);
     }
     return steps;
 }
 
 std::optional<double> PositionFollower::distanceToStopM() const
 {
-    if (!last_ || rows() == 0) return std::nullopt;
+    if (!last_ || rows() == 0 || !placed(row_)) return std::nullopt;
     return metresBetween(last_->place, stop(row_));
 }
 
@@ -100,7 +131,8 @@ FollowPhase PositionFollower::phase(qint64 nowMs) const
 {
     if (!last_ || nowMs - last_->timeMs > params_.noFixAfterMs) return FollowPhase::NoFix;
     if (atLastRow()) return FollowPhase::LastStop;
-    return *distanceToStopM() <= params_.radiusM ? FollowPhase::AtStop : FollowPhase::Approaching;
+    const auto distance = distanceToStopM();
+    return distance && *distance <= params_.radiusM ? FollowPhase::AtStop : FollowPhase::Approaching;
 }
 
 } // namespace q58::follow

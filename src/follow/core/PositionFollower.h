@@ -11,6 +11,11 @@
 // between two fixes, or a gap in fixes (a tunnel), still passes every stop
 // on the way: one step per stop, in order. Never backwards, never past the
 // last row.
+//
+// A row without a place (a stop the route editor added) cannot be left by
+// position: the bus is taken past it when it reaches the next stop that has
+// one, and the trip steps through the rows between, in order. Rows after
+// the last stop with a place are left to the operator.
 #include <QVector>
 
 #include <optional>
@@ -57,8 +62,8 @@ enum class FollowPhase {
 class PositionFollower
 {
 public:
-    // stops[i] is the stop of row i + 1.
-    explicit PositionFollower(QVector<GeoPoint> stops, FollowParams params = {});
+    // stops[i] is the stop of row i + 1; nothing for a stop without a place.
+    explicit PositionFollower(QVector<std::optional<GeoPoint>> stops, FollowParams params = {});
 
     // The trip is at `row` (a reset, or the operator's own step): follow on
     // from there. The last fix counts for it at once.
@@ -70,25 +75,32 @@ public:
     // row before; empty for most fixes.
     QVector<int> onFix(const Fix& fix);
 
-    // From the last fix to the stop named; nothing before a fix.
+    // From the last fix to the stop named; nothing before a fix or when the
+    // stop has no place.
     std::optional<double> distanceToStopM() const;
     std::optional<Fix> lastFix() const { return last_; }
     FollowPhase phase(qint64 nowMs) const;
 
 private:
     bool atLastRow() const { return row_ >= rows(); }
-    const GeoPoint& stop(int row) const { return stops_[row - 1]; }
+    bool placed(int row) const { return stops_[row - 1].has_value(); }
+    const GeoPoint& stop(int row) const { return *stops_[row - 1]; }
+    // The first row after `row` whose stop has a place; 0 when none has.
+    int nextPlaced(int row) const;
+    // Whether the fix at `to` is inside the circle of stop row (placed).
+    bool inside(int row, const GeoPoint& to) const;
     // Whether the move from `from` to `to` comes inside stop row's circle,
     // or within `besideM` of the stop beside the move, no earlier along it
     // than `fromT`; the place along it in `t`.
     bool reaches(int row, const GeoPoint& from, const GeoPoint& to, double besideM, double fromT,
                  double& t) const;
 
-    QVector<GeoPoint> stops_;
+    QVector<std::optional<GeoPoint>> stops_;
     FollowParams params_;
     int row_ = 1;
-    bool entered_ = false;     // inside stop row_'s circle since arriving at the row
-    bool nextTouched_ = false; // inside stop row_ + 1's circle while at row_
+    bool entered_ = false; // inside stop row_'s circle since arriving at the row
+    // Inside the circle of the next stop with a place (nextPlaced(row_)) while at row_.
+    bool nextTouched_ = false;
     std::optional<Fix> last_;
 };
 

@@ -57,6 +57,40 @@ std::optional<double> coordinate(const QString& text, double limit)
     return v;
 }
 
+bool bothEmpty(const QString& a, const QString& b)
+{
+    return a.trimmed().isEmpty() && b.trimmed().isEmpty();
+}
+
+// Fields 3 and 4: a place, or none when both are empty.
+std::optional<QString> readPlace(const QStringList& fields, StopPlace& stop)
+{
+    if (bothEmpty(fields[2], fields[3])) {
+        stop.hasPlace = false;
+        return std::nullopt;
+    }
+    const auto lat = coordinate(fields[2], 90);
+    const auto lon = coordinate(fields[3], 180);
+    if (!lat || !lon) return QStringLiteral("no position");
+    stop.lat = *lat;
+    stop.lon = *lon;
+    return std::nullopt;
+}
+
+// Fields 5 and 6: the times, or none when both are empty.
+std::optional<QString> readTimes(const QStringList& fields, StopPlace& stop)
+{
+    if (bothEmpty(fields[4], fields[5])) {
+        stop.hasTimes = false;
+        return std::nullopt;
+    }
+    stop.arrival = parseTimetableTime(fields[4]);
+    stop.departure = parseTimetableTime(fields[5]);
+    if (stop.arrival < 0 || stop.departure < 0) return QStringLiteral("a time is not HH:MM:SS");
+    if (stop.departure < stop.arrival) return QStringLiteral("departs before it arrives");
+    return std::nullopt;
+}
+
 RouteGeoError errorAt(int line, const QString& message)
 {
     return {line, message};
@@ -100,6 +134,7 @@ RouteGeoResult readRouteGeo(const QByteArray& bytes)
         return errorAt(0, QStringLiteral("more than %1 rows").arg(kRouteGeoMaxRows));
 
     RouteGeo geo;
+    std::optional<int> lastDeparture; // of the last row with times
     for (int i = 1; i < lines.size(); ++i) {
         const int lineNo = i + 1;
         const auto fields = splitFields(lines[i]);
@@ -110,22 +145,28 @@ RouteGeoResult readRouteGeo(const QByteArray& bytes)
         if (!ok || stop.row != geo.stops.size() + 1)
             return errorAt(lineNo, QStringLiteral("row %1 expected").arg(geo.stops.size() + 1));
         stop.stopId = fields->at(1);
-        const auto lat = coordinate(fields->at(2), 90);
-        const auto lon = coordinate(fields->at(3), 180);
-        if (!lat || !lon) return errorAt(lineNo, QStringLiteral("no position"));
-        stop.lat = *lat;
-        stop.lon = *lon;
-        stop.arrival = parseTimetableTime(fields->at(4));
-        stop.departure = parseTimetableTime(fields->at(5));
-        if (stop.arrival < 0 || stop.departure < 0)
-            return errorAt(lineNo, QStringLiteral("a time is not HH:MM:SS"));
-        if (stop.departure < stop.arrival)
-            return errorAt(lineNo, QStringLiteral("departs before it arrives"));
-        if (!geo.stops.isEmpty() && stop.arrival < geo.stops.last().departure)
+        if (const auto bad = readPlace(*fields, stop)) return errorAt(lineNo, *bad);
+        if (const auto bad = readTimes(*fields, stop)) return errorAt(lineNo, *bad);
+        if (stop.hasTimes && lastDeparture && stop.arrival < *lastDeparture)
             return errorAt(lineNo, QStringLiteral("arrives before the row before departs"));
+        if (stop.hasTimes) lastDeparture = stop.departure;
         geo.stops << stop;
     }
     return geo;
+}
+
+void spreadMissingTimes(QVector<int>& arrival, QVector<int>& departure)
+{
+    for (qsizetype i = 1; i + 1 < arrival.size(); ++i) {
+        if (arrival[i] >= 0) continue;
+        qsizetype next = i;
+        while (arrival[next] < 0)
+            ++next;
+        const int from = departure[i - 1];
+        const int span = arrival[next] - from;
+        for (qsizetype k = i; k < next; ++k)
+            arrival[k] = departure[k] = from + int(qint64(span) * qint64(k - i + 1) / qint64(next - i + 1));
+    }
 }
 
 QByteArray writeRouteGeo(const RouteGeo& geo)
@@ -133,10 +174,11 @@ QByteArray writeRouteGeo(const RouteGeo& geo)
     QString out = QLatin1String(kRouteGeoHeader) + u'\n';
     for (const StopPlace& s : geo.stops) {
         // One pass over the pattern, so an id holding "%1" stays as it is.
+        const auto place = [&](double v) { return s.hasPlace ? QString::number(v, 'f', 7) : QString(); };
+        const auto time = [&](int t) { return s.hasTimes ? timetableTimeText(t) : QString(); };
         out += QStringLiteral("%1,%2,%3,%4,%5,%6\n")
-                   .arg(QString::number(s.row), quotedField(s.stopId), QString::number(s.lat, 'f', 7),
-                        QString::number(s.lon, 'f', 7), timetableTimeText(s.arrival),
-                        timetableTimeText(s.departure));
+                   .arg(QString::number(s.row), quotedField(s.stopId), place(s.lat), place(s.lon),
+                        time(s.arrival), time(s.departure));
     }
     return out.toUtf8();
 }

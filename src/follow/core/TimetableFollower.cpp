@@ -5,6 +5,25 @@
 
 namespace q58::follow {
 
+std::variant<QVector<TimetableRow>, QString> timetableOf(const RouteGeo& geo)
+{
+    if (geo.stops.isEmpty()) return QStringLiteral("the geo file has no rows");
+    for (const int row : {1, int(geo.stops.size())}) {
+        if (!geo.stops[row - 1].hasTimes)
+            return QStringLiteral("row %1 of the geo file has no times").arg(row);
+    }
+    QVector<int> arrival, departure;
+    for (const StopPlace& s : geo.stops) {
+        arrival << (s.hasTimes ? s.arrival : -1);
+        departure << (s.hasTimes ? s.departure : -1);
+    }
+    spreadMissingTimes(arrival, departure);
+    QVector<TimetableRow> rows;
+    for (qsizetype i = 0; i < arrival.size(); ++i)
+        rows << TimetableRow{arrival[i], departure[i]};
+    return rows;
+}
+
 TimetableFollower::TimetableFollower(QVector<TimetableRow> rows, double speed)
     : rows_(std::move(rows)), speed_(speed > 0 && std::isfinite(speed) ? speed : 1.0)
 {

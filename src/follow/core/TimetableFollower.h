@@ -2,9 +2,12 @@
 // Steps a trip at its timetable's pace: row r steps on at its departure
 // time, counted from the reset (the first row's departure) and run `speed`
 // times faster, for demonstrations and videos.
+#include "follow/core/RouteGeo.h"
+
 #include <QVector>
 
 #include <optional>
+#include <variant>
 
 namespace q58::follow {
 
@@ -13,6 +16,11 @@ struct TimetableRow
     int arrival = 0; // seconds, as the timetable gives them
     int departure = 0;
 };
+
+// The geo file's rows as the timetable runs them: a row without times (one
+// the route editor added) is timed evenly between the rows around it. Why
+// the timetable cannot run when the first or last row has none.
+std::variant<QVector<TimetableRow>, QString> timetableOf(const RouteGeo& geo);
 
 class TimetableFollower
 {

@@ -16,24 +16,15 @@ std::variant<follow::RouteGeo, QString> routeGeoOf(const Trip& trip)
     const auto& stops = trip.stops;
     if (stops.empty()) return QStringLiteral("the trip has no stops");
     // A call with only one of its two times is at that time.
-    std::vector<int> arrival(stops.size()), departure(stops.size());
+    QVector<int> arrival(qsizetype(stops.size())), departure(qsizetype(stops.size()));
     for (size_t i = 0; i < stops.size(); ++i) {
         if (!stops[i].lat || !stops[i].lon) return stopText(trip, i) + QStringLiteral(" has no position");
-        arrival[i] = stops[i].arrival >= 0 ? stops[i].arrival : stops[i].departure;
-        departure[i] = stops[i].departure >= 0 ? stops[i].departure : stops[i].arrival;
+        arrival[qsizetype(i)] = stops[i].arrival >= 0 ? stops[i].arrival : stops[i].departure;
+        departure[qsizetype(i)] = stops[i].departure >= 0 ? stops[i].departure : stops[i].arrival;
     }
     if (arrival.front() < 0) return stopText(trip, 0) + QStringLiteral(" has no time");
     if (arrival.back() < 0) return stopText(trip, stops.size() - 1) + QStringLiteral(" has no time");
-    for (size_t i = 1; i < stops.size(); ++i) {
-        if (arrival[i] >= 0) continue;
-        size_t next = i;
-        while (arrival[next] < 0)
-            ++next;
-        const int from = departure[i - 1];
-        const int span = arrival[next] - from;
-        for (size_t k = i; k < next; ++k)
-            arrival[k] = departure[k] = from + int(qint64(span) * qint64(k - i + 1) / qint64(next - i + 1));
-    }
+    follow::spreadMissingTimes(arrival, departure);
     follow::RouteGeo geo;
     for (size_t i = 0; i < stops.size(); ++i) {
         if (departure[i] < arrival[i])
