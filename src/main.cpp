@@ -83,6 +83,6 @@ int main(int argc, char* argv[])
         auto* target = new q58::RemotePanel(windows.controlPanel(), windows.farePanel());
         remote.setTarget(target);
         q58::startWebFront(app.arguments(), windows, *target);
-        q58::startFollowing(app.arguments(), windows, *target);
+        new q58::FollowFront(app.arguments(), windows, *target);
     });
 }
