@@ -127,8 +127,7 @@ public:
     QPushButton* followToggle = nullptr;
     QLabel* followReadout = nullptr;
     // The run's following: the switch turns on its preferred mode, or off;
-    // the switch and the read-out show its status. It must outlive the panel's
-    // use of it (it is the panel's child).
+    // the switch and the read-out show its status.
     void attachFollowing(follow::Following& following);
     void showFollow(const follow::FollowStatus& status);
 

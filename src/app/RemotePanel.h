@@ -6,6 +6,7 @@
 // its refusal instead.
 #include "remote/RemoteTarget.h"
 
+#include <QPointer>
 #include <vector>
 
 namespace q58 {
@@ -27,7 +28,7 @@ public:
     RemoteState state() const override;
     void raiseWindows() override;
     // Following, which the remote switches and whose state it shows
-    // (RemoteState::follow); it must outlive this target.
+    // (RemoteState::follow).
     void attachFollowing(follow::Following& following);
 
 private:
@@ -56,7 +57,7 @@ private:
     std::vector<Waiting> m_waiting;
     // The state last told: a change the remote does not see is not told.
     RemoteState m_told;
-    follow::Following* m_following = nullptr;
+    QPointer<follow::Following> m_following;
     QString m_follow;
 };
 
