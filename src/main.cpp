@@ -88,6 +88,6 @@ int main(int argc, char* argv[])
         });
         remote.setTarget(target);
         q58::startWebFront(app.arguments(), windows, *target);
-        q58::startFollowing(app.arguments(), windows, *target);
+        new q58::FollowFront(app.arguments(), windows, *target);
     });
 }

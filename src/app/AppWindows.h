@@ -38,6 +38,11 @@ public:
     // frame is on the screen.
     ControlPanel& controlPanel();
     bool hasControlPanel() const { return m_controlPanel.made() != nullptr; }
+    // Runs as the control panel is made, before it shows (at once when it is).
+    void whenControlPanelMade(std::function<void(ControlPanel&)> then)
+    {
+        m_controlPanel.whenMade(std::move(then));
+    }
     // Made by the first call, from the options in force.
     OptionsDialog& optionsDialog();
     bool hasOptionsDialog() const { return m_optionsDialog != nullptr; }

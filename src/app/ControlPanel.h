@@ -36,6 +36,10 @@ struct TicketPreviewValues;
 namespace backlight {
 struct Decision;
 }
+namespace follow {
+class Following;
+struct FollowStatus;
+} // namespace follow
 
 class ControlPanel : public QWidget
 {
@@ -116,6 +120,15 @@ public:
     // list its company names when it has any. pluginInUse names it.
     void takePlugin(const QString& path, const PluginInfo& info);
     const QString& pluginInUse() const { return m_pluginInUse; }
+
+    // Following the bus, in the right part beside the preview: the switch
+    // "位置連動" and its read-out (ControlPanelFollow.cpp).
+    QPushButton* followToggle = nullptr;
+    QLabel* followReadout = nullptr;
+    // The run's following: the switch turns on its preferred mode, or off;
+    // the switch and the read-out show its status.
+    void attachFollowing(follow::Following& following);
+    void showFollow(const follow::FollowStatus& status);
 
     // Client width while the preview is hidden.
     static constexpr int kClientWidth = 353;

@@ -142,6 +142,9 @@ const ControlSpec kControls[] = {
     {u"Label4", Kind::Label, nullptr, {358, 9, 90, 15}, u"整理券プレビュー", kWhite, kNone, {}, Transparent},
     {u"picSeirikenPrev", Kind::Picture, nullptr, {361, 26, 220, 93}, u"", kNone, kWhite},
     {u"Combo1", Kind::Combo, nullptr, {362, 144, 200, 20}},
+    // Following the bus, beside the preview's caption.
+    {u"followToggle", Kind::Toggle, nullptr, {452, 4, 56, 20}, u"位置連動", kNone, kNone, kWordKey, 0, u"停留所を位置で送ります"},
+    {u"followReadout", Kind::Label, nullptr, {510, 5, 82, 18}, u"", kLamp, kBlack, kWordKey, Border},
 };
 // clang-format on
 
@@ -288,6 +291,8 @@ void ControlPanel::buildLayout()
     previewCaption = named<QLabel>(this, QStringLiteral("Label4"));
     ticketPreview = named<QLabel>(this, QStringLiteral("picSeirikenPrev"));
     companyList = named<QComboBox>(this, QStringLiteral("Combo1"));
+    followToggle = named<QPushButton>(this, QStringLiteral("followToggle"));
+    followReadout = named<QLabel>(this, QStringLiteral("followReadout"));
 
     for (std::size_t i = 0; i < scrollBars.size(); ++i) {
         scrollBars[i]->setLimits(kBars[i].min, kBars[i].max);

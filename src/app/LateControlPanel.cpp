@@ -40,7 +40,18 @@ ControlPanel& LateControlPanel::get()
     if (m_entry) panel.arrangeEntry(*m_entry);
     if (m_plugin) panel.takePlugin(m_plugin->first, m_plugin->second);
     panel.setEnabled(m_enabled);
+    for (const auto& then : std::exchange(m_whenMade, {}))
+        then(panel);
     return panel;
+}
+
+void LateControlPanel::whenMade(std::function<void(ControlPanel&)> then)
+{
+    if (m_panel) {
+        then(*m_panel);
+        return;
+    }
+    m_whenMade.push_back(std::move(then));
 }
 
 StoredPlace LateControlPanel::storedPlace() const

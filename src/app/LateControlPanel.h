@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace q58 {
 
@@ -31,6 +32,8 @@ public:
     ControlPanel& get();
     // Null until made.
     ControlPanel* made() const { return m_panel.get(); }
+    // Runs then, before it shows; at once when it is made already.
+    void whenMade(std::function<void(ControlPanel&)> then);
 
     // Where a save finds it: where it is, or where it will be made.
     StoredPlace storedPlace() const;
@@ -51,6 +54,7 @@ private:
     std::optional<StoredPlace> m_place;
     std::optional<int16_t> m_entry;
     std::optional<std::pair<QString, PluginInfo>> m_plugin;
+    std::vector<std::function<void(ControlPanel&)>> m_whenMade;
     bool m_enabled = true;
     bool m_inCorner = true;
 };

@@ -2,6 +2,7 @@
 
 #include "app/ControlPanel.h"
 #include "controls/core/SegmentRules.h"
+#include "follow/Following.h"
 #include "panel/FarePanel.h"
 #include "panel/core/SlotGrid.h"
 #include "platform/UnattendedModal.h"
@@ -9,6 +10,7 @@
 #include "trip/TripSession.h"
 
 #include <QApplication>
+#include <QJsonDocument>
 #include <algorithm>
 #include <utility>
 
@@ -138,6 +140,9 @@ std::optional<QString> RemotePanel::carryOut(const RemoteCommand& command)
     case RemoteVerb::Preview:
         m_session.setPreviewShown(command.on);
         break;
+    case RemoteVerb::Follow:
+        refusal = switchFollowing(command);
+        break;
     }
     return refusal ? refusal : shown;
 }
@@ -209,10 +214,28 @@ RemoteState RemotePanel::state() const
     return state;
 }
 
-void RemotePanel::setFollow(const QString& follow)
+// A route that cannot be followed is no refusal: the switch is made, and
+// the state says why following is unavailable.
+std::optional<QString> RemotePanel::switchFollowing(const RemoteCommand& command)
 {
-    m_follow = follow;
-    changed();
+    if (!m_following) return kRemoteFollowingAbsent;
+    const auto asked = follow::followRequest(command.follow, command.speed);
+    if (const auto* fault = std::get_if<QString>(&asked)) return *fault;
+    m_following->switchTo(std::get<follow::FollowLaunch>(asked));
+    return std::nullopt;
+}
+
+void RemotePanel::attachFollowing(follow::Following& following)
+{
+    m_following = &following;
+    const auto show = [this](const follow::FollowStatus& s) {
+        m_follow = s.mode == follow::FollowMode::Off
+                       ? QString()
+                       : QString::fromUtf8(QJsonDocument(follow::toJson(s)).toJson(QJsonDocument::Compact));
+        changed();
+    };
+    connect(&following, &follow::Following::statusChanged, this, show);
+    show(following.status());
 }
 
 void RemotePanel::raiseWindows()

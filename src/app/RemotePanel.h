@@ -6,6 +6,7 @@
 // its refusal instead.
 #include "remote/RemoteTarget.h"
 
+#include <QPointer>
 #include <functional>
 #include <vector>
 
@@ -16,6 +17,9 @@ namespace q58 {
 class ControlPanel;
 class FarePanel;
 class TripSession;
+namespace follow {
+class Following;
+}
 
 class RemotePanel final : public RemoteTarget
 {
@@ -29,8 +33,9 @@ public:
     void run(const RemoteCommand& command, Done done) override;
     RemoteState state() const override;
     void raiseWindows() override;
-    // Following's state as the remote shows it (RemoteState::follow).
-    void setFollow(const QString& follow);
+    // Following, which the remote switches and whose state it shows
+    // (RemoteState::follow).
+    void attachFollowing(follow::Following& following);
 
 private:
     // A change the session announced; inside a command it waits for the
@@ -41,6 +46,7 @@ private:
     std::optional<QString> reset(int route, int section);
     std::optional<QString> step(bool forward);
     std::optional<QString> tape(RemoteVerb verb);
+    std::optional<QString> switchFollowing(const RemoteCommand& command);
 
     const std::function<QWidget*()> m_control;
     FarePanel& m_panel;
@@ -57,6 +63,7 @@ private:
     std::vector<Waiting> m_waiting;
     // The state last told: a change the remote does not see is not told.
     RemoteState m_told;
+    QPointer<follow::Following> m_following;
     QString m_follow;
 };
 

@@ -59,6 +59,11 @@ void FollowController::setRouteUnavailable(const QString& reason)
     rebuild();
 }
 
+void FollowController::clearRoute()
+{
+    setRouteUnavailable(noRouteYet());
+}
+
 void FollowController::rebuild()
 {
     position_.reset();

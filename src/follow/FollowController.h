@@ -37,6 +37,8 @@ public:
     // The route reset: its geo file as read, or why there is none.
     void setRoute(const RouteGeoResult& geo);
     void setRouteUnavailable(const QString& reason);
+    // No route read: as before the first reset.
+    void clearRoute();
 
     FollowStatus status() const;
 
@@ -51,6 +53,7 @@ Q_SIGNALS:
     void statusChanged(const q58::follow::FollowStatus& status);
 
 private:
+    static QString noRouteYet() { return QStringLiteral("no route reset yet"); }
     void rebuild();
     void onRowChanged(int row);
     void step(const QVector<int>& rows);
@@ -65,7 +68,7 @@ private:
     FollowMode mode_ = FollowMode::Off;
     double speed_ = 1.0;
     std::optional<RouteGeo> geo_;
-    QString unavailable_ = QStringLiteral("no route reset yet");
+    QString unavailable_ = noRouteYet();
     QString modeUnavailable_; // why the route's file cannot be followed in this mode
     QString sourceMessage_;
     std::unique_ptr<PositionFollower> position_;

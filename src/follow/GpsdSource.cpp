@@ -79,7 +79,8 @@ template <typename S> void follow(S& shared, const QByteArray& host, const QByte
 } // namespace
 
 GpsdSource::GpsdSource(QString host, QString port, QObject* parent)
-    : QObject(parent), shared_(std::make_shared<Shared>()), host_(std::move(host)), port_(std::move(port))
+    : PositionSource(parent), shared_(std::make_shared<Shared>()), host_(std::move(host)),
+      port_(std::move(port))
 {
     shared_->owner = this;
 }

@@ -3,30 +3,23 @@
 // The library's calls block (connecting, reading), so they run on a worker
 // thread of their own; fixes arrive as queued signals on the thread that
 // made the source. A lost or absent daemon is retried every two seconds.
-#include <QObject>
-#include <QString>
+#include "follow/PositionSource.h"
 
 #include <memory>
 
 namespace q58::follow {
 
-class GpsdSource : public QObject
+class GpsdSource final : public PositionSource
 {
     Q_OBJECT
 public:
     GpsdSource(QString host, QString port, QObject* parent = nullptr);
-    // Stops the worker. One stuck connecting to an unreachable host is left
+    // Stops the worker and joins it (it looks at its stop flag at least
+    // every quarter second). One stuck connecting to an unreachable host is left
     // to end by itself: quitting never waits on the network.
     ~GpsdSource() override;
 
-    void start();
-
-Q_SIGNALS:
-    // A fix with at least a position (2D or 3D), and the receiver's time of
-    // it in milliseconds since the epoch (0 when the report has none).
-    void fixed(double lat, double lon, qint64 timeMs);
-    // Connected to the daemon, or not (with the reason).
-    void connectionChanged(bool connected, const QString& message);
+    void start() override;
 
 private:
     struct Shared;

@@ -72,6 +72,16 @@ void RemoteAdaptor::SetPreviewShown(bool shown, const QDBusMessage& message)
     runSwitch(RemoteVerb::Preview, shown, message);
 }
 
+void RemoteAdaptor::SetFollow(const QString& mode, double speed, const QDBusMessage& message)
+{
+    if (const auto fault = followArgumentFault(mode, speed)) return m_service.invalid(message, *fault);
+    RemoteCommand command;
+    command.verb = RemoteVerb::Follow;
+    command.follow = mode;
+    command.speed = speed;
+    m_service.call(command, message);
+}
+
 void RemoteAdaptor::Raise()
 {
     m_service.raise();

@@ -56,6 +56,7 @@ public Q_SLOTS:
     void TapeBack(const QDBusMessage& message);
     void TapeStop(const QDBusMessage& message);
     void SetPreviewShown(bool shown, const QDBusMessage& message);
+    void SetFollow(const QString& mode, double speed, const QDBusMessage& message);
     void Raise();
 
 private:

@@ -1,6 +1,7 @@
 // Following drives the trip: steps asked one at a time and never lost while
 // the trip is busy, the operator's own steps re-anchoring it, the status it
 // shows, and the timetable's clock.
+#include "FakeTrip.h"
 #include "follow/FollowController.h"
 
 #include <QElapsedTimer>
@@ -12,61 +13,6 @@
 using namespace q58::follow;
 
 namespace {
-
-constexpr double kMetresPerDegree = 6371000.0 * M_PI / 180.0;
-
-GeoPoint east(double x)
-{
-    return {43.0, 141.0 + x / (kMetresPerDegree * std::cos(43.0 * M_PI / 180.0))};
-}
-
-// A trip that steps at once, or, while busy, when told it is free again.
-class FakeTrip : public FollowTarget
-{
-public:
-    int row() const override { return row_; }
-    int rows() const override { return rows_; }
-    void stepOn() override
-    {
-        ++asked;
-        if (busy)
-            ++queued;
-        else
-            moveTo(row_ + 1);
-    }
-    void moveTo(int row)
-    {
-        row_ = std::min(row, rows_);
-        stepsAt << row_;
-        Q_EMIT rowChanged(row_);
-    }
-    void free()
-    {
-        busy = false;
-        for (; queued > 0; --queued)
-            moveTo(row_ + 1);
-    }
-
-    int rows_ = 4;
-    int row_ = 1;
-    bool busy = false;
-    int queued = 0;
-    int asked = 0;
-    QVector<int> stepsAt;
-};
-
-RouteGeo fourStops()
-{
-    RouteGeo geo;
-    for (int r = 1; r <= 4; ++r)
-        geo.stops << StopPlace{r,
-                               QString::number(r),
-                               east(300 * (r - 1)).lat,
-                               east(300 * (r - 1)).lon,
-                               28800 + 120 * (r - 1),
-                               28800 + 120 * (r - 1) + (r == 2 ? 60 : 0)};
-    return geo;
-}
 
 struct Rig
 {

@@ -1,10 +1,12 @@
 // Positions from a real gpsd: gpsfake replays a log made here, and the
 // source hands each fix over in order; without a daemon it says so and
-// keeps trying; addresses on the command line.
+// keeps trying; deleted, it has ended its worker thread; addresses on the
+// command line.
 #include "follow/GpsdSource.h"
 #include "follow/core/FollowLaunch.h"
 #include "follow/core/Nmea.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -36,6 +38,28 @@ QString freePort()
     return QString::number(port);
 }
 
+// The process's threads, as the kernel counts them.
+int threads()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// gpsfake replaying a log of `fixes` fixes a second apart, on port.
+bool startGpsfake(QProcess& fake, const QTemporaryDir& dir, const QString& port, int fixes, const char* pace)
+{
+    const QString gpsfake = QStandardPaths::findExecutable(QStringLiteral("gpsfake"));
+    const QString log = dir.filePath(QStringLiteral("track.nmea"));
+    QFile f(log);
+    if (gpsfake.isEmpty() || !f.open(QIODevice::WriteOnly)) return false;
+    for (int i = 0; i < fixes; ++i)
+        f.write(nmeaFix(8 * 3600 + i, {43.0 + i * 0.0001, 141.0}));
+    f.close();
+    fake.setProcessChannelMode(QProcess::MergedChannels);
+    fake.start(gpsfake, {QStringLiteral("-q"), QStringLiteral("-1"), QStringLiteral("-c"),
+                         QLatin1String(pace), QStringLiteral("-P"), port, log});
+    return fake.waitForStarted();
+}
+
 } // namespace
 
 class TestGpsdSource : public QObject
@@ -44,28 +68,20 @@ class TestGpsdSource : public QObject
 private Q_SLOTS:
     void fixesFromGpsfake();
     void noDaemon();
+    void deletingJoinsTheWorker_data();
+    void deletingJoinsTheWorker();
     void addresses_data();
     void addresses();
 };
 
 void TestGpsdSource::fixesFromGpsfake()
 {
-    const QString gpsfake = QStandardPaths::findExecutable(QStringLiteral("gpsfake"));
-    if (gpsfake.isEmpty()) QSKIP("gpsfake is not installed (package gpsd-clients)");
+    if (QStandardPaths::findExecutable(QStringLiteral("gpsfake")).isEmpty())
+        QSKIP("gpsfake is not installed (package gpsd-clients)");
     QTemporaryDir dir;
-    const QString log = dir.filePath(QStringLiteral("track.nmea"));
-    {
-        QFile f(log);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        for (int i = 0; i < 40; ++i)
-            f.write(nmeaFix(8 * 3600 + i, {43.0 + i * 0.0001, 141.0}));
-    }
     const QString port = freePort();
     QProcess fake;
-    fake.setProcessChannelMode(QProcess::MergedChannels);
-    fake.start(gpsfake, {QStringLiteral("-q"), QStringLiteral("-1"), QStringLiteral("-c"),
-                         QStringLiteral("0.05"), QStringLiteral("-P"), port, log});
-    QVERIFY(fake.waitForStarted());
+    QVERIFY(startGpsfake(fake, dir, port, 40, "0.05"));
 
     GpsdSource source(QStringLiteral("127.0.0.1"), port);
     QVector<double> lats;
@@ -96,6 +112,37 @@ void TestGpsdSource::noDaemon()
     QVERIFY(!changed.first().at(1).toString().isEmpty());
     // It tries again.
     QTRY_VERIFY_WITH_TIMEOUT(changed.size() >= 2, 10'000);
+}
+
+void TestGpsdSource::deletingJoinsTheWorker_data()
+{
+    QTest::addColumn<bool>("daemon");
+    QTest::newRow("between tries, no daemon") << false;
+    QTest::newRow("connected, waiting for reports") << true;
+}
+
+// A switch of following deletes its source on the window thread: the worker
+// has ended by the time the destructor returns, not been let go.
+void TestGpsdSource::deletingJoinsTheWorker()
+{
+    QFETCH(bool, daemon);
+    QTemporaryDir dir;
+    const QString port = freePort();
+    QProcess fake;
+    if (daemon && !startGpsfake(fake, dir, port, 600, "1"))
+        QSKIP("gpsfake is not installed (package gpsd-clients)");
+    const int before = threads();
+    auto source = std::make_unique<GpsdSource>(QStringLiteral("127.0.0.1"), port);
+    QSignalSpy changed(source.get(), &GpsdSource::connectionChanged);
+    source->start();
+    QTRY_VERIFY_WITH_TIMEOUT(!changed.isEmpty() && changed.last().at(0).toBool() == daemon, 30'000);
+    QCOMPARE(threads(), before + 1);
+    source.reset();
+    QCOMPARE(threads(), before);
+    if (daemon) {
+        fake.terminate();
+        fake.waitForFinished(10'000);
+    }
 }
 
 void TestGpsdSource::addresses_data()

@@ -31,6 +31,15 @@ void FakeTarget::run(const RemoteCommand& command, Done done)
     case RemoteVerb::Preview:
         m_state.previewShown = command.on;
         break;
+    case RemoteVerb::Follow:
+        // Following, as a route without a geo file shows it, with the
+        // speed it was given.
+        m_state.follow = command.follow == QLatin1String("off")
+                             ? QString()
+                             : QStringLiteral(R"({"mode":"%1","speed":%2,"state":"unavailable"})")
+                                   .arg(command.follow.section(QStringLiteral("://"), 0, 0))
+                                   .arg(command.speed);
+        break;
     }
     Q_EMIT frameChanged();
     done(std::nullopt);

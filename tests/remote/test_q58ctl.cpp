@@ -157,6 +157,37 @@ private Q_SLOTS:
         QTest::newRow("timeout without seconds")
             << QStringList() << QStringList{"forward", "--timeout"} << 1 << "--timeout takes SECONDS"
             << "row" << QJsonValue(0);
+        const QStringList timetable{"follow", "timetable", "--speed", "60"};
+        const QJsonValue none(QJsonValue::Undefined);
+        QTest::newRow("follow the timetable")
+            << QStringList() << timetable << 0 << QString() << "follow"
+            << QJsonValue(QJsonObject{{"mode", "timetable"}, {"speed", 60}, {"state", "unavailable"}});
+        QTest::newRow("follow gpsd at its default pace")
+            << QStringList() << QStringList{"follow", "gpsd://10.0.0.2:3000"} << 0 << QString() << "follow"
+            << QJsonValue(QJsonObject{{"mode", "gpsd"}, {"speed", 1}, {"state", "unavailable"}});
+        QTest::newRow("follow, the speed first")
+            << QStringList() << QStringList{"follow", "--speed=2.5", "timetable"} << 0 << QString()
+            << "follow"
+            << QJsonValue(QJsonObject{{"mode", "timetable"}, {"speed", 2.5}, {"state", "unavailable"}});
+        QTest::newRow("follow off") << timetable << QStringList{"follow", "off"} << 0 << QString() << "follow"
+                                    << none;
+        QTest::newRow("follow a bad address")
+            << QStringList() << QStringList{"follow", "gpsd://bad host"} << 1
+            << "following takes gpsd, gpsd://HOST:PORT, timetable or off"
+            << "follow" << none;
+        QTest::newRow("follow at speed 0")
+            << QStringList() << QStringList{"follow", "timetable", "--speed", "0"} << 1
+            << "the speed takes a number above 0"
+            << "follow" << none;
+        QTest::newRow("follow at a speed in words")
+            << QStringList() << QStringList{"follow", "timetable", "--speed", "fast"} << 1
+            << "--speed takes a number, not \"fast\""
+            << "follow" << none;
+        QTest::newRow("follow nothing") << QStringList() << QStringList{"follow"} << 1 << "follow takes"
+                                        << "follow" << none;
+        QTest::newRow("follow two modes")
+            << QStringList() << QStringList{"follow", "gpsd", "timetable"} << 1 << "follow takes"
+            << "follow" << none;
     }
 
     void commands()
@@ -230,8 +261,10 @@ private Q_SLOTS:
         QTRY_VERIFY((readLines(), lines.size() == 3)); // the lamp test and the first stop
         QCOMPARE(lines[1].value("fares").toArray()[39], QJsonValue(888));
         QCOMPARE(lines[2].value("row"), QJsonValue(1));
-        command({RemoteVerb::Forward});
-        command({RemoteVerb::Forward});
+        RemoteCommand forward;
+        forward.verb = RemoteVerb::Forward;
+        command(forward);
+        command(forward);
         QTRY_VERIFY((readLines(), lines.size() == 5));
         QCOMPARE(lines[3].value("row"), QJsonValue(2));
         QCOMPARE(lines[4].value("row"), QJsonValue(3));
@@ -247,7 +280,10 @@ private Q_SLOTS:
         QTRY_VERIFY((readLines(), lines.size() == 7));
         QCOMPARE(lines[6].value("running"), QJsonValue(true));
         QCOMPARE(lines[6].value("row"), QJsonValue(0));
-        command({RemoteVerb::Backlight, 0, 0, false, RemoteBacklight::On2});
+        RemoteCommand backlight;
+        backlight.verb = RemoteVerb::Backlight;
+        backlight.backlight = RemoteBacklight::On2;
+        command(backlight);
         QTRY_VERIFY((readLines(), lines.size() == 8));
         QCOMPARE(lines[7].value("backlight"), QJsonValue("on2"));
         QCOMPARE(watcher.state(), QProcess::Running);

@@ -168,6 +168,16 @@ private Q_SLOTS:
                                  << QString() << "PreviewShown" << QVariant(true);
         QTest::newRow("tape refused") << QList<Call>{reset} << Call{QStringLiteral("TapeNext"), {}}
                                       << FakeTarget::kTapeOff << "TapeIndex" << QVariant(0);
+        const Call timetable{QStringLiteral("SetFollow"), {"timetable", 60.0}};
+        QTest::newRow("follow the timetable")
+            << QList<Call>{} << timetable << QString() << "Follow"
+            << QVariant(R"({"mode":"timetable","speed":60,"state":"unavailable"})");
+        QTest::newRow("follow gpsd elsewhere")
+            << QList<Call>{} << Call{QStringLiteral("SetFollow"), {"gpsd://[::1]:3000", 1.0}} << QString()
+            << "Follow" << QVariant(R"({"mode":"gpsd","speed":1,"state":"unavailable"})");
+        QTest::newRow("follow off") << QList<Call>{timetable}
+                                    << Call{QStringLiteral("SetFollow"), {"off", 1.0}} << QString()
+                                    << "Follow" << QVariant(QString());
     }
 
     // Each call's reply, or its refusal with the panel's message and
@@ -222,6 +232,17 @@ private Q_SLOTS:
         QTest::newRow("late night as text") << Call{QStringLiteral("SetLateNight"), {"yes"}} << unknown;
         QTest::newRow("clear as a number") << Call{QStringLiteral("SetDisplayCleared"), {1}} << unknown;
         QTest::newRow("backlight as a number") << Call{QStringLiteral("SetBacklight"), {1}} << unknown;
+        QTest::newRow("follow a web address")
+            << Call{QStringLiteral("SetFollow"), {"http://h", 1.0}} << invalid;
+        QTest::newRow("follow gpsd with options")
+            << Call{QStringLiteral("SetFollow"), {"gpsd://h;rm", 1.0}} << invalid;
+        QTest::newRow("follow at speed 0")
+            << Call{QStringLiteral("SetFollow"), {"timetable", 0.0}} << invalid;
+        QTest::newRow("follow at speed NaN")
+            << Call{QStringLiteral("SetFollow"), {"timetable", qQNaN()}} << invalid;
+        QTest::newRow("follow speed as text")
+            << Call{QStringLiteral("SetFollow"), {"timetable", "60"}} << unknown;
+        QTest::newRow("follow without speed") << Call{QStringLiteral("SetFollow"), {"timetable"}} << unknown;
         QTest::newRow("no such method") << Call{QStringLiteral("Open"), {"/etc/passwd"}} << unknown;
     }
 

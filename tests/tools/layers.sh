@@ -34,7 +34,8 @@ declare -A below=(
   [app]="*"
 )
 # folder: the cores below its core. The panel's frame is made of the options,
-# the trip's rules make frames, a feed becomes a route, the editor writes one.
+# the trip's rules make frames, a feed becomes a route, the editor writes one;
+# the remote switches following.
 # shellcheck disable=SC2034 # read through may's name reference
 declare -A core_below=(
   [platform]=""
@@ -47,7 +48,7 @@ declare -A core_below=(
   [follow]=""
   [gtfs]="follow trip panel settings sound platform"
   [editor]="gtfs follow trip panel settings sound controls platform"
-  [remote]="platform"
+  [remote]="follow platform"
   [web]="remote platform"
   [app]="*"
 )

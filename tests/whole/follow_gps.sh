@@ -6,7 +6,12 @@
 # step per stop and the tape's announcement of each stop as it steps; a
 # second drive with ±10 m jitter and a dark stretch (a tunnel past two
 # stops) must do the same, and q58ctl status says following has reached
-# the last stop. Waits on the state, never on the clock.
+# the last stop. Then, started without --follow, q58ctl switches it: the
+# timetable at 60 times its pace steps the trip and shows in status, off
+# takes the follow object away, bad arguments are refused, and a route
+# without its geo file shows following unavailable with the reason; the
+# control panel's read-out is left on a screenshot. Waits on the state,
+# never on the clock.
 # Usage: follow_gps.sh <Q58 executable> <artifacts folder>
 set -u
 if [[ -z ${Q58_FOLLOW_BUS:-} ]]; then
@@ -95,7 +100,44 @@ PY
     xs_until 20 bash -c "! kill -0 $app 2>/dev/null" || fail "$name: the emulator did not end"
 }
 
+# switching: following switched over the bus while the emulator runs.
+switching() {
+    local follow err out=$work/switching.out
+    xs_spawn env -C "$work/route" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$work/Q58" >"$out" 2>&1
+    app=$xs_last_pid
+    pn_windows
+    xs_until 30 q58ctl status >/dev/null || fail "switching: the emulator does not answer on the bus"
+    q58ctl reset 10 1 || fail "switching: reset 10 1 refused"
+    [[ $(field "$(q58ctl status)" follow 2>/dev/null) == "" ]] || fail "switching: following is on before the switch"
+    q58ctl follow timetable --speed 60 || fail "switching: follow timetable refused"
+    follow=$(field "$(q58ctl status)" follow)
+    [[ $(field "$follow" mode) == '"timetable"' ]] || fail "switching: following's status is $follow"
+    # The first row departs at once; the rows after it at 60 times their pace.
+    past_row() { [[ $(field "$(q58ctl status)" row) -ge $1 ]]; }
+    xs_until 60 past_row 3 || fail "switching: the timetable did not step: $(q58ctl status)"
+    q58ctl preview on || fail "switching: preview on refused"
+    xs_shot "$artifacts/follow_panel.png"
+    echo "$artifacts/follow_panel.png"
+    q58ctl follow off || fail "switching: follow off refused"
+    [[ $(field "$(q58ctl status)" follow 2>/dev/null) == "" ]] || fail "switching: following is still on"
+    for bad in "gpsd://bad host" "gps" "timetable --speed 0"; do
+        # shellcheck disable=SC2086 # the words of each case are its arguments
+        if err=$(q58ctl follow $bad 2>&1); then fail "switching: follow $bad was taken"; fi
+        [[ -n $err ]] || fail "switching: follow $bad was refused without a word"
+    done
+    mv "$work/route/10geo.csv" "$work/route/10geo.csv.away"
+    q58ctl follow timetable || fail "switching: follow timetable without the geo file refused"
+    follow=$(field "$(q58ctl status)" follow)
+    [[ $(field "$follow" state) == '"unavailable"' && $(field "$follow" reason) == *10geo.csv* ]] ||
+        fail "switching: without the geo file following's status is $follow"
+    mv "$work/route/10geo.csv.away" "$work/route/10geo.csv"
+    echo "switching: $(grep -c 'following' "$out") changes printed"
+    kill "$app"
+    xs_until 20 bash -c "! kill -0 $app 2>/dev/null" || fail "switching: the emulator did not end"
+}
+
 xs_start
 drive clean
 drive tunnel --jitter 10 --dark 2-4
+switching
 echo "OK"

@@ -92,6 +92,8 @@ QDBusMessage methodCall(const RemoteCommand& command)
         return call("TapeStop");
     case RemoteVerb::Preview:
         return call("SetPreviewShown", {command.on});
+    case RemoteVerb::Follow:
+        return call("SetFollow", {command.follow, command.speed});
     }
     return {};
 }

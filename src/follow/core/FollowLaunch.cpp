@@ -47,32 +47,52 @@ bool parseGpsdAddress(const QString& text, QString& host, QString& port)
     return number >= 1 && number <= 65535;
 }
 
-std::variant<FollowLaunch, QString> followLaunch(const QStringList& arguments)
+std::variant<FollowLaunch, QString> followRequest(const QString& how, double speed)
+{
+    if (!(speed > 0) || !std::isfinite(speed) || speed > kFollowSpeedMax)
+        return QStringLiteral("the speed takes a number above 0, at most %1").arg(kFollowSpeedMax);
+    FollowLaunch launch;
+    launch.speed = speed;
+    if (how == QLatin1String("off")) return launch;
+    if (how == QLatin1String("timetable")) {
+        launch.mode = FollowMode::Timetable;
+        return launch;
+    }
+    if (!parseGpsdAddress(how, launch.host, launch.port))
+        return QStringLiteral("following takes gpsd, gpsd://HOST:PORT, timetable or off");
+    launch.mode = FollowMode::Gpsd;
+    return launch;
+}
+
+QString followRequestText(const FollowLaunch& launch)
+{
+    if (launch.mode != FollowMode::Gpsd) return followModeName(launch.mode);
+    const QString host = launch.host.contains(u':') ? u'[' + launch.host + u']' : launch.host;
+    return QStringLiteral("gpsd://%1:%2").arg(host, launch.port);
+}
+
+std::variant<FollowLaunch, QString> followLaunch(const QStringList& arguments, double radiusM)
 {
     bool missing = false;
     const auto follow = valueOf(arguments, QStringLiteral("--follow"), missing);
     const auto speed = valueOf(arguments, QStringLiteral("--speed"), missing);
     const auto radius = valueOf(arguments, QStringLiteral("--follow-radius"), missing);
     if (missing) return QStringLiteral("--follow, --speed and --follow-radius each take a value");
-    FollowLaunch launch;
+    double pace = 1;
     if (speed) {
-        const auto v = positive(*speed, 10000);
+        const auto v = positive(*speed, kFollowSpeedMax);
         if (!v) return QStringLiteral("--speed takes a number above 0, at most 10000");
-        launch.speed = *v;
+        pace = *v;
     }
     if (radius) {
-        const auto v = positive(*radius, 10000);
+        const auto v = positive(*radius, kFollowRadiusMax);
         if (!v) return QStringLiteral("--follow-radius takes metres above 0, at most 10000");
-        launch.radiusM = *v;
+        radiusM = *v;
     }
-    if (!follow || *follow == QLatin1String("off")) return launch;
-    if (*follow == QLatin1String("timetable")) {
-        launch.mode = FollowMode::Timetable;
-        return launch;
-    }
-    if (!parseGpsdAddress(*follow, launch.host, launch.port))
+    auto launch = followRequest(follow.value_or(QStringLiteral("off")), pace);
+    if (std::holds_alternative<QString>(launch))
         return QStringLiteral("--follow takes gpsd, gpsd://HOST:PORT, timetable or off");
-    launch.mode = FollowMode::Gpsd;
+    std::get<FollowLaunch>(launch).radiusM = radiusM;
     return launch;
 }
 

@@ -41,6 +41,12 @@ struct FollowStatus
 // The state name of a position follower's phase.
 QString phaseName(FollowPhase phase);
 
+// The control panel's read-out: the mode and the way to the next stop ("GPS
+// 120 m"), else the state ("GPS 測位なし", "時刻表 運行中", "GPS 使用不可");
+// empty while off. Its tool tip: the reason, else the distance in words.
+QString readoutText(const FollowStatus& status);
+QString readoutToolTip(const FollowStatus& status);
+
 // {"mode", "state", "reason", "fix": {"lat", "lon", "age_ms"} or null,
 // "next_stop_m": number or null}
 QJsonObject toJson(const FollowStatus& status);

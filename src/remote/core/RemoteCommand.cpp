@@ -1,5 +1,7 @@
 #include "remote/core/RemoteCommand.h"
 
+#include "follow/core/FollowLaunch.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -76,6 +78,34 @@ std::variant<CtlRequest, CtlUsageError> parseBacklight(const QStringList& argume
     return CtlRequest(command);
 }
 
+// follow MODE [--speed N]
+std::variant<CtlRequest, CtlUsageError> parseFollow(QStringList arguments)
+{
+    const QString option = QStringLiteral("--speed");
+    QString speed = QStringLiteral("1");
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == option && i + 1 < arguments.size()) {
+            speed = arguments.takeAt(i + 1);
+            arguments.remove(i);
+            break;
+        }
+        if (arguments[i].startsWith(option + u'=')) {
+            speed = arguments.takeAt(i).mid(option.size() + 1);
+            break;
+        }
+    }
+    if (arguments.size() != 2)
+        return usage(QStringLiteral("follow takes gpsd[://HOST:PORT], timetable [--speed N] or off"));
+    bool ok = false;
+    const double pace = speed.toDouble(&ok);
+    if (!ok) return usage(QStringLiteral("--speed takes a number, not \"") + echoed(speed) + u'"');
+    if (const auto fault = followArgumentFault(arguments[1], pace)) return usage(*fault);
+    RemoteCommand command = verbOnly(RemoteVerb::Follow);
+    command.follow = arguments[1];
+    command.speed = pace;
+    return CtlRequest(command);
+}
+
 } // namespace
 
 QString echoed(const QString& argument)
@@ -124,6 +154,14 @@ std::optional<QString> resetArgumentFault(int route, int section)
     return std::nullopt;
 }
 
+std::optional<QString> followArgumentFault(const QString& how, double speed)
+{
+    const auto asked = follow::followRequest(how, speed);
+    if (const auto* fault = std::get_if<QString>(&asked))
+        return *fault + QStringLiteral(" (given \"") + echoed(how) + QStringLiteral("\")");
+    return std::nullopt;
+}
+
 std::variant<RemoteCommand, QString> resetCommand(const QString& route, const QString& section)
 {
     const auto routeNumber = plainNumber(route);
@@ -157,6 +195,7 @@ std::variant<CtlRequest, CtlUsageError> parseCtlArguments(const QStringList& arg
     if (name == QLatin1String("preview")) return parseSwitch(RemoteVerb::Preview, arguments);
     if (name == QLatin1String("backlight")) return parseBacklight(arguments);
     if (name == QLatin1String("tape")) return parseTape(arguments);
+    if (name == QLatin1String("follow")) return parseFollow(arguments);
     return usage(QStringLiteral("unknown command \"") + echoed(name) + u'"');
 }
 
@@ -175,6 +214,9 @@ QString ctlUsage()
         "  late-night on|off      the late-night fare\n"
         "  tape next|back|stop    the announcement tape\n"
         "  preview on|off         show or hide the ticket preview\n"
+        "  follow gpsd[://HOST:PORT] | timetable [--speed N] | off\n"
+        "                         step the trip by gpsd's fixes (127.0.0.1:2947 unless\n"
+        "                         given), by the timetable N times its pace (1), or not\n"
         "\n"
         "Queries:\n"
         "  status                 the state as one JSON object\n"
@@ -188,7 +230,8 @@ QString ctlUsage()
         "\n"
         "JSON fields: route, section, row, stop_name, fares (40 entries: the number shown\n"
         "in each slot, null where blank), backlight (\"off\", \"on1\", \"on2\"), late_night,\n"
-        "display_cleared, preview_shown, tape {available, index, count}.\n"
+        "display_cleared, preview_shown, tape {available, index, count}, and while\n"
+        "following, follow {mode, state, reason, fix, next_stop_m}.\n"
         "\n"
         "Exit status: 0 carried out, 1 refused (the reason on standard error; also a\n"
         "command line q58ctl cannot read), 2 no emulator answers (none runs, the bus\n"

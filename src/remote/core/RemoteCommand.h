@@ -22,6 +22,7 @@ enum class RemoteVerb {
     TapeBack,
     TapeStop,
     Preview,
+    Follow,
 };
 
 struct RemoteCommand
@@ -31,6 +32,10 @@ struct RemoteCommand
     int section = 0; // Reset
     bool on = false; // DisplayClear, LateNight, Preview
     RemoteBacklight backlight = RemoteBacklight::Off;
+    // Follow: "off", "timetable", "gpsd" or "gpsd://HOST:PORT", and the
+    // timetable's pace.
+    QString follow;
+    double speed = 1;
     friend bool operator==(const RemoteCommand&, const RemoteCommand&) = default;
 };
 
@@ -45,6 +50,9 @@ QString echoed(const QString& argument);
 
 // Why a reset's arguments cannot be taken, or nothing when they can.
 std::optional<QString> resetArgumentFault(int route, int section);
+// Why a switch of following cannot be taken, or nothing when it can.
+std::optional<QString> followArgumentFault(const QString& how, double speed);
+
 // A reset to the route and section as given in text, or why not.
 std::variant<RemoteCommand, QString> resetCommand(const QString& route, const QString& section);
 

@@ -13,6 +13,7 @@ inline const QString kRemoteLastStop = QStringLiteral("最後の停留所です�
 inline const QString kRemoteFirstStop = QStringLiteral("最初の停留所です。これ以上データ戻しできません。");
 inline const QString kRemoteTapeUnavailable =
     QStringLiteral("放送テープは使用できません（放送用データがないか、音声が使えません）。");
+inline const QString kRemoteFollowingAbsent = QStringLiteral("この実行では位置連動を使用できません。");
 inline const QString kRemoteDialogOpen =
     QStringLiteral("ダイアログが開いているため操作できません。ダイアログを閉じてください。");
 
