@@ -1,7 +1,6 @@
 #include "controls/SegmentDisplay.h"
 
 #include "controls/SegmentGlyphs.h"
-#include "controls/core/PropertyBag.h"
 #include "controls/core/SegmentRules.h"
 #include "platform/SupportLibrary.h"
 
@@ -63,11 +62,6 @@ const QImage& unlitSurface(const UnlitKey& key)
     return *cache.insert(key, surface);
 }
 
-QVariant int16Variant(int16_t v)
-{
-    return QVariant::fromValue<short>(v);
-}
-
 } // namespace
 
 SegmentDisplay::SegmentDisplay(QWidget* parent) : QWidget(parent)
@@ -83,47 +77,38 @@ SegmentDisplay::SegmentDisplay(QWidget* parent) : QWidget(parent)
 void SegmentDisplay::setUnlitColour(int32_t colour)
 {
     m_baseForeColor = colour;
-    Q_EMIT propertyChanged(QStringLiteral("BaseForeColor"));
     redraw();
 }
 
 void SegmentDisplay::setLitColour(int32_t colour)
 {
     m_degitForeColor = colour;
-    Q_EMIT propertyChanged(QStringLiteral("DegitForeColor"));
     redraw();
 }
 
 void SegmentDisplay::setBackColor(int32_t colour)
 {
     m_backColor = colour;
-    Q_EMIT propertyChanged(QStringLiteral("BackColor"));
     redraw();
 }
 
 void SegmentDisplay::setFillZero(int16_t fillZero)
 {
     m_fillZero = degit::limitFillZero(fillZero, m_keta);
-    Q_EMIT propertyChanged(QStringLiteral("FillZero"));
 }
 
 void SegmentDisplay::setZeroMode(int16_t zeroMode)
 {
     m_zeroMode = degit::limitZeroMode(zeroMode);
-    Q_EMIT propertyChanged(QStringLiteral("ZeroMode"));
 }
 
 void SegmentDisplay::setShift(int16_t shift)
 {
     m_shift = degit::limitShift(shift, m_keta);
-    Q_EMIT propertyChanged(QStringLiteral("Shift"));
 }
 
 void SegmentDisplay::setPlaces(int16_t keta)
 {
-    // The requested count is what the host is told about; the limit follows.
-    m_keta = keta;
-    Q_EMIT propertyChanged(QStringLiteral("Keta"));
     m_keta = degit::limitKeta(keta);
     resizeToPlaces();
     redraw();
@@ -132,7 +117,6 @@ void SegmentDisplay::setPlaces(int16_t keta)
 void SegmentDisplay::setDegitSize(int16_t size)
 {
     m_degitSize = degit::limitDegitSize(size);
-    Q_EMIT propertyChanged(QStringLiteral("DegitSize"));
     resizeToPlaces();
     redraw();
 }
@@ -140,21 +124,13 @@ void SegmentDisplay::setDegitSize(int16_t size)
 void SegmentDisplay::setDegitStyle(int16_t style)
 {
     m_degitStyle = style;
-    Q_EMIT propertyChanged(QStringLiteral("DegitStyle"));
     redraw();
 }
 
 void SegmentDisplay::setValue(const QVariant& value)
 {
     m_value = value;
-    Q_EMIT propertyChanged(QStringLiteral("Value"));
     redraw();
-}
-
-void SegmentDisplay::setUserSet(bool userSet)
-{
-    m_userSet = userSet;
-    Q_EMIT propertyChanged(QStringLiteral("UserSet"));
 }
 
 void SegmentDisplay::showIgnoringRules(const QString& text)
@@ -188,45 +164,6 @@ int32_t SegmentDisplay::editStyle(QWidget* owner)
     m_fillZero = fillZero;
     redraw();
     return result;
-}
-
-void SegmentDisplay::writeProperties(PropertyBag& bag) const
-{
-    bag.write(QStringLiteral("BaseForeColor"), m_baseForeColor, 0x969696);
-    bag.write(QStringLiteral("DegitForeColor"), m_degitForeColor, 0x72D2F8);
-    bag.write(QStringLiteral("FillZero"), int16Variant(m_fillZero), int16Variant(0));
-    bag.write(QStringLiteral("ZeroMode"), int16Variant(m_zeroMode), int16Variant(0));
-    bag.write(QStringLiteral("Shift"), int16Variant(m_shift), int16Variant(0));
-    bag.write(QStringLiteral("Keta"), int16Variant(m_keta), int16Variant(4));
-    bag.write(QStringLiteral("DegitSize"), int16Variant(m_degitSize), int16Variant(0));
-    bag.write(QStringLiteral("DegitStyle"), int16Variant(m_degitStyle), int16Variant(0));
-    // Only the number 0 is the default: a text such as "0" keeps its own type,
-    // which the bag's loose comparison would otherwise drop.
-    if (degit::isNumber(m_value))
-        bag.write(QStringLiteral("Value"), m_value, 0);
-    else
-        bag.write(QStringLiteral("Value"), m_value, QVariant());
-    bag.write(QStringLiteral("UserSet"), m_userSet, true);
-    bag.write(QStringLiteral("BackColor"), m_backColor, 0x808080);
-}
-
-void SegmentDisplay::readProperties(const PropertyBag& bag)
-{
-    const auto i16 = [&](const char* name, int16_t def) {
-        return int16_t(bag.read(QLatin1String(name), int16Variant(def)).toInt());
-    };
-    m_baseForeColor = bag.read(QStringLiteral("BaseForeColor"), 0x969696).toInt();
-    m_degitForeColor = bag.read(QStringLiteral("DegitForeColor"), 0x72D2F8).toInt();
-    m_fillZero = i16("FillZero", 0);
-    m_zeroMode = i16("ZeroMode", 0);
-    m_shift = i16("Shift", 0);
-    m_keta = i16("Keta", 4);
-    m_degitSize = i16("DegitSize", 0);
-    m_degitStyle = i16("DegitStyle", 0);
-    m_value = bag.read(QStringLiteral("Value"), 0);
-    m_userSet = bag.read(QStringLiteral("UserSet"), true).toBool();
-    m_backColor = bag.read(QStringLiteral("BackColor"), 0x808080).toInt();
-    clearSurface();
 }
 
 void SegmentDisplay::resizeToPlaces()

@@ -15,8 +15,6 @@
 
 namespace q58 {
 
-class PropertyBag;
-
 class SegmentDisplay : public QWidget
 {
     Q_OBJECT
@@ -53,10 +51,6 @@ public:
     QVariant Value() const { return m_value; }
     void setValue(const QVariant& value);
 
-    // For the host: whether double-clicking may open this digit's settings.
-    bool UserSet() const { return m_userSet; }
-    void setUserSet(bool userSet);
-
     // Lights every segment of every place, or blanks them all, ignoring
     // zero rule, fill and shift, which survive for the next value.
     void lightAll() { showIgnoringRules(QString(std::max<int>(0, m_keta), QLatin1Char('8'))); }
@@ -73,18 +67,11 @@ public:
     bool DegitBold() const { return m_degitBold; }
     int CharExtra() const { return m_charExtra; }
 
-    // The persisted properties. Reading stores them as they are: no limits,
-    // no resizing and no redraw; the surface is cleared to BackColor.
-    void writeProperties(PropertyBag& bag) const;
-    void readProperties(const PropertyBag& bag);
-
     // The retained surface, as painted. Drawing waits until it is read (or
     // painted), so that a run of property changes draws it once.
     const QImage& image() const;
 
 Q_SIGNALS:
-    // A property was written (name as persisted).
-    void propertyChanged(const QString& name);
     // The surface was drawn again or resized.
     void surfaceChanged();
 
@@ -113,7 +100,6 @@ private:
     int16_t m_degitSize = 0;
     int16_t m_degitStyle = 0;
     QVariant m_value = 0;
-    bool m_userSet = true;
 
     bool m_degitBold = true;
     int m_charExtra = 0;

@@ -45,11 +45,6 @@ StopNameDisplay::StopNameDisplay(QWidget* parent)
 
 StopNameDisplay::~StopNameDisplay() = default;
 
-void StopNameDisplay::changed(const char* name)
-{
-    Q_EMIT propertyChanged(QString::fromLatin1(name));
-}
-
 QRgb StopNameDisplay::backRgb() const
 {
     return bgrRgb(m_backColor);
@@ -61,75 +56,52 @@ void StopNameDisplay::setBackColor(int32_t v)
     m_canvas->clear(backRgb());
     m_frame->setBack(backRgb());
     shownChanged();
-    changed("BackColor");
 }
 
 void StopNameDisplay::setForeColor(int32_t v)
 {
     m_foreColor = v;
-    changed("ForeColor");
 }
 
 void StopNameDisplay::setSpeed(int16_t v)
 {
     m_speed = v;
-    changed("Speed");
 }
 
 void StopNameDisplay::setScrollStartWait(int32_t v)
 {
     m_scrollStartWait = v;
-    changed("ScrollStartWait");
-}
-
-void StopNameDisplay::setMode(int16_t v)
-{
-    m_mode = v;
-    changed("Mode");
-}
-
-void StopNameDisplay::setAppearance(int16_t v)
-{
-    // The frame has no border, so the look does not change what is shown.
-    m_appearance = v;
-    changed("Appearance");
 }
 
 void StopNameDisplay::setFontMode(int16_t v)
 {
     m_fontMode = v;
-    changed("FontMode");
 }
 
 void StopNameDisplay::setFontBold(bool v)
 {
     m_fontBold = v;
     m_sampler.setBold(v);
-    changed("FontBold");
 }
 
 void StopNameDisplay::setPrefixMode(int16_t v)
 {
     m_tsugiwaMode = (v < 0 || v > 2) ? int16_t(0) : v;
-    changed("TsugiwaMode");
 }
 
 void StopNameDisplay::setPrefixColour(int32_t v)
 {
     m_tsugiwaColor = v;
-    changed("TsugiwaColor");
 }
 
 void StopNameDisplay::setPrefixFontMode(int16_t v)
 {
     m_tsugiwaFontMode = v;
-    changed("TsugiwaFontMode");
 }
 
 void StopNameDisplay::setPrefixBold(bool v)
 {
     m_tsugiwaBold = v;
-    changed("TsugiwaBold");
 }
 
 void StopNameDisplay::setStopName(const QString& text)

@@ -10,7 +10,6 @@
 // Colours are 0xBBGGRR values (red in the low byte).
 #include "controls/DotSampler.h"
 #include "controls/StopNameDisplayPictures.h"
-#include "controls/core/PropertyBag.h"
 #include "controls/core/StopNameLayout.h"
 
 #include <QTimer>
@@ -27,8 +26,7 @@ public:
     explicit StopNameDisplay(QWidget* parent = nullptr);
     ~StopNameDisplay() override;
 
-    // Properties. Writes store the value and report it through
-    // propertyChanged; none of them redraws the name.
+    // The look and the scroll. None of them redraws the name.
     int32_t BackColor() const { return m_backColor; }
     void setBackColor(int32_t v); // erases the canvas until the next setStopName
     int32_t ForeColor() const { return m_foreColor; }
@@ -37,10 +35,6 @@ public:
     void setSpeed(int16_t v);
     int32_t ScrollStartWait() const { return m_scrollStartWait; }
     void setScrollStartWait(int32_t v);
-    int16_t Mode() const { return m_mode; }
-    void setMode(int16_t v);
-    int16_t Appearance() const { return m_appearance; }
-    void setAppearance(int16_t v);
     int16_t FontMode() const { return m_fontMode; }
     void setFontMode(int16_t v);
     bool FontBold() const { return m_fontBold; }
@@ -67,10 +61,6 @@ public:
     // Adds the prefix: "次" at (0, 0) and "は" at (54, 0).
     void addPrefixDots();
 
-    // The persisted set the host stores with its layout.
-    void writeProperties(PropertyBag& bag) const;
-    void readProperties(const PropertyBag& bag);
-
     // What the display shows, for the host and for checks.
     const QImage& canvasImage() const { return m_canvas->image(); }
     // The window as shown: the frame's background with the canvas at its
@@ -94,13 +84,10 @@ public:
     void runDuePasses();
 
 Q_SIGNALS:
-    // A property was written (the host marks its layout changed).
-    void propertyChanged(const QString& name);
     // What image() shows changed.
     void imageChanged();
 
 private:
-    void changed(const char* name);
     QRgb backRgb() const;
     void drawCell(int x, int y, const QString& cell, QRgb rgb);
     // One character of a name, as the text holds it, at canvas x.
@@ -123,8 +110,6 @@ private:
     int32_t m_foreColor = 0x80C0FF;
     int16_t m_speed = 5;
     int32_t m_scrollStartWait = 1500;
-    int16_t m_mode = 0;
-    int16_t m_appearance = 1;
     int16_t m_fontMode = 0;
     bool m_fontBold = false;
     int16_t m_tsugiwaMode = 0;

@@ -2,14 +2,12 @@
 // its limits, the lamp test, its persisted properties and the size classes.
 #include "FakeModal.h"
 #include "controls/SegmentDisplay.h"
-#include "controls/core/PropertyBag.h"
 #include "controls/core/SegmentRules.h"
 #include "platform/Fonts.h"
 
 #include <QFontInfo>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSignalSpy>
 #include <QTest>
 #include <functional>
 
@@ -194,7 +192,6 @@ private Q_SLOTS:
         QFETCH(int, stored);
         SegmentDisplay d;
         d.setPlaces(3);
-        QSignalSpy changed(&d, &SegmentDisplay::propertyChanged);
         const std::map<QString, std::pair<std::function<void(int16_t)>, std::function<int()>>> access = {
             {"Keta", {[&](int16_t v) { d.setPlaces(v); }, [&] { return int(d.places()); }}},
             {"DegitSize", {[&](int16_t v) { d.setDegitSize(v); }, [&] { return int(d.DegitSize()); }}},
@@ -204,8 +201,6 @@ private Q_SLOTS:
         };
         access.at(property).first(int16_t(written));
         QCOMPARE(access.at(property).second(), stored);
-        QCOMPARE(changed.size(), 1);
-        QCOMPARE(changed[0][0].toString(), property);
         // Keta and DegitSize resize the control to whole places.
         const degit::SizeClass size = degit::sizeClass(d.DegitSize());
         QCOMPARE(d.size(), QSize(d.places() * size.placeWidth, size.height));
@@ -247,55 +242,6 @@ private Q_SLOTS:
         QCOMPARE(readDisplay(d), QStringLiteral("   "));
         d.setValue(7);
         QCOMPARE(readDisplay(d), QStringLiteral("07 "));
-    }
-
-    void propertiesRoundTrip()
-    {
-        SegmentDisplay fresh;
-        PropertyBag defaults;
-        fresh.writeProperties(defaults);
-        QVERIFY(defaults.isEmpty());
-
-        SegmentDisplay d;
-        d.setPlaces(3);
-        d.setDegitSize(2);
-        d.setDegitStyle(1);
-        d.setUnlitColour(0x123456);
-        d.setBackColor(0x000000);
-        d.setZeroMode(1);
-        d.setValue(QStringLiteral("0")); // a text, not the number 0
-        d.setUserSet(false);
-        PropertyBag bag;
-        d.writeProperties(bag);
-        QCOMPARE(bag.names(), QStringList({"baseforecolor", "zeromode", "keta", "degitsize", "degitstyle",
-                                           "value", "userset", "backcolor"}));
-        QCOMPARE(bag.read(QStringLiteral("Value"), 0).typeId(), QMetaType::QString);
-
-        SegmentDisplay restored;
-        restored.readProperties(bag);
-        PropertyBag again;
-        restored.writeProperties(again);
-        QCOMPARE(again, bag);
-        QCOMPARE(restored.litColour(), kLit);
-        QCOMPARE(restored.UserSet(), false);
-        // Read as stored: not resized, and only the background shows.
-        QCOMPARE(restored.size(), fresh.size());
-        for (int y = 0; y < restored.image().height(); ++y)
-            for (int x = 0; x < restored.image().width(); ++x)
-                QCOMPARE(restored.image().pixel(x, y), qRgb(0, 0, 0));
-    }
-
-    void readingTakesValuesWithoutLimits()
-    {
-        PropertyBag bag;
-        bag.write(QStringLiteral("keta"), 20, 4);
-        bag.write(QStringLiteral("ZEROMODE"), 9, 0);
-        bag.write(QStringLiteral("shift"), 30, 0);
-        SegmentDisplay d;
-        d.readProperties(bag);
-        QCOMPARE(d.places(), int16_t(20));
-        QCOMPARE(d.ZeroMode(), int16_t(9));
-        QCOMPARE(d.Shift(), int16_t(30));
     }
 
     // Every size class and face: a lit "8" covers the unlit "8" exactly and a

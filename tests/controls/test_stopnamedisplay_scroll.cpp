@@ -4,7 +4,6 @@
 #include "platform/Colour.h"
 #include "platform/Fonts.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
 using namespace q58;
@@ -103,14 +102,10 @@ private Q_SLOTS:
     void speedZeroBecomesOneWhenAScrollStarts()
     {
         Scroll s(0);
-        QSignalSpy spy(&s.c, &StopNameDisplay::propertyChanged);
         s.c.setStopName(kShort);
         QCOMPARE(s.c.Speed(), int16_t(0));
-        QCOMPARE(spy.count(), 0);
         s.c.setStopName(kLong);
         QCOMPARE(s.c.Speed(), int16_t(1));
-        QCOMPARE(spy.count(), 1);
-        QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("Speed"));
     }
 
     void pauseAfterEachPass_data()
