@@ -15,8 +15,8 @@ void BM_Redraw40FareDigits(benchmark::State& state)
     for (auto& d : digits) {
         d = std::make_unique<q58::SegmentDisplay>();
         d->setPlaces(3);
-        d->setDegitSize(2);
-        d->setDegitStyle(1);
+        d->setDigitSize(2);
+        d->setDigitStyle(1);
     }
     int fare = 100;
     for (auto _ : state) {

@@ -66,7 +66,7 @@ void BM_RefreshAfterScrollStep(benchmark::State& state)
     Screen screen(panel);
     int64_t now = 0;
     panel.panelImage().setScrollClock([&now] { return now; });
-    panel.setScroll(200, panel.panelImage().stopName().ScrollStartWait());
+    panel.setScroll(200, panel.panelImage().stopName().scrollPause());
     q58::FareFrame frame;
     frame.name.text = QStringLiteral("県立中央病院前北口バスターミナル");
     panel.showFrame(frame);

@@ -15,7 +15,7 @@ namespace {
 
 // The lighter, spaced look was made for the old Windows family; anything
 // else, this system included, gets the bold one.
-degit::DegitLook systemLook()
+degit::DigitLook systemLook()
 {
     const QOperatingSystemVersion os = QOperatingSystemVersion::current();
     if (os.type() != QOperatingSystemVersion::Windows) return degit::lookForVersion(0, 0);
@@ -58,7 +58,7 @@ const QImage& unlitSurface(const UnlitKey& key)
     surface.fill(toQColor(key.back));
     const QRgb unlitRgb = toQColor(key.unlit).rgb();
     for (int i = 0; i < key.places && !surface.isNull(); ++i)
-        drawDegitChar(surface, i * key.pitch, key.style, key.size, key.bold, u'8', unlitRgb);
+        drawDigitChar(surface, i * key.pitch, key.style, key.size, key.bold, u'8', unlitRgb);
     return *cache.insert(key, surface);
 }
 
@@ -67,8 +67,8 @@ const QImage& unlitSurface(const UnlitKey& key)
 SegmentDisplay::SegmentDisplay(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    const degit::DegitLook look = systemLook();
-    m_degitBold = look.bold;
+    const degit::DigitLook look = systemLook();
+    m_digitBold = look.bold;
     m_charExtra = look.charExtra;
     resizeToPlaces();
     clearSurface();
@@ -76,25 +76,25 @@ SegmentDisplay::SegmentDisplay(QWidget* parent) : QWidget(parent)
 
 void SegmentDisplay::setUnlitColour(int32_t colour)
 {
-    m_baseForeColor = colour;
+    m_unlitColour = colour;
     redraw();
 }
 
 void SegmentDisplay::setLitColour(int32_t colour)
 {
-    m_degitForeColor = colour;
+    m_litColour = colour;
     redraw();
 }
 
-void SegmentDisplay::setBackColor(int32_t colour)
+void SegmentDisplay::setBackColour(int32_t colour)
 {
-    m_backColor = colour;
+    m_backColour = colour;
     redraw();
 }
 
 void SegmentDisplay::setFillZero(int16_t fillZero)
 {
-    m_fillZero = degit::limitFillZero(fillZero, m_keta);
+    m_fillZero = degit::limitFillZero(fillZero, m_places);
 }
 
 void SegmentDisplay::setZeroMode(int16_t zeroMode)
@@ -104,26 +104,26 @@ void SegmentDisplay::setZeroMode(int16_t zeroMode)
 
 void SegmentDisplay::setShift(int16_t shift)
 {
-    m_shift = degit::limitShift(shift, m_keta);
+    m_shift = degit::limitShift(shift, m_places);
 }
 
-void SegmentDisplay::setPlaces(int16_t keta)
+void SegmentDisplay::setPlaces(int16_t places)
 {
-    m_keta = degit::limitKeta(keta);
+    m_places = degit::limitPlaces(places);
     resizeToPlaces();
     redraw();
 }
 
-void SegmentDisplay::setDegitSize(int16_t size)
+void SegmentDisplay::setDigitSize(int16_t size)
 {
-    m_degitSize = degit::limitDegitSize(size);
+    m_digitSize = degit::limitDigitSize(size);
     resizeToPlaces();
     redraw();
 }
 
-void SegmentDisplay::setDegitStyle(int16_t style)
+void SegmentDisplay::setDigitStyle(int16_t style)
 {
-    m_degitStyle = style;
+    m_digitStyle = style;
     redraw();
 }
 
@@ -157,7 +157,7 @@ int32_t SegmentDisplay::editStyle(QWidget* owner)
     int16_t zeroMode = m_zeroMode;
     int16_t shift = m_shift;
     int16_t fillZero = m_fillZero;
-    const int32_t result = editSlotFormat(owner, m_keta, zeroMode, shift, fillZero);
+    const int32_t result = editSlotFormat(owner, m_places, zeroMode, shift, fillZero);
     // The dialog keeps its values within the digit's range; they are taken as given.
     m_zeroMode = zeroMode;
     m_shift = shift;
@@ -168,15 +168,15 @@ int32_t SegmentDisplay::editStyle(QWidget* owner)
 
 void SegmentDisplay::resizeToPlaces()
 {
-    const degit::SizeClass size = degit::sizeClass(m_degitSize);
-    resize(std::max<int>(0, m_keta) * size.placeWidth, size.height);
+    const degit::SizeClass size = degit::sizeClass(m_digitSize);
+    resize(std::max<int>(0, m_places) * size.placeWidth, size.height);
 }
 
 void SegmentDisplay::clearSurface()
 {
     m_drawPending = false;
     if (m_image.size() != size()) m_image = QImage(size(), QImage::Format_RGB32);
-    m_image.fill(toQColor(m_backColor));
+    m_image.fill(toQColor(m_backColour));
     update();
     Q_EMIT surfaceChanged();
 }
@@ -185,7 +185,7 @@ void SegmentDisplay::redraw()
 {
     // The text is fixed now: the rules may change before it is drawn
     // (showIgnoringRules restores them at once).
-    m_pendingText = degit::displayText(m_value, m_zeroMode, m_fillZero, m_shift, m_keta);
+    m_pendingText = degit::displayText(m_value, m_zeroMode, m_fillZero, m_shift, m_places);
     m_pendingSize = size();
     m_drawPending = true;
     update();
@@ -201,27 +201,27 @@ const QImage& SegmentDisplay::image() const
 void SegmentDisplay::drawPending() const
 {
     m_drawPending = false;
-    DrawDegit(m_pendingText, m_pendingSize);
+    drawDigits(m_pendingText, m_pendingSize);
 }
 
-void SegmentDisplay::DrawDegit(const QString& t, QSize surface) const
+void SegmentDisplay::drawDigits(const QString& t, QSize surface) const
 {
-    const degit::SizeClass size = degit::sizeClass(m_degitSize);
+    const degit::SizeClass size = degit::sizeClass(m_digitSize);
     // Characters go one per place at a fixed pitch: the faces' space is
     // narrower than a digit, so laying the text out whole would drift.
     const int pitch = size.placeWidth + m_charExtra;
-    const UnlitKey key{surface,     m_backColor, m_baseForeColor, m_degitStyle,
-                       m_degitSize, m_degitBold, pitch,           m_keta};
+    const UnlitKey key{surface,     m_backColour, m_unlitColour, m_digitStyle,
+                       m_digitSize, m_digitBold,  pitch,         m_places};
     const QImage& unlit = unlitSurface(key);
     // Copied into the surface kept, not shared: the lit places are set in it.
     if (m_image.size() != surface) m_image = QImage(surface, QImage::Format_RGB32);
     if (m_image.isNull()) return;
     std::memcpy(m_image.bits(), unlit.constBits(), size_t(unlit.sizeInBytes()));
     // The value is right-aligned on the surface; a space leaves its place unlit.
-    const QRgb litRgb = toQColor(m_degitForeColor).rgb();
+    const QRgb litRgb = toQColor(m_litColour).rgb();
     const int x0 = m_image.width() - int(t.size()) * pitch;
     for (qsizetype j = 0; j < t.size(); ++j)
-        drawDegitChar(m_image, x0 + int(j) * pitch, m_degitStyle, m_degitSize, m_degitBold, t[j].unicode(),
+        drawDigitChar(m_image, x0 + int(j) * pitch, m_digitStyle, m_digitSize, m_digitBold, t[j].unicode(),
                       litRgb);
 }
 
@@ -237,7 +237,7 @@ void SegmentDisplay::resizeEvent(QResizeEvent*)
     if (m_drawPending) drawPending();
     if (m_image.size() == size()) return;
     QImage grown(size(), QImage::Format_RGB32);
-    grown.fill(toQColor(m_backColor));
+    grown.fill(toQColor(m_backColour));
     if (!m_image.isNull() && !grown.isNull()) {
         QPainter p(&grown);
         p.drawImage(0, 0, m_image);

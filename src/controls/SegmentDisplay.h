@@ -23,37 +23,37 @@ public:
     explicit SegmentDisplay(QWidget* parent = nullptr);
 
     // Colours are 0xBBGGRR. Every drawing property redraws.
-    int32_t unlitColour() const { return m_baseForeColor; }
+    int32_t unlitColour() const { return m_unlitColour; }
     void setUnlitColour(int32_t colour);
-    int32_t litColour() const { return m_degitForeColor; }
+    int32_t litColour() const { return m_litColour; }
     void setLitColour(int32_t colour);
-    int32_t BackColor() const { return m_backColor; }
-    void setBackColor(int32_t colour);
+    int32_t backColour() const { return m_backColour; }
+    void setBackColour(int32_t colour);
 
     // Take effect at the next redraw; limited as written.
-    int16_t FillZero() const { return m_fillZero; }
-    void setFillZero(int16_t fillZero); // above Keta → Keta
-    int16_t ZeroMode() const { return m_zeroMode; }
+    int16_t fillZero() const { return m_fillZero; }
+    void setFillZero(int16_t fillZero); // above places() → places()
+    int16_t zeroMode() const { return m_zeroMode; }
     void setZeroMode(int16_t zeroMode); // ≥ 4 → 0
-    int16_t Shift() const { return m_shift; }
-    void setShift(int16_t shift); // 0 .. Keta − 1
+    int16_t shift() const { return m_shift; }
+    void setShift(int16_t shift); // 0 .. places() − 1
 
-    // Resize the control to Keta × place width by the place height; redraw.
-    int16_t places() const { return m_keta; }
-    void setPlaces(int16_t keta); // ≤ 0 or ≥ 16 → 4
-    int16_t DegitSize() const { return m_degitSize; }
-    void setDegitSize(int16_t size); // not 1..3 → 0
+    // Resize the control to places × place width by the place height; redraw.
+    int16_t places() const { return m_places; }
+    void setPlaces(int16_t places); // ≤ 0 or ≥ 16 → 4
+    int16_t digitSize() const { return m_digitSize; }
+    void setDigitSize(int16_t size); // not 1..3 → 0
 
-    int16_t DegitStyle() const { return m_degitStyle; }
-    void setDegitStyle(int16_t style);
+    int16_t digitStyle() const { return m_digitStyle; }
+    void setDigitStyle(int16_t style);
 
     // A number or a text; redraws.
-    QVariant Value() const { return m_value; }
+    QVariant value() const { return m_value; }
     void setValue(const QVariant& value);
 
     // Lights every segment of every place, or blanks them all, ignoring
     // zero rule, fill and shift, which survive for the next value.
-    void lightAll() { showIgnoringRules(QString(std::max<int>(0, m_keta), QLatin1Char('8'))); }
+    void lightAll() { showIgnoringRules(QString(std::max<int>(0, m_places), QLatin1Char('8'))); }
     void blankAll() { showIgnoringRules(QString()); }
 
     // Lets the user edit ZeroMode, Shift and FillZero in the digit dialog,
@@ -64,8 +64,8 @@ public:
     int32_t editStyle(QWidget* owner);
 
     // Fixed at creation from the operating system (see SegmentRules).
-    bool DegitBold() const { return m_degitBold; }
-    int CharExtra() const { return m_charExtra; }
+    bool digitBold() const { return m_digitBold; }
+    int charExtra() const { return m_charExtra; }
 
     // The retained surface, as painted. Drawing waits until it is read (or
     // painted), so that a run of property changes draws it once.
@@ -82,7 +82,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void DrawDegit(const QString& text, QSize size) const;
+    void drawDigits(const QString& text, QSize size) const;
     // Asks for the value to be drawn in the rules in force now.
     void redraw();
     void drawPending() const;
@@ -90,18 +90,18 @@ private:
     void showIgnoringRules(const QString& text);
     void resizeToPlaces();
 
-    int32_t m_baseForeColor = 0x969696;
-    int32_t m_degitForeColor = 0x72D2F8;
-    int32_t m_backColor = 0x808080;
+    int32_t m_unlitColour = 0x969696;
+    int32_t m_litColour = 0x72D2F8;
+    int32_t m_backColour = 0x808080;
     int16_t m_fillZero = 0;
     int16_t m_zeroMode = 0;
     int16_t m_shift = 0;
-    int16_t m_keta = 4;
-    int16_t m_degitSize = 0;
-    int16_t m_degitStyle = 0;
+    int16_t m_places = 4;
+    int16_t m_digitSize = 0;
+    int16_t m_digitStyle = 0;
     QVariant m_value = 0;
 
-    bool m_degitBold = true;
+    bool m_digitBold = true;
     int m_charExtra = 0;
     mutable QImage m_image;
     // A draw asked for and not yet done: the text and the size it is for.

@@ -20,8 +20,8 @@ SegmentDisplay* makeSlot(QWidget* parent, const QRect& place, int index)
     auto* d = new SegmentDisplay(parent);
     d->setObjectName(QStringLiteral("Degit(%1)").arg(index));
     d->setPlaces(slotgrid::kSlotPlaces);
-    d->setDegitSize(2);
-    d->setDegitStyle(1);
+    d->setDigitSize(2);
+    d->setDigitStyle(1);
     d->move(place.topLeft());
     return d;
 }
@@ -59,8 +59,8 @@ void FarePanelImage::createParts()
     // The display sits half a pixel below row 18 in the unit's drawing; it
     // goes to row 18 (half to even), where the face draws its window.
     m_name->move(slotgrid::kNameWindow.topLeft());
-    m_name->setBackColor(kNameBack);
-    m_name->setForeColor(kNameDots);
+    m_name->setBackColour(kNameBack);
+    m_name->setDotColour(kNameDots);
 
     for (int i = 0; i < 2; ++i) {
         auto* t = new SegmentDisplay(holder);

@@ -23,7 +23,7 @@ constexpr int kSlots = 40;
 
 void paintDigit(SegmentDisplay& digit, const Options::DigitColours& colours)
 {
-    digit.setBackColor(colours.back);
+    digit.setBackColour(colours.back);
     digit.setUnlitColour(colours.unlit);
     digit.setLitColour(colours.lit);
 }
@@ -198,8 +198,8 @@ void FarePanelImage::setDigitColours(const Options::DigitColours& colours)
 void FarePanelImage::setNameLook(const Options::StopNameLook& look, bool faces)
 {
     StopNameDisplay& name = *m_name;
-    name.setBackColor(look.back);
-    name.setForeColor(look.dots);
+    name.setBackColour(look.back);
+    name.setDotColour(look.dots);
     if (faces) {
         name.setFontMode(look.font);
         name.setFontBold(look.bold != 0);
@@ -223,8 +223,8 @@ void FarePanelImage::setSlotFormats(const std::array<SlotFormat, 40>& formats)
     for (int s = 1; s <= kSlots; ++s) {
         SegmentDisplay& d = *m_slots[size_t(s)];
         const SlotFormat& f = formats[size_t(s - 1)];
-        if (d.Shift() == f.Shift && d.ZeroMode() == f.ZeroMode && d.FillZero() == f.FillZero) continue;
-        const QVariant value = d.Value();
+        if (d.shift() == f.Shift && d.zeroMode() == f.ZeroMode && d.fillZero() == f.FillZero) continue;
+        const QVariant value = d.value();
         d.setShift(f.Shift);
         d.setFillZero(f.FillZero);
         d.setZeroMode(f.ZeroMode);
@@ -236,7 +236,7 @@ void FarePanelImage::setSlotFormats(const std::array<SlotFormat, 40>& formats)
 void FarePanelImage::setScroll(int32_t speed, int32_t pause)
 {
     m_name->setSpeed(int16_t(speed));
-    m_name->setScrollStartWait(pause);
+    m_name->setScrollPause(pause);
 }
 
 void FarePanelImage::setBacklightLook(const QImage& picture, int32_t labelColour)
@@ -273,7 +273,7 @@ int32_t FarePanelImage::editSlotStyle(int slot, QWidget* owner)
     SegmentDisplay& chosen = *m_slots[size_t(slot)];
     const int32_t result = chosen.editStyle(owner);
     // The dialog changed the slot itself: its value is drawn in the new style.
-    if (result == 1) chosen.setValue(chosen.Value());
+    if (result == 1) chosen.setValue(chosen.value());
     return result;
 }
 

@@ -19,7 +19,7 @@ void FarePanel::editSlotStyle(int slot)
     Q_EMIT slotStyleEditing(true);
     if (m_image.editSlotStyle(slot, this) == 1) {
         const SegmentDisplay& chosen = m_image.slot(slot);
-        Q_EMIT slotStyleChosen(SlotFormat{chosen.Shift(), chosen.ZeroMode(), chosen.FillZero()});
+        Q_EMIT slotStyleChosen(SlotFormat{chosen.shift(), chosen.zeroMode(), chosen.fillZero()});
     }
     Q_EMIT slotStyleEditing(false);
 }

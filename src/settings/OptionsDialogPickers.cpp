@@ -103,7 +103,7 @@ void OptionsDialog::pickDigitColour(int Index)
 {
     pickColour(digitColourButtons.at(size_t(Index)));
     // The preview follows at once; the fare panel only on OK.
-    digitPreview->setBackColor(digitColourButtons[0]->BackColor());
+    digitPreview->setBackColour(digitColourButtons[0]->BackColor());
     digitPreview->setUnlitColour(digitColourButtons[1]->BackColor());
     digitPreview->setLitColour(digitColourButtons[2]->BackColor());
 }

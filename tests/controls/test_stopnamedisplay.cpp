@@ -92,8 +92,8 @@ struct Panel
     StopNameDisplay c;
     Panel(int tsugiwaMode = 0)
     {
-        c.setBackColor(kPanelBack);
-        c.setForeColor(kPanelFore);
+        c.setBackColour(kPanelBack);
+        c.setDotColour(kPanelFore);
         c.setPrefixMode(int16_t(tsugiwaMode));
     }
     QRgb back() const { return rgbOf(kPanelBack); }
@@ -122,10 +122,10 @@ private Q_SLOTS:
     {
         const StopNameDisplay c;
         QCOMPARE(c.size(), QSize(432, 56));
-        QCOMPARE(c.BackColor(), 0x404040);
-        QCOMPARE(c.ForeColor(), 0x80C0FF);
-        QCOMPARE(c.Speed(), int16_t(5));
-        QCOMPARE(c.ScrollStartWait(), 1500);
+        QCOMPARE(c.backColour(), 0x404040);
+        QCOMPARE(c.dotColour(), 0x80C0FF);
+        QCOMPARE(c.speed(), int16_t(5));
+        QCOMPARE(c.scrollPause(), 1500);
         QCOMPARE(c.prefixColour(), 0x79B9FF);
         QCOMPARE(c.canvasLeft(), 0);
         QCOMPARE(c.canvasWidth(), 432);
@@ -363,7 +363,7 @@ private Q_SLOTS:
     void coloursAreBgr()
     {
         Panel p(1);
-        p.c.setForeColor(0x0000FF);    // red
+        p.c.setDotColour(0x0000FF);    // red
         p.c.setPrefixColour(0xFF0000); // blue
         p.c.setStopName(QStringLiteral("東"));
         const QImage& img = p.c.canvasImage();
@@ -506,7 +506,7 @@ private Q_SLOTS:
         QString cell = QStringLiteral("東");
         carried.c.addCellDots(x, y, cell);
         carried.c.setPrefixFontMode(7);
-        carried.c.setBackColor(kPanelBack); // clears the canvas
+        carried.c.setBackColour(kPanelBack); // clears the canvas
         carried.c.addPrefixDots();
         mincho.c.setPrefixFontMode(2);
         mincho.c.addPrefixDots();
@@ -520,9 +520,9 @@ private Q_SLOTS:
     {
         Panel p;
         p.c.setStopName(QStringLiteral("駅前"));
-        p.c.setForeColor(0x00FF00);
+        p.c.setDotColour(0x00FF00);
         QVERIFY(litCount(p.c.canvasImage(), p.back()) > 0);
-        p.c.setBackColor(0x800000);
+        p.c.setBackColour(0x800000);
         QCOMPARE(litCount(p.c.canvasImage(), rgbOf(0x800000)), 0);
     }
 

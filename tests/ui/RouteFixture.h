@@ -154,7 +154,7 @@ public:
     FarePanel& panel() { return app->farePanel(); }
     OptionsDialog& option() { return app->optionsDialog(); }
     template <typename Edit> void editOptions(Edit&& edit) { app->editOptions(std::forward<Edit>(edit)); }
-    QVariant slot(int s) { return panel().panelImage().slot(s).Value(); }
+    QVariant slot(int s) { return panel().panelImage().slot(s).value(); }
 
     QTemporaryDir dir;
     // The program's windows, made once the executable points here.
@@ -168,24 +168,24 @@ public:
 inline void copyLook(const SegmentDisplay& shown, SegmentDisplay& reference)
 {
     reference.setPlaces(shown.places());
-    reference.setDegitSize(shown.DegitSize());
-    reference.setDegitStyle(shown.DegitStyle());
-    reference.setBackColor(shown.BackColor());
+    reference.setDigitSize(shown.digitSize());
+    reference.setDigitStyle(shown.digitStyle());
+    reference.setBackColour(shown.backColour());
     reference.setUnlitColour(shown.unlitColour());
     reference.setLitColour(shown.litColour());
-    reference.setZeroMode(shown.ZeroMode());
-    reference.setShift(shown.Shift());
-    reference.setFillZero(shown.FillZero());
+    reference.setZeroMode(shown.zeroMode());
+    reference.setShift(shown.shift());
+    reference.setFillZero(shown.fillZero());
 }
 
 inline void copyLook(const StopNameDisplay& shown, StopNameDisplay& reference)
 {
-    reference.setBackColor(shown.BackColor());
-    reference.setForeColor(shown.ForeColor());
-    reference.setSpeed(shown.Speed());
-    reference.setScrollStartWait(shown.ScrollStartWait());
-    reference.setFontMode(shown.FontMode());
-    reference.setFontBold(shown.FontBold());
+    reference.setBackColour(shown.backColour());
+    reference.setDotColour(shown.dotColour());
+    reference.setSpeed(shown.speed());
+    reference.setScrollPause(shown.scrollPause());
+    reference.setFontMode(shown.fontMode());
+    reference.setFontBold(shown.fontBold());
     reference.setPrefixMode(shown.prefixMode());
     reference.setPrefixColour(shown.prefixColour());
     reference.setPrefixFontMode(shown.prefixFontMode());

@@ -46,7 +46,7 @@ bool isPlain(const QImage& image)
 bool isDark(const StopNameDisplay& name)
 {
     const QImage& canvas = name.canvasImage();
-    return isPlain(canvas) && QColor(canvas.pixel(0, 0)) == toQColor(name.BackColor());
+    return isPlain(canvas) && QColor(canvas.pixel(0, 0)) == toQColor(name.backColour());
 }
 
 struct PanelShot
@@ -59,7 +59,7 @@ struct PanelShot
     {
         PanelShot s;
         for (int i = 1; i <= 40; ++i) {
-            s.values << panel.panelImage().slot(i).Value();
+            s.values << panel.panelImage().slot(i).value();
             s.slots << panel.panelImage().slot(i).image();
         }
         s.name = panel.panelImage().stopName().canvasImage();
@@ -159,12 +159,12 @@ private Q_SLOTS:
         panel.setClockShown(clock);
         QVERIFY(showRow3(trip));
         QCOMPARE(ctl.tapeGroup->isEnabled(), speech);
-        QCOMPARE(panel.panelImage().slot(5).Value().toInt(), 3);
+        QCOMPARE(panel.panelImage().slot(5).value().toInt(), 3);
         const PanelShot before = PanelShot::of(panel);
         panel.setTimeSource([] { return QTime(12, 0); });
         panel.tickClock();
         QCOMPARE(panel.clockRunning(), clock);
-        QCOMPARE(panel.panelImage().clockDigit(0).Value(), QVariant(12));
+        QCOMPARE(panel.panelImage().clockDigit(0).value(), QVariant(12));
 
         QVERIFY(ctl.displayClearButton->isEnabled());
         ctl.displayClearButton->click();
@@ -173,7 +173,7 @@ private Q_SLOTS:
         for (int i = 1; i <= 40; ++i)
             QCOMPARE(panel.panelImage().slot(i).image(), dark);
         for (int i = 0; i < 2; ++i)
-            QCOMPARE(panel.panelImage().clockDigit(i).Value(), QVariant(QString()));
+            QCOMPARE(panel.panelImage().clockDigit(i).value(), QVariant(QString()));
         QVERIFY(!panel.clockRunning());
         QVERIFY(isDark(panel.panelImage().stopName()));
         const QList<QWidget*> locked{ctl.listEntryFrame,    ctl.keypadEntryFrame, ctl.dataBackButton,
@@ -243,7 +243,7 @@ private Q_SLOTS:
         QCOMPARE(shown, static_cast<QDialog*>(&trip.option()));
         QVERIFY(bothDisabled);
         QVERIFY(panel.isEnabled() && ctl.isEnabled());
-        QCOMPARE(panel.panelImage().stopName().ForeColor(), 0x00FF00);
+        QCOMPARE(panel.panelImage().stopName().dotColour(), 0x00FF00);
         if (reset)
             QCOMPARE(panel.panelImage().stopName().canvasImage(),
                      test::nameAsShown(panel.panelImage().stopName(), QStringLiteral("停3"),
@@ -356,8 +356,8 @@ private Q_SLOTS:
         trip.panel().setScroll(777, 4444);
         ctl.scrollBars[size_t(bar)]->bar()->triggerAction(QAbstractSlider::SliderAction(action));
         QCOMPARE(ctl.scrollValueLabels[size_t(bar)]->text(), label);
-        QCOMPARE(int(name.Speed()), speed);
-        QCOMPARE(int(name.ScrollStartWait()), wait);
+        QCOMPARE(int(name.speed()), speed);
+        QCOMPARE(int(name.scrollPause()), wait);
     }
 
     void versionBox()

@@ -191,10 +191,10 @@ private Q_SLOTS:
         const QImage shown = f.image.image();
         f.image.showLampTest(true);
         for (int s = 1; s <= kFrameSlots; ++s)
-            QCOMPARE(f.image.slot(s).Value().toString(), QStringLiteral("888"));
+            QCOMPARE(f.image.slot(s).value().toString(), QStringLiteral("888"));
         QVERIFY(f.image.image() != shown);
         f.image.showFrame(fares(500));
-        QCOMPARE(f.image.slot(1).Value().toString(), QStringLiteral("888"));
+        QCOMPARE(f.image.slot(1).value().toString(), QStringLiteral("888"));
         f.image.showLampTest(false);
         Fixture zeros;
         zeros.image.showFrame(fares(0));
@@ -202,7 +202,7 @@ private Q_SLOTS:
         zeros.image.showLampTest(false);
         QCOMPARE(f.image.image(), zeros.image.image());
         for (int s = 1; s <= kFrameSlots; ++s)
-            QCOMPARE(f.image.slot(s).Value(), QVariant(0));
+            QCOMPARE(f.image.slot(s).value(), QVariant(0));
 
         f.image.showFrame(fares(500));
         Fixture alone;
@@ -221,11 +221,11 @@ private Q_SLOTS:
         f.image.blankSlots();
         frame.slots[1] = 990;
         f.image.showFrame(frame);
-        QCOMPARE(f.image.slot(3).Value(), QVariant(QStringLiteral(" ")));
-        QCOMPARE(f.image.slot(1).Value(), QVariant(990));
+        QCOMPARE(f.image.slot(3).value(), QVariant(QStringLiteral(" ")));
+        QCOMPARE(f.image.slot(1).value(), QVariant(990));
         frame.slots[3] = 555;
         f.image.showFrame(frame);
-        QCOMPARE(f.image.slot(3).Value(), QVariant(555));
+        QCOMPARE(f.image.slot(3).value(), QVariant(555));
     }
 
     // The labels come out as labels of their own would draw themselves.

@@ -64,20 +64,20 @@ private Q_SLOTS:
 
         for (int s = 1; s <= 40; ++s) {
             const SegmentDisplay& d = panel.panelImage().slot(s);
-            QCOMPARE(d.ZeroMode(), int16_t(accept ? 1 : 0));
-            QCOMPARE(d.Shift(), int16_t(accept ? 1 : 0));
-            QCOMPARE(d.FillZero(), int16_t(accept ? 2 : 0));
+            QCOMPARE(d.zeroMode(), int16_t(accept ? 1 : 0));
+            QCOMPARE(d.shift(), int16_t(accept ? 1 : 0));
+            QCOMPARE(d.fillZero(), int16_t(accept ? 2 : 0));
             const QVariant kept =
                 s == 12 ? QVariant(QStringLiteral("00012")) : (s % 3 == 0 ? QVariant(s * 7) : QVariant(0));
-            QCOMPARE(d.Value(), kept);
+            QCOMPARE(d.value(), kept);
             // Drawn in the new style: as a fresh digit given that style and value.
             SegmentDisplay fresh;
             fresh.setPlaces(d.places());
-            fresh.setDegitSize(d.DegitSize());
-            fresh.setDegitStyle(d.DegitStyle());
-            fresh.setShift(d.Shift());
-            fresh.setFillZero(d.FillZero());
-            fresh.setZeroMode(d.ZeroMode());
+            fresh.setDigitSize(d.digitSize());
+            fresh.setDigitStyle(d.digitStyle());
+            fresh.setShift(d.shift());
+            fresh.setFillZero(d.fillZero());
+            fresh.setZeroMode(d.zeroMode());
             fresh.setValue(kept);
             QCOMPARE(d.image(), fresh.image());
         }
@@ -134,8 +134,8 @@ private Q_SLOTS:
         auto* const timer = panel.findChild<QTimer*>(QStringLiteral("Timer1"));
         QVERIFY(timer);
         QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
-        QCOMPARE(panel.panelImage().clockDigit(0).Value().toInt(), hours);
-        QCOMPARE(panel.panelImage().clockDigit(1).Value().toInt(), minutes);
+        QCOMPARE(panel.panelImage().clockDigit(0).value().toInt(), hours);
+        QCOMPARE(panel.panelImage().clockDigit(1).value().toInt(), minutes);
     }
 
     void nameDisplay()
@@ -143,8 +143,8 @@ private Q_SLOTS:
         test::AppFixture app;
         FarePanel& panel = app.farePanel();
         QCOMPARE(panel.panelImage().stopName().geometry(), QRect(159, 18, 432, 56));
-        QCOMPARE(panel.panelImage().stopName().BackColor(), 4210752);
-        QCOMPARE(panel.panelImage().stopName().ForeColor(), 8438015);
+        QCOMPARE(panel.panelImage().stopName().backColour(), 4210752);
+        QCOMPARE(panel.panelImage().stopName().dotColour(), 8438015);
     }
 
     // Only a left press on the bare background moves the window.

@@ -65,7 +65,7 @@ struct DigitColours
 
 DigitColours coloursOf(const SegmentDisplay& d)
 {
-    return {d.BackColor(), d.unlitColour(), d.litColour()};
+    return {d.backColour(), d.unlitColour(), d.litColour()};
 }
 
 // A colour picker answer that chooses colour.
@@ -182,14 +182,14 @@ private Q_SLOTS:
         const StopNameDisplay& name = panel().panelImage().stopName();
         m_app->options().apply();
 
-        QCOMPARE(name.BackColor(), chosen ? 0x102030 : 0x808080);
-        QCOMPARE(name.ForeColor(), chosen ? 0x405060 : 0x00FFFF);
+        QCOMPARE(name.backColour(), chosen ? 0x102030 : 0x808080);
+        QCOMPARE(name.dotColour(), chosen ? 0x405060 : 0x00FFFF);
         QCOMPARE(name.prefixColour(), chosen ? 0x708090 : 0x00FFFF);
-        QCOMPARE(name.FontMode(), int16_t(chosen ? 4 : -1));
+        QCOMPARE(name.fontMode(), int16_t(chosen ? 4 : -1));
         QCOMPARE(name.prefixFontMode(), int16_t(chosen ? 3 : -1));
         // The display itself turns an unknown prefix mode into none.
         QCOMPARE(name.prefixMode(), int16_t(chosen ? 2 : 0));
-        QCOMPARE(name.FontBold(), chosen);
+        QCOMPARE(name.fontBold(), chosen);
         QCOMPARE(name.prefixBold(), chosen);
     }
 

@@ -198,7 +198,7 @@ private Q_SLOTS:
         scaler.setScale(2);
         int64_t now = 0;
         panel.panelImage().setScrollClock([&now] { return now; });
-        panel.setScroll(200, panel.panelImage().stopName().ScrollStartWait());
+        panel.setScroll(200, panel.panelImage().stopName().scrollPause());
         panel.showFrame(faresNamed(QStringLiteral("県立中央病院前北口バスターミナル")));
         QVERIFY(panel.panelImage().stopName().isScrolling());
         QCoreApplication::processEvents();
@@ -242,7 +242,7 @@ private Q_SLOTS:
         QCOMPARE(modal.digitRequests, 1);
         QCOMPARE(shownShift, int16_t(1));
         for (int s = 1; s <= 40; ++s)
-            QCOMPARE(panel.panelImage().slot(s).FillZero(), int16_t(1));
+            QCOMPARE(panel.panelImage().slot(s).fillZero(), int16_t(1));
         QVERIFY(app.controlPanel().isEnabled());
 
         // The label above slot 7, in the 2x picture, is not slot 7.

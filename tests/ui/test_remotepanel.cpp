@@ -302,7 +302,7 @@ private Q_SLOTS:
             QCOMPARE(name.canvasImage(), test::nameAsShown(name, state.stopName, 0));
             for (int s = 1; s <= kRemoteSlots; ++s)
                 QCOMPARE(state.slots[std::size_t(s - 1)].isEmpty(),
-                         trip.panel().panelImage().slot(s).Value().toString().trimmed().isEmpty());
+                         trip.panel().panelImage().slot(s).value().toString().trimmed().isEmpty());
         };
         trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
         agree();

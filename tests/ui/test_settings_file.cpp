@@ -331,7 +331,7 @@ private Q_SLOTS:
         QCOMPARE(option.digitPreview->litColour(), 0x070809);
         QCOMPARE(panel.panelImage().stopName().prefixColour(), 0x101112);
         QVERIFY(panel.panelImage().stopName().prefixBold());
-        QCOMPARE(panel.panelImage().clockDigit(1).BackColor(), 0x010203);
+        QCOMPARE(panel.panelImage().clockDigit(1).backColour(), 0x010203);
         QCOMPARE(panel.pos(), QPoint(30, 60));
         QCOMPARE(ctl.pos(), QPoint(100, 200));
         QCOMPARE(ctl.scrollBars[1]->Value(), 1500);
@@ -339,8 +339,8 @@ private Q_SLOTS:
         // Every slot blank, with its own digit options.
         for (int i = 1; i <= kSlotCount; ++i) {
             const SegmentDisplay& d = panel.panelImage().slot(i);
-            QCOMPARE(d.Value(), QVariant(QStringLiteral(" ")));
-            QCOMPARE(d.ZeroMode(), qint16((i - 1) % 4));
+            QCOMPARE(d.value(), QVariant(QStringLiteral(" ")));
+            QCOMPARE(d.zeroMode(), qint16((i - 1) % 4));
             QCOMPARE(d.unlitColour(), 0x040506);
         }
 
@@ -372,7 +372,7 @@ private Q_SLOTS:
         start();
         QVERIFY(m_modal->messages.isEmpty());
         const SegmentDisplay& d = m_app->farePanel().panelImage().slot(17);
-        QCOMPARE(SlotFormat({d.Shift(), d.ZeroMode(), d.FillZero()}), corrected);
+        QCOMPARE(SlotFormat({d.shift(), d.zeroMode(), d.fillZero()}), corrected);
         const AppSettings back = savedNow();
         QCOMPARE(back.SlotFormats[16], corrected);
         QCOMPARE(back.SlotFormats[15], SlotFormat{});
@@ -632,8 +632,8 @@ private Q_SLOTS:
         QCOMPARE(option2.soundEdits[9]->text(), QStringLiteral("/音/2.mid"));
         QVERIFY(option2.ticketDateButtons[1]->isChecked());
         QCOMPARE(m_app->windows().settingsRecord().CustColors[3], 0x445566);
-        QCOMPARE(panel2.panelImage().slot(9).Shift(), qint16(1));
-        QCOMPARE(panel2.panelImage().slot(40).FillZero(), qint16(3));
+        QCOMPARE(panel2.panelImage().slot(9).shift(), qint16(1));
+        QCOMPARE(panel2.panelImage().slot(40).fillZero(), qint16(3));
         QCOMPARE(panel2.panelImage().slot(1).unlitColour(), 0x111111);
         QCOMPARE(panel2.panelImage().stopName().prefixMode(), qint16(2));
         QCOMPARE(m_app->controlPanel().entryPanel(), qint16(1));
@@ -665,8 +665,8 @@ private Q_SLOTS:
         const ControlPanel& ctl = m_app->controlPanel();
         QVERIFY(ctl.lateNightBox->isChecked());
         QCOMPARE(ctl.scrollBars[1]->Value(), 2200);
-        QCOMPARE(m_app->farePanel().panelImage().stopName().ScrollStartWait(), 2200);
-        QCOMPARE(m_app->farePanel().panelImage().slot(40).Shift(), qint16(39 % 3));
+        QCOMPARE(m_app->farePanel().panelImage().stopName().scrollPause(), 2200);
+        QCOMPARE(m_app->farePanel().panelImage().slot(40).shift(), qint16(39 % 3));
         quit();
         QCOMPARE(fileBytes(iniPath()), before);
     }
@@ -701,8 +701,8 @@ private Q_SLOTS:
             QCOMPARE(ctl.scrollBars[1]->Value(), wait);
             QCOMPARE(ctl.scrollValueLabels[0]->text(), QString::number(speed));
             QCOMPARE(ctl.scrollValueLabels[1]->text(), QString::number(wait));
-            QCOMPARE(int(name.Speed()), speed);
-            QCOMPARE(name.ScrollStartWait(), wait);
+            QCOMPARE(int(name.speed()), speed);
+            QCOMPARE(name.scrollPause(), wait);
         };
         start();
         QVERIFY(m_modal->messages.isEmpty());
