@@ -270,6 +270,7 @@ void FarePanelImage::showClock(int hours, int minutes)
 
 int32_t FarePanelImage::editSlotStyle(int slot, QWidget* owner)
 {
+    if (slot < 1 || slot > kSlots) return 0;
     SegmentDisplay& chosen = *m_slots[size_t(slot)];
     const int32_t result = chosen.editStyle(owner);
     // The dialog changed the slot itself: its value is drawn in the new style.
