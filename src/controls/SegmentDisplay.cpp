@@ -9,6 +9,7 @@
 #include <QOperatingSystemVersion>
 #include <QPainter>
 #include <cstring>
+#include <deque>
 
 namespace q58 {
 namespace {
@@ -60,6 +61,62 @@ const QImage& unlitSurface(const UnlitKey& key)
     for (int i = 0; i < key.places && !surface.isNull(); ++i)
         drawDigitChar(surface, i * key.pitch, key.style, key.size, key.bold, u'8', unlitRgb);
     return *cache.insert(key, surface);
+}
+
+// A surface as drawn: its look and the text lit on it.
+struct SurfaceKey
+{
+    UnlitKey look;
+    int32_t lit = 0;
+    QString text;
+    bool operator==(const SurfaceKey&) const = default;
+};
+
+size_t qHash(const SurfaceKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.look, k.lit, k.text);
+}
+
+// Surfaces drawn once and shared by every display showing the same text in
+// the same look: a route has few distinct fares, and a step back shows the
+// ones just left, so most redraws find theirs here. About 4 KB each at the
+// panel's size; the oldest makes way for a new one.
+class DrawnSurfaces
+{
+public:
+    const QImage* find(const SurfaceKey& key) const
+    {
+        const auto it = m_images.constFind(key);
+        return it == m_images.constEnd() ? nullptr : &*it;
+    }
+    // An image of size to draw a new surface in: once enough are kept, the
+    // oldest one's, when no display shows it any more, so that a run of new
+    // texts allocates nothing.
+    QImage recycled(QSize size)
+    {
+        constexpr size_t kKept = 512;
+        if (m_order.size() >= kKept) {
+            QImage oldest = m_images.take(m_order.front());
+            m_order.pop_front();
+            if (oldest.size() == size && oldest.isDetached()) return oldest;
+        }
+        return QImage(size, QImage::Format_RGB32);
+    }
+    const QImage& insert(const SurfaceKey& key, const QImage& surface)
+    {
+        m_order.push_back(key);
+        return *m_images.insert(key, surface);
+    }
+
+private:
+    QHash<SurfaceKey, QImage> m_images;
+    std::deque<SurfaceKey> m_order; // oldest first
+};
+
+DrawnSurfaces& drawnSurfaces()
+{
+    static DrawnSurfaces drawn;
+    return drawn;
 }
 
 } // namespace
@@ -210,19 +267,32 @@ void SegmentDisplay::drawDigits(const QString& t, QSize surface) const
     // Characters go one per place at a fixed pitch: the faces' space is
     // narrower than a digit, so laying the text out whole would drift.
     const int pitch = size.placeWidth + m_charExtra;
-    const UnlitKey key{surface,     m_backColour, m_unlitColour, m_digitStyle,
-                       m_digitSize, m_digitBold,  pitch,         m_places};
-    const QImage& unlit = unlitSurface(key);
-    // Copied into the surface kept, not shared: the lit places are set in it.
-    if (m_image.size() != surface) m_image = QImage(surface, QImage::Format_RGB32);
-    if (m_image.isNull()) return;
-    std::memcpy(m_image.bits(), unlit.constBits(), size_t(unlit.sizeInBytes()));
+    const SurfaceKey key{UnlitKey{surface, m_backColour, m_unlitColour, m_digitStyle, m_digitSize,
+                                  m_digitBold, pitch, m_places},
+                         m_litColour, t};
+    DrawnSurfaces& drawn = drawnSurfaces();
+    if (const QImage* found = drawn.find(key)) {
+        m_image = *found;
+        return;
+    }
+    const QImage& unlit = unlitSurface(key.look);
+    if (unlit.isNull()) {
+        m_image = QImage(surface, QImage::Format_RGB32);
+        return;
+    }
+    QImage lit = drawn.recycled(surface);
+    if (lit.isNull()) {
+        m_image = lit;
+        return;
+    }
+    std::memcpy(lit.bits(), unlit.constBits(), size_t(unlit.sizeInBytes()));
     // The value is right-aligned on the surface; a space leaves its place unlit.
     const QRgb litRgb = toQColor(m_litColour).rgb();
-    const int x0 = m_image.width() - int(t.size()) * pitch;
+    const int x0 = lit.width() - int(t.size()) * pitch;
     for (qsizetype j = 0; j < t.size(); ++j)
-        drawDigitChar(m_image, x0 + int(j) * pitch, m_digitStyle, m_digitSize, m_digitBold, t[j].unicode(),
+        drawDigitChar(lit, x0 + int(j) * pitch, m_digitStyle, m_digitSize, m_digitBold, t[j].unicode(),
                       litRgb);
+    m_image = drawn.insert(key, lit);
 }
 
 void SegmentDisplay::paintEvent(QPaintEvent*)

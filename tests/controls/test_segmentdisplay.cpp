@@ -291,6 +291,31 @@ private Q_SLOTS:
         QCOMPARE(readDisplay(d), QStringLiteral("555"));
     }
 
+    // Displays showing the same text in the same look share one drawn
+    // surface, which stays as shown however many texts come after it; a
+    // colour of its own draws a surface of its own.
+    void sharedSurfacesStayAsShown()
+    {
+        SegmentDisplay kept;
+        kept.setPlaces(3);
+        kept.setValue(123);
+        const QImage shown = kept.image().copy();
+        SegmentDisplay other;
+        other.setPlaces(3);
+        for (int v = 0; v < 2000; ++v) {
+            other.setValue(v % 1000);
+            QVERIFY(!other.image().isNull());
+        }
+        QCOMPARE(kept.image(), shown);
+        QCOMPARE(readDisplay(kept), QStringLiteral("123"));
+        other.setValue(123);
+        QCOMPARE(other.image(), shown);
+        other.setLitColour(0x0000FF);
+        other.setValue(123);
+        QVERIFY(other.image() != shown);
+        QCOMPARE(readDisplay(other), QStringLiteral("123"));
+    }
+
     void showSetDlgStoresWhatTheDialogGives()
     {
         test::FakeModal fake;
