@@ -19,10 +19,10 @@ class SegmentDisplay : public QWidget
 {
     Q_OBJECT
 public:
-    // A new instance with the default properties, showing only its background.
+    // A new instance with the default settings, showing only its background.
     explicit SegmentDisplay(QWidget* parent = nullptr);
 
-    // Colours are 0xBBGGRR. Every drawing property redraws.
+    // Colours are 0xBBGGRR. Every drawing setting redraws.
     int32_t unlitColour() const { return m_unlitColour; }
     void setUnlitColour(int32_t colour);
     int32_t litColour() const { return m_litColour; }
@@ -56,7 +56,7 @@ public:
     void lightAll() { showIgnoringRules(QString(std::max<int>(0, m_places), QLatin1Char('8'))); }
     void blankAll() { showIgnoringRules(QString()); }
 
-    // Lets the user edit ZeroMode, Shift and FillZero in the digit dialog,
+    // Lets the user edit the zero mode, shift and fill in the digit dialog,
     // stores what comes back as it is, redraws and returns the dialog's
     // result (1 = confirmed).
     int32_t editStyle();
@@ -68,7 +68,7 @@ public:
     int charExtra() const { return m_charExtra; }
 
     // The retained surface, as painted. Drawing waits until it is read (or
-    // painted), so that a run of property changes draws it once.
+    // painted), so that a run of setting changes draws it once.
     const QImage& image() const;
 
 Q_SIGNALS:

@@ -22,7 +22,7 @@ SizeClass sizeClass(int16_t digitSize);
 // Face names by style: 1 → "M_DegitB", 2 → "M_DegitC", anything else → "M_DegitA".
 QString faceName(int16_t digitStyle);
 
-// Limits applied when a property is written.
+// Limits applied when a setting is written.
 int16_t limitPlaces(int16_t places);                     // ≤ 0 or ≥ 16 → 4
 int16_t limitDigitSize(int16_t size);                    // not 1..3 → 0
 int16_t limitFillZero(int16_t fillZero, int16_t places); // above places → places
