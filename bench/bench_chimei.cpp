@@ -27,8 +27,8 @@ QString repeated(int chars)
 void drawName(benchmark::State& state, const QString& name, int tsugiwaMode)
 {
     StopNameDisplay c;
-    c.setBackColor(4210752);
-    c.setForeColor(8438015);
+    c.setBackColour(4210752);
+    c.setDotColour(8438015);
     c.setPrefixMode(int16_t(tsugiwaMode));
     for (auto _ : state)
         c.setStopName(name);
@@ -68,8 +68,8 @@ void BM_HugeName_SetChimei(benchmark::State& state)
 {
     const QString name = repeated(32767);
     StopNameDisplay c;
-    c.setBackColor(4210752);
-    c.setForeColor(8438015);
+    c.setBackColour(4210752);
+    c.setDotColour(8438015);
     for (auto _ : state)
         c.setStopName(name);
     state.counters["canvas_mb"] = double(c.canvasImage().sizeInBytes()) / 1e6;

@@ -2,7 +2,6 @@
 // part of its 1x picture and painting that part magnified: how long one
 // such update takes after one slot changed, and after a scroll step of a
 // long stop name.
-#include "controls/SegmentDisplay.h"
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
 #include "panel/FarePanelImage.h"
@@ -48,8 +47,10 @@ void BM_RefreshAfterOneSlot(benchmark::State& state)
     scaler.setScale(int(state.range(0)));
     Screen screen(panel);
     int fare = 100;
+    q58::FareFrame frame;
     for (auto _ : state) {
-        panel.fareDigits[7]->setValue(fare);
+        frame.slots[7] = fare;
+        panel.showFrame(frame);
         fare = fare >= 990 ? 100 : fare + 10;
         screen.bringUpToDate();
     }
@@ -64,18 +65,20 @@ void BM_RefreshAfterScrollStep(benchmark::State& state)
     scaler.setScale(int(state.range(0)));
     Screen screen(panel);
     int64_t now = 0;
-    panel.stopName->setScrollClock([&now] { return now; });
-    panel.stopName->setSpeed(200);
-    panel.stopName->setStopName(QStringLiteral("県立中央病院前北口バスターミナル"));
+    panel.panelImage().setScrollClock([&now] { return now; });
+    panel.setScroll(200, panel.panelImage().stopName().scrollPause());
+    q58::FareFrame frame;
+    frame.name.text = QStringLiteral("県立中央病院前北口バスターミナル");
+    panel.showFrame(frame);
     for (auto _ : state) {
-        const int left = panel.stopName->canvasLeft();
-        while (panel.stopName->canvasLeft() == left) {
+        const int left = panel.panelImage().stopName().canvasLeft();
+        while (panel.panelImage().stopName().canvasLeft() == left) {
             now += 1'000'000;
-            panel.stopName->runDuePasses();
+            panel.panelImage().runDueScrollPasses();
         }
         screen.bringUpToDate();
     }
-    panel.stopName->setScrollClock([] { return int64_t(0); });
+    panel.panelImage().setScrollClock([] { return int64_t(0); });
 }
 BENCHMARK(BM_RefreshAfterScrollStep)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 

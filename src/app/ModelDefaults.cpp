@@ -13,9 +13,9 @@ void applyModelDefaults(FarePanel& panel, OptionsStore& store)
     options.ticketLabels.colourByBacklight = {0xFFFFFF, 0xC0FFC0, 0xC0FFC0};
     store.set(options);
 
-    panel.setPicture(panel.builtInPictures[0]);
-    panel.builtInPictures[1] = panel.builtInPictures[0];
-    panel.builtInPictures[2] = panel.builtInPictures[0];
+    const QImage face = panel.builtInPictures()[0];
+    panel.setPicture(face);
+    panel.setBuiltInPictures({face, face, face});
 
     store.apply();
 }

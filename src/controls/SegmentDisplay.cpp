@@ -1,7 +1,6 @@
 #include "controls/SegmentDisplay.h"
 
 #include "controls/SegmentGlyphs.h"
-#include "controls/core/PropertyBag.h"
 #include "controls/core/SegmentRules.h"
 #include "platform/SupportLibrary.h"
 
@@ -10,13 +9,14 @@
 #include <QOperatingSystemVersion>
 #include <QPainter>
 #include <cstring>
+#include <deque>
 
 namespace q58 {
 namespace {
 
 // The lighter, spaced look was made for the old Windows family; anything
 // else, this system included, gets the bold one.
-degit::DegitLook systemLook()
+degit::DigitLook systemLook()
 {
     const QOperatingSystemVersion os = QOperatingSystemVersion::current();
     if (os.type() != QOperatingSystemVersion::Windows) return degit::lookForVersion(0, 0);
@@ -59,13 +59,64 @@ const QImage& unlitSurface(const UnlitKey& key)
     surface.fill(toQColor(key.back));
     const QRgb unlitRgb = toQColor(key.unlit).rgb();
     for (int i = 0; i < key.places && !surface.isNull(); ++i)
-        drawDegitChar(surface, i * key.pitch, key.style, key.size, key.bold, u'8', unlitRgb);
+        drawDigitChar(surface, i * key.pitch, key.style, key.size, key.bold, u'8', unlitRgb);
     return *cache.insert(key, surface);
 }
 
-QVariant int16Variant(int16_t v)
+// A surface as drawn: its look and the text lit on it.
+struct SurfaceKey
 {
-    return QVariant::fromValue<short>(v);
+    UnlitKey look;
+    int32_t lit = 0;
+    QString text;
+    bool operator==(const SurfaceKey&) const = default;
+};
+
+size_t qHash(const SurfaceKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.look, k.lit, k.text);
+}
+
+// Surfaces drawn once and shared by every display showing the same text in
+// the same look: a route has few distinct fares, and a step back shows the
+// ones just left, so most redraws find theirs here. About 4 KB each at the
+// panel's size; the oldest makes way for a new one.
+class DrawnSurfaces
+{
+public:
+    const QImage* find(const SurfaceKey& key) const
+    {
+        const auto it = m_images.constFind(key);
+        return it == m_images.constEnd() ? nullptr : &*it;
+    }
+    // An image of size to draw a new surface in: once enough are kept, the
+    // oldest one's, when no display shows it any more, so that a run of new
+    // texts allocates nothing.
+    QImage recycled(QSize size)
+    {
+        constexpr size_t kKept = 512;
+        if (m_order.size() >= kKept) {
+            QImage oldest = m_images.take(m_order.front());
+            m_order.pop_front();
+            if (oldest.size() == size && oldest.isDetached()) return oldest;
+        }
+        return QImage(size, QImage::Format_RGB32);
+    }
+    const QImage& insert(const SurfaceKey& key, const QImage& surface)
+    {
+        m_order.push_back(key);
+        return *m_images.insert(key, surface);
+    }
+
+private:
+    QHash<SurfaceKey, QImage> m_images;
+    std::deque<SurfaceKey> m_order; // oldest first
+};
+
+DrawnSurfaces& drawnSurfaces()
+{
+    static DrawnSurfaces drawn;
+    return drawn;
 }
 
 } // namespace
@@ -73,8 +124,8 @@ QVariant int16Variant(int16_t v)
 SegmentDisplay::SegmentDisplay(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    const degit::DegitLook look = systemLook();
-    m_degitBold = look.bold;
+    const degit::DigitLook look = systemLook();
+    m_digitBold = look.bold;
     m_charExtra = look.charExtra;
     resizeToPlaces();
     clearSurface();
@@ -82,79 +133,61 @@ SegmentDisplay::SegmentDisplay(QWidget* parent) : QWidget(parent)
 
 void SegmentDisplay::setUnlitColour(int32_t colour)
 {
-    m_baseForeColor = colour;
-    Q_EMIT propertyChanged(QStringLiteral("BaseForeColor"));
+    m_unlitColour = colour;
     redraw();
 }
 
 void SegmentDisplay::setLitColour(int32_t colour)
 {
-    m_degitForeColor = colour;
-    Q_EMIT propertyChanged(QStringLiteral("DegitForeColor"));
+    m_litColour = colour;
     redraw();
 }
 
-void SegmentDisplay::setBackColor(int32_t colour)
+void SegmentDisplay::setBackColour(int32_t colour)
 {
-    m_backColor = colour;
-    Q_EMIT propertyChanged(QStringLiteral("BackColor"));
+    m_backColour = colour;
     redraw();
 }
 
 void SegmentDisplay::setFillZero(int16_t fillZero)
 {
-    m_fillZero = degit::limitFillZero(fillZero, m_keta);
-    Q_EMIT propertyChanged(QStringLiteral("FillZero"));
+    m_fillZero = degit::limitFillZero(fillZero, m_places);
 }
 
 void SegmentDisplay::setZeroMode(int16_t zeroMode)
 {
     m_zeroMode = degit::limitZeroMode(zeroMode);
-    Q_EMIT propertyChanged(QStringLiteral("ZeroMode"));
 }
 
 void SegmentDisplay::setShift(int16_t shift)
 {
-    m_shift = degit::limitShift(shift, m_keta);
-    Q_EMIT propertyChanged(QStringLiteral("Shift"));
+    m_shift = degit::limitShift(shift, m_places);
 }
 
-void SegmentDisplay::setPlaces(int16_t keta)
+void SegmentDisplay::setPlaces(int16_t places)
 {
-    // The requested count is what the host is told about; the limit follows.
-    m_keta = keta;
-    Q_EMIT propertyChanged(QStringLiteral("Keta"));
-    m_keta = degit::limitKeta(keta);
+    m_places = degit::limitPlaces(places);
     resizeToPlaces();
     redraw();
 }
 
-void SegmentDisplay::setDegitSize(int16_t size)
+void SegmentDisplay::setDigitSize(int16_t size)
 {
-    m_degitSize = degit::limitDegitSize(size);
-    Q_EMIT propertyChanged(QStringLiteral("DegitSize"));
+    m_digitSize = degit::limitDigitSize(size);
     resizeToPlaces();
     redraw();
 }
 
-void SegmentDisplay::setDegitStyle(int16_t style)
+void SegmentDisplay::setDigitStyle(int16_t style)
 {
-    m_degitStyle = style;
-    Q_EMIT propertyChanged(QStringLiteral("DegitStyle"));
+    m_digitStyle = style;
     redraw();
 }
 
 void SegmentDisplay::setValue(const QVariant& value)
 {
     m_value = value;
-    Q_EMIT propertyChanged(QStringLiteral("Value"));
     redraw();
-}
-
-void SegmentDisplay::setUserSet(bool userSet)
-{
-    m_userSet = userSet;
-    Q_EMIT propertyChanged(QStringLiteral("UserSet"));
 }
 
 void SegmentDisplay::showIgnoringRules(const QString& text)
@@ -181,7 +214,7 @@ int32_t SegmentDisplay::editStyle(QWidget* owner)
     int16_t zeroMode = m_zeroMode;
     int16_t shift = m_shift;
     int16_t fillZero = m_fillZero;
-    const int32_t result = editSlotFormat(owner, m_keta, zeroMode, shift, fillZero);
+    const int32_t result = editSlotFormat(owner, m_places, zeroMode, shift, fillZero);
     // The dialog keeps its values within the digit's range; they are taken as given.
     m_zeroMode = zeroMode;
     m_shift = shift;
@@ -190,56 +223,17 @@ int32_t SegmentDisplay::editStyle(QWidget* owner)
     return result;
 }
 
-void SegmentDisplay::writeProperties(PropertyBag& bag) const
-{
-    bag.write(QStringLiteral("BaseForeColor"), m_baseForeColor, 0x969696);
-    bag.write(QStringLiteral("DegitForeColor"), m_degitForeColor, 0x72D2F8);
-    bag.write(QStringLiteral("FillZero"), int16Variant(m_fillZero), int16Variant(0));
-    bag.write(QStringLiteral("ZeroMode"), int16Variant(m_zeroMode), int16Variant(0));
-    bag.write(QStringLiteral("Shift"), int16Variant(m_shift), int16Variant(0));
-    bag.write(QStringLiteral("Keta"), int16Variant(m_keta), int16Variant(4));
-    bag.write(QStringLiteral("DegitSize"), int16Variant(m_degitSize), int16Variant(0));
-    bag.write(QStringLiteral("DegitStyle"), int16Variant(m_degitStyle), int16Variant(0));
-    // Only the number 0 is the default: a text such as "0" keeps its own type,
-    // which the bag's loose comparison would otherwise drop.
-    if (degit::isNumber(m_value))
-        bag.write(QStringLiteral("Value"), m_value, 0);
-    else
-        bag.write(QStringLiteral("Value"), m_value, QVariant());
-    bag.write(QStringLiteral("UserSet"), m_userSet, true);
-    bag.write(QStringLiteral("BackColor"), m_backColor, 0x808080);
-}
-
-void SegmentDisplay::readProperties(const PropertyBag& bag)
-{
-    const auto i16 = [&](const char* name, int16_t def) {
-        return int16_t(bag.read(QLatin1String(name), int16Variant(def)).toInt());
-    };
-    m_baseForeColor = bag.read(QStringLiteral("BaseForeColor"), 0x969696).toInt();
-    m_degitForeColor = bag.read(QStringLiteral("DegitForeColor"), 0x72D2F8).toInt();
-    m_fillZero = i16("FillZero", 0);
-    m_zeroMode = i16("ZeroMode", 0);
-    m_shift = i16("Shift", 0);
-    m_keta = i16("Keta", 4);
-    m_degitSize = i16("DegitSize", 0);
-    m_degitStyle = i16("DegitStyle", 0);
-    m_value = bag.read(QStringLiteral("Value"), 0);
-    m_userSet = bag.read(QStringLiteral("UserSet"), true).toBool();
-    m_backColor = bag.read(QStringLiteral("BackColor"), 0x808080).toInt();
-    clearSurface();
-}
-
 void SegmentDisplay::resizeToPlaces()
 {
-    const degit::SizeClass size = degit::sizeClass(m_degitSize);
-    resize(std::max<int>(0, m_keta) * size.placeWidth, size.height);
+    const degit::SizeClass size = degit::sizeClass(m_digitSize);
+    resize(std::max<int>(0, m_places) * size.placeWidth, size.height);
 }
 
 void SegmentDisplay::clearSurface()
 {
     m_drawPending = false;
     if (m_image.size() != size()) m_image = QImage(size(), QImage::Format_RGB32);
-    m_image.fill(toQColor(m_backColor));
+    m_image.fill(toQColor(m_backColour));
     update();
     Q_EMIT surfaceChanged();
 }
@@ -248,7 +242,7 @@ void SegmentDisplay::redraw()
 {
     // The text is fixed now: the rules may change before it is drawn
     // (showIgnoringRules restores them at once).
-    m_pendingText = degit::displayText(m_value, m_zeroMode, m_fillZero, m_shift, m_keta);
+    m_pendingText = degit::displayText(m_value, m_zeroMode, m_fillZero, m_shift, m_places);
     m_pendingSize = size();
     m_drawPending = true;
     update();
@@ -264,28 +258,41 @@ const QImage& SegmentDisplay::image() const
 void SegmentDisplay::drawPending() const
 {
     m_drawPending = false;
-    DrawDegit(m_pendingText, m_pendingSize);
+    drawDigits(m_pendingText, m_pendingSize);
 }
 
-void SegmentDisplay::DrawDegit(const QString& t, QSize surface) const
+void SegmentDisplay::drawDigits(const QString& t, QSize surface) const
 {
-    const degit::SizeClass size = degit::sizeClass(m_degitSize);
+    const degit::SizeClass size = degit::sizeClass(m_digitSize);
     // Characters go one per place at a fixed pitch: the faces' space is
     // narrower than a digit, so laying the text out whole would drift.
     const int pitch = size.placeWidth + m_charExtra;
-    const UnlitKey key{surface,     m_backColor, m_baseForeColor, m_degitStyle,
-                       m_degitSize, m_degitBold, pitch,           m_keta};
-    const QImage& unlit = unlitSurface(key);
-    // Copied into the surface kept, not shared: the lit places are set in it.
-    if (m_image.size() != surface) m_image = QImage(surface, QImage::Format_RGB32);
-    if (m_image.isNull()) return;
-    std::memcpy(m_image.bits(), unlit.constBits(), size_t(unlit.sizeInBytes()));
+    const SurfaceKey key{UnlitKey{surface, m_backColour, m_unlitColour, m_digitStyle, m_digitSize,
+                                  m_digitBold, pitch, m_places},
+                         m_litColour, t};
+    DrawnSurfaces& drawn = drawnSurfaces();
+    if (const QImage* found = drawn.find(key)) {
+        m_image = *found;
+        return;
+    }
+    const QImage& unlit = unlitSurface(key.look);
+    if (unlit.isNull()) {
+        m_image = QImage(surface, QImage::Format_RGB32);
+        return;
+    }
+    QImage lit = drawn.recycled(surface);
+    if (lit.isNull()) {
+        m_image = lit;
+        return;
+    }
+    std::memcpy(lit.bits(), unlit.constBits(), size_t(unlit.sizeInBytes()));
     // The value is right-aligned on the surface; a space leaves its place unlit.
-    const QRgb litRgb = toQColor(m_degitForeColor).rgb();
-    const int x0 = m_image.width() - int(t.size()) * pitch;
+    const QRgb litRgb = toQColor(m_litColour).rgb();
+    const int x0 = lit.width() - int(t.size()) * pitch;
     for (qsizetype j = 0; j < t.size(); ++j)
-        drawDegitChar(m_image, x0 + int(j) * pitch, m_degitStyle, m_degitSize, m_degitBold, t[j].unicode(),
+        drawDigitChar(lit, x0 + int(j) * pitch, m_digitStyle, m_digitSize, m_digitBold, t[j].unicode(),
                       litRgb);
+    m_image = drawn.insert(key, lit);
 }
 
 void SegmentDisplay::paintEvent(QPaintEvent*)
@@ -300,7 +307,7 @@ void SegmentDisplay::resizeEvent(QResizeEvent*)
     if (m_drawPending) drawPending();
     if (m_image.size() == size()) return;
     QImage grown(size(), QImage::Format_RGB32);
-    grown.fill(toQColor(m_backColor));
+    grown.fill(toQColor(m_backColour));
     if (!m_image.isNull() && !grown.isNull()) {
         QPainter p(&grown);
         p.drawImage(0, 0, m_image);

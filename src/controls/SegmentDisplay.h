@@ -15,54 +15,48 @@
 
 namespace q58 {
 
-class PropertyBag;
-
 class SegmentDisplay : public QWidget
 {
     Q_OBJECT
 public:
-    // A new instance with the default properties, showing only its background.
+    // A new instance with the default settings, showing only its background.
     explicit SegmentDisplay(QWidget* parent = nullptr);
 
-    // Colours are 0xBBGGRR. Every drawing property redraws.
-    int32_t unlitColour() const { return m_baseForeColor; }
+    // Colours are 0xBBGGRR. Every drawing setting redraws.
+    int32_t unlitColour() const { return m_unlitColour; }
     void setUnlitColour(int32_t colour);
-    int32_t litColour() const { return m_degitForeColor; }
+    int32_t litColour() const { return m_litColour; }
     void setLitColour(int32_t colour);
-    int32_t BackColor() const { return m_backColor; }
-    void setBackColor(int32_t colour);
+    int32_t backColour() const { return m_backColour; }
+    void setBackColour(int32_t colour);
 
     // Take effect at the next redraw; limited as written.
-    int16_t FillZero() const { return m_fillZero; }
-    void setFillZero(int16_t fillZero); // above Keta → Keta
-    int16_t ZeroMode() const { return m_zeroMode; }
+    int16_t fillZero() const { return m_fillZero; }
+    void setFillZero(int16_t fillZero); // above places() → places()
+    int16_t zeroMode() const { return m_zeroMode; }
     void setZeroMode(int16_t zeroMode); // ≥ 4 → 0
-    int16_t Shift() const { return m_shift; }
-    void setShift(int16_t shift); // 0 .. Keta − 1
+    int16_t shift() const { return m_shift; }
+    void setShift(int16_t shift); // 0 .. places() − 1
 
-    // Resize the control to Keta × place width by the place height; redraw.
-    int16_t places() const { return m_keta; }
-    void setPlaces(int16_t keta); // ≤ 0 or ≥ 16 → 4
-    int16_t DegitSize() const { return m_degitSize; }
-    void setDegitSize(int16_t size); // not 1..3 → 0
+    // Resize the control to places × place width by the place height; redraw.
+    int16_t places() const { return m_places; }
+    void setPlaces(int16_t places); // ≤ 0 or ≥ 16 → 4
+    int16_t digitSize() const { return m_digitSize; }
+    void setDigitSize(int16_t size); // not 1..3 → 0
 
-    int16_t DegitStyle() const { return m_degitStyle; }
-    void setDegitStyle(int16_t style);
+    int16_t digitStyle() const { return m_digitStyle; }
+    void setDigitStyle(int16_t style);
 
     // A number or a text; redraws.
-    QVariant Value() const { return m_value; }
+    QVariant value() const { return m_value; }
     void setValue(const QVariant& value);
-
-    // For the host: whether double-clicking may open this digit's settings.
-    bool UserSet() const { return m_userSet; }
-    void setUserSet(bool userSet);
 
     // Lights every segment of every place, or blanks them all, ignoring
     // zero rule, fill and shift, which survive for the next value.
-    void lightAll() { showIgnoringRules(QString(std::max<int>(0, m_keta), QLatin1Char('8'))); }
+    void lightAll() { showIgnoringRules(QString(std::max<int>(0, m_places), QLatin1Char('8'))); }
     void blankAll() { showIgnoringRules(QString()); }
 
-    // Lets the user edit ZeroMode, Shift and FillZero in the digit dialog,
+    // Lets the user edit the zero mode, shift and fill in the digit dialog,
     // stores what comes back as it is, redraws and returns the dialog's
     // result (1 = confirmed).
     int32_t editStyle();
@@ -70,21 +64,14 @@ public:
     int32_t editStyle(QWidget* owner);
 
     // Fixed at creation from the operating system (see SegmentRules).
-    bool DegitBold() const { return m_degitBold; }
-    int CharExtra() const { return m_charExtra; }
-
-    // The persisted properties. Reading stores them as they are: no limits,
-    // no resizing and no redraw; the surface is cleared to BackColor.
-    void writeProperties(PropertyBag& bag) const;
-    void readProperties(const PropertyBag& bag);
+    bool digitBold() const { return m_digitBold; }
+    int charExtra() const { return m_charExtra; }
 
     // The retained surface, as painted. Drawing waits until it is read (or
-    // painted), so that a run of property changes draws it once.
+    // painted), so that a run of setting changes draws it once.
     const QImage& image() const;
 
 Q_SIGNALS:
-    // A property was written (name as persisted).
-    void propertyChanged(const QString& name);
     // The surface was drawn again or resized.
     void surfaceChanged();
 
@@ -95,7 +82,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void DrawDegit(const QString& text, QSize size) const;
+    void drawDigits(const QString& text, QSize size) const;
     // Asks for the value to be drawn in the rules in force now.
     void redraw();
     void drawPending() const;
@@ -103,19 +90,18 @@ private:
     void showIgnoringRules(const QString& text);
     void resizeToPlaces();
 
-    int32_t m_baseForeColor = 0x969696;
-    int32_t m_degitForeColor = 0x72D2F8;
-    int32_t m_backColor = 0x808080;
+    int32_t m_unlitColour = 0x969696;
+    int32_t m_litColour = 0x72D2F8;
+    int32_t m_backColour = 0x808080;
     int16_t m_fillZero = 0;
     int16_t m_zeroMode = 0;
     int16_t m_shift = 0;
-    int16_t m_keta = 4;
-    int16_t m_degitSize = 0;
-    int16_t m_degitStyle = 0;
+    int16_t m_places = 4;
+    int16_t m_digitSize = 0;
+    int16_t m_digitStyle = 0;
     QVariant m_value = 0;
-    bool m_userSet = true;
 
-    bool m_degitBold = true;
+    bool m_digitBold = true;
     int m_charExtra = 0;
     mutable QImage m_image;
     // A draw asked for and not yet done: the text and the size it is for.

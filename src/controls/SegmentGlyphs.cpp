@@ -12,10 +12,10 @@ namespace q58 {
 namespace {
 
 // Faces, size classes and the weight are few; characters are usually digits.
-quint64 inkKey(int16_t degitStyle, int16_t degitSize, bool bold, char16_t c)
+quint64 inkKey(int16_t digitStyle, int16_t digitSize, bool bold, char16_t c)
 {
-    const quint64 style = quint64(degitStyle >= 1 && degitStyle <= 2 ? degitStyle : 0);
-    const quint64 size = quint64(degit::limitDegitSize(degitSize));
+    const quint64 style = quint64(digitStyle >= 1 && digitStyle <= 2 ? digitStyle : 0);
+    const quint64 size = quint64(degit::limitDigitSize(digitSize));
     return style | (size << 2) | (quint64(bold) << 4) | (quint64(c) << 5);
 }
 
@@ -27,10 +27,10 @@ struct InkRun
     int length = 0;
 };
 
-QList<InkRun> renderInk(int16_t degitStyle, int16_t degitSize, bool bold, char16_t c)
+QList<InkRun> renderInk(int16_t digitStyle, int16_t digitSize, bool bold, char16_t c)
 {
     if (c == u' ') return {};
-    const degit::SizeClass size = degit::sizeClass(degitSize);
+    const degit::SizeClass size = degit::sizeClass(digitSize);
     // A margin of half a place on every side catches a character that
     // reaches past its place, so clipping happens where it is drawn.
     const int mx = size.placeWidth / 2;
@@ -39,7 +39,7 @@ QList<InkRun> renderInk(int16_t degitStyle, int16_t degitSize, bool bold, char16
     canvas.fill(Qt::black);
     {
         QPainter p(&canvas);
-        p.setFont(degitFont(degit::faceName(degitStyle), size.placeWidth, size.height, bold));
+        p.setFont(degitFont(degit::faceName(digitStyle), size.placeWidth, size.height, bold));
         p.setPen(Qt::white);
         p.drawText(mx, my + size.height, QString(QChar(c)));
     }
@@ -60,25 +60,25 @@ QList<InkRun> renderInk(int16_t degitStyle, int16_t degitSize, bool bold, char16
 }
 
 // Rendered on first use and kept for the run; only the GUI thread draws.
-const QList<InkRun>& inkOf(int16_t degitStyle, int16_t degitSize, bool bold, char16_t c)
+const QList<InkRun>& inkOf(int16_t digitStyle, int16_t digitSize, bool bold, char16_t c)
 {
     static QHash<quint64, QList<InkRun>> cache;
-    const quint64 key = inkKey(degitStyle, degitSize, bold, c);
+    const quint64 key = inkKey(digitStyle, digitSize, bold, c);
     auto it = cache.constFind(key);
-    if (it == cache.constEnd()) it = cache.insert(key, renderInk(degitStyle, degitSize, bold, c));
+    if (it == cache.constEnd()) it = cache.insert(key, renderInk(digitStyle, digitSize, bold, c));
     return *it;
 }
 
 } // namespace
 
-void drawDegitChar(QImage& image, int x, int16_t degitStyle, int16_t degitSize, bool bold, char16_t c,
+void drawDigitChar(QImage& image, int x, int16_t digitStyle, int16_t digitSize, bool bold, char16_t c,
                    uint32_t rgb)
 {
     const int w = image.width();
     const int h = image.height();
     const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
     auto* bits = reinterpret_cast<QRgb*>(image.bits());
-    for (const InkRun& run : inkOf(degitStyle, degitSize, bold, c)) {
+    for (const InkRun& run : inkOf(digitStyle, digitSize, bold, c)) {
         const int from = std::max(0, x + run.x);
         const int to = std::min(w, x + run.x + run.length);
         if (run.y < 0 || run.y >= h || from >= to) continue;

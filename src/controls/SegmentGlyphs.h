@@ -8,10 +8,10 @@ class QImage;
 
 namespace q58 {
 
-// Sets the pixels that the face of degitStyle at size class degitSize inks
+// Sets the pixels that the face of digitStyle at size class digitSize inks
 // for c (none for a space), placed with its top-left corner at x, to rgb;
 // pixels outside the image are skipped. image is Format_RGB32.
-void drawDegitChar(QImage& image, int x, int16_t degitStyle, int16_t degitSize, bool bold, char16_t c,
+void drawDigitChar(QImage& image, int x, int16_t digitStyle, int16_t digitSize, bool bold, char16_t c,
                    uint32_t rgb);
 
 } // namespace q58

@@ -45,91 +45,63 @@ StopNameDisplay::StopNameDisplay(QWidget* parent)
 
 StopNameDisplay::~StopNameDisplay() = default;
 
-void StopNameDisplay::changed(const char* name)
-{
-    Q_EMIT propertyChanged(QString::fromLatin1(name));
-}
-
 QRgb StopNameDisplay::backRgb() const
 {
-    return bgrRgb(m_backColor);
+    return bgrRgb(m_backColour);
 }
 
-void StopNameDisplay::setBackColor(int32_t v)
+void StopNameDisplay::setBackColour(int32_t v)
 {
-    m_backColor = v;
+    m_backColour = v;
     m_canvas->clear(backRgb());
     m_frame->setBack(backRgb());
     shownChanged();
-    changed("BackColor");
 }
 
-void StopNameDisplay::setForeColor(int32_t v)
+void StopNameDisplay::setDotColour(int32_t v)
 {
-    m_foreColor = v;
-    changed("ForeColor");
+    m_dotColour = v;
 }
 
 void StopNameDisplay::setSpeed(int16_t v)
 {
     m_speed = v;
-    changed("Speed");
 }
 
-void StopNameDisplay::setScrollStartWait(int32_t v)
+void StopNameDisplay::setScrollPause(int32_t v)
 {
-    m_scrollStartWait = v;
-    changed("ScrollStartWait");
-}
-
-void StopNameDisplay::setMode(int16_t v)
-{
-    m_mode = v;
-    changed("Mode");
-}
-
-void StopNameDisplay::setAppearance(int16_t v)
-{
-    // The frame has no border, so the look does not change what is shown.
-    m_appearance = v;
-    changed("Appearance");
+    m_scrollPause = v;
 }
 
 void StopNameDisplay::setFontMode(int16_t v)
 {
     m_fontMode = v;
-    changed("FontMode");
 }
 
 void StopNameDisplay::setFontBold(bool v)
 {
     m_fontBold = v;
     m_sampler.setBold(v);
-    changed("FontBold");
 }
 
 void StopNameDisplay::setPrefixMode(int16_t v)
 {
-    m_tsugiwaMode = (v < 0 || v > 2) ? int16_t(0) : v;
-    changed("TsugiwaMode");
+    m_prefixMode = (v < 0 || v > 2) ? int16_t(0) : v;
 }
 
 void StopNameDisplay::setPrefixColour(int32_t v)
 {
-    m_tsugiwaColor = v;
-    changed("TsugiwaColor");
+    m_prefixColour = v;
 }
 
 void StopNameDisplay::setPrefixFontMode(int16_t v)
 {
-    m_tsugiwaFontMode = v;
-    changed("TsugiwaFontMode");
+    m_prefixFontMode = v;
 }
 
 void StopNameDisplay::setPrefixBold(bool v)
 {
-    m_tsugiwaBold = v;
-    changed("TsugiwaBold");
+    m_prefixBold = v;
 }
 
 void StopNameDisplay::setStopName(const QString& text)
@@ -145,7 +117,7 @@ void StopNameDisplay::setStopName(const QString& text)
 
     // The layout is by bytes, as two-byte cells; each character is drawn
     // whole, a half-width one in half a cell.
-    const bool prefix = m_tsugiwaMode != 0;
+    const bool prefix = m_prefixMode != 0;
     const chimei::NameBytes name = chimei::nameCharacters(text, chimei::shownByteLimit(prefix));
     const chimei::Layout layout = chimei::layoutFor(name.byteCount, prefix);
     m_canvas->move(layout.canvasLeft, chimei::kCanvasTop);
@@ -214,7 +186,7 @@ void StopNameDisplay::addCellDots(int32_t& x, int32_t& y, QString& cell)
     // The size is left as the surface holds it: 14.25 points until the
     // prefix is first drawn, 14 afterwards (both 19 pixels).
     m_sampler.setBold(m_fontBold);
-    drawCell(x, y, cell, bgrRgb(m_foreColor));
+    drawCell(x, y, cell, bgrRgb(m_dotColour));
 }
 
 void StopNameDisplay::drawNameChar(int x, const QString& text, const chimei::NameChar& c)
@@ -226,30 +198,30 @@ void StopNameDisplay::drawNameChar(int x, const QString& text, const chimei::Nam
     applyFace(chimei::nameFace(m_fontMode, code));
     m_sampler.setBold(m_fontBold);
     m_sampler.print(drawn);
-    m_sampler.sampleInto(m_canvas->image(), x, 0, bgrRgb(m_foreColor),
+    m_sampler.sampleInto(m_canvas->image(), x, 0, bgrRgb(m_dotColour),
                          half ? chimei::kSamplePixels / 2 : chimei::kSamplePixels);
 }
 
 void StopNameDisplay::addPrefixDots()
 {
-    const QRgb rgb = bgrRgb(m_tsugiwaColor);
+    const QRgb rgb = bgrRgb(m_prefixColour);
 
     m_sampler.clear();
     m_sampler.setPointSize(14);
-    m_sampler.setBold(m_tsugiwaBold);
-    applyFace(chimei::prefixFaceTsugi(m_tsugiwaFontMode));
+    m_sampler.setBold(m_prefixBold);
+    applyFace(chimei::prefixFirstFace(m_prefixFontMode));
     drawCell(0, 0, QStringLiteral("次"), rgb);
 
     m_sampler.clear();
-    if (m_tsugiwaMode == 1) {
+    if (m_prefixMode == 1) {
         // The small "は" is 16 pixels high and sits 4 pixels lower.
         m_sampler.setPointSize(12);
         m_sampler.setPrintPosition(0, 4);
     } else {
         m_sampler.setPointSize(14);
     }
-    applyFace(chimei::prefixFaceWa(m_tsugiwaFontMode));
-    m_sampler.setBold(m_tsugiwaBold);
+    applyFace(chimei::prefixSecondFace(m_prefixFontMode));
+    m_sampler.setBold(m_prefixBold);
     drawCell(chimei::kCellPixels, 0, QStringLiteral("は"), rgb);
 
     m_sampler.setPointSize(14);

@@ -10,7 +10,6 @@
 // Colours are 0xBBGGRR values (red in the low byte).
 #include "controls/DotSampler.h"
 #include "controls/StopNameDisplayPictures.h"
-#include "controls/core/PropertyBag.h"
 #include "controls/core/StopNameLayout.h"
 
 #include <QTimer>
@@ -27,31 +26,26 @@ public:
     explicit StopNameDisplay(QWidget* parent = nullptr);
     ~StopNameDisplay() override;
 
-    // Properties. Writes store the value and report it through
-    // propertyChanged; none of them redraws the name.
-    int32_t BackColor() const { return m_backColor; }
-    void setBackColor(int32_t v); // erases the canvas until the next setStopName
-    int32_t ForeColor() const { return m_foreColor; }
-    void setForeColor(int32_t v); // dots drawn later take it
-    int16_t Speed() const { return m_speed; }
+    // The look and the scroll. None of them redraws the name.
+    int32_t backColour() const { return m_backColour; }
+    void setBackColour(int32_t v); // erases the canvas until the next setStopName
+    int32_t dotColour() const { return m_dotColour; }
+    void setDotColour(int32_t v); // dots drawn later take it
+    int16_t speed() const { return m_speed; }
     void setSpeed(int16_t v);
-    int32_t ScrollStartWait() const { return m_scrollStartWait; }
-    void setScrollStartWait(int32_t v);
-    int16_t Mode() const { return m_mode; }
-    void setMode(int16_t v);
-    int16_t Appearance() const { return m_appearance; }
-    void setAppearance(int16_t v);
-    int16_t FontMode() const { return m_fontMode; }
+    int32_t scrollPause() const { return m_scrollPause; }
+    void setScrollPause(int32_t v);
+    int16_t fontMode() const { return m_fontMode; }
     void setFontMode(int16_t v);
-    bool FontBold() const { return m_fontBold; }
+    bool fontBold() const { return m_fontBold; }
     void setFontBold(bool v); // also the sampling surface's weight at once
-    int16_t prefixMode() const { return m_tsugiwaMode; }
+    int16_t prefixMode() const { return m_prefixMode; }
     void setPrefixMode(int16_t v); // outside 0..2 becomes 0
-    int32_t prefixColour() const { return m_tsugiwaColor; }
+    int32_t prefixColour() const { return m_prefixColour; }
     void setPrefixColour(int32_t v);
-    int16_t prefixFontMode() const { return m_tsugiwaFontMode; }
+    int16_t prefixFontMode() const { return m_prefixFontMode; }
     void setPrefixFontMode(int16_t v);
-    bool prefixBold() const { return m_tsugiwaBold; }
+    bool prefixBold() const { return m_prefixBold; }
     void setPrefixBold(bool v);
 
     // Shows text as the current name. A non-empty name is drawn at once and
@@ -67,10 +61,6 @@ public:
     // Adds the prefix: "次" at (0, 0) and "は" at (54, 0).
     void addPrefixDots();
 
-    // The persisted set the host stores with its layout.
-    void writeProperties(PropertyBag& bag) const;
-    void readProperties(const PropertyBag& bag);
-
     // What the display shows, for the host and for checks.
     const QImage& canvasImage() const { return m_canvas->image(); }
     // The window as shown: the frame's background with the canvas at its
@@ -83,7 +73,7 @@ public:
     const DotSampler& sampler() const { return m_sampler; }
 
     // Scroll timing. Passes come every millisecond of the clock and the
-    // pause after a pass lasts ScrollStartWait milliseconds of it. The clock
+    // pause after a pass lasts scrollPause() milliseconds of it. The clock
     // gives monotonic nanoseconds; tests install their own and call
     // runDuePasses() after advancing it.
     using Clock = std::function<int64_t()>;
@@ -94,13 +84,10 @@ public:
     void runDuePasses();
 
 Q_SIGNALS:
-    // A property was written (the host marks its layout changed).
-    void propertyChanged(const QString& name);
     // What image() shows changed.
     void imageChanged();
 
 private:
-    void changed(const char* name);
     QRgb backRgb() const;
     void drawCell(int x, int y, const QString& cell, QRgb rgb);
     // One character of a name, as the text holds it, at canvas x.
@@ -119,18 +106,16 @@ private:
     chimei::CanvasPicture* m_canvas; // Picture1
     DotSampler m_sampler;            // Picture3
 
-    int32_t m_backColor = 0x404040;
-    int32_t m_foreColor = 0x80C0FF;
+    int32_t m_backColour = 0x404040;
+    int32_t m_dotColour = 0x80C0FF;
     int16_t m_speed = 5;
-    int32_t m_scrollStartWait = 1500;
-    int16_t m_mode = 0;
-    int16_t m_appearance = 1;
+    int32_t m_scrollPause = 1500;
     int16_t m_fontMode = 0;
     bool m_fontBold = false;
-    int16_t m_tsugiwaMode = 0;
-    int32_t m_tsugiwaColor = 0x79B9FF;
-    int16_t m_tsugiwaFontMode = 0;
-    bool m_tsugiwaBold = false;
+    int16_t m_prefixMode = 0;
+    int32_t m_prefixColour = 0x79B9FF;
+    int16_t m_prefixFontMode = 0;
+    bool m_prefixBold = false;
 
     bool m_scrolling = false;
     chimei::ScrollMotion m_motion;

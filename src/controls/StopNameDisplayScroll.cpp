@@ -1,6 +1,6 @@
 // Scrolling of the stop-name display, driven by a timer of the event loop:
 // one pass per millisecond of the clock, each moving the finished canvas,
-// and a pause of ScrollStartWait milliseconds after the name has left on the
+// and a pause of scrollPause() milliseconds after the name has left on the
 // left. Events keep running between passes and during the pause.
 #include "controls/StopNameDisplay.h"
 
@@ -55,7 +55,7 @@ int64_t StopNameDisplay::scrollPass()
     }
     if (!p.wrapped) return kPassNs;
     // The window stays blank for the pause; a negative pause means none.
-    return int64_t(std::max(m_scrollStartWait, 0)) * kPassNs;
+    return int64_t(std::max(m_scrollPause, 0)) * kPassNs;
 }
 
 void StopNameDisplay::runDuePasses()

@@ -1,13 +1,10 @@
 #include "panel/FarePanel.h"
 
-#include "controls/SegmentDisplay.h"
-#include "controls/StopNameDisplay.h"
 #include "panel/FarePanelFace.h"
 #include "panel/PanelPicture.h"
 #include "panel/core/Backlight.h"
 #include "panel/core/PanelScale.h"
 #include "panel/core/SlotGrid.h"
-#include "platform/WidgetColours.h"
 #include "platform/WindowShape.h"
 #include "settings/core/IniRecords.h"
 
@@ -43,7 +40,7 @@ FarePanel::FarePanel() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     setAttribute(Qt::WA_StaticContents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowIcon(QIcon(QPixmap::fromImage(renderPanelIcon(32))));
-    builtInPictures[0] = builtInPanelFace();
+    m_builtInPictures[0] = builtInPanelFace();
     createControls();
     connectHandlers();
     connect(&m_image, &FarePanelImage::changed, this, [this](const QRect& area) {
@@ -53,13 +50,9 @@ FarePanel::FarePanel() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
 
 void FarePanel::createControls()
 {
-    fareDigits = m_image.fareDigits;
-    ticketNumberLabels = m_image.ticketNumberLabels;
-    stopName = m_image.stopName;
-    clockDigits = m_image.clockDigits;
-    clockTimer = new QTimer(this);
-    clockTimer->setObjectName(QStringLiteral("Timer1"));
-    clockTimer->setInterval(1000);
+    m_clockTimer = new QTimer(this);
+    m_clockTimer->setObjectName(QStringLiteral("Timer1"));
+    m_clockTimer->setInterval(1000);
 }
 
 void FarePanel::setPicture(const QImage& picture)
@@ -84,10 +77,9 @@ void FarePanel::setScroll(int32_t speed, int32_t pause)
 
 void FarePanel::showBacklight(const backlight::Decision& decision, QWidget* owner)
 {
-    if (const auto picture = panelPictureFor(decision, builtInPictures, owner)) setPicture(*picture);
+    if (const auto picture = panelPictureFor(decision, m_builtInPictures, owner)) setPicture(*picture);
     // The labels follow the state even when its picture could not be shown.
-    for (int k = 1; k <= 40; ++k)
-        setForeColor(ticketNumberLabels[size_t(k)], decision.labelColour);
+    m_image.setLabelColour(decision.labelColour);
 }
 
 void FarePanel::showFrame(const FareFrame& frame)
@@ -96,9 +88,9 @@ void FarePanel::showFrame(const FareFrame& frame)
     m_image.showFrame(frame);
     // The clock runs only on panels that show it, from the end of a clear.
     if (frame.cleared)
-        clockTimer->stop();
+        m_clockTimer->stop();
     else if (wasCleared && showsClock())
-        clockTimer->start();
+        m_clockTimer->start();
 }
 
 void FarePanel::showLampTest(bool on)
@@ -108,7 +100,21 @@ void FarePanel::showLampTest(bool on)
 
 bool FarePanel::showsClock() const
 {
-    return !clockDigits[0]->isHidden();
+    return m_image.clockShown();
+}
+
+void FarePanel::setClockShown(bool shown)
+{
+    m_image.setClockShown(shown);
+    if (shown && !m_image.frame().cleared)
+        m_clockTimer->start();
+    else
+        m_clockTimer->stop();
+}
+
+bool FarePanel::clockRunning() const
+{
+    return m_clockTimer->isActive();
 }
 
 void FarePanel::applyRoundShape()
@@ -148,7 +154,7 @@ bool FarePanel::onPart(QPoint at) const
     const QPoint p = toImage(at);
     if (slotAt(at) != 0 || slotgrid::kNameWindow.contains(p)) return true;
     for (int s = 1; s <= slotgrid::kSlotCount; ++s)
-        if (!ticketNumberLabels[size_t(s)]->isHidden() && slotgrid::labelRect(s).contains(p)) return true;
+        if (!m_image.ticketLabel(s).isHidden() && slotgrid::labelRect(s).contains(p)) return true;
     return false;
 }
 

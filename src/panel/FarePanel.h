@@ -13,13 +13,10 @@
 #include <functional>
 #include <optional>
 
-class QLabel;
 class QTimer;
 
 namespace q58 {
 
-class SegmentDisplay;
-class StopNameDisplay;
 struct FareFrame;
 struct FormPos; // settings/core/IniRecords.h
 struct Options;
@@ -34,26 +31,18 @@ class FarePanel : public QWidget
 public:
     FarePanel();
 
-    // Picture holders: the built-in panel picture, then the ON1 and ON2
-    // backlight pictures.
-    std::array<QImage, 3> builtInPictures;
-
-    // The parts of the picture (they have no windows of their own).
-    // Fare slots 1..40; fareDigits[0] is the hidden spare.
-    std::array<SegmentDisplay*, 41> fareDigits = {};
-    // Ticket-number labels above slots 1..40; ticketNumberLabels[0] is hidden.
-    std::array<QLabel*, 41> ticketNumberLabels = {};
-    StopNameDisplay* stopName = nullptr;
-    // Hours and minutes of the clock (hidden on this panel).
-    std::array<SegmentDisplay*, 2> clockDigits = {};
-    QTimer* clockTimer = nullptr;
+    // The built-in panel picture, then the ON1 and ON2 backlight pictures.
+    const std::array<QImage, 3>& builtInPictures() const { return m_builtInPictures; }
+    void setBuiltInPictures(const std::array<QImage, 3>& pictures) { m_builtInPictures = pictures; }
 
     // The background picture, painted at the top-left of the client area.
     const QImage& picture() const { return m_image.background(); }
     void setPicture(const QImage& picture);
 
-    // The panel's picture at 1x, as shown (magnified) in the window.
+    // The panel's picture at 1x, as shown (magnified) in the window; what
+    // its parts show is read there (FarePanelImage::slot and the rest).
     FarePanelImage& panelImage() { return m_image; }
+    const FarePanelImage& panelImage() const { return m_image; }
     const QImage& image() { return m_image.image(); }
     // The look the options give (FarePanelImage::setLook).
     void setLook(const Options& options);
@@ -66,10 +55,11 @@ public:
     void showBacklight(const backlight::Decision& decision, QWidget* owner);
     void showFrame(const FareFrame& frame);
     void showLampTest(bool on);
-    // Whether this panel shows the clock (it does not).
+    // Whether this panel shows the clock (it does not unless told), and
+    // whether the clock runs: shown and the display not cleared.
     bool showsClock() const;
-    // Label texts were written directly: they are drawn again.
-    void labelsChanged() { m_image.labelsChanged(); }
+    void setClockShown(bool shown);
+    bool clockRunning() const;
 
     // How the picture is shown: magnified scale times, and when full
     // screen centred on black. Set by the zoom.
@@ -92,12 +82,12 @@ public:
     void storedPlace(FormPos& stored) const;
     void restorePlace(const FormPos& stored);
 
-    // Double-click on fare slot Index (1..40): the slot's digit dialog, whose
+    // Double-click on fare slot 1..40: the slot's digit dialog, whose
     // accepted style is offered for all 40 slots (slotStyleChosen).
     // slotStyleEditing tells when the dialog opens and closes.
-    void editSlotStyle(int Index);
+    void editSlotStyle(int slot);
 
-    // The clock tick: hours and minutes of the time of day into clockDigits.
+    // The clock tick: hours and minutes of the time of day into the clock.
     void tickClock();
     // Where the clock reads the time of day; an empty function restores the
     // system clock.
@@ -127,6 +117,8 @@ private:
     void connectHandlers();
     QPoint toImage(QPoint at) const;
     FarePanelImage m_image;
+    std::array<QImage, 3> m_builtInPictures;
+    QTimer* m_clockTimer = nullptr;
     int m_scale = 1;
     bool m_fullScreen = false;
     // The pointer's place in the window while the left button, pressed on

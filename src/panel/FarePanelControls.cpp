@@ -20,8 +20,8 @@ SegmentDisplay* makeSlot(QWidget* parent, const QRect& place, int index)
     auto* d = new SegmentDisplay(parent);
     d->setObjectName(QStringLiteral("Degit(%1)").arg(index));
     d->setPlaces(slotgrid::kSlotPlaces);
-    d->setDegitSize(2);
-    d->setDegitStyle(1);
+    d->setDigitSize(2);
+    d->setDigitStyle(1);
     d->move(place.topLeft());
     return d;
 }
@@ -46,21 +46,21 @@ void FarePanelImage::createParts()
 {
     QWidget* const holder = m_holder.get();
     for (int s = 1; s <= slotgrid::kSlotCount; ++s) {
-        fareDigits[size_t(s)] = makeSlot(holder, slotgrid::slotRect(s), s);
-        ticketNumberLabels[size_t(s)] = makeLabel(holder, slotgrid::labelRect(s), s);
+        m_slots[size_t(s)] = makeSlot(holder, slotgrid::slotRect(s), s);
+        m_labels[size_t(s)] = makeLabel(holder, slotgrid::labelRect(s), s);
     }
-    fareDigits[0] = makeSlot(holder, QRect(140, 2, 52, 20), 0);
-    fareDigits[0]->hide();
-    ticketNumberLabels[0] = makeLabel(holder, QRect(79, 3, 52, 16), 0);
-    ticketNumberLabels[0]->hide();
+    m_slots[0] = makeSlot(holder, QRect(140, 2, 52, 20), 0);
+    m_slots[0]->hide();
+    m_labels[0] = makeLabel(holder, QRect(79, 3, 52, 16), 0);
+    m_labels[0]->hide();
 
-    stopName = new StopNameDisplay(holder);
-    stopName->setObjectName(QStringLiteral("ChimeiCtl"));
+    m_name = new StopNameDisplay(holder);
+    m_name->setObjectName(QStringLiteral("ChimeiCtl"));
     // The display sits half a pixel below row 18 in the unit's drawing; it
     // goes to row 18 (half to even), where the face draws its window.
-    stopName->move(slotgrid::kNameWindow.topLeft());
-    stopName->setBackColor(kNameBack);
-    stopName->setForeColor(kNameDots);
+    m_name->move(slotgrid::kNameWindow.topLeft());
+    m_name->setBackColour(kNameBack);
+    m_name->setDotColour(kNameDots);
 
     for (int i = 0; i < 2; ++i) {
         auto* t = new SegmentDisplay(holder);
@@ -68,7 +68,7 @@ void FarePanelImage::createParts()
         t->setPlaces(2);
         t->move(i == 0 ? 363 : 390, 2);
         t->hide();
-        clockDigits[size_t(i)] = t;
+        m_clock[size_t(i)] = t;
     }
 }
 

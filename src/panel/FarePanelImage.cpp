@@ -23,7 +23,7 @@ constexpr int kSlots = 40;
 
 void paintDigit(SegmentDisplay& digit, const Options::DigitColours& colours)
 {
-    digit.setBackColor(colours.back);
+    digit.setBackColour(colours.back);
     digit.setUnlitColour(colours.unlit);
     digit.setLitColour(colours.lit);
 }
@@ -161,14 +161,14 @@ void FarePanelImage::markAll()
 
 void FarePanelImage::setNumbering(int16_t scheme, int16_t leadingZero, QWidget* owner)
 {
-    setTicketNumberLabels(ticketNumberLabels, scheme, leadingZero, owner);
+    setTicketNumberLabels(m_labels, scheme, leadingZero, owner);
     labelsChanged();
 }
 
 void FarePanelImage::labelsChanged()
 {
     for (int k = 1; k <= kSlots; ++k)
-        mark(*ticketNumberLabels[size_t(k)]);
+        mark(*m_labels[size_t(k)]);
 }
 
 void FarePanelImage::setBackground(const QImage& picture)
@@ -181,7 +181,7 @@ void FarePanelImage::setLook(const Options& options, QWidget* owner)
 {
     const Options::TicketLabels& labels = options.ticketLabels;
     for (int i = 1; i <= kSlots; ++i)
-        ticketNumberLabels[size_t(i)]->setVisible(labels.shown != 0);
+        m_labels[size_t(i)]->setVisible(labels.shown != 0);
     setNumbering(labels.scheme, labels.leadingZero != 0 ? 1 : 0, owner);
     setDigitColours(options.digitColours);
     setNameLook(options.stopName, true);
@@ -190,16 +190,16 @@ void FarePanelImage::setLook(const Options& options, QWidget* owner)
 void FarePanelImage::setDigitColours(const Options::DigitColours& colours)
 {
     for (int i = 1; i <= kSlots; ++i)
-        paintDigit(*fareDigits[size_t(i)], colours);
-    for (SegmentDisplay* clock : clockDigits)
+        paintDigit(*m_slots[size_t(i)], colours);
+    for (SegmentDisplay* clock : m_clock)
         paintDigit(*clock, colours);
 }
 
 void FarePanelImage::setNameLook(const Options::StopNameLook& look, bool faces)
 {
-    StopNameDisplay& name = *stopName;
-    name.setBackColor(look.back);
-    name.setForeColor(look.dots);
+    StopNameDisplay& name = *m_name;
+    name.setBackColour(look.back);
+    name.setDotColour(look.dots);
     if (faces) {
         name.setFontMode(look.font);
         name.setFontBold(look.bold != 0);
@@ -215,16 +215,16 @@ void FarePanelImage::setNameLook(const Options::StopNameLook& look, bool faces)
 void FarePanelImage::blankSlots()
 {
     for (int i = 1; i <= kSlots; ++i)
-        fareDigits[size_t(i)]->setValue(QStringLiteral(" "));
+        m_slots[size_t(i)]->setValue(QStringLiteral(" "));
 }
 
 void FarePanelImage::setSlotFormats(const std::array<SlotFormat, 40>& formats)
 {
     for (int s = 1; s <= kSlots; ++s) {
-        SegmentDisplay& d = *fareDigits[size_t(s)];
+        SegmentDisplay& d = *m_slots[size_t(s)];
         const SlotFormat& f = formats[size_t(s - 1)];
-        if (d.Shift() == f.Shift && d.ZeroMode() == f.ZeroMode && d.FillZero() == f.FillZero) continue;
-        const QVariant value = d.Value();
+        if (d.shift() == f.Shift && d.zeroMode() == f.ZeroMode && d.fillZero() == f.FillZero) continue;
+        const QVariant value = d.value();
         d.setShift(f.Shift);
         d.setFillZero(f.FillZero);
         d.setZeroMode(f.ZeroMode);
@@ -235,15 +235,57 @@ void FarePanelImage::setSlotFormats(const std::array<SlotFormat, 40>& formats)
 
 void FarePanelImage::setScroll(int32_t speed, int32_t pause)
 {
-    stopName->setSpeed(int16_t(speed));
-    stopName->setScrollStartWait(pause);
+    m_name->setSpeed(int16_t(speed));
+    m_name->setScrollPause(pause);
 }
 
 void FarePanelImage::setBacklightLook(const QImage& picture, int32_t labelColour)
 {
     setBackground(picture);
+    setLabelColour(labelColour);
+}
+
+void FarePanelImage::setLabelColour(int32_t colour)
+{
     for (int k = 1; k <= kSlots; ++k)
-        setTextColour(*ticketNumberLabels[size_t(k)], labelColour);
+        setTextColour(*m_labels[size_t(k)], colour);
+}
+
+void FarePanelImage::setClockShown(bool shown)
+{
+    for (SegmentDisplay* clock : m_clock)
+        clock->setVisible(shown);
+}
+
+bool FarePanelImage::clockShown() const
+{
+    return !m_clock[0]->isHidden();
+}
+
+void FarePanelImage::showClock(int hours, int minutes)
+{
+    m_clock[0]->setValue(hours);
+    m_clock[1]->setValue(minutes);
+}
+
+int32_t FarePanelImage::editSlotStyle(int slot, QWidget* owner)
+{
+    if (slot < 1 || slot > kSlots) return 0;
+    SegmentDisplay& chosen = *m_slots[size_t(slot)];
+    const int32_t result = chosen.editStyle(owner);
+    // The dialog changed the slot itself: its value is drawn in the new style.
+    if (result == 1) chosen.setValue(chosen.value());
+    return result;
+}
+
+void FarePanelImage::setScrollClock(std::function<int64_t()> clock)
+{
+    m_name->setScrollClock(std::move(clock));
+}
+
+void FarePanelImage::runDueScrollPasses()
+{
+    m_name->runDuePasses();
 }
 
 void FarePanelImage::showSlots(const FareFrame& frame)
@@ -254,12 +296,12 @@ void FarePanelImage::showSlots(const FareFrame& frame)
     if (frame.cleared) {
         if (!(m_slotsWritten && m_written.cleared))
             for (int s = 1; s <= kSlots; ++s)
-                fareDigits[size_t(s)]->blankAll();
+                m_slots[size_t(s)]->blankAll();
     } else {
         for (int s = 1; s <= kSlots; ++s) {
             const QVariant& value = frame.slots[size_t(s)];
             if (!all && value == m_written.slots[size_t(s)]) continue;
-            SegmentDisplay& digit = *fareDigits[size_t(s)];
+            SegmentDisplay& digit = *m_slots[size_t(s)];
             if (value.isValid())
                 digit.setValue(value);
             else
@@ -274,7 +316,7 @@ void FarePanelImage::showName(const StopNameShow& shown)
 {
     // The name in its own prefix mode; the display keeps the chosen mode for
     // what it draws later.
-    StopNameDisplay& name = *stopName;
+    StopNameDisplay& name = *m_name;
     const int16_t kept = name.prefixMode();
     name.setPrefixMode(shown.prefixMode);
     name.setStopName(shown.text);
@@ -289,11 +331,11 @@ void FarePanelImage::showFrame(const FareFrame& frame)
     m_frame = frame;
     if (!m_lampTest) showSlots(frame);
     if (clearing)
-        for (SegmentDisplay* clock : clockDigits)
+        for (SegmentDisplay* clock : m_clock)
             clock->setValue(QString());
     // Display clear shows no name, unless one is set again on it.
     if (nameChanged) showName(frame.name);
-    if (frame.keptPrefixMode >= 0) stopName->setPrefixMode(frame.keptPrefixMode);
+    if (frame.keptPrefixMode >= 0) m_name->setPrefixMode(frame.keptPrefixMode);
 }
 
 void FarePanelImage::showLampTest(bool on)
@@ -312,7 +354,7 @@ void FarePanelImage::showLampTest(bool on)
         return;
     }
     for (int s = 1; s <= kSlots; ++s)
-        fareDigits[size_t(s)]->lightAll();
+        m_slots[size_t(s)]->lightAll();
 }
 
 const QImage& FarePanelImage::image()

@@ -15,6 +15,7 @@
 #include <QRegion>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -34,12 +35,14 @@ public:
     explicit FarePanelImage(QObject* parent = nullptr);
     ~FarePanelImage() override;
 
-    // The parts, at their places on the panel. Slot 0, label 0 and the
-    // clock are hidden on this panel.
-    std::array<SegmentDisplay*, 41> fareDigits = {};
-    std::array<QLabel*, 41> ticketNumberLabels = {};
-    StopNameDisplay* stopName = nullptr;
-    std::array<SegmentDisplay*, 2> clockDigits = {};
+    // What the parts show, at their places on the panel, to be read: fare
+    // slots and ticket-number labels 0..40 (0, the spare, hidden), the stop
+    // name, and the clock's hours (0) and minutes (1). They change only
+    // through this object's commands.
+    const SegmentDisplay& slot(int s) const { return *m_slots[size_t(s)]; }
+    const QLabel& ticketLabel(int k) const { return *m_labels[size_t(k)]; }
+    const StopNameDisplay& stopName() const { return *m_name; }
+    const SegmentDisplay& clockDigit(int i) const { return *m_clock[size_t(i)]; }
 
     // The face under the parts, drawn from the top-left; black where it
     // does not reach.
@@ -61,8 +64,10 @@ public:
     // name's scroll.
     void setSlotFormats(const std::array<SlotFormat, 40>& formats);
     void setScroll(int32_t speed, int32_t pause);
-    // A backlight state's picture and label colour (0xBBGGRR).
+    // A backlight state's picture and label colour (0xBBGGRR); the colour
+    // alone.
     void setBacklightLook(const QImage& picture, int32_t labelColour);
+    void setLabelColour(int32_t colour);
 
     // What the panel shows: the slots' values that changed since the last
     // frame (an invalid value blanks its slot), or, cleared, dark segments;
@@ -77,8 +82,20 @@ public:
     // The ticket-number labels' texts for a numbering scheme (see
     // setTicketNumberLabels); owner: the window over which a failure is shown.
     void setNumbering(int16_t scheme, int16_t leadingZero, QWidget* owner = nullptr);
-    // Label texts were written directly: draws them again.
-    void labelsChanged();
+    // The clock's digits shown (hidden on this panel) and the time they
+    // show (hh, mm); a clear blanks them.
+    void setClockShown(bool shown);
+    bool clockShown() const;
+    void showClock(int hours, int minutes);
+    // Slot 1..40's digit options edited in its dialog over owner, its value
+    // drawn in what the dialog confirms. Returns the dialog's result
+    // (1 = confirmed).
+    int32_t editSlotStyle(int slot, QWidget* owner);
+
+    // Where the stop name's scroll reads the time (StopNameDisplay::Clock;
+    // an empty one the steady clock), and the passes due by it.
+    void setScrollClock(std::function<int64_t()> clock);
+    void runDueScrollPasses();
 
     // The picture, composed where something changed since the last call.
     // Made when first asked for: a window at 1x paints the parts itself.
@@ -103,7 +120,13 @@ private:
     void showSlots(const FareFrame& frame);
     void showName(const StopNameShow& shown);
 
+    void labelsChanged();
+
     std::unique_ptr<QWidget> m_holder; // never shown
+    std::array<SegmentDisplay*, 41> m_slots = {};
+    std::array<QLabel*, 41> m_labels = {};
+    StopNameDisplay* m_name = nullptr;
+    std::array<SegmentDisplay*, 2> m_clock = {};
     QImage m_background;
     QImage m_image;
     QRegion m_dirty;

@@ -10,20 +10,16 @@ namespace q58 {
 
 void FarePanel::connectHandlers()
 {
-    connect(clockTimer, &QTimer::timeout, this, &FarePanel::tickClock);
+    connect(m_clockTimer, &QTimer::timeout, this, &FarePanel::tickClock);
 }
 
-void FarePanel::editSlotStyle(int Index)
+void FarePanel::editSlotStyle(int slot)
 {
-    if (Index < 1 || Index > slotgrid::kSlotCount) return;
-    SegmentDisplay* const chosen = fareDigits[size_t(Index)];
-    if (!chosen->UserSet()) return;
-
+    if (slot < 1 || slot > slotgrid::kSlotCount) return;
     Q_EMIT slotStyleEditing(true);
-    if (chosen->editStyle(this) == 1) {
-        // The dialog changed the slot itself: its value is drawn in the new style.
-        chosen->setValue(chosen->Value());
-        Q_EMIT slotStyleChosen(SlotFormat{chosen->Shift(), chosen->ZeroMode(), chosen->FillZero()});
+    if (m_image.editSlotStyle(slot, this) == 1) {
+        const SegmentDisplay& chosen = m_image.slot(slot);
+        Q_EMIT slotStyleChosen(SlotFormat{chosen.shift(), chosen.zeroMode(), chosen.fillZero()});
     }
     Q_EMIT slotStyleEditing(false);
 }
@@ -32,8 +28,7 @@ void FarePanel::tickClock()
 {
     const QTime now = m_timeSource ? m_timeSource() : QTime::currentTime();
     const QString text = now.toString(QStringLiteral("hh:mm:ss"));
-    clockDigits[0]->setValue(text.left(2).toInt());
-    clockDigits[1]->setValue(text.mid(3, 2).toInt());
+    m_image.showClock(text.left(2).toInt(), text.mid(3, 2).toInt());
 }
 
 void FarePanel::setTimeSource(TimeSource source)

@@ -40,23 +40,23 @@ void writeLabels(const std::array<QLabel*, 41>& labels, int16_t scheme, int16_t 
 
 } // namespace
 
-QString seirikenNumSetErrorText(int number, const QString& description)
+QString numberingErrorText(int number, const QString& description)
 {
     return QStringLiteral(
                "エラーです！\r\n\r\nコード：%1\r\n\r\n内容：%2\r\n\r\nモジュール：IniIO-SeirikenNumSet( )")
         .arg(QString::number(number), description);
 }
 
-void setTicketNumberLabels(const std::array<QLabel*, 41>& ticketNumberLabels, int16_t scheme,
-                           int16_t zeroFill, QWidget* owner)
+void setTicketNumberLabels(const std::array<QLabel*, 41>& labels, int16_t scheme, int16_t zeroFill,
+                           QWidget* owner)
 {
     try {
-        writeLabels(ticketNumberLabels, scheme, zeroFill);
+        writeLabels(labels, scheme, zeroFill);
     } catch (const RunError& e) {
-        messageBox(seirikenNumSetErrorText(e.number, e.description), MsgButtons::Ok, MsgIcon::Stop,
+        messageBox(numberingErrorText(e.number, e.description), MsgButtons::Ok, MsgIcon::Stop,
                    QStringLiteral("エラー！"), owner);
     } catch (const std::bad_alloc&) {
-        messageBox(seirikenNumSetErrorText(7, QStringLiteral("メモリが不足しています。")), MsgButtons::Ok,
+        messageBox(numberingErrorText(7, QStringLiteral("メモリが不足しています。")), MsgButtons::Ok,
                    MsgIcon::Stop, QStringLiteral("エラー！"), owner);
     }
 }

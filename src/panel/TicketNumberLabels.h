@@ -14,10 +14,10 @@ namespace q58 {
 // no number). zeroFill: non-zero pads one-digit numbers with 0. A failure
 // (a label missing) stops at once with the error box; labels written before
 // it keep their new texts.
-void setTicketNumberLabels(const std::array<QLabel*, 41>& ticketNumberLabels, int16_t scheme,
-                           int16_t zeroFill, QWidget* owner = nullptr);
+void setTicketNumberLabels(const std::array<QLabel*, 41>& labels, int16_t scheme, int16_t zeroFill,
+                           QWidget* owner = nullptr);
 
 // The text of the error box, CRLF line breaks.
-QString seirikenNumSetErrorText(int number, const QString& description);
+QString numberingErrorText(int number, const QString& description);
 
 } // namespace q58

@@ -99,7 +99,7 @@ OptionsDialog::~OptionsDialog() = default;
 
 void OptionsDialog::prepareControls()
 {
-    digitPreview->setDegitSize(0);
+    digitPreview->setDigitSize(0);
     for (int i = 0; i <= 3; ++i)
         fillNumbers(*infoDigitLists[i], kSlotCount);
     fillNumbers(*stepSoundColumnList, kColumnCount);

@@ -174,7 +174,7 @@ void OptionsDialog::loadWidgets(const Options& o)
     setCheck(*infoDigitBoxes[3], info.dataColumn.shown);
     setList(*infoDigitLists[4], info.column);
     setList(*infoDigitLists[3], info.dataColumn.slot);
-    digitPreview->setBackColor(digits.back);
+    digitPreview->setBackColour(digits.back);
     digitPreview->setUnlitColour(digits.unlit);
     digitPreview->setLitColour(digits.lit);
 

@@ -103,7 +103,7 @@ void OptionsDialog::pickDigitColour(int index)
 {
     pickColour(digitColourButtons.at(size_t(index)));
     // The preview follows at once; the fare panel only on OK.
-    digitPreview->setBackColor(digitColourButtons[0]->colour());
+    digitPreview->setBackColour(digitColourButtons[0]->colour());
     digitPreview->setUnlitColour(digitColourButtons[1]->colour());
     digitPreview->setLitColour(digitColourButtons[2]->colour());
 }

@@ -2,14 +2,12 @@
 // its limits, the lamp test, its persisted properties and the size classes.
 #include "FakeModal.h"
 #include "controls/SegmentDisplay.h"
-#include "controls/core/PropertyBag.h"
 #include "controls/core/SegmentRules.h"
 #include "platform/Fonts.h"
 
 #include <QFontInfo>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSignalSpy>
 #include <QTest>
 #include <functional>
 
@@ -24,12 +22,12 @@ constexpr int32_t kBack = 0x808080;
 // Which pixels of one place a single character inks, drawn on its own.
 QImage glyphMask(const SegmentDisplay& d, QChar c)
 {
-    const degit::SizeClass size = degit::sizeClass(d.DegitSize());
+    const degit::SizeClass size = degit::sizeClass(d.digitSize());
     QImage img(size.placeWidth, size.height, QImage::Format_RGB32);
     img.fill(Qt::black);
     if (c != QLatin1Char(' ')) {
         QPainter p(&img);
-        p.setFont(degitFont(degit::faceName(d.DegitStyle()), size.placeWidth, size.height, d.DegitBold()));
+        p.setFont(degitFont(degit::faceName(d.digitStyle()), size.placeWidth, size.height, d.digitBold()));
         p.setPen(Qt::white);
         p.drawText(0, size.height, QString(c));
     }
@@ -48,7 +46,7 @@ bool inked(const QImage& mask, int x, int y)
 QString readDisplay(const SegmentDisplay& d)
 {
     static const QString kCandidates = QStringLiteral(" 0123456789-");
-    const degit::SizeClass size = degit::sizeClass(d.DegitSize());
+    const degit::SizeClass size = degit::sizeClass(d.digitSize());
     const QImage img = d.image();
     const QImage eight = glyphMask(d, QLatin1Char('8'));
     QList<QImage> masks;
@@ -65,7 +63,7 @@ QString readDisplay(const SegmentDisplay& d)
                 const QRgb px = img.pixel(x0 + x, y);
                 const bool isLit = px == toQColor(d.litColour()).rgb();
                 const bool isUnlit = px == toQColor(d.unlitColour()).rgb();
-                if (!isLit && !isUnlit && px != toQColor(d.BackColor()).rgb()) {
+                if (!isLit && !isUnlit && px != toQColor(d.backColour()).rgb()) {
                     qWarning("place %d pixel %d,%d has a stray colour %08x", place, x, y, px);
                     return QStringLiteral("<stray>");
                 }
@@ -157,8 +155,8 @@ private Q_SLOTS:
                  places);
 
         SegmentDisplay d;
-        d.setDegitSize(2);
-        d.setDegitStyle(1);
+        d.setDigitSize(2);
+        d.setDigitStyle(1);
         d.setPlaces(settings.keta);
         d.setZeroMode(settings.zeroMode);
         d.setFillZero(settings.fillZero);
@@ -194,20 +192,17 @@ private Q_SLOTS:
         QFETCH(int, stored);
         SegmentDisplay d;
         d.setPlaces(3);
-        QSignalSpy changed(&d, &SegmentDisplay::propertyChanged);
         const std::map<QString, std::pair<std::function<void(int16_t)>, std::function<int()>>> access = {
             {"Keta", {[&](int16_t v) { d.setPlaces(v); }, [&] { return int(d.places()); }}},
-            {"DegitSize", {[&](int16_t v) { d.setDegitSize(v); }, [&] { return int(d.DegitSize()); }}},
-            {"FillZero", {[&](int16_t v) { d.setFillZero(v); }, [&] { return int(d.FillZero()); }}},
-            {"ZeroMode", {[&](int16_t v) { d.setZeroMode(v); }, [&] { return int(d.ZeroMode()); }}},
-            {"Shift", {[&](int16_t v) { d.setShift(v); }, [&] { return int(d.Shift()); }}},
+            {"DegitSize", {[&](int16_t v) { d.setDigitSize(v); }, [&] { return int(d.digitSize()); }}},
+            {"FillZero", {[&](int16_t v) { d.setFillZero(v); }, [&] { return int(d.fillZero()); }}},
+            {"ZeroMode", {[&](int16_t v) { d.setZeroMode(v); }, [&] { return int(d.zeroMode()); }}},
+            {"Shift", {[&](int16_t v) { d.setShift(v); }, [&] { return int(d.shift()); }}},
         };
         access.at(property).first(int16_t(written));
         QCOMPARE(access.at(property).second(), stored);
-        QCOMPARE(changed.size(), 1);
-        QCOMPARE(changed[0][0].toString(), property);
         // Keta and DegitSize resize the control to whole places.
-        const degit::SizeClass size = degit::sizeClass(d.DegitSize());
+        const degit::SizeClass size = degit::sizeClass(d.digitSize());
         QCOMPARE(d.size(), QSize(d.places() * size.placeWidth, size.height));
     }
 
@@ -225,77 +220,28 @@ private Q_SLOTS:
         QCOMPARE(readDisplay(d), QStringLiteral("05 "));
         // A smaller Keta does not re-limit the settings already written.
         d.setPlaces(2);
-        QCOMPARE(d.FillZero(), int16_t(3));
-        QCOMPARE(d.Shift(), int16_t(1));
+        QCOMPARE(d.fillZero(), int16_t(3));
+        QCOMPARE(d.shift(), int16_t(1));
     }
 
     void resetDegitIsALampTestThatKeepsTheSettings()
     {
         SegmentDisplay d;
-        d.setDegitSize(2);
+        d.setDigitSize(2);
         d.setPlaces(3);
         d.setZeroMode(2);
         d.setFillZero(2);
         d.setShift(1);
         d.lightAll();
         QCOMPARE(readDisplay(d), QStringLiteral("888"));
-        QCOMPARE(d.Value(), QVariant(QStringLiteral("888")));
-        QCOMPARE(d.ZeroMode(), int16_t(2));
-        QCOMPARE(d.FillZero(), int16_t(2));
-        QCOMPARE(d.Shift(), int16_t(1));
+        QCOMPARE(d.value(), QVariant(QStringLiteral("888")));
+        QCOMPARE(d.zeroMode(), int16_t(2));
+        QCOMPARE(d.fillZero(), int16_t(2));
+        QCOMPARE(d.shift(), int16_t(1));
         d.blankAll();
         QCOMPARE(readDisplay(d), QStringLiteral("   "));
         d.setValue(7);
         QCOMPARE(readDisplay(d), QStringLiteral("07 "));
-    }
-
-    void propertiesRoundTrip()
-    {
-        SegmentDisplay fresh;
-        PropertyBag defaults;
-        fresh.writeProperties(defaults);
-        QVERIFY(defaults.isEmpty());
-
-        SegmentDisplay d;
-        d.setPlaces(3);
-        d.setDegitSize(2);
-        d.setDegitStyle(1);
-        d.setUnlitColour(0x123456);
-        d.setBackColor(0x000000);
-        d.setZeroMode(1);
-        d.setValue(QStringLiteral("0")); // a text, not the number 0
-        d.setUserSet(false);
-        PropertyBag bag;
-        d.writeProperties(bag);
-        QCOMPARE(bag.names(), QStringList({"baseforecolor", "zeromode", "keta", "degitsize", "degitstyle",
-                                           "value", "userset", "backcolor"}));
-        QCOMPARE(bag.read(QStringLiteral("Value"), 0).typeId(), QMetaType::QString);
-
-        SegmentDisplay restored;
-        restored.readProperties(bag);
-        PropertyBag again;
-        restored.writeProperties(again);
-        QCOMPARE(again, bag);
-        QCOMPARE(restored.litColour(), kLit);
-        QCOMPARE(restored.UserSet(), false);
-        // Read as stored: not resized, and only the background shows.
-        QCOMPARE(restored.size(), fresh.size());
-        for (int y = 0; y < restored.image().height(); ++y)
-            for (int x = 0; x < restored.image().width(); ++x)
-                QCOMPARE(restored.image().pixel(x, y), qRgb(0, 0, 0));
-    }
-
-    void readingTakesValuesWithoutLimits()
-    {
-        PropertyBag bag;
-        bag.write(QStringLiteral("keta"), 20, 4);
-        bag.write(QStringLiteral("ZEROMODE"), 9, 0);
-        bag.write(QStringLiteral("shift"), 30, 0);
-        SegmentDisplay d;
-        d.readProperties(bag);
-        QCOMPARE(d.places(), int16_t(20));
-        QCOMPARE(d.ZeroMode(), int16_t(9));
-        QCOMPARE(d.Shift(), int16_t(30));
     }
 
     // Every size class and face: a lit "8" covers the unlit "8" exactly and a
@@ -314,12 +260,12 @@ private Q_SLOTS:
         QFETCH(int, style);
         SegmentDisplay d;
         d.setPlaces(3);
-        d.setDegitSize(int16_t(size));
-        d.setDegitStyle(int16_t(style));
+        d.setDigitSize(int16_t(size));
+        d.setDigitStyle(int16_t(style));
         const degit::SizeClass sc = degit::sizeClass(int16_t(size));
         // The faces must really be the seven-segment ones, not a fallback.
         const QString face = degit::faceName(int16_t(style));
-        QCOMPARE(QFontInfo(degitFont(face, sc.placeWidth, sc.height, d.DegitBold())).family(),
+        QCOMPARE(QFontInfo(degitFont(face, sc.placeWidth, sc.height, d.digitBold())).family(),
                  degitFamily(face));
         QCOMPARE(QFontInfo(QFont(face)).family(), degitFamily(face));
         QCOMPARE(d.image().size(), QSize(3 * sc.placeWidth, sc.height));
@@ -345,6 +291,31 @@ private Q_SLOTS:
         QCOMPARE(readDisplay(d), QStringLiteral("555"));
     }
 
+    // Displays showing the same text in the same look share one drawn
+    // surface, which stays as shown however many texts come after it; a
+    // colour of its own draws a surface of its own.
+    void sharedSurfacesStayAsShown()
+    {
+        SegmentDisplay kept;
+        kept.setPlaces(3);
+        kept.setValue(123);
+        const QImage shown = kept.image().copy();
+        SegmentDisplay other;
+        other.setPlaces(3);
+        for (int v = 0; v < 2000; ++v) {
+            other.setValue(v % 1000);
+            QVERIFY(!other.image().isNull());
+        }
+        QCOMPARE(kept.image(), shown);
+        QCOMPARE(readDisplay(kept), QStringLiteral("123"));
+        other.setValue(123);
+        QCOMPARE(other.image(), shown);
+        other.setLitColour(0x0000FF);
+        other.setValue(123);
+        QVERIFY(other.image() != shown);
+        QCOMPARE(readDisplay(other), QStringLiteral("123"));
+    }
+
     void showSetDlgStoresWhatTheDialogGives()
     {
         test::FakeModal fake;
@@ -360,16 +331,16 @@ private Q_SLOTS:
         });
         QCOMPARE(d.editStyle(), 1);
         QCOMPARE(seen.zeroMode, int16_t(1));
-        QCOMPARE(d.ZeroMode(), int16_t(3));
-        QCOMPARE(d.Shift(), int16_t(1));
-        QCOMPARE(d.FillZero(), int16_t(9));
+        QCOMPARE(d.zeroMode(), int16_t(3));
+        QCOMPARE(d.shift(), int16_t(1));
+        QCOMPARE(d.fillZero(), int16_t(9));
         QCOMPARE(readDisplay(d), QStringLiteral("05 "));
 
         // Cancelled: nothing changes.
         QCOMPARE(d.editStyle(), 0);
         QCOMPARE(fake.digitRequests, 2);
-        QCOMPARE(d.ZeroMode(), int16_t(3));
-        QCOMPARE(d.FillZero(), int16_t(9));
+        QCOMPARE(d.zeroMode(), int16_t(3));
+        QCOMPARE(d.fillZero(), int16_t(9));
         QCOMPARE(readDisplay(d), QStringLiteral("05 "));
     }
 
@@ -399,8 +370,8 @@ private Q_SLOTS:
         QCOMPARE(degit::lookForVersion(2, 5).bold, true);
         QCOMPARE(degit::lookForVersion(2, 10).charExtra, 0);
         const SegmentDisplay d;
-        QVERIFY(d.DegitBold());
-        QCOMPARE(d.CharExtra(), 0);
+        QVERIFY(d.digitBold());
+        QCOMPARE(d.charExtra(), 0);
     }
 };
 

@@ -8,7 +8,6 @@
 #include "platform/core/ShiftJis.h"
 
 #include <QPainter>
-#include <QSignalSpy>
 #include <QTest>
 #include <climits>
 
@@ -93,8 +92,8 @@ struct Panel
     StopNameDisplay c;
     Panel(int tsugiwaMode = 0)
     {
-        c.setBackColor(kPanelBack);
-        c.setForeColor(kPanelFore);
+        c.setBackColour(kPanelBack);
+        c.setDotColour(kPanelFore);
         c.setPrefixMode(int16_t(tsugiwaMode));
     }
     QRgb back() const { return rgbOf(kPanelBack); }
@@ -123,11 +122,10 @@ private Q_SLOTS:
     {
         const StopNameDisplay c;
         QCOMPARE(c.size(), QSize(432, 56));
-        QCOMPARE(c.BackColor(), 0x404040);
-        QCOMPARE(c.ForeColor(), 0x80C0FF);
-        QCOMPARE(c.Speed(), int16_t(5));
-        QCOMPARE(c.ScrollStartWait(), 1500);
-        QCOMPARE(c.Appearance(), int16_t(1));
+        QCOMPARE(c.backColour(), 0x404040);
+        QCOMPARE(c.dotColour(), 0x80C0FF);
+        QCOMPARE(c.speed(), int16_t(5));
+        QCOMPARE(c.scrollPause(), 1500);
         QCOMPARE(c.prefixColour(), 0x79B9FF);
         QCOMPARE(c.canvasLeft(), 0);
         QCOMPARE(c.canvasWidth(), 432);
@@ -365,7 +363,7 @@ private Q_SLOTS:
     void coloursAreBgr()
     {
         Panel p(1);
-        p.c.setForeColor(0x0000FF);    // red
+        p.c.setDotColour(0x0000FF);    // red
         p.c.setPrefixColour(0xFF0000); // blue
         p.c.setStopName(QStringLiteral("東"));
         const QImage& img = p.c.canvasImage();
@@ -508,7 +506,7 @@ private Q_SLOTS:
         QString cell = QStringLiteral("東");
         carried.c.addCellDots(x, y, cell);
         carried.c.setPrefixFontMode(7);
-        carried.c.setBackColor(kPanelBack); // clears the canvas
+        carried.c.setBackColour(kPanelBack); // clears the canvas
         carried.c.addPrefixDots();
         mincho.c.setPrefixFontMode(2);
         mincho.c.addPrefixDots();
@@ -522,9 +520,9 @@ private Q_SLOTS:
     {
         Panel p;
         p.c.setStopName(QStringLiteral("駅前"));
-        p.c.setForeColor(0x00FF00);
+        p.c.setDotColour(0x00FF00);
         QVERIFY(litCount(p.c.canvasImage(), p.back()) > 0);
-        p.c.setBackColor(0x800000);
+        p.c.setBackColour(0x800000);
         QCOMPARE(litCount(p.c.canvasImage(), rgbOf(0x800000)), 0);
     }
 
@@ -551,80 +549,6 @@ private Q_SLOTS:
         StopNameDisplay c;
         c.setPrefixMode(int16_t(value));
         QTEST(int(c.prefixMode()), "stored");
-    }
-
-    void writesMarkChanged()
-    {
-        StopNameDisplay c;
-        QSignalSpy spy(&c, &StopNameDisplay::propertyChanged);
-        c.setForeColor(1);
-        c.setPrefixFontMode(3);
-        QCOMPARE(spy.count(), 2);
-        QCOMPARE(spy.at(1).at(0).toString(), QStringLiteral("TsugiwaFontMode"));
-        PropertyBag bag;
-        c.readProperties(bag);
-        QCOMPARE(spy.count(), 2);
-    }
-
-    void persistedDefaults()
-    {
-        // A new instance differs from the stored defaults only in its colours.
-        const StopNameDisplay fresh;
-        PropertyBag bag;
-        fresh.writeProperties(bag);
-        QCOMPARE(bag.names(), (QStringList{QStringLiteral("backcolor"), QStringLiteral("forecolor")}));
-        QCOMPARE(bag.read(QStringLiteral("backcolor"), 0).toInt(), 4210752);
-        QCOMPARE(bag.read(QStringLiteral("forecolor"), 0).toInt(), 8438015);
-
-        StopNameDisplay restored;
-        restored.readProperties(PropertyBag());
-        QCOMPARE(restored.BackColor(), 8421504);
-        QCOMPARE(restored.ForeColor(), 48895);
-        QCOMPARE(restored.Speed(), int16_t(5));
-        QCOMPARE(restored.ScrollStartWait(), 1500);
-        QCOMPARE(restored.Appearance(), int16_t(1));
-        QCOMPARE(restored.prefixColour(), 7977471);
-        QCOMPARE(restored.canvasImage().pixel(0, 0), rgbOf(8421504));
-    }
-
-    void persistedRoundTrip()
-    {
-        StopNameDisplay a;
-        a.setBackColor(0x102030);
-        a.setForeColor(0x405060);
-        a.setSpeed(300);
-        a.setScrollStartWait(2500);
-        a.setMode(3);
-        a.setAppearance(0);
-        a.setFontMode(4);
-        a.setFontBold(true);
-        a.setPrefixMode(2);
-        a.setPrefixColour(0x0A0B0C);
-        a.setPrefixFontMode(3);
-        a.setPrefixBold(true);
-        PropertyBag bag;
-        a.writeProperties(bag);
-        QCOMPARE(bag.names().size(), 12);
-
-        StopNameDisplay b;
-        b.readProperties(bag);
-        PropertyBag again;
-        b.writeProperties(again);
-        QCOMPARE(again, bag);
-        QCOMPARE(b.Speed(), int16_t(300));
-        QCOMPARE(b.prefixMode(), int16_t(2));
-        QVERIFY(b.sampler().bold());
-    }
-
-    void persistedNamesIgnoreCase()
-    {
-        PropertyBag bag;
-        bag.write(QStringLiteral("SPEED"), 1200, 5);
-        bag.write(QStringLiteral("tsugiwamode"), 9, 0);
-        StopNameDisplay c;
-        c.readProperties(bag);
-        QCOMPARE(c.Speed(), int16_t(1200));
-        QCOMPARE(c.prefixMode(), int16_t(0));
     }
 };
 

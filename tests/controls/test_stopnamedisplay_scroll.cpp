@@ -4,7 +4,6 @@
 #include "platform/Colour.h"
 #include "platform/Fonts.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
 using namespace q58;
@@ -23,7 +22,7 @@ struct Scroll
     {
         c.setScrollClock([this] { return now; });
         c.setSpeed(int16_t(speed));
-        c.setScrollStartWait(wait);
+        c.setScrollPause(wait);
     }
     // Lets time pass one millisecond at a time, as the timer does.
     void advance(int ms)
@@ -50,7 +49,7 @@ struct Scroll
         const QImage shot = c.grab().toImage().convertToFormat(QImage::Format_RGB32);
         // A host composing the display itself sees the same.
         if (c.image() != shot) return false;
-        const QRgb back = toQColor(c.BackColor()).rgb();
+        const QRgb back = toQColor(c.backColour()).rgb();
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x)
                 if (shot.pixel(x, y) != back) return false;
@@ -103,14 +102,10 @@ private Q_SLOTS:
     void speedZeroBecomesOneWhenAScrollStarts()
     {
         Scroll s(0);
-        QSignalSpy spy(&s.c, &StopNameDisplay::propertyChanged);
         s.c.setStopName(kShort);
-        QCOMPARE(s.c.Speed(), int16_t(0));
-        QCOMPARE(spy.count(), 0);
+        QCOMPARE(s.c.speed(), int16_t(0));
         s.c.setStopName(kLong);
-        QCOMPARE(s.c.Speed(), int16_t(1));
-        QCOMPARE(spy.count(), 1);
-        QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("Speed"));
+        QCOMPARE(s.c.speed(), int16_t(1));
     }
 
     void pauseAfterEachPass_data()

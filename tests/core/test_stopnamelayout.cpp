@@ -193,8 +193,8 @@ private Q_SLOTS:
     void prefixFaces()
     {
         QFETCH(int, mode);
-        QTEST(prefixFaceTsugi(mode), "tsugi");
-        QTEST(prefixFaceWa(mode), "wa");
+        QTEST(prefixFirstFace(mode), "tsugi");
+        QTEST(prefixSecondFace(mode), "wa");
     }
 
     // Where the canvas stands after a number of passes from the start.

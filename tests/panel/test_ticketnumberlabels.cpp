@@ -13,7 +13,7 @@ class TestTicketNumberLabels : public QObject
     Q_OBJECT
 
     std::array<std::unique_ptr<QLabel>, 41> m_owned;
-    std::array<QLabel*, 41> ticketNumberLabels{};
+    std::array<QLabel*, 41> labels{};
 
 private Q_SLOTS:
     void init()
@@ -24,49 +24,49 @@ private Q_SLOTS:
             f.setPointSizeF(k == 0 ? 12.75 : 14.25);
             f.setBold(true);
             m_owned[size_t(k)]->setFont(f);
-            ticketNumberLabels[size_t(k)] = m_owned[size_t(k)].get();
+            labels[size_t(k)] = m_owned[size_t(k)].get();
         }
     }
 
     void writesCaptionsAndLabelOneFont()
     {
         test::FakeModal modal;
-        setTicketNumberLabels(ticketNumberLabels, 3, 0);
-        QCOMPARE(ticketNumberLabels[1]->text(), QStringLiteral("な し"));
-        QCOMPARE(ticketNumberLabels[2]->text(), QStringLiteral("２"));
-        QCOMPARE(ticketNumberLabels[40]->text(), QStringLiteral("４０"));
-        QCOMPARE(ticketNumberLabels[1]->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
-        QCOMPARE(ticketNumberLabels[1]->font().pointSizeF(), 12.0);
-        QVERIFY(ticketNumberLabels[1]->font().bold());
+        setTicketNumberLabels(labels, 3, 0);
+        QCOMPARE(labels[1]->text(), QStringLiteral("な し"));
+        QCOMPARE(labels[2]->text(), QStringLiteral("２"));
+        QCOMPARE(labels[40]->text(), QStringLiteral("４０"));
+        QCOMPARE(labels[1]->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+        QCOMPARE(labels[1]->font().pointSizeF(), 12.0);
+        QVERIFY(labels[1]->font().bold());
         // Only label 1's font changes; label 0 is never touched.
-        QCOMPARE(ticketNumberLabels[2]->font().pointSizeF(), 14.25);
-        QCOMPARE(ticketNumberLabels[0]->text(), QStringLiteral("old"));
-        QCOMPARE(ticketNumberLabels[0]->font().family(), QStringLiteral("ルミエ数字平体"));
-        QCOMPARE(ticketNumberLabels[0]->font().pointSizeF(), 12.75);
+        QCOMPARE(labels[2]->font().pointSizeF(), 14.25);
+        QCOMPARE(labels[0]->text(), QStringLiteral("old"));
+        QCOMPARE(labels[0]->font().family(), QStringLiteral("ルミエ数字平体"));
+        QCOMPARE(labels[0]->font().pointSizeF(), 12.75);
 
-        setTicketNumberLabels(ticketNumberLabels, 0, 1);
-        QCOMPARE(ticketNumberLabels[1]->text(), QStringLiteral("０１"));
-        QCOMPARE(ticketNumberLabels[1]->font().pointSizeF(), 14.0);
-        QVERIFY(ticketNumberLabels[1]->font().bold());
+        setTicketNumberLabels(labels, 0, 1);
+        QCOMPARE(labels[1]->text(), QStringLiteral("０１"));
+        QCOMPARE(labels[1]->font().pointSizeF(), 14.0);
+        QVERIFY(labels[1]->font().bold());
         QVERIFY(modal.messages.isEmpty());
     }
 
     void noSelectionOnlyResizes()
     {
         test::FakeModal modal;
-        setTicketNumberLabels(ticketNumberLabels, 4, 0);
-        setTicketNumberLabels(ticketNumberLabels, -1, 0);
-        QCOMPARE(ticketNumberLabels[1]->text(), QStringLiteral("無 券"));
-        QCOMPARE(ticketNumberLabels[2]->text(), QStringLiteral("１"));
-        QCOMPARE(ticketNumberLabels[1]->font().pointSizeF(), 14.0);
+        setTicketNumberLabels(labels, 4, 0);
+        setTicketNumberLabels(labels, -1, 0);
+        QCOMPARE(labels[1]->text(), QStringLiteral("無 券"));
+        QCOMPARE(labels[2]->text(), QStringLiteral("１"));
+        QCOMPARE(labels[1]->font().pointSizeF(), 14.0);
         QVERIFY(modal.messages.isEmpty());
     }
 
     void missingLabelStopsWithTheBox()
     {
         test::FakeModal modal;
-        ticketNumberLabels[6] = nullptr;
-        setTicketNumberLabels(ticketNumberLabels, 2, 0);
+        labels[6] = nullptr;
+        setTicketNumberLabels(labels, 2, 0);
         QCOMPARE(modal.messages.size(), 1);
         const MessageRequest& m = modal.messages[0];
         QCOMPARE(m.title, QStringLiteral("エラー！"));
@@ -77,10 +77,10 @@ private Q_SLOTS:
             QStringLiteral("エラーです！\r\n\r\nコード：91\r\n\r\n内容：オブジェクト変数または With "
                            "ブロック変数が設定されていません。\r\n\r\nモジュール：IniIO-SeirikenNumSet( )"));
         // Written before the failure: kept; after it: untouched, size included.
-        QCOMPARE(ticketNumberLabels[1]->text(), QStringLiteral("な し"));
-        QCOMPARE(ticketNumberLabels[5]->text(), QStringLiteral("４"));
-        QCOMPARE(ticketNumberLabels[7]->text(), QStringLiteral("old"));
-        QCOMPARE(ticketNumberLabels[1]->font().pointSizeF(), 14.25);
+        QCOMPARE(labels[1]->text(), QStringLiteral("な し"));
+        QCOMPARE(labels[5]->text(), QStringLiteral("４"));
+        QCOMPARE(labels[7]->text(), QStringLiteral("old"));
+        QCOMPARE(labels[1]->font().pointSizeF(), 14.25);
     }
 };
 

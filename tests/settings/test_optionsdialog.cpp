@@ -360,8 +360,8 @@ private Q_SLOTS:
         QCOMPARE(dlg->prefixModeList->itemText(1), QStringLiteral("「次は」を表示（「は」が小さい）"));
         for (const QComboBox* none : {dlg->stopNameFontList, dlg->prefixFontList, dlg->prefixModeList})
             QCOMPARE(none->currentIndex(), -1);
-        QCOMPARE(dlg->digitPreview->DegitSize(), int16_t(0));
-        QCOMPARE(dlg->digitPreview->Value().toString(), QStringLiteral("123"));
+        QCOMPARE(dlg->digitPreview->digitSize(), int16_t(0));
+        QCOMPARE(dlg->digitPreview->value().toString(), QStringLiteral("123"));
         QCOMPARE(dlg->digitPreview->size(), QSize(52, 20));
     }
 

@@ -273,7 +273,8 @@ private:
             for (int i = 1; i < kRows; ++i)
                 step(1);
         }
-        QVERIFY2(m_app->farePanel().stopName->isScrolling(), "a long stop name is not scrolling");
+        QVERIFY2(m_app->farePanel().panelImage().stopName().isScrolling(),
+                 "a long stop name is not scrolling");
         for (int i = 1; i < kRows; ++i)
             step(0);
         for (int i = 1; i < kRows; ++i)

@@ -154,7 +154,7 @@ public:
     FarePanel& panel() { return app->farePanel(); }
     OptionsDialog& option() { return app->optionsDialog(); }
     template <typename Edit> void editOptions(Edit&& edit) { app->editOptions(std::forward<Edit>(edit)); }
-    QVariant slot(int s) { return panel().fareDigits[size_t(s)]->Value(); }
+    QVariant slot(int s) { return panel().panelImage().slot(s).value(); }
 
     QTemporaryDir dir;
     // The program's windows, made once the executable points here.
@@ -164,13 +164,39 @@ public:
     RecordingPlayer player;
 };
 
-// What a stop-name display with the same properties shows for text.
+// Sets reference up as shown is, through their getters and setters.
+inline void copyLook(const SegmentDisplay& shown, SegmentDisplay& reference)
+{
+    reference.setPlaces(shown.places());
+    reference.setDigitSize(shown.digitSize());
+    reference.setDigitStyle(shown.digitStyle());
+    reference.setBackColour(shown.backColour());
+    reference.setUnlitColour(shown.unlitColour());
+    reference.setLitColour(shown.litColour());
+    reference.setZeroMode(shown.zeroMode());
+    reference.setShift(shown.shift());
+    reference.setFillZero(shown.fillZero());
+}
+
+inline void copyLook(const StopNameDisplay& shown, StopNameDisplay& reference)
+{
+    reference.setBackColour(shown.backColour());
+    reference.setDotColour(shown.dotColour());
+    reference.setSpeed(shown.speed());
+    reference.setScrollPause(shown.scrollPause());
+    reference.setFontMode(shown.fontMode());
+    reference.setFontBold(shown.fontBold());
+    reference.setPrefixMode(shown.prefixMode());
+    reference.setPrefixColour(shown.prefixColour());
+    reference.setPrefixFontMode(shown.prefixFontMode());
+    reference.setPrefixBold(shown.prefixBold());
+}
+
+// What a stop-name display with the same look shows for text.
 inline QImage nameAsShown(const StopNameDisplay& shown, const QString& text, int16_t tsugiwaMode)
 {
-    PropertyBag bag;
-    shown.writeProperties(bag);
     StopNameDisplay reference;
-    reference.readProperties(bag);
+    copyLook(shown, reference);
     reference.setPrefixMode(tsugiwaMode);
     reference.setStopName(text);
     return reference.canvasImage();
@@ -179,10 +205,8 @@ inline QImage nameAsShown(const StopNameDisplay& shown, const QString& text, int
 // What a fare slot with every segment lit looks like.
 inline QImage litSlot(const SegmentDisplay& shown)
 {
-    PropertyBag bag;
-    shown.writeProperties(bag);
     SegmentDisplay reference;
-    reference.readProperties(bag);
+    copyLook(shown, reference);
     reference.resize(shown.size());
     reference.lightAll();
     return reference.image();

@@ -50,7 +50,7 @@ QSet<int32_t> labelColours(const FarePanel& panel)
 {
     QSet<int32_t> colours;
     for (int k = 1; k <= 40; ++k)
-        colours.insert(foreColor(panel.ticketNumberLabels[size_t(k)]));
+        colours.insert(foreColor(&panel.panelImage().ticketLabel(k)));
     return colours;
 }
 
@@ -91,8 +91,8 @@ private Q_SLOTS:
     {
         m_app.emplace();
         FarePanel& p = panel();
-        for (int s = 0; s < 3; ++s)
-            p.builtInPictures[size_t(s)] = filled(711, 344, kBuiltIn[s]);
+        p.setBuiltInPictures(
+            {filled(711, 344, kBuiltIn[0]), filled(711, 344, kBuiltIn[1]), filled(711, 344, kBuiltIn[2])});
         m_app->editOptions([](Options& o) {
             for (std::size_t s = 0; s < 3; ++s)
                 o.ticketLabels.colourByBacklight[s] = kLabelColour[s];
@@ -130,7 +130,7 @@ private Q_SLOTS:
         QCOMPARE(shown(0, 0), kBuiltIn[state]);
         QCOMPARE(shown(710, 343), kBuiltIn[state]);
         QCOMPARE(labelColours(panel()), QSet<int32_t>{kLabelColour[state]});
-        QCOMPARE(foreColor(panel().ticketNumberLabels[0]), 0xFFFFFF);
+        QCOMPARE(foreColor(&panel().panelImage().ticketLabel(0)), 0xFFFFFF);
         QVERIFY(modal.messages.isEmpty());
     }
 

@@ -27,10 +27,8 @@ namespace {
 // What a fare slot with every segment dark looks like.
 QImage blankSlot(const SegmentDisplay& shown)
 {
-    PropertyBag bag;
-    shown.writeProperties(bag);
     SegmentDisplay reference;
-    reference.readProperties(bag);
+    test::copyLook(shown, reference);
     reference.resize(shown.size());
     reference.blankAll();
     return reference.image();
@@ -48,7 +46,7 @@ bool isPlain(const QImage& image)
 bool isDark(const StopNameDisplay& name)
 {
     const QImage& canvas = name.canvasImage();
-    return isPlain(canvas) && QColor(canvas.pixel(0, 0)) == toQColor(name.BackColor());
+    return isPlain(canvas) && QColor(canvas.pixel(0, 0)) == toQColor(name.backColour());
 }
 
 struct PanelShot
@@ -61,10 +59,10 @@ struct PanelShot
     {
         PanelShot s;
         for (int i = 1; i <= 40; ++i) {
-            s.values << panel.fareDigits[size_t(i)]->Value();
-            s.slots << panel.fareDigits[size_t(i)]->image();
+            s.values << panel.panelImage().slot(i).value();
+            s.slots << panel.panelImage().slot(i).image();
         }
-        s.name = panel.stopName->canvasImage();
+        s.name = panel.panelImage().stopName().canvasImage();
         return s;
     }
 };
@@ -158,25 +156,26 @@ private Q_SLOTS:
             setSpeechEngineFactory([] { return std::make_unique<test::QuietSpeech>(); });
             trip.session().tape().startSpeech();
         }
-        for (SegmentDisplay* d : panel.clockDigits)
-            d->setVisible(clock);
+        panel.setClockShown(clock);
         QVERIFY(showRow3(trip));
         QCOMPARE(ctl.tapeGroup->isEnabled(), speech);
-        QCOMPARE(panel.fareDigits[5]->Value().toInt(), 3);
+        QCOMPARE(panel.panelImage().slot(5).value().toInt(), 3);
         const PanelShot before = PanelShot::of(panel);
-        panel.clockDigits[0]->setValue(12);
-        panel.clockTimer->start();
+        panel.setTimeSource([] { return QTime(12, 0); });
+        panel.tickClock();
+        QCOMPARE(panel.clockRunning(), clock);
+        QCOMPARE(panel.panelImage().clockDigit(0).value(), QVariant(12));
 
         QVERIFY(ctl.displayClearButton->isEnabled());
         ctl.displayClearButton->click();
         QVERIFY(ctl.displayClearButton->isChecked());
-        const QImage dark = blankSlot(*panel.fareDigits[1]);
+        const QImage dark = blankSlot(panel.panelImage().slot(1));
         for (int i = 1; i <= 40; ++i)
-            QCOMPARE(panel.fareDigits[size_t(i)]->image(), dark);
-        for (SegmentDisplay* d : panel.clockDigits)
-            QCOMPARE(d->Value(), QVariant(QString()));
-        QVERIFY(!panel.clockTimer->isActive());
-        QVERIFY(isDark(*panel.stopName));
+            QCOMPARE(panel.panelImage().slot(i).image(), dark);
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(panel.panelImage().clockDigit(i).value(), QVariant(QString()));
+        QVERIFY(!panel.clockRunning());
+        QVERIFY(isDark(panel.panelImage().stopName()));
         const QList<QWidget*> locked{ctl.listEntryFrame,    ctl.keypadEntryFrame, ctl.dataBackButton,
                                      ctl.dataForwardButton, ctl.tapeGroup,        ctl.scrollFrame};
         for (QWidget* w : locked)
@@ -196,7 +195,8 @@ private Q_SLOTS:
                                           ctl.dataForwardButton, ctl.scrollFrame})
             QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
         // The clock runs again only where the panel shows one.
-        QCOMPARE(panel.clockTimer->isActive(), clock);
+        QCOMPARE(panel.clockRunning(), clock);
+        panel.setTimeSource({});
     }
 
     // Leaving the options dialog draws the name again with the options in
@@ -229,7 +229,12 @@ private Q_SLOTS:
             bothDisabled = !panel.isEnabled() && !ctl.isEnabled();
             shown = &dialog;
             // A different stop-name colour chosen in the dialog.
-            panel.stopName->setForeColor(0x00FF00);
+            trip.modal.colourAnswers.push_back([](int32_t& c, CustomColours&) {
+                c = 0x00FF00;
+                return 1;
+            });
+            trip.option().stopNameColourButtons[1]->click();
+            trip.option().okButton->click();
             return int(QDialog::Accepted);
         });
         ctl.optionsButton->click();
@@ -238,11 +243,13 @@ private Q_SLOTS:
         QCOMPARE(shown, static_cast<QDialog*>(&trip.option()));
         QVERIFY(bothDisabled);
         QVERIFY(panel.isEnabled() && ctl.isEnabled());
+        QCOMPARE(panel.panelImage().stopName().dotColour(), 0x00FF00);
         if (reset)
-            QCOMPARE(panel.stopName->canvasImage(),
-                     test::nameAsShown(*panel.stopName, QStringLiteral("停3"), panel.stopName->prefixMode()));
+            QCOMPARE(panel.panelImage().stopName().canvasImage(),
+                     test::nameAsShown(panel.panelImage().stopName(), QStringLiteral("停3"),
+                                       panel.panelImage().stopName().prefixMode()));
         else
-            QVERIFY(isDark(*panel.stopName));
+            QVERIFY(isDark(panel.panelImage().stopName()));
         QCOMPARE(PanelShot::of(panel).slots, slots);
     }
 
@@ -344,14 +351,13 @@ private Q_SLOTS:
         QFETCH(int, from);
         Trip trip;
         ControlPanel& ctl = trip.ctl();
-        StopNameDisplay& name = *trip.panel().stopName;
+        const StopNameDisplay& name = trip.panel().panelImage().stopName();
         if (from >= 0) ctl.scrollBars[size_t(bar)]->setValue(from);
-        name.setSpeed(777);
-        name.setScrollStartWait(4444);
+        trip.panel().setScroll(777, 4444);
         ctl.scrollBars[size_t(bar)]->bar()->triggerAction(QAbstractSlider::SliderAction(action));
         QCOMPARE(ctl.scrollValueLabels[size_t(bar)]->text(), label);
-        QCOMPARE(int(name.Speed()), speed);
-        QCOMPARE(int(name.ScrollStartWait()), wait);
+        QCOMPARE(int(name.speed()), speed);
+        QCOMPARE(int(name.scrollPause()), wait);
     }
 
     void versionBox()

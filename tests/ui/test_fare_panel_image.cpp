@@ -92,10 +92,8 @@ private Q_SLOTS:
             i.showFrame(f);
         }) << QRegion(slotgrid::kNameWindow);
         QTest::newRow("the numbering") << Change([](FarePanelImage& i) { i.setNumbering(3, 1); }) << labels;
-        QTest::newRow("a label text written directly") << Change([](FarePanelImage& i) {
-            i.ticketNumberLabels[5]->setText(QStringLiteral("券なし"));
-            i.labelsChanged();
-        }) << labels;
+        QTest::newRow("the labels' colour alone")
+            << Change([](FarePanelImage& i) { i.setLabelColour(0x00FF00); }) << labels;
         QTest::newRow("the backlight")
             << Change([](FarePanelImage& i) { i.setBacklightLook(QImage(), 0x00FF00); })
             << QRegion(0, 0, kPanelWidth, kPanelHeight);
@@ -159,8 +157,8 @@ private Q_SLOTS:
     {
         Fixture f;
         int64_t now = 0;
-        StopNameDisplay& name = *f.image.stopName;
-        name.setScrollClock([&now] { return now; });
+        const StopNameDisplay& name = f.image.stopName();
+        f.image.setScrollClock([&now] { return now; });
         FareFrame frame = fares(100);
         frame.name.text = kLong;
         f.image.showFrame(frame);
@@ -168,7 +166,7 @@ private Q_SLOTS:
         const int start = name.canvasLeft();
         for (int ms = 1; ms <= 300; ++ms) {
             now = int64_t(ms) * 1'000'000;
-            name.runDuePasses();
+            f.image.runDueScrollPasses();
         }
         const int moved = name.canvasLeft();
         QVERIFY(moved != start);
@@ -180,7 +178,7 @@ private Q_SLOTS:
         ++frame.name.generation;
         f.image.showFrame(frame);
         QCOMPARE(name.canvasLeft(), start);
-        name.setScrollClock({});
+        f.image.setScrollClock({});
     }
 
     // The lamp test lights every segment and ends with every slot 0, as
@@ -193,10 +191,10 @@ private Q_SLOTS:
         const QImage shown = f.image.image();
         f.image.showLampTest(true);
         for (int s = 1; s <= kFrameSlots; ++s)
-            QCOMPARE(f.image.fareDigits[size_t(s)]->Value().toString(), QStringLiteral("888"));
+            QCOMPARE(f.image.slot(s).value().toString(), QStringLiteral("888"));
         QVERIFY(f.image.image() != shown);
         f.image.showFrame(fares(500));
-        QCOMPARE(f.image.fareDigits[1]->Value().toString(), QStringLiteral("888"));
+        QCOMPARE(f.image.slot(1).value().toString(), QStringLiteral("888"));
         f.image.showLampTest(false);
         Fixture zeros;
         zeros.image.showFrame(fares(0));
@@ -204,7 +202,7 @@ private Q_SLOTS:
         zeros.image.showLampTest(false);
         QCOMPARE(f.image.image(), zeros.image.image());
         for (int s = 1; s <= kFrameSlots; ++s)
-            QCOMPARE(f.image.fareDigits[size_t(s)]->Value(), QVariant(0));
+            QCOMPARE(f.image.slot(s).value(), QVariant(0));
 
         f.image.showFrame(fares(500));
         Fixture alone;
@@ -212,53 +210,54 @@ private Q_SLOTS:
         QCOMPARE(f.image.image(), alone.image.image());
     }
 
-    // A slot written by hand keeps its value while the frames leave it
-    // alone, and takes the frame's once it changes.
-    void handWrittenSlotSurvivesUntilItsFrameChanges()
+    // A slot written other than by a frame (blanked by a settings load)
+    // keeps what it shows while the frames leave it alone, and takes the
+    // frame's once it changes.
+    void slotWrittenElsewhereSurvivesUntilItsFrameChanges()
     {
         Fixture f;
         FareFrame frame = fares(100);
         f.image.showFrame(frame);
-        f.image.fareDigits[3]->setValue(77);
+        f.image.blankSlots();
         frame.slots[1] = 990;
         f.image.showFrame(frame);
-        QCOMPARE(f.image.fareDigits[3]->Value(), QVariant(77));
+        QCOMPARE(f.image.slot(3).value(), QVariant(QStringLiteral(" ")));
+        QCOMPARE(f.image.slot(1).value(), QVariant(990));
         frame.slots[3] = 555;
         f.image.showFrame(frame);
-        QCOMPARE(f.image.fareDigits[3]->Value(), QVariant(555));
+        QCOMPARE(f.image.slot(3).value(), QVariant(555));
     }
 
     // The labels come out as labels of their own would draw themselves.
     void labelsDrawnAsLabels_data()
     {
-        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<int>("colour");
         QTest::addColumn<int>("scheme");
-        QTest::newRow("enabled") << true << 3;
-        QTest::newRow("disabled") << false << 3;
-        QTest::newRow("other numbering, disabled") << false << 0;
+        QTest::newRow("white") << 0xFFFFFF << 3;
+        QTest::newRow("a backlight's colour") << 0x40A0FF << 3;
+        QTest::newRow("other numbering, a backlight's colour") << 0x40A0FF << 0;
     }
     void labelsDrawnAsLabels()
     {
-        QFETCH(bool, enabled);
+        QFETCH(int, colour);
         QFETCH(int, scheme);
         Fixture f;
         f.image.setNumbering(int16_t(scheme), 1);
-        for (int k = 1; k <= slotgrid::kSlotCount; ++k)
-            f.image.ticketNumberLabels[size_t(k)]->setEnabled(enabled);
+        f.image.setLabelColour(colour);
         const QImage composed = f.image.image();
         Fixture bare;
+        Options hidden;
+        hidden.ticketLabels.shown = 0;
+        bare.image.setLook(hidden);
         bare.image.setNumbering(int16_t(scheme), 1);
-        for (int k = 1; k <= slotgrid::kSlotCount; ++k)
-            bare.image.ticketNumberLabels[size_t(k)]->hide();
         const QImage under = bare.image.image();
         for (const int k : {1, 2, 17, 40}) {
-            const QLabel& part = *f.image.ticketNumberLabels[size_t(k)];
+            const QLabel& part = f.image.ticketLabel(k);
             QLabel real(part.text());
             real.setFont(part.font());
             real.setPalette(part.palette());
             real.setAlignment(part.alignment());
             real.resize(part.size());
-            real.setEnabled(enabled);
             QImage expected = under.copy(part.geometry());
             real.render(&expected, QPoint(), QRegion(), QWidget::RenderFlags());
             QCOMPARE(composed.copy(part.geometry()), expected);

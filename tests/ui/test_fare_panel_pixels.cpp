@@ -10,7 +10,6 @@
 #include "controls/StopNameDisplay.h"
 #include "panel/FarePanel.h"
 #include "panel/FarePanelZoom.h"
-#include "panel/PanelPicture.h"
 #include "panel/core/Backlight.h"
 #include "panel/core/FareFrame.h"
 #include "panel/core/PanelScale.h"
@@ -98,12 +97,10 @@ QString firstDifference(const QImage& want, const QImage& got)
 // (0 OFF, 1 ON1, 2 ON2).
 void applyLook(FarePanel& panel, const Options& options, int state)
 {
-    panel.builtInPictures[1] = panel.builtInPictures[0];
-    panel.builtInPictures[2] = panel.builtInPictures[0];
-    panel.panelImage().setLook(options);
-    const backlight::Decision decision = backlight::decide(int16_t(state), backlight::fromOptions(options));
-    const auto picture = panelPictureFor(decision, panel.builtInPictures, nullptr);
-    panel.panelImage().setBacklightLook(picture ? *picture : panel.builtInPictures[0], decision.labelColour);
+    const QImage face = panel.builtInPictures()[0];
+    panel.setBuiltInPictures({face, face, face});
+    panel.setLook(options);
+    panel.showBacklight(backlight::decide(int16_t(state), backlight::fromOptions(options)), nullptr);
 }
 
 // A picture smaller than the panel, so the grey around it shows as well.
@@ -129,7 +126,10 @@ FareFrame faresFrame(bool lateNight)
     return frame;
 }
 
-enum class Extra { None, LampTest };
+// The lamp test: not run, running, or run and ended.
+constexpr int kNoLampTest = 0;
+constexpr int kLampTestOn = 1;
+constexpr int kLampTestEnded = 2;
 
 } // namespace
 
@@ -154,21 +154,22 @@ private Q_SLOTS:
         QTest::addColumn<Options>("look");
         QTest::addColumn<int>("backlight");
         QTest::addColumn<FareFrame>("frame");
-        QTest::addColumn<bool>("lampTest");
-        QTest::addColumn<int>("scrollMs"); // how long the name has scrolled
+        QTest::addColumn<int>("lampTest");
+        QTest::addColumn<int>("scrollMs");    // how long the name has scrolled
+        QTest::addColumn<bool>("afterFares"); // late-night fares shown first
         QTest::addColumn<QByteArray>("hash");
 
         const Options plain;
         FareFrame start;
         for (int s = 1; s <= 40; ++s)
             start.slots[size_t(s)] = 0;
-        QTest::newRow("start") << plain << 0 << start << false << 0
+        QTest::newRow("start") << plain << 0 << start << kNoLampTest << 0 << false
                                << QByteArray(
                                       "3b339c2d290525b1a26873663173217c2a88e1b292d777eb9eddf9db5f907b35");
 
         FareFrame selecting = start;
         selecting.name.text = QStringLiteral("系統選別中");
-        QTest::newRow("lamp test") << plain << 0 << selecting << true << 0
+        QTest::newRow("lamp test") << plain << 0 << selecting << kLampTestOn << 0 << false
                                    << QByteArray(
                                           "1b5a2739a3d3c6a2d3d23ac3c5b1a6266acf999f9df2e870be51a798e5515272");
 
@@ -178,11 +179,16 @@ private Q_SLOTS:
         numbered.ticketLabels.colourByBacklight = {0xFFFFFF, 0x40A0FF, 0xC0FFC0};
         numbered.digitColours = {0x202020, 0x303848, 0x00C0FF};
         QTest::newRow("fares, numbered labels, ON1")
-            << numbered << 1 << faresFrame(false) << false << 0
+            << numbered << 1 << faresFrame(false) << kNoLampTest << 0 << false
             << QByteArray("1b7db439c302efc6bd137f367707a3327b0903e1ededdc323abb2fc29ccad226");
 
+        // Every slot 0 at its end, whatever the frame showed before.
+        QTest::newRow("after the lamp test")
+            << plain << 0 << faresFrame(false) << kLampTestEnded << 0 << false
+            << QByteArray("b55d3b72413a11206cf6ec282567543551f7ddf236ee5e66f94839c57bea8fb4");
+
         QTest::newRow("late-night fares")
-            << plain << 0 << faresFrame(true) << false << 0
+            << plain << 0 << faresFrame(true) << kNoLampTest << 0 << false
             << QByteArray("f688abd17b2799757445eacf4adc357c92b88a1aa2a91ec4db3e17542911e6d7");
 
         Options prefixed = plain;
@@ -194,15 +200,23 @@ private Q_SLOTS:
         scrolling.name.text = QStringLiteral("県立中央病院前北口バスターミナル");
         scrolling.name.prefixMode = 1;
         QTest::newRow("next-is name mid-scroll")
-            << prefixed << 0 << scrolling << false << 3000
+            << prefixed << 0 << scrolling << kNoLampTest << 3000 << false
             << QByteArray("48e7450726a1e9bd1ae23a52addeb38902202e02b6c6d3befd39bcef78cfd533");
+
+        // Slots a frame has no value for are blanked, whatever they showed.
+        FareFrame partly = faresFrame(false);
+        for (int s = 1; s < 12; ++s)
+            partly.slots[size_t(s)] = QVariant();
+        QTest::newRow("fares, then slots without a value")
+            << plain << 0 << partly << kNoLampTest << 0 << true
+            << QByteArray("2fa0341b3dda6b5ae60f3f2d24c5ac926ffba6a0e666a0d3a1810cc71057cfaf");
 
         // As the trip clears: every segment dark, no name.
         FareFrame cleared = faresFrame(false);
         cleared.cleared = true;
         cleared.name = {QString(), cleared.name.prefixMode, cleared.name.generation + 1};
         QTest::newRow("display cleared")
-            << plain << 0 << cleared << false << 0
+            << plain << 0 << cleared << kNoLampTest << 0 << false
             << QByteArray("3b339c2d290525b1a26873663173217c2a88e1b292d777eb9eddf9db5f907b35");
 
         Options pictured = plain;
@@ -212,7 +226,7 @@ private Q_SLOTS:
         pictured.panelPictures.byBacklight[2] = {kOptionCleared, kOptionSelected};
         pictured.panelPictures.userFiles[2] = file;
         QTest::newRow("user picture at ON2")
-            << pictured << 2 << faresFrame(false) << false << 0
+            << pictured << 2 << faresFrame(false) << kNoLampTest << 0 << false
             << QByteArray("07fc1fda9c720510a85de24b778bbe393c92a44a6c4cf02d4952cc706e546083");
     }
     void pixels()
@@ -220,8 +234,9 @@ private Q_SLOTS:
         QFETCH(Options, look);
         QFETCH(int, backlight);
         QFETCH(FareFrame, frame);
-        QFETCH(bool, lampTest);
+        QFETCH(int, lampTest);
         QFETCH(int, scrollMs);
+        QFETCH(bool, afterFares);
         QFETCH(QByteArray, hash);
 
         FarePanel panel;
@@ -229,15 +244,17 @@ private Q_SLOTS:
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         int64_t now = 0;
-        panel.stopName->setScrollClock([&now] { return now; });
+        panel.panelImage().setScrollClock([&now] { return now; });
         applyLook(panel, look, backlight);
+        if (afterFares) panel.showFrame(faresFrame(true));
         panel.showFrame(frame);
-        panel.showLampTest(lampTest);
+        if (lampTest != kNoLampTest) panel.showLampTest(true);
+        if (lampTest == kLampTestEnded) panel.showLampTest(false);
         for (int ms = 1; ms <= scrollMs; ++ms) {
             now = int64_t(ms) * 1'000'000;
-            panel.stopName->runDuePasses();
+            panel.panelImage().runDueScrollPasses();
         }
-        if (scrollMs > 0) QVERIFY(panel.stopName->isScrolling());
+        if (scrollMs > 0) QVERIFY(panel.panelImage().stopName().isScrolling());
         QCoreApplication::processEvents();
 
         const QImage one = grabOf(panel);
@@ -271,7 +288,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(hashOf(grabOf(panel)), hash);
         // The test's clock is going out of scope.
-        panel.stopName->setScrollClock({});
+        panel.panelImage().setScrollClock({});
     }
 };
 

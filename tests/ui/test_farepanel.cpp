@@ -41,9 +41,11 @@ private Q_SLOTS:
         test::AppFixture app;
         FarePanel& panel = app.farePanel();
         ControlPanel& ctl = app.controlPanel();
+        FareFrame frame;
         for (int s = 1; s <= 40; ++s)
-            panel.fareDigits[size_t(s)]->setValue(s % 3 == 0 ? QVariant(s * 7) : QVariant(0));
-        panel.fareDigits[12]->setValue(QStringLiteral("00012"));
+            frame.slots[size_t(s)] = s % 3 == 0 ? QVariant(s * 7) : QVariant(0);
+        frame.slots[12] = QStringLiteral("00012");
+        panel.showFrame(frame);
 
         test::FakeModal modal;
         bool disabledMeanwhile = false;
@@ -61,37 +63,24 @@ private Q_SLOTS:
         QCOMPARE(disabledMeanwhile, accept);
 
         for (int s = 1; s <= 40; ++s) {
-            SegmentDisplay& d = *panel.fareDigits[size_t(s)];
-            QCOMPARE(d.ZeroMode(), int16_t(accept ? 1 : 0));
-            QCOMPARE(d.Shift(), int16_t(accept ? 1 : 0));
-            QCOMPARE(d.FillZero(), int16_t(accept ? 2 : 0));
+            const SegmentDisplay& d = panel.panelImage().slot(s);
+            QCOMPARE(d.zeroMode(), int16_t(accept ? 1 : 0));
+            QCOMPARE(d.shift(), int16_t(accept ? 1 : 0));
+            QCOMPARE(d.fillZero(), int16_t(accept ? 2 : 0));
             const QVariant kept =
                 s == 12 ? QVariant(QStringLiteral("00012")) : (s % 3 == 0 ? QVariant(s * 7) : QVariant(0));
-            QCOMPARE(d.Value(), kept);
+            QCOMPARE(d.value(), kept);
             // Drawn in the new style: as a fresh digit given that style and value.
             SegmentDisplay fresh;
             fresh.setPlaces(d.places());
-            fresh.setDegitSize(d.DegitSize());
-            fresh.setDegitStyle(d.DegitStyle());
-            fresh.setShift(d.Shift());
-            fresh.setFillZero(d.FillZero());
-            fresh.setZeroMode(d.ZeroMode());
+            fresh.setDigitSize(d.digitSize());
+            fresh.setDigitStyle(d.digitStyle());
+            fresh.setShift(d.shift());
+            fresh.setFillZero(d.fillZero());
+            fresh.setZeroMode(d.zeroMode());
             fresh.setValue(kept);
             QCOMPARE(d.image(), fresh.image());
         }
-    }
-
-    // A slot that may not be set opens nothing and leaves the control panel.
-    void slotStyleNotAllowed()
-    {
-        test::AppFixture app;
-        FarePanel& panel = app.farePanel();
-        ControlPanel& ctl = app.controlPanel();
-        panel.fareDigits[3]->setUserSet(false);
-        test::FakeModal modal;
-        panel.editSlotStyle(3);
-        QCOMPARE(modal.digitRequests, 0);
-        QVERIFY(ctl.isEnabled());
     }
 
     void formInfo_data()
@@ -139,21 +128,23 @@ private Q_SLOTS:
         QFETCH(int, minutes);
         test::AppFixture app;
         FarePanel& panel = app.farePanel();
-        QVERIFY(!panel.clockTimer->isActive());
+        QVERIFY(!panel.clockRunning());
         panel.setTimeSource([now] { return now; });
         // The timer's tick is the handler.
-        QVERIFY(QMetaObject::invokeMethod(panel.clockTimer, "timeout"));
-        QCOMPARE(panel.clockDigits[0]->Value().toInt(), hours);
-        QCOMPARE(panel.clockDigits[1]->Value().toInt(), minutes);
+        auto* const timer = panel.findChild<QTimer*>(QStringLiteral("Timer1"));
+        QVERIFY(timer);
+        QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+        QCOMPARE(panel.panelImage().clockDigit(0).value().toInt(), hours);
+        QCOMPARE(panel.panelImage().clockDigit(1).value().toInt(), minutes);
     }
 
     void nameDisplay()
     {
         test::AppFixture app;
         FarePanel& panel = app.farePanel();
-        QCOMPARE(panel.stopName->geometry(), QRect(159, 18, 432, 56));
-        QCOMPARE(panel.stopName->BackColor(), 4210752);
-        QCOMPARE(panel.stopName->ForeColor(), 8438015);
+        QCOMPARE(panel.panelImage().stopName().geometry(), QRect(159, 18, 432, 56));
+        QCOMPARE(panel.panelImage().stopName().backColour(), 4210752);
+        QCOMPARE(panel.panelImage().stopName().dotColour(), 8438015);
     }
 
     // Only a left press on the bare background moves the window.

@@ -254,18 +254,18 @@ private Q_SLOTS:
         OptionsDialog& o = option();
         o.digitColourButtons[0]->setColour(0x010101);
         o.digitColourButtons[2]->setColour(0x030303);
-        const int32_t panelBack = m_app->farePanel().fareDigits[1]->BackColor();
+        const int32_t panelBack = m_app->farePanel().panelImage().slot(1).backColour();
         int32_t seen = 0;
         modal.colourAnswers.push_back(choose(0x224466, &seen));
         o.digitColourButtons[1]->click();
-        QCOMPARE(o.digitPreview->BackColor(), 0x010101);
+        QCOMPARE(o.digitPreview->backColour(), 0x010101);
         QCOMPARE(o.digitPreview->unlitColour(), 0x224466);
         QCOMPARE(o.digitPreview->litColour(), 0x030303);
-        QCOMPARE(m_app->farePanel().fareDigits[1]->BackColor(), panelBack);
+        QCOMPARE(m_app->farePanel().panelImage().slot(1).backColour(), panelBack);
 
         o.digitColourButtons[0]->setColour(0x050505);
         o.digitColourButtons[0]->click(); // cancelled
-        QCOMPARE(o.digitPreview->BackColor(), 0x050505);
+        QCOMPARE(o.digitPreview->backColour(), 0x050505);
         QCOMPARE(m_app->options().options().digitColours, Options::DigitColours{});
     }
 

@@ -39,21 +39,22 @@ QImage filled(int w, int h, const QColor& c)
 class ColourRecorder : public QObject
 {
 public:
-    explicit ColourRecorder(QLabel* label) : m_label(label) { label->installEventFilter(this); }
+    // Label k's colour, each time the panel redraws it in another one.
+    ColourRecorder(const FarePanelImage& image, int k)
+        : m_label(&image.ticketLabel(k)), m_last(foreColor(m_label))
+    {
+        connect(&image, &FarePanelImage::changed, this, [this](const QRect& area) {
+            if (!area.intersects(m_label->geometry())) return;
+            const int c = foreColor(m_label);
+            if (c != m_last) colours.append(c);
+            m_last = c;
+        });
+    }
     QList<int> colours;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_label && event->type() == QEvent::PaletteChange) {
-            const int c = foreColor(m_label);
-            if (colours.isEmpty() || colours.back() != c) colours.append(c);
-        }
-        return false;
-    }
-
 private:
-    QLabel* m_label;
+    const QLabel* m_label;
+    int m_last;
 };
 
 struct DigitColours
@@ -64,7 +65,7 @@ struct DigitColours
 
 DigitColours coloursOf(const SegmentDisplay& d)
 {
-    return {d.BackColor(), d.unlitColour(), d.litColour()};
+    return {d.backColour(), d.unlitColour(), d.litColour()};
 }
 
 // A colour picker answer that chooses colour.
@@ -93,8 +94,8 @@ private Q_SLOTS:
     void init()
     {
         m_app.emplace();
-        for (int s = 0; s < 3; ++s)
-            panel().builtInPictures[size_t(s)] = filled(711, 344, kBuiltIn[s]);
+        panel().setBuiltInPictures(
+            {filled(711, 344, kBuiltIn[0]), filled(711, 344, kBuiltIn[1]), filled(711, 344, kBuiltIn[2])});
         m_app->editOptions([](Options& o) {
             for (std::size_t s = 0; s < 3; ++s)
                 o.ticketLabels.colourByBacklight[s] = kLabelColour[s];
@@ -122,12 +123,12 @@ private Q_SLOTS:
             for (std::size_t s = 0; s < 3; ++s)
                 o.ticketLabels.colourByBacklight[s] = kNewColour[s];
         });
-        const ColourRecorder recorder(panel().ticketNumberLabels[1]);
+        const ColourRecorder recorder(panel().panelImage(), 1);
         m_app->options().apply();
         QCOMPARE(recorder.colours, QList<int>{kNewColour[state]});
         QCOMPARE(panel().picture().pixelColor(0, 0), kBuiltIn[state]);
         for (int k = 1; k <= 40; ++k)
-            QCOMPARE(foreColor(panel().ticketNumberLabels[size_t(k)]), kNewColour[state]);
+            QCOMPARE(foreColor(&panel().panelImage().ticketLabel(k)), kNewColour[state]);
     }
 
     // Hidden labels still get their texts and colours.
@@ -147,19 +148,19 @@ private Q_SLOTS:
             o.ticketLabels.leadingZero = 1;
         });
         m_app->trip().setBacklight(1);
-        panel().ticketNumberLabels[0]->setText(QStringLiteral("spare"));
         m_app->options().apply();
 
         for (int k = 1; k <= 40; ++k) {
-            QLabel* l = panel().ticketNumberLabels[size_t(k)];
+            const QLabel* l = &panel().panelImage().ticketLabel(k);
             QCOMPARE(l->isHidden(), !use);
             QCOMPARE(foreColor(l), kLabelColour[1]);
         }
-        QCOMPARE(panel().ticketNumberLabels[1]->text(), QStringLiteral("な し"));
-        QCOMPARE(panel().ticketNumberLabels[2]->text(), QStringLiteral("０２"));
-        QCOMPARE(panel().ticketNumberLabels[40]->text(), QStringLiteral("４０"));
-        QVERIFY(panel().ticketNumberLabels[0]->isHidden());
-        QCOMPARE(panel().ticketNumberLabels[0]->text(), QStringLiteral("spare"));
+        QCOMPARE(panel().panelImage().ticketLabel(1).text(), QStringLiteral("な し"));
+        QCOMPARE(panel().panelImage().ticketLabel(2).text(), QStringLiteral("０２"));
+        QCOMPARE(panel().panelImage().ticketLabel(40).text(), QStringLiteral("４０"));
+        QVERIFY(panel().panelImage().ticketLabel(0).isHidden());
+        // Label 0 is no ticket's: the numbering leaves it without a text.
+        QCOMPARE(panel().panelImage().ticketLabel(0).text(), QString());
         QVERIFY(modal.messages.isEmpty());
     }
 
@@ -178,23 +179,17 @@ private Q_SLOTS:
         if (chosen)
             m_app->editOptions(
                 [](Options& o) { o.stopName = {0x102030, 0x405060, 4, 1, 2, 0x708090, 3, 1}; });
-        StopNameDisplay& name = *panel().stopName;
-        QSignalSpy spy(&name, &StopNameDisplay::propertyChanged);
+        const StopNameDisplay& name = panel().panelImage().stopName();
         m_app->options().apply();
 
-        QStringList order;
-        for (const auto& args : spy)
-            order << args.at(0).toString();
-        QCOMPARE(order, (QStringList{"BackColor", "ForeColor", "FontMode", "FontBold", "TsugiwaMode",
-                                     "TsugiwaColor", "TsugiwaFontMode", "TsugiwaBold"}));
-        QCOMPARE(name.BackColor(), chosen ? 0x102030 : 0x808080);
-        QCOMPARE(name.ForeColor(), chosen ? 0x405060 : 0x00FFFF);
+        QCOMPARE(name.backColour(), chosen ? 0x102030 : 0x808080);
+        QCOMPARE(name.dotColour(), chosen ? 0x405060 : 0x00FFFF);
         QCOMPARE(name.prefixColour(), chosen ? 0x708090 : 0x00FFFF);
-        QCOMPARE(name.FontMode(), int16_t(chosen ? 4 : -1));
+        QCOMPARE(name.fontMode(), int16_t(chosen ? 4 : -1));
         QCOMPARE(name.prefixFontMode(), int16_t(chosen ? 3 : -1));
         // The display itself turns an unknown prefix mode into none.
         QCOMPARE(name.prefixMode(), int16_t(chosen ? 2 : 0));
-        QCOMPARE(name.FontBold(), chosen);
+        QCOMPARE(name.fontBold(), chosen);
         QCOMPARE(name.prefixBold(), chosen);
     }
 
@@ -204,12 +199,10 @@ private Q_SLOTS:
     void okAppliesDigitColours()
     {
         test::FakeModal modal;
-        const DigitColours spare{0x010203, 0x040506, 0x070809};
-        SegmentDisplay& zero = *panel().fareDigits[0];
-        zero.setBackColor(spare.back);
-        zero.setUnlitColour(spare.unlit);
-        zero.setLitColour(spare.lit);
-        const DigitColours before = coloursOf(*panel().fareDigits[1]);
+        // The hidden spare keeps its own colours.
+        const SegmentDisplay& zero = panel().panelImage().slot(0);
+        const DigitColours spare = coloursOf(zero);
+        const DigitColours before = coloursOf(panel().panelImage().slot(1));
 
         const DigitColours chosen{0x112233, 0x445566, 0x778899};
         modal.colourAnswers.push_back(choose(chosen.back));
@@ -220,15 +213,15 @@ private Q_SLOTS:
         for (ColourButton* b : option().digitColourButtons)
             b->click();
         QCOMPARE(coloursOf(*option().digitPreview), chosen);
-        QCOMPARE(coloursOf(*panel().fareDigits[40]), before);
+        QCOMPARE(coloursOf(panel().panelImage().slot(40)), before);
         QCOMPARE(m_app->options().options().digitColours.back, 0x808080);
 
         option().okButton->click();
         QVERIFY(!option().isVisible());
         for (int i = 1; i <= 40; ++i)
-            QCOMPARE(coloursOf(*panel().fareDigits[size_t(i)]), chosen);
-        QCOMPARE(coloursOf(*panel().clockDigits[0]), chosen);
-        QCOMPARE(coloursOf(*panel().clockDigits[1]), chosen);
+            QCOMPARE(coloursOf(panel().panelImage().slot(i)), chosen);
+        QCOMPARE(coloursOf(panel().panelImage().clockDigit(0)), chosen);
+        QCOMPARE(coloursOf(panel().panelImage().clockDigit(1)), chosen);
         QCOMPARE(coloursOf(zero), spare);
     }
 

@@ -14,6 +14,7 @@
 #include "panel/FarePanel.h"
 #include "panel/FarePanelMenu.h"
 #include "panel/FarePanelZoom.h"
+#include "panel/core/FareFrame.h"
 #include "panel/core/PanelScale.h"
 #include "settings/HotkeyPage.h"
 #include "settings/HotkeyStore.h"
@@ -54,16 +55,23 @@ QString blockDifference(const QImage& one, const QImage& big, int n, QPoint orig
     return {};
 }
 
+// Slot s showing s times ten, and the name.
+FareFrame faresNamed(const QString& name)
+{
+    FareFrame frame;
+    for (int s = 1; s <= 40; ++s)
+        frame.slots[size_t(s)] = s * 10;
+    frame.name.text = name;
+    return frame;
+}
+
 // A shown panel with something on it.
 void fill(FarePanel& panel)
 {
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
-    for (int s = 1; s <= 40; ++s)
-        panel.fareDigits[size_t(s)]->setValue(s * 10);
-    panel.ticketNumberLabels[5]->setText(QStringLiteral("5"));
-    panel.labelsChanged();
-    panel.stopName->setStopName(QStringLiteral("市役所前"));
+    panel.showFrame(faresNamed(QStringLiteral("市役所前")));
+    panel.panelImage().setNumbering(2, 0);
     QCoreApplication::processEvents();
 }
 
@@ -139,10 +147,10 @@ private Q_SLOTS:
                 QCOMPARE(mask.contains(p * scale + inBlock), oneMask.contains(p));
 
         // Later changes show too, in the same blocks.
-        panel.fareDigits[7]->setValue(987);
-        panel.stopName->setStopName(QStringLiteral("駅前"));
-        panel.ticketNumberLabels[5]->setText(QStringLiteral("券なし"));
-        panel.labelsChanged();
+        FareFrame later = faresNamed(QStringLiteral("駅前"));
+        later.slots[7] = 987;
+        panel.showFrame(later);
+        panel.panelImage().setNumbering(3, 1);
         QCoreApplication::processEvents();
         const QImage changed = panel.image();
         QVERIFY(changed != one);
@@ -189,20 +197,20 @@ private Q_SLOTS:
         FarePanelZoom scaler(panel);
         scaler.setScale(2);
         int64_t now = 0;
-        panel.stopName->setScrollClock([&now] { return now; });
-        panel.stopName->setSpeed(200);
-        panel.stopName->setStopName(QStringLiteral("県立中央病院前北口バスターミナル"));
-        QVERIFY(panel.stopName->isScrolling());
+        panel.panelImage().setScrollClock([&now] { return now; });
+        panel.setScroll(200, panel.panelImage().stopName().scrollPause());
+        panel.showFrame(faresNamed(QStringLiteral("県立中央病院前北口バスターミナル")));
+        QVERIFY(panel.panelImage().stopName().isScrolling());
         QCoreApplication::processEvents();
-        const int startLeft = panel.stopName->canvasLeft();
-        for (int ms = 0; ms < 2000 && panel.stopName->canvasLeft() == startLeft; ++ms) {
+        const int startLeft = panel.panelImage().stopName().canvasLeft();
+        for (int ms = 0; ms < 2000 && panel.panelImage().stopName().canvasLeft() == startLeft; ++ms) {
             now += 1'000'000;
-            panel.stopName->runDuePasses();
+            panel.panelImage().runDueScrollPasses();
         }
-        QVERIFY(panel.stopName->canvasLeft() != startLeft);
+        QVERIFY(panel.panelImage().stopName().canvasLeft() != startLeft);
         QCoreApplication::processEvents();
         // The test's clock is going out of scope.
-        panel.stopName->setScrollClock([] { return int64_t(0); });
+        panel.panelImage().setScrollClock([] { return int64_t(0); });
         // What the view shows is the panel as it is now.
         const QImage shown = grabOf(panel);
         scaler.setScale(1);
@@ -214,7 +222,9 @@ private Q_SLOTS:
         test::AppFixture app;
         FarePanel& panel = app.farePanel();
         fill(panel);
-        panel.fareDigits[7]->setShift(1); // tells slot 7's dialog from the others'
+        std::array<SlotFormat, 40> formats{};
+        formats[6].Shift = 1; // tells slot 7's dialog from the others'
+        panel.setSlotFormats(formats);
         FarePanelZoom scaler(panel);
         scaler.setScale(2);
 
@@ -227,16 +237,16 @@ private Q_SLOTS:
             v.fillZero = 1;
             return 1;
         });
-        QCOMPARE(panel.slotAt(centreOf(*panel.fareDigits[7]) * 2), 7);
-        QTest::mouseDClick(&panel, Qt::LeftButton, {}, centreOf(*panel.fareDigits[7]) * 2);
+        QCOMPARE(panel.slotAt(centreOf(panel.panelImage().slot(7)) * 2), 7);
+        QTest::mouseDClick(&panel, Qt::LeftButton, {}, centreOf(panel.panelImage().slot(7)) * 2);
         QCOMPARE(modal.digitRequests, 1);
         QCOMPARE(shownShift, int16_t(1));
         for (int s = 1; s <= 40; ++s)
-            QCOMPARE(panel.fareDigits[size_t(s)]->FillZero(), int16_t(1));
+            QCOMPARE(panel.panelImage().slot(s).fillZero(), int16_t(1));
         QVERIFY(app.controlPanel().isEnabled());
 
         // The label above slot 7, in the 2x picture, is not slot 7.
-        const QPoint label = centreOf(*panel.ticketNumberLabels[7]) * 2;
+        const QPoint label = centreOf(panel.panelImage().ticketLabel(7)) * 2;
         QCOMPARE(panel.slotAt(label), 0);
         QTest::mouseDClick(&panel, Qt::LeftButton, {}, label);
         QCOMPARE(modal.digitRequests, 1);
@@ -261,9 +271,9 @@ private Q_SLOTS:
         const auto drag = [&](QPoint at1x, Qt::MouseButton button) {
             return test::dragWindow(panel, button, at1x * scale, by);
         };
-        QCOMPARE(drag(centreOf(*panel.fareDigits[12]), Qt::LeftButton), QPoint());
-        QCOMPARE(drag(centreOf(*panel.ticketNumberLabels[3]), Qt::LeftButton), QPoint());
-        QCOMPARE(drag(centreOf(*panel.stopName), Qt::LeftButton), QPoint());
+        QCOMPARE(drag(centreOf(panel.panelImage().slot(12)), Qt::LeftButton), QPoint());
+        QCOMPARE(drag(centreOf(panel.panelImage().ticketLabel(3)), Qt::LeftButton), QPoint());
+        QCOMPARE(drag(centreOf(panel.panelImage().stopName()), Qt::LeftButton), QPoint());
         QCOMPARE(drag(QPoint(20, 20), Qt::RightButton), QPoint());
         QCOMPARE(drag(QPoint(20, 20), Qt::LeftButton), by);
         QCOMPARE(drag(QPoint(700, 100), Qt::LeftButton), by);
@@ -290,8 +300,8 @@ private Q_SLOTS:
             QContextMenuEvent event(QContextMenuEvent::Mouse, at, panel.mapToGlobal(at));
             QCoreApplication::sendEvent(&panel, &event);
         };
-        rightClick(centreOf(*panel.fareDigits[30]));
-        rightClick(centreOf(*panel.ticketNumberLabels[30]));
+        rightClick(centreOf(panel.panelImage().slot(30)));
+        rightClick(centreOf(panel.panelImage().ticketLabel(30)));
         QCOMPARE(asked.count(), 0);
         rightClick(QPoint(30, 300));
         QCOMPARE(asked.count(), 1);
@@ -387,7 +397,7 @@ private Q_SLOTS:
         // A slot still takes its double-click where it is shown.
         test::FakeModal modal;
         modal.digitAnswers.push_back([](DigitDialogValues&) { return 0; });
-        const QPoint at = origin + centreOf(*panel.fareDigits[40]) * n;
+        const QPoint at = origin + centreOf(panel.panelImage().slot(40)) * n;
         QCOMPARE(panel.slotAt(at), 40);
         QTest::mouseDClick(&panel, Qt::LeftButton, {}, at);
         QCOMPARE(modal.digitRequests, 1);

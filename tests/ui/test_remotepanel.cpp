@@ -313,13 +313,13 @@ private Q_SLOTS:
         test::Trip trip;
         QVERIFY(trip.writeRoute(QStringLiteral("12"), 3, test::numberedRows(3)));
         RemotePanel& target = *new RemotePanel(trip.ctl(), trip.panel());
-        StopNameDisplay& name = *trip.panel().stopName;
+        const StopNameDisplay& name = trip.panel().panelImage().stopName();
         const auto agree = [&] {
             const RemoteState state = target.state();
             QCOMPARE(name.canvasImage(), test::nameAsShown(name, state.stopName, 0));
             for (int s = 1; s <= kRemoteSlots; ++s)
                 QCOMPARE(state.slots[std::size_t(s - 1)].isEmpty(),
-                         trip.panel().fareDigits[size_t(s)]->Value().toString().trimmed().isEmpty());
+                         trip.panel().panelImage().slot(s).value().toString().trimmed().isEmpty());
         };
         trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
         agree();

@@ -157,8 +157,9 @@ private Q_SLOTS:
         QCOMPARE(trip.modal.messages.size(), 0);
         QCOMPARE(trip.state().startSection, int16_t(section));
         QCOMPARE(trip.state().row, int16_t(section));
-        QCOMPARE(trip.panel().stopName->canvasImage(),
-                 test::nameAsShown(*trip.panel().stopName, QStringLiteral("停%1").arg(section), 0));
+        QCOMPARE(
+            trip.panel().panelImage().stopName().canvasImage(),
+            test::nameAsShown(trip.panel().panelImage().stopName(), QStringLiteral("停%1").arg(section), 0));
     }
 
     // A reset of route 99 after route 12 (10 rows) was set to section 2. A
@@ -206,7 +207,9 @@ private Q_SLOTS:
         announcements(QStringLiteral("99"), 5);
         trip.resetTo(QStringLiteral("12"), QStringLiteral("2"));
         QCOMPARE(trip.modal.messages.size(), 0);
-        trip.panel().fareDigits[1]->setValue(77);
+        // Slot 1 blank as after a settings load: no step rewrites it while
+        // its fare stays the same.
+        trip.panel().panelImage().blankSlots();
 
         trip.resetTo(QStringLiteral("99"), section);
         ControlPanel& ctl = trip.ctl();
@@ -232,7 +235,7 @@ private Q_SLOTS:
         QCOMPARE(trip.state().row, int16_t(2));
         QCOMPARE(trip.session().fares().rowCount(), int16_t(10));
         QCOMPARE(trip.session().tape().state().count, 3);
-        QCOMPARE(trip.slot(1).toInt(), 77);
+        QCOMPARE(trip.slot(1).toString(), QStringLiteral(" "));
         QVERIFY(ctl.dataForwardButton->isEnabled());
 
         trip.editOptions([](Options& o) {
@@ -240,12 +243,12 @@ private Q_SLOTS:
         }); // the route number in slot 40
         ctl.stepClicked(1);
         QCOMPARE(trip.state().row, int16_t(3));
-        QCOMPARE(trip.slot(1).toInt(), 77);
+        QCOMPARE(trip.slot(1).toString(), QStringLiteral(" "));
         for (int s = 2; s < 40; ++s)
             QCOMPARE(trip.slot(s).toInt(), 300 + s);
         QCOMPARE(trip.slot(40).toString(), QStringLiteral("12"));
-        QCOMPARE(trip.panel().stopName->canvasImage(),
-                 test::nameAsShown(*trip.panel().stopName, QStringLiteral("停3"), 0));
+        QCOMPARE(trip.panel().panelImage().stopName().canvasImage(),
+                 test::nameAsShown(trip.panel().panelImage().stopName(), QStringLiteral("停3"), 0));
         for (int i = 0; i < 20; ++i)
             ctl.stepClicked(1);
         QCOMPARE(trip.state().row, int16_t(10));
@@ -260,7 +263,7 @@ private Q_SLOTS:
         QVERIFY(trip.writeRoute(QStringLiteral("12"), 10, test::numberedRows(10)));
         trip.resetTo(QStringLiteral("12"), QStringLiteral("4"));
         QCOMPARE(trip.modal.messages.size(), 0);
-        const QImage shownName = trip.panel().stopName->canvasImage();
+        const QImage shownName = trip.panel().panelImage().stopName().canvasImage();
         const int sleeps = int(trip.waits.sleeps.count(3000));
 
         trip.resetTo(QStringLiteral("13"), QStringLiteral("2"));
@@ -275,7 +278,7 @@ private Q_SLOTS:
         QVERIFY(trip.ctl().dataForwardButton->isEnabled());
         QCOMPARE(trip.state().row, int16_t(4));
         QCOMPARE(trip.slot(4).toInt(), 404);
-        QCOMPARE(trip.panel().stopName->canvasImage(), shownName);
+        QCOMPARE(trip.panel().panelImage().stopName().canvasImage(), shownName);
         QCOMPARE(trip.state().routeDigits, QStringLiteral("12"));
         QCOMPARE(trip.state().startSection, int16_t(4));
     }
@@ -300,7 +303,9 @@ private Q_SLOTS:
         std::vector<test::Hy3Row> rows = test::numberedRows(10);
         QVERIFY(trip.writeRoute(QStringLiteral("12"), 10, rows));
         FarePanel& panel = trip.panel();
-        panel.stopName->setPrefixMode(2);
+        // The display keeps mode 2 until the options' 1 is applied.
+        trip.editOptions([](Options& o) { o.stopName.prefixMode = 2; });
+        trip.app->options().apply();
         trip.editOptions([](Options& o) {
             o.stopName.prefixMode = 1;
             o.preview.date = {kOptionCleared, kOptionCleared, kOptionSelected};
@@ -314,11 +319,11 @@ private Q_SLOTS:
             QVERIFY(trip.waits.yields >= 1);
             for (int s = 1; s <= 40; ++s) {
                 QCOMPARE(trip.slot(s).toString(), QStringLiteral("888"));
-                QCOMPARE(panel.fareDigits[size_t(s)]->image(), test::litSlot(*panel.fareDigits[size_t(s)]));
+                QCOMPARE(panel.panelImage().slot(s).image(), test::litSlot(panel.panelImage().slot(s)));
             }
-            QCOMPARE(panel.stopName->canvasImage(),
-                     test::nameAsShown(*panel.stopName, QStringLiteral("系統選別中"), 0));
-            QCOMPARE(panel.stopName->prefixMode(), int16_t(2));
+            QCOMPARE(panel.panelImage().stopName().canvasImage(),
+                     test::nameAsShown(panel.panelImage().stopName(), QStringLiteral("系統選別中"), 0));
+            QCOMPARE(panel.panelImage().stopName().prefixMode(), int16_t(2));
             QVERIFY(!trip.ctl().dataBackButton->isEnabled());
         };
         trip.resetTo(QStringLiteral("12"), QStringLiteral("2"));
@@ -336,8 +341,9 @@ private Q_SLOTS:
         QVERIFY(trip.ctl().displayClearButton->isEnabled());
         QCOMPARE(trip.state().routeSetDate, QStringLiteral("2024/05/06"));
         // Row 2 takes the chosen "次は" mode.
-        QCOMPARE(panel.stopName->prefixMode(), int16_t(1));
-        QCOMPARE(panel.stopName->canvasImage(), test::nameAsShown(*panel.stopName, rows[1].name, 1));
+        QCOMPARE(panel.panelImage().stopName().prefixMode(), int16_t(1));
+        QCOMPARE(panel.panelImage().stopName().canvasImage(),
+                 test::nameAsShown(panel.panelImage().stopName(), rows[1].name, 1));
     }
 
     void routeSetDate_data()

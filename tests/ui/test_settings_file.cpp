@@ -329,18 +329,18 @@ private Q_SLOTS:
         QVERIFY(option.ticketDateButtons[2]->isChecked());
         QCOMPARE(option.fixedDateLabel->text(), QStringLiteral("2031/12/31"));
         QCOMPARE(option.digitPreview->litColour(), 0x070809);
-        QCOMPARE(panel.stopName->prefixColour(), 0x101112);
-        QVERIFY(panel.stopName->prefixBold());
-        QCOMPARE(panel.clockDigits[1]->BackColor(), 0x010203);
+        QCOMPARE(panel.panelImage().stopName().prefixColour(), 0x101112);
+        QVERIFY(panel.panelImage().stopName().prefixBold());
+        QCOMPARE(panel.panelImage().clockDigit(1).backColour(), 0x010203);
         QCOMPARE(panel.pos(), QPoint(30, 60));
         QCOMPARE(ctl.pos(), QPoint(100, 200));
         QCOMPARE(ctl.scrollBars[1]->value(), 1500);
         QCOMPARE(m_app->controlPanel().entryPanel(), qint16(1));
         // Every slot blank, with its own digit options.
         for (int i = 1; i <= kSlotCount; ++i) {
-            const SegmentDisplay& d = *panel.fareDigits[std::size_t(i)];
-            QCOMPARE(d.Value(), QVariant(QStringLiteral(" ")));
-            QCOMPARE(d.ZeroMode(), qint16((i - 1) % 4));
+            const SegmentDisplay& d = panel.panelImage().slot(i);
+            QCOMPARE(d.value(), QVariant(QStringLiteral(" ")));
+            QCOMPARE(d.zeroMode(), qint16((i - 1) % 4));
             QCOMPARE(d.unlitColour(), 0x040506);
         }
 
@@ -394,8 +394,8 @@ private Q_SLOTS:
         QVERIFY(writeFile(writeSettings(s)));
         start();
         QVERIFY(m_modal->messages.isEmpty());
-        const SegmentDisplay& d = *m_app->farePanel().fareDigits[17];
-        QCOMPARE(SlotFormat({d.Shift(), d.ZeroMode(), d.FillZero()}), corrected);
+        const SegmentDisplay& d = m_app->farePanel().panelImage().slot(17);
+        QCOMPARE(SlotFormat({d.shift(), d.zeroMode(), d.fillZero()}), corrected);
         const AppSettings back = savedNow();
         QCOMPARE(back.slotFormats[16], corrected);
         QCOMPARE(back.slotFormats[15], SlotFormat{});
@@ -524,7 +524,7 @@ private Q_SLOTS:
         QCOMPARE(m.icon, MsgIcon::None);
         QVERIFY(m_app->farePanel().isVisible());
         QCOMPARE(m_app->farePanel().pos(), QPoint(0, 0));
-        QVERIFY(!m_app->farePanel().ticketNumberLabels[1]->isHidden());
+        QVERIFY(!m_app->farePanel().panelImage().ticketLabel(1).isHidden());
 
         m_modal->messages.clear();
         const AppSettings back = savedNow();
@@ -655,10 +655,10 @@ private Q_SLOTS:
         QCOMPARE(option2.soundEdits[9]->text(), QStringLiteral("/音/2.mid"));
         QVERIFY(option2.ticketDateButtons[1]->isChecked());
         QCOMPARE(m_app->windows().settingsRecord().customColours[3], 0x445566);
-        QCOMPARE(panel2.fareDigits[9]->Shift(), qint16(1));
-        QCOMPARE(panel2.fareDigits[40]->FillZero(), qint16(3));
-        QCOMPARE(panel2.fareDigits[1]->unlitColour(), 0x111111);
-        QCOMPARE(panel2.stopName->prefixMode(), qint16(2));
+        QCOMPARE(panel2.panelImage().slot(9).shift(), qint16(1));
+        QCOMPARE(panel2.panelImage().slot(40).fillZero(), qint16(3));
+        QCOMPARE(panel2.panelImage().slot(1).unlitColour(), 0x111111);
+        QCOMPARE(panel2.panelImage().stopName().prefixMode(), qint16(2));
         QCOMPARE(m_app->controlPanel().entryPanel(), qint16(1));
         QCOMPARE(ctl2.scrollBars[0]->value(), 700);
         QVERIFY(ctl2.lateNightBox->isChecked());
@@ -688,8 +688,8 @@ private Q_SLOTS:
         const ControlPanel& ctl = m_app->controlPanel();
         QVERIFY(ctl.lateNightBox->isChecked());
         QCOMPARE(ctl.scrollBars[1]->value(), 2200);
-        QCOMPARE(m_app->farePanel().stopName->ScrollStartWait(), 2200);
-        QCOMPARE(m_app->farePanel().fareDigits[40]->Shift(), qint16(39 % 3));
+        QCOMPARE(m_app->farePanel().panelImage().stopName().scrollPause(), 2200);
+        QCOMPARE(m_app->farePanel().panelImage().slot(40).shift(), qint16(39 % 3));
         quit();
         QCOMPARE(fileBytes(iniPath()), before);
     }
@@ -719,13 +719,13 @@ private Q_SLOTS:
         }
         const auto agree = [&] {
             const ControlPanel& ctl = m_app->controlPanel();
-            const StopNameDisplay& name = *m_app->farePanel().stopName;
+            const StopNameDisplay& name = m_app->farePanel().panelImage().stopName();
             QCOMPARE(ctl.scrollBars[0]->value(), speed);
             QCOMPARE(ctl.scrollBars[1]->value(), wait);
             QCOMPARE(ctl.scrollValueLabels[0]->text(), QString::number(speed));
             QCOMPARE(ctl.scrollValueLabels[1]->text(), QString::number(wait));
-            QCOMPARE(int(name.Speed()), speed);
-            QCOMPARE(name.ScrollStartWait(), wait);
+            QCOMPARE(int(name.speed()), speed);
+            QCOMPARE(name.scrollPause(), wait);
         };
         start();
         QVERIFY(m_modal->messages.isEmpty());

@@ -57,10 +57,10 @@ private Q_SLOTS:
         QVERIFY(!ctl.keypadKeys[5]->mask().isEmpty());
 
         // Model defaults: the built-in picture everywhere, the option values.
-        QVERIFY(!panel.builtInPictures[0].isNull());
-        QCOMPARE(panel.picture(), panel.builtInPictures[0]);
-        QCOMPARE(panel.builtInPictures[1], panel.builtInPictures[0]);
-        QCOMPARE(panel.builtInPictures[2], panel.builtInPictures[0]);
+        QVERIFY(!panel.builtInPictures()[0].isNull());
+        QCOMPARE(panel.picture(), panel.builtInPictures()[0]);
+        QCOMPARE(panel.builtInPictures()[1], panel.builtInPictures()[0]);
+        QCOMPARE(panel.builtInPictures()[2], panel.builtInPictures()[0]);
         // The options dialog is made when first opened, not for the first frame.
         QVERIFY(!app.hasOptionsDialog());
         const Options::TicketLabels& labels = app.options().options().ticketLabels;

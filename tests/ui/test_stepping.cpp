@@ -214,14 +214,14 @@ private Q_SLOTS:
         const auto unchanged = [&](int row) {
             trip.player.log.clear();
             const int yields = trip.waits.yields;
-            const QImage name = trip.panel().stopName->canvasImage();
-            trip.panel().fareDigits[1]->setValue(-5);
+            const QImage name = trip.panel().panelImage().stopName().canvasImage();
+            trip.panel().panelImage().blankSlots();
             trip.ctl().stepClicked(row == 1 ? 0 : 1);
             QCOMPARE(trip.state().row, int16_t(row));
             QCOMPARE(trip.player.log, QStringList());
             QCOMPARE(trip.waits.yields, yields);
-            QCOMPARE(trip.slot(1).toInt(), -5);
-            QCOMPARE(trip.panel().stopName->canvasImage(), name);
+            QCOMPARE(trip.slot(1).toString(), QStringLiteral(" "));
+            QCOMPARE(trip.panel().panelImage().stopName().canvasImage(), name);
         };
         unchanged(1);
         trip.ctl().stepClicked(1);
@@ -244,7 +244,7 @@ private Q_SLOTS:
         const std::vector<test::Hy3Row> rows = test::numberedRows(4);
         QVERIFY(trip.writeRoute(QStringLiteral("12"), 4, rows));
         trip.editOptions([mode](Options& o) { o.stopName.prefixMode = qint16(mode); });
-        StopNameDisplay& name = *trip.panel().stopName;
+        const StopNameDisplay& name = trip.panel().panelImage().stopName();
         trip.resetTo(QStringLiteral("12"), QStringLiteral("1"));
         QCOMPARE(name.canvasImage(), test::nameAsShown(name, rows[0].name, 0));
         QCOMPARE(name.prefixMode(), int16_t(mode));
@@ -351,8 +351,8 @@ private Q_SLOTS:
         for (int s = 1; s < 40; ++s)
             QCOMPARE(trip.slot(s).toInt(), 100 * rowShown + s);
         QCOMPARE(trip.slot(40).toInt(), rowShown);
-        QCOMPARE(trip.panel().stopName->canvasImage(),
-                 test::nameAsShown(*trip.panel().stopName, QStringLiteral("停%1").arg(rowShown),
+        QCOMPARE(trip.panel().panelImage().stopName().canvasImage(),
+                 test::nameAsShown(trip.panel().panelImage().stopName(), QStringLiteral("停%1").arg(rowShown),
                                    rowShown > 1 ? 1 : 0));
 
         // Once the command has ended, the next click is answered.
@@ -402,8 +402,9 @@ private Q_SLOTS:
             trip.ctl().stepClicked(1);
         QCOMPARE(trip.state().row, int16_t(lastRow));
         // The name shows the row reached.
-        QCOMPARE(trip.panel().stopName->canvasImage(),
-                 test::nameAsShown(*trip.panel().stopName, QStringLiteral("停%1").arg(lastRow), 0));
+        QCOMPARE(
+            trip.panel().panelImage().stopName().canvasImage(),
+            test::nameAsShown(trip.panel().panelImage().stopName(), QStringLiteral("停%1").arg(lastRow), 0));
     }
 };
 

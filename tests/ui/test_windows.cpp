@@ -380,7 +380,7 @@ private Q_SLOTS:
         const QImage face = renderPanelFace();
         QCOMPARE(face.size(), QSize(711, 344));
         test::AppFixture app;
-        QCOMPARE(app.farePanel().builtInPictures[0], face);
+        QCOMPARE(app.farePanel().builtInPictures()[0], face);
         const auto brightness = [&](QPoint p) { return qGray(face.pixel(p)); };
         for (int s = 1; s <= slotgrid::kSlotCount; ++s) {
             const QRect slot = slotgrid::slotRect(s);

@@ -87,14 +87,14 @@ QString zeroFilled(const QVariant& v, int digits)
 
 } // namespace
 
-SizeClass sizeClass(int16_t degitSize)
+SizeClass sizeClass(int16_t digitSize)
 {
-    return kSizeClasses[limitDegitSize(degitSize)];
+    return kSizeClasses[limitDigitSize(digitSize)];
 }
 
-QString faceName(int16_t degitStyle)
+QString faceName(int16_t digitStyle)
 {
-    switch (degitStyle) {
+    switch (digitStyle) {
     case 1:
         return QStringLiteral("M_DegitB");
     case 2:
@@ -104,19 +104,19 @@ QString faceName(int16_t degitStyle)
     }
 }
 
-int16_t limitKeta(int16_t keta)
+int16_t limitPlaces(int16_t places)
 {
-    return keta <= 0 || keta >= 16 ? int16_t(4) : keta;
+    return places <= 0 || places >= 16 ? int16_t(4) : places;
 }
 
-int16_t limitDegitSize(int16_t size)
+int16_t limitDigitSize(int16_t size)
 {
     return size >= 1 && size <= 3 ? size : int16_t(0);
 }
 
-int16_t limitFillZero(int16_t fillZero, int16_t keta)
+int16_t limitFillZero(int16_t fillZero, int16_t places)
 {
-    return fillZero > keta ? keta : fillZero;
+    return fillZero > places ? places : fillZero;
 }
 
 int16_t limitZeroMode(int16_t zeroMode)
@@ -124,16 +124,16 @@ int16_t limitZeroMode(int16_t zeroMode)
     return zeroMode >= 4 ? int16_t(0) : zeroMode;
 }
 
-int16_t limitShift(int16_t shift, int16_t keta)
+int16_t limitShift(int16_t shift, int16_t places)
 {
-    const int upper = std::max(0, keta - 1);
+    const int upper = std::max(0, places - 1);
     return int16_t(std::clamp<int>(shift, 0, upper));
 }
 
-DegitLook lookForVersion(uint32_t platformId, uint32_t majorVersion)
+DigitLook lookForVersion(uint32_t platformId, uint32_t majorVersion)
 {
-    if (platformId == 1 || majorVersion == 4) return DegitLook{false, 1};
-    return DegitLook{true, 0};
+    if (platformId == 1 || majorVersion == 4) return DigitLook{false, 1};
+    return DigitLook{true, 0};
 }
 
 bool isNumeric(const QVariant& v)
@@ -189,21 +189,20 @@ QString valueText(const QVariant& v)
     return v.toString();
 }
 
-QString displayText(const QVariant& value, int16_t zeroMode, int16_t fillZero, int16_t shift, int16_t keta)
+QString displayText(const QVariant& value, int16_t zeroMode, int16_t fillZero, int16_t shift, int16_t places)
 {
-    const int places = std::max<int>(0, keta);
+    const int shown = std::max<int>(0, places);
     const QVariant v = applyZeroRule(value, zeroMode);
     QString s = fillZero > 0 && isNumeric(v) ? zeroFilled(v, fillZero) : valueText(v);
     // Only the rightmost places survive, so more blanks than places change nothing.
-    if (shift >= 1) s.append(QString(std::min<int>(shift, places), QLatin1Char(' ')));
-    return s.right(places);
+    if (shift >= 1) s.append(QString(std::min<int>(shift, shown), QLatin1Char(' ')));
+    return s.right(shown);
 }
 
-QString placeText(const QVariant& value, int16_t zeroMode, int16_t fillZero, int16_t shift, int16_t keta)
+QString placeText(const QVariant& value, int16_t zeroMode, int16_t fillZero, int16_t shift, int16_t places)
 {
-    const QString t = displayText(value, zeroMode, fillZero, shift, keta);
-    const int places = std::max<int>(0, keta);
-    return QString(places - t.size(), QLatin1Char(' ')) + t;
+    const QString t = displayText(value, zeroMode, fillZero, shift, places);
+    return QString(std::max<int>(0, places) - t.size(), QLatin1Char(' ')) + t;
 }
 
 } // namespace q58::degit

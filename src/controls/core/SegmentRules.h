@@ -17,27 +17,27 @@ struct SizeClass
 };
 
 // Size classes 0..3; any other value is class 0.
-SizeClass sizeClass(int16_t degitSize);
+SizeClass sizeClass(int16_t digitSize);
 
 // Face names by style: 1 → "M_DegitB", 2 → "M_DegitC", anything else → "M_DegitA".
-QString faceName(int16_t degitStyle);
+QString faceName(int16_t digitStyle);
 
-// Limits applied when a property is written.
-int16_t limitKeta(int16_t keta);                       // ≤ 0 or ≥ 16 → 4
-int16_t limitDegitSize(int16_t size);                  // not 1..3 → 0
-int16_t limitFillZero(int16_t fillZero, int16_t keta); // above keta → keta
-int16_t limitZeroMode(int16_t zeroMode);               // ≥ 4 → 0; negatives stay
-int16_t limitShift(int16_t shift, int16_t keta);       // 0 .. keta − 1
+// Limits applied when a setting is written.
+int16_t limitPlaces(int16_t places);                     // ≤ 0 or ≥ 16 → 4
+int16_t limitDigitSize(int16_t size);                    // not 1..3 → 0
+int16_t limitFillZero(int16_t fillZero, int16_t places); // above places → places
+int16_t limitZeroMode(int16_t zeroMode);                 // ≥ 4 → 0; negatives stay
+int16_t limitShift(int16_t shift, int16_t places);       // 0 .. places − 1
 
 // Weight and character spacing chosen from the operating system's version:
 // the old family (platform 1) or major version 4 draws regular with one
 // pixel between characters; everything else draws bold without.
-struct DegitLook
+struct DigitLook
 {
     bool bold;
     int charExtra;
 };
-DegitLook lookForVersion(uint32_t platformId, uint32_t majorVersion);
+DigitLook lookForVersion(uint32_t platformId, uint32_t majorVersion);
 
 // True for a number, or a text that reads as one.
 bool isNumeric(const QVariant& v);
@@ -52,12 +52,12 @@ QVariant applyZeroRule(const QVariant& v, int16_t zeroMode);
 // numbers with up to 15 significant digits.
 QString valueText(const QVariant& v);
 
-// The rightmost keta characters to light after the zero rule, zero fill
-// and shift; shorter than keta when the value is.
-QString displayText(const QVariant& value, int16_t zeroMode, int16_t fillZero, int16_t shift, int16_t keta);
+// The rightmost characters, one per place, to light after the zero rule, zero fill
+// and shift; shorter than places when the value is.
+QString displayText(const QVariant& value, int16_t zeroMode, int16_t fillZero, int16_t shift, int16_t places);
 
-// displayText right-aligned in keta places: one character per place, a space
+// displayText right-aligned in its places: one character per place, a space
 // for an unlit place.
-QString placeText(const QVariant& value, int16_t zeroMode, int16_t fillZero, int16_t shift, int16_t keta);
+QString placeText(const QVariant& value, int16_t zeroMode, int16_t fillZero, int16_t shift, int16_t places);
 
 } // namespace q58::degit

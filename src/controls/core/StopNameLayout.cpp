@@ -152,9 +152,9 @@ Face nameFace(int fontMode, uint32_t code)
     }
 }
 
-Face prefixFaceTsugi(int tsugiwaFontMode)
+Face prefixFirstFace(int prefixFontMode)
 {
-    switch (tsugiwaFontMode) {
+    switch (prefixFontMode) {
     case 0:
     case 1:
         return Face::Gothic;
@@ -166,9 +166,9 @@ Face prefixFaceTsugi(int tsugiwaFontMode)
     }
 }
 
-Face prefixFaceWa(int tsugiwaFontMode)
+Face prefixSecondFace(int prefixFontMode)
 {
-    switch (tsugiwaFontMode) {
+    switch (prefixFontMode) {
     case 0:
     case 3:
         return Face::Gothic;

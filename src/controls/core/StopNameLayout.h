@@ -92,12 +92,13 @@ enum class Face { Gothic, Mincho, Unchanged };
 
 // The face of a name cell of code k under the font rule fontMode.
 Face nameFace(int fontMode, uint32_t code);
-// The faces of the prefix characters under its font rule; out-of-range rules
-// keep whatever face the sampling surface holds.
-Face prefixFaceTsugi(int tsugiwaFontMode);
-Face prefixFaceWa(int tsugiwaFontMode);
+// The faces of the prefix characters "次" (first) and "は" (second) under
+// its font rule; out-of-range rules keep whatever face the sampling surface
+// holds.
+Face prefixFirstFace(int prefixFontMode);
+Face prefixSecondFace(int prefixFontMode);
 
-// The two steps of one scroll pass: whole pixels of Speed / 200 truncated
+// The two steps of one scroll pass: whole pixels of speed / 200 truncated
 // toward zero, then the exact quotient.
 constexpr int wholeStep(int16_t speed)
 {
