@@ -49,6 +49,18 @@ const QByteArray kFourStopsGeo = "row,stop_id,lat,lon,arrival,departure\n"
                                  "3,S-C,43.0020000,141.0000000,08:08:00,08:08:00\n"
                                  "4,S-D,43.0030000,141.0000000,08:12:00,08:12:00\n";
 
+// A folder holding route 12 (stops A..D) and its geo file.
+struct GeoFolder
+{
+    QTemporaryDir tmp;
+    QDir dir{tmp.path()};
+    GeoFolder()
+    {
+        writeFile(dir.filePath("12.hy3"), bytesOf(fourStops()));
+        writeFile(dir.filePath("12geo.csv"), kFourStopsGeo);
+    }
+};
+
 // The geo file's stop ids in row order, "" for a line without a place; the
 // reason when it does not read.
 QStringList geoIds(const QString& path)
@@ -150,10 +162,8 @@ private Q_SLOTS:
 
     void theGeoFileFollowsTheRowsIntoTheSave()
     {
-        QTemporaryDir tmp;
-        const QDir d(tmp.path());
-        writeFile(d.filePath("12.hy3"), bytesOf(fourStops()));
-        writeFile(d.filePath("12geo.csv"), kFourStopsGeo);
+        const GeoFolder folder;
+        const QDir& d = folder.dir;
         FakeModal modal;
         EditorWindow window;
         QVERIFY(window.openFile(d.filePath("12.hy3")));
@@ -182,10 +192,8 @@ private Q_SLOTS:
 
     void aGeoFileChangedSinceIsAskedAbout()
     {
-        QTemporaryDir tmp;
-        const QDir d(tmp.path());
-        writeFile(d.filePath("12.hy3"), bytesOf(fourStops()));
-        writeFile(d.filePath("12geo.csv"), kFourStopsGeo);
+        const GeoFolder folder;
+        const QDir& d = folder.dir;
         FakeModal modal;
         EditorWindow window;
         QVERIFY(window.openFile(d.filePath("12.hy3")));
@@ -216,10 +224,8 @@ private Q_SLOTS:
     void aFailedWriteLeavesBothOldFiles()
     {
         QFETCH(QString, blocked);
-        QTemporaryDir tmp;
-        const QDir d(tmp.path());
-        writeFile(d.filePath("12.hy3"), bytesOf(fourStops()));
-        writeFile(d.filePath("12geo.csv"), kFourStopsGeo);
+        const GeoFolder folder;
+        const QDir& d = folder.dir;
         FakeModal modal;
         EditorWindow window;
         QVERIFY(window.openFile(d.filePath("12.hy3")));
