@@ -22,7 +22,7 @@ protected:
         p.setPen(Qt::white);
         p.setFont(q58::sharpFont(q58::kGothic, 14.25, true));
         p.drawText(20, 40, QStringLiteral("次は　市役所前"));
-        p.setFont(q58::degitFont(q58::kDegitA, 17, 26, true));
+        p.setFont(q58::digitFont(q58::kDigitFaceA, 17, 26, true));
         p.drawText(20, 100, QStringLiteral("8888"));
         p.end();
         q58::bench::firstPaintDone(m_painted);

@@ -249,8 +249,8 @@ void ControlPanel::buildLayout()
         w->setObjectName(name);
         w->setGeometry(def.place);
         w->setFont(fontOf(def.font, font()));
-        if (def.back != kNone) setBackColor(w, def.back);
-        if (def.fore != kNone) setForeColor(w, def.fore);
+        if (def.back != kNone) setBackColour(w, def.back);
+        if (def.fore != kNone) setForeColour(w, def.fore);
         if (def.flags & Disabled) w->setEnabled(false);
         if (def.toolTip) w->setToolTip(QString::fromUtf16(def.toolTip));
         made.insert(name, w);

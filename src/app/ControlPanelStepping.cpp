@@ -35,7 +35,7 @@ void ControlPanel::stepClicked(int index)
 void ControlPanel::drawPreview(const TicketPreviewValues& values)
 {
     QImage ticket(ticketPreview->size(), QImage::Format_RGB32);
-    ticket.fill(toQColor(backColor(ticketPreview)));
+    ticket.fill(toQColor(backColour(ticketPreview)));
     if (values.shown) {
         QPainter dc(&ticket);
         drawTicket(values.plugin, dc,

@@ -20,7 +20,7 @@ namespace {
 // What a slot's digits show of a value, by their zero rule, fill and shift.
 QString shownText(const SlotFormat& format, const QVariant& value)
 {
-    return degit::displayText(value, format.ZeroMode, format.FillZero, format.Shift, slotgrid::kSlotPlaces)
+    return digits::displayText(value, format.zeroMode, format.fillZero, format.shift, slotgrid::kSlotPlaces)
         .trimmed();
 }
 

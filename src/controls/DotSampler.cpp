@@ -26,7 +26,7 @@ int pixelsForPoints(double pt)
 } // namespace
 
 DotSampler::DotSampler()
-    : m_image(chimei::kSamplePixels, chimei::kSamplePixels, QImage::Format_RGB32), m_face(kGothic),
+    : m_image(stopname::kSamplePixels, stopname::kSamplePixels, QImage::Format_RGB32), m_face(kGothic),
       m_pointSize(14.25)
 {
     clear();
@@ -60,8 +60,8 @@ void sampleDots(const QImage& anySample, QImage& canvas, int ox, int oy, QRgb rg
     const QImage sample = anySample.format() == QImage::Format_RGB32
                               ? anySample
                               : anySample.convertToFormat(QImage::Format_RGB32);
-    const int columns = std::clamp(columnCount, 0, std::min(sample.width(), chimei::kSamplePixels));
-    const int rows = std::min(sample.height(), chimei::kSamplePixels);
+    const int columns = std::clamp(columnCount, 0, std::min(sample.width(), stopname::kSamplePixels));
+    const int rows = std::min(sample.height(), stopname::kSamplePixels);
     if (canvas.format() != QImage::Format_RGB32) return;
     const QRgb dot = rgb | 0xFF000000;
     const int cw = canvas.width();
@@ -70,14 +70,14 @@ void sampleDots(const QImage& anySample, QImage& canvas, int ox, int oy, QRgb rg
     // 54 pixels apart never touch.
     for (int j = 0; j < rows; ++j) {
         const auto* src = reinterpret_cast<const QRgb*>(sample.constScanLine(j));
-        const int y0 = oy + chimei::kDotPitch * j;
+        const int y0 = oy + stopname::kDotPitch * j;
         for (int i = 0; i < columns; ++i) {
             // Only exactly black pixels count; a smoothed edge would be grey.
             if ((src[i] & 0x00FFFFFF) != 0) continue;
-            const int x0 = ox + chimei::kDotPitch * i;
-            for (int y = std::max(y0, 0); y < std::min(y0 + chimei::kDotSize, ch); ++y) {
+            const int x0 = ox + stopname::kDotPitch * i;
+            for (int y = std::max(y0, 0); y < std::min(y0 + stopname::kDotSize, ch); ++y) {
                 auto* dst = reinterpret_cast<QRgb*>(canvas.scanLine(y));
-                for (int x = std::max(x0, 0); x < std::min(x0 + chimei::kDotSize, cw); ++x)
+                for (int x = std::max(x0, 0); x < std::min(x0 + stopname::kDotSize, cw); ++x)
                     dst[x] = dot;
             }
         }

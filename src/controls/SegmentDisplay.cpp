@@ -16,12 +16,12 @@ namespace {
 
 // The lighter, spaced look was made for the old Windows family; anything
 // else, this system included, gets the bold one.
-degit::DigitLook systemLook()
+digits::DigitLook systemLook()
 {
     const QOperatingSystemVersion os = QOperatingSystemVersion::current();
-    if (os.type() != QOperatingSystemVersion::Windows) return degit::lookForVersion(0, 0);
+    if (os.type() != QOperatingSystemVersion::Windows) return digits::lookForVersion(0, 0);
     constexpr uint32_t kWin32Nt = 2;
-    return degit::lookForVersion(kWin32Nt, uint32_t(std::max(0, os.majorVersion())));
+    return digits::lookForVersion(kWin32Nt, uint32_t(std::max(0, os.majorVersion())));
 }
 
 // Everything the surface of unlit places depends on.
@@ -124,7 +124,7 @@ DrawnSurfaces& drawnSurfaces()
 SegmentDisplay::SegmentDisplay(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    const degit::DigitLook look = systemLook();
+    const digits::DigitLook look = systemLook();
     m_digitBold = look.bold;
     m_charExtra = look.charExtra;
     resizeToPlaces();
@@ -151,29 +151,29 @@ void SegmentDisplay::setBackColour(int32_t colour)
 
 void SegmentDisplay::setFillZero(int16_t fillZero)
 {
-    m_fillZero = degit::limitFillZero(fillZero, m_places);
+    m_fillZero = digits::limitFillZero(fillZero, m_places);
 }
 
 void SegmentDisplay::setZeroMode(int16_t zeroMode)
 {
-    m_zeroMode = degit::limitZeroMode(zeroMode);
+    m_zeroMode = digits::limitZeroMode(zeroMode);
 }
 
 void SegmentDisplay::setShift(int16_t shift)
 {
-    m_shift = degit::limitShift(shift, m_places);
+    m_shift = digits::limitShift(shift, m_places);
 }
 
 void SegmentDisplay::setPlaces(int16_t places)
 {
-    m_places = degit::limitPlaces(places);
+    m_places = digits::limitPlaces(places);
     resizeToPlaces();
     redraw();
 }
 
 void SegmentDisplay::setDigitSize(int16_t size)
 {
-    m_digitSize = degit::limitDigitSize(size);
+    m_digitSize = digits::limitDigitSize(size);
     resizeToPlaces();
     redraw();
 }
@@ -225,7 +225,7 @@ int32_t SegmentDisplay::editStyle(QWidget* owner)
 
 void SegmentDisplay::resizeToPlaces()
 {
-    const degit::SizeClass size = degit::sizeClass(m_digitSize);
+    const digits::SizeClass size = digits::sizeClass(m_digitSize);
     resize(std::max<int>(0, m_places) * size.placeWidth, size.height);
 }
 
@@ -242,7 +242,7 @@ void SegmentDisplay::redraw()
 {
     // The text is fixed now: the rules may change before it is drawn
     // (showIgnoringRules restores them at once).
-    m_pendingText = degit::displayText(m_value, m_zeroMode, m_fillZero, m_shift, m_places);
+    m_pendingText = digits::displayText(m_value, m_zeroMode, m_fillZero, m_shift, m_places);
     m_pendingSize = size();
     m_drawPending = true;
     update();
@@ -263,7 +263,7 @@ void SegmentDisplay::drawPending() const
 
 void SegmentDisplay::drawDigits(const QString& t, QSize surface) const
 {
-    const degit::SizeClass size = degit::sizeClass(m_digitSize);
+    const digits::SizeClass size = digits::sizeClass(m_digitSize);
     // Characters go one per place at a fixed pitch: the faces' space is
     // narrower than a digit, so laying the text out whole would drift.
     const int pitch = size.placeWidth + m_charExtra;

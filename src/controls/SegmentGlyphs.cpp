@@ -15,7 +15,7 @@ namespace {
 quint64 inkKey(int16_t digitStyle, int16_t digitSize, bool bold, char16_t c)
 {
     const quint64 style = quint64(digitStyle >= 1 && digitStyle <= 2 ? digitStyle : 0);
-    const quint64 size = quint64(degit::limitDigitSize(digitSize));
+    const quint64 size = quint64(digits::limitDigitSize(digitSize));
     return style | (size << 2) | (quint64(bold) << 4) | (quint64(c) << 5);
 }
 
@@ -30,7 +30,7 @@ struct InkRun
 QList<InkRun> renderInk(int16_t digitStyle, int16_t digitSize, bool bold, char16_t c)
 {
     if (c == u' ') return {};
-    const degit::SizeClass size = degit::sizeClass(digitSize);
+    const digits::SizeClass size = digits::sizeClass(digitSize);
     // A margin of half a place on every side catches a character that
     // reaches past its place, so clipping happens where it is drawn.
     const int mx = size.placeWidth / 2;
@@ -39,7 +39,7 @@ QList<InkRun> renderInk(int16_t digitStyle, int16_t digitSize, bool bold, char16
     canvas.fill(Qt::black);
     {
         QPainter p(&canvas);
-        p.setFont(degitFont(degit::faceName(digitStyle), size.placeWidth, size.height, bold));
+        p.setFont(digitFont(digits::faceName(digitStyle), size.placeWidth, size.height, bold));
         p.setPen(Qt::white);
         p.drawText(mx, my + size.height, QString(QChar(c)));
     }

@@ -8,7 +8,7 @@
 
 namespace q58 {
 
-using chimei::Face;
+using stopname::Face;
 
 int64_t StopNameDisplay::steadyNowNs()
 {
@@ -27,15 +27,15 @@ QRgb bgrRgb(int32_t bgr)
 } // namespace
 
 StopNameDisplay::StopNameDisplay(QWidget* parent)
-    : QWidget(parent), m_frame(new chimei::FramePicture(this)), m_canvas(new chimei::CanvasPicture(m_frame)),
-      m_clock(steadyNowNs)
+    : QWidget(parent), m_frame(new stopname::FramePicture(this)),
+      m_canvas(new stopname::CanvasPicture(m_frame)), m_clock(steadyNowNs)
 {
-    setFixedSize(chimei::kWindowWidth, chimei::kWindowHeight);
+    setFixedSize(stopname::kWindowWidth, stopname::kWindowHeight);
     m_frame->setObjectName(QStringLiteral("Picture2"));
-    m_frame->setGeometry(0, 0, chimei::kWindowWidth, chimei::kFrameHeight);
+    m_frame->setGeometry(0, 0, stopname::kWindowWidth, stopname::kFrameHeight);
     m_canvas->setObjectName(QStringLiteral("Picture1"));
-    m_canvas->move(0, chimei::kCanvasTop);
-    m_canvas->reset(chimei::kWindowWidth, backRgb());
+    m_canvas->move(0, stopname::kCanvasTop);
+    m_canvas->reset(stopname::kWindowWidth, backRgb());
     m_frame->setBack(backRgb());
 
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -118,15 +118,15 @@ void StopNameDisplay::setStopName(const QString& text)
     // The layout is by bytes, as two-byte cells; each character is drawn
     // whole, a half-width one in half a cell.
     const bool prefix = m_prefixMode != 0;
-    const chimei::NameBytes name = chimei::nameCharacters(text, chimei::shownByteLimit(prefix));
-    const chimei::Layout layout = chimei::layoutFor(name.byteCount, prefix);
-    m_canvas->move(layout.canvasLeft, chimei::kCanvasTop);
+    const stopname::NameBytes name = stopname::nameCharacters(text, stopname::shownByteLimit(prefix));
+    const stopname::Layout layout = stopname::layoutFor(name.byteCount, prefix);
+    m_canvas->move(layout.canvasLeft, stopname::kCanvasTop);
     m_canvas->reset(layout.canvasWidth, backRgb());
 
     if (prefix) addPrefixDots();
-    const std::vector<int> lefts = chimei::charLefts(layout, name.chars, prefix);
+    const std::vector<int> lefts = stopname::charLefts(layout, name.chars, prefix);
     for (size_t i = 0; i < name.chars.size(); ++i) {
-        const chimei::NameChar& c = name.chars[i];
+        const stopname::NameChar& c = name.chars[i];
         drawNameChar(lefts[i], text.mid(c.index, c.length), c);
     }
     m_canvas->update();
@@ -151,10 +151,11 @@ void StopNameDisplay::shownChanged()
 const QImage& StopNameDisplay::image() const
 {
     if (!m_shownStale) return m_shown;
-    if (m_shown.isNull()) m_shown = QImage(chimei::kWindowWidth, chimei::kWindowHeight, QImage::Format_RGB32);
+    if (m_shown.isNull())
+        m_shown = QImage(stopname::kWindowWidth, stopname::kWindowHeight, QImage::Format_RGB32);
     m_shown.fill(m_frame->back());
     QPainter p(&m_shown);
-    p.drawImage(m_canvas->x(), chimei::kCanvasTop, m_canvas->image());
+    p.drawImage(m_canvas->x(), stopname::kCanvasTop, m_canvas->image());
     m_shownStale = false;
     return m_shown;
 }
@@ -179,27 +180,27 @@ void StopNameDisplay::addCellDots(int32_t& x, int32_t& y, QString& cell)
 {
     m_sampler.clear();
     if (cell.isEmpty()) return;
-    cell = chimei::substituteCell(cell);
+    cell = stopname::substituteCell(cell);
     // Only the mixed rules look at the character code.
     const bool byCode = m_fontMode >= 2 && m_fontMode <= 4;
-    applyFace(chimei::nameFace(m_fontMode, byCode ? chimei::cellCode(cell) : 0));
+    applyFace(stopname::nameFace(m_fontMode, byCode ? stopname::cellCode(cell) : 0));
     // The size is left as the surface holds it: 14.25 points until the
     // prefix is first drawn, 14 afterwards (both 19 pixels).
     m_sampler.setBold(m_fontBold);
     drawCell(x, y, cell, bgrRgb(m_dotColour));
 }
 
-void StopNameDisplay::drawNameChar(int x, const QString& text, const chimei::NameChar& c)
+void StopNameDisplay::drawNameChar(int x, const QString& text, const stopname::NameChar& c)
 {
     m_sampler.clear();
     const bool half = c.bytes == 1;
-    const QString drawn = half ? text : chimei::substituteCell(text);
-    const uint32_t code = drawn == text ? c.code : chimei::cellCode(drawn);
-    applyFace(chimei::nameFace(m_fontMode, code));
+    const QString drawn = half ? text : stopname::substituteCell(text);
+    const uint32_t code = drawn == text ? c.code : stopname::cellCode(drawn);
+    applyFace(stopname::nameFace(m_fontMode, code));
     m_sampler.setBold(m_fontBold);
     m_sampler.print(drawn);
     m_sampler.sampleInto(m_canvas->image(), x, 0, bgrRgb(m_dotColour),
-                         half ? chimei::kSamplePixels / 2 : chimei::kSamplePixels);
+                         half ? stopname::kSamplePixels / 2 : stopname::kSamplePixels);
 }
 
 void StopNameDisplay::addPrefixDots()
@@ -209,7 +210,7 @@ void StopNameDisplay::addPrefixDots()
     m_sampler.clear();
     m_sampler.setPointSize(14);
     m_sampler.setBold(m_prefixBold);
-    applyFace(chimei::prefixFirstFace(m_prefixFontMode));
+    applyFace(stopname::prefixFirstFace(m_prefixFontMode));
     drawCell(0, 0, QStringLiteral("次"), rgb);
 
     m_sampler.clear();
@@ -220,9 +221,9 @@ void StopNameDisplay::addPrefixDots()
     } else {
         m_sampler.setPointSize(14);
     }
-    applyFace(chimei::prefixSecondFace(m_prefixFontMode));
+    applyFace(stopname::prefixSecondFace(m_prefixFontMode));
     m_sampler.setBold(m_prefixBold);
-    drawCell(chimei::kCellPixels, 0, QStringLiteral("は"), rgb);
+    drawCell(stopname::kCellPixels, 0, QStringLiteral("は"), rgb);
 
     m_sampler.setPointSize(14);
     m_sampler.setPrintPosition(0, 0);

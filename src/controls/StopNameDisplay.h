@@ -91,8 +91,8 @@ private:
     QRgb backRgb() const;
     void drawCell(int x, int y, const QString& cell, QRgb rgb);
     // One character of a name, as the text holds it, at canvas x.
-    void drawNameChar(int x, const QString& text, const chimei::NameChar& c);
-    void applyFace(chimei::Face face);
+    void drawNameChar(int x, const QString& text, const stopname::NameChar& c);
+    void applyFace(stopname::Face face);
     void shownChanged();
 
     // Scrolling (StopNameDisplayScroll.cpp).
@@ -102,9 +102,9 @@ private:
     int64_t scrollPass();
     void scheduleTimer(int64_t now);
 
-    chimei::FramePicture* m_frame;   // Picture2
-    chimei::CanvasPicture* m_canvas; // Picture1
-    DotSampler m_sampler;            // Picture3
+    stopname::FramePicture* m_frame;   // Picture2
+    stopname::CanvasPicture* m_canvas; // Picture1
+    DotSampler m_sampler;              // Picture3
 
     int32_t m_backColour = 0x404040;
     int32_t m_dotColour = 0x80C0FF;
@@ -118,7 +118,7 @@ private:
     bool m_prefixBold = false;
 
     bool m_scrolling = false;
-    chimei::ScrollMotion m_motion;
+    stopname::ScrollMotion m_motion;
     QTimer m_timer;
     Clock m_clock;
     int64_t m_nextDue = 0;

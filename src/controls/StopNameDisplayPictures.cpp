@@ -5,7 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-namespace q58::chimei {
+namespace q58::stopname {
 
 FramePicture::FramePicture(QWidget* parent) : QWidget(parent)
 {
@@ -51,4 +51,4 @@ void CanvasPicture::paintEvent(QPaintEvent* e)
     p.drawImage(e->rect().topLeft(), m_image, e->rect());
 }
 
-} // namespace q58::chimei
+} // namespace q58::stopname

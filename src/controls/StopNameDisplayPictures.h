@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QWidget>
 
-namespace q58::chimei {
+namespace q58::stopname {
 
 class FramePicture final : public QWidget
 {
@@ -40,4 +40,4 @@ private:
     QImage m_image;
 };
 
-} // namespace q58::chimei
+} // namespace q58::stopname

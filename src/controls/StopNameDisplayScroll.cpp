@@ -42,15 +42,15 @@ void StopNameDisplay::endScroll()
 {
     m_timer.stop();
     m_scrolling = false;
-    m_canvas->move(0, chimei::kCanvasTop);
+    m_canvas->move(0, stopname::kCanvasTop);
     shownChanged();
 }
 
 int64_t StopNameDisplay::scrollPass()
 {
-    const chimei::ScrollMotion::Pass p = m_motion.pass(m_speed, m_canvas->width());
+    const stopname::ScrollMotion::Pass p = m_motion.pass(m_speed, m_canvas->width());
     if (p.left != m_canvas->x()) {
-        m_canvas->move(p.left, chimei::kCanvasTop);
+        m_canvas->move(p.left, stopname::kCanvasTop);
         shownChanged();
     }
     if (!p.wrapped) return kPassNs;

@@ -18,7 +18,7 @@ class QTimer;
 namespace q58 {
 
 struct FareFrame;
-struct FormPos; // settings/core/IniRecords.h
+struct StoredWindowPlace; // settings/core/IniRecords.h
 struct Options;
 struct SlotFormat;
 namespace backlight {
@@ -79,8 +79,8 @@ public:
 
     // The window position to and from the settings record's place (1/1440
     // inch, 15 per pixel): the frame's top-left corner.
-    void storedPlace(FormPos& stored) const;
-    void restorePlace(const FormPos& stored);
+    void storedPlace(StoredWindowPlace& stored) const;
+    void restorePlace(const StoredWindowPlace& stored);
 
     // Double-click on fare slot 1..40: the slot's digit dialog, whose
     // accepted style is offered for all 40 slots (slotStyleChosen).

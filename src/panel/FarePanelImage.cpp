@@ -223,11 +223,11 @@ void FarePanelImage::setSlotFormats(const std::array<SlotFormat, 40>& formats)
     for (int s = 1; s <= kSlots; ++s) {
         SegmentDisplay& d = *m_slots[size_t(s)];
         const SlotFormat& f = formats[size_t(s - 1)];
-        if (d.shift() == f.Shift && d.zeroMode() == f.ZeroMode && d.fillZero() == f.FillZero) continue;
+        if (d.shift() == f.shift && d.zeroMode() == f.zeroMode && d.fillZero() == f.fillZero) continue;
         const QVariant value = d.value();
-        d.setShift(f.Shift);
-        d.setFillZero(f.FillZero);
-        d.setZeroMode(f.ZeroMode);
+        d.setShift(f.shift);
+        d.setFillZero(f.fillZero);
+        d.setZeroMode(f.zeroMode);
         // Assigning the value again draws it in the new style.
         d.setValue(value);
     }

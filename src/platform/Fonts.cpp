@@ -8,16 +8,16 @@ namespace {
 // The digit advance of the DSEG7 families per pixel of size.
 constexpr double kDsegAdvance = 0.8158;
 
-struct DegitFace
+struct DigitFace
 {
     const QString& face;
     const char* family;
 };
 
-const DegitFace kDegitFaces[] = {
-    {kDegitA, "DSEG7 Classic"},
-    {kDegitB, "DSEG7 Modern"},
-    {kDegitC, "DSEG7 Classic Mini"},
+const DigitFace kDigitFaces[] = {
+    {kDigitFaceA, "DSEG7 Classic"},
+    {kDigitFaceB, "DSEG7 Modern"},
+    {kDigitFaceC, "DSEG7 Classic Mini"},
 };
 
 } // namespace
@@ -27,7 +27,7 @@ void installFontSubstitutes()
     QFont::insertSubstitution(kGothic, QStringLiteral("IPAGothic"));
     QFont::insertSubstitution(kMincho, QStringLiteral("IPAMincho"));
     QFont::insertSubstitution(kPGothic, QStringLiteral("IPAPGothic"));
-    for (const DegitFace& f : kDegitFaces)
+    for (const DigitFace& f : kDigitFaces)
         QFont::insertSubstitution(f.face, QString::fromLatin1(f.family));
 }
 
@@ -40,17 +40,17 @@ QFont sharpFont(const QString& face, double pointSize, bool bold)
     return f;
 }
 
-QString degitFamily(const QString& face)
+QString digitFamily(const QString& face)
 {
-    for (const DegitFace& f : kDegitFaces) {
+    for (const DigitFace& f : kDigitFaces) {
         if (face.compare(f.face, Qt::CaseInsensitive) == 0) return QString::fromLatin1(f.family);
     }
-    return QString::fromLatin1(kDegitFaces[0].family);
+    return QString::fromLatin1(kDigitFaces[0].family);
 }
 
-QFont degitFont(const QString& face, int placeWidth, int placeHeight, bool bold)
+QFont digitFont(const QString& face, int placeWidth, int placeHeight, bool bold)
 {
-    QFont f(degitFamily(face));
+    QFont f(digitFamily(face));
     f.setPixelSize(std::max(1, placeHeight));
     f.setStretch(int(std::lround(100.0 * placeWidth / (kDsegAdvance * std::max(1, placeHeight)))));
     f.setBold(bold);

@@ -28,7 +28,7 @@ Roles rolesOf(const QWidget* control)
 
 } // namespace
 
-void setBackColor(QWidget* control, int32_t colour)
+void setBackColour(QWidget* control, int32_t colour)
 {
     QPalette pal = control->palette();
     pal.setColor(rolesOf(control).back, toQColor(colour));
@@ -37,7 +37,7 @@ void setBackColor(QWidget* control, int32_t colour)
     if (!qobject_cast<const QPushButton*>(control)) control->setAutoFillBackground(true);
 }
 
-void setForeColor(QWidget* control, int32_t colour)
+void setForeColour(QWidget* control, int32_t colour)
 {
     QPalette pal = control->palette();
     const QPalette::ColorRole role = rolesOf(control).fore;
@@ -46,12 +46,12 @@ void setForeColor(QWidget* control, int32_t colour)
     control->setPalette(pal);
 }
 
-int32_t backColor(const QWidget* control)
+int32_t backColour(const QWidget* control)
 {
     return toBgr(control->palette().color(QPalette::Active, rolesOf(control).back));
 }
 
-int32_t foreColor(const QWidget* control)
+int32_t foreColour(const QWidget* control)
 {
     return toBgr(control->palette().color(QPalette::Active, rolesOf(control).fore));
 }

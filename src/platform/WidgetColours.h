@@ -10,10 +10,10 @@ class QWidget;
 
 namespace q58 {
 
-void setBackColor(QWidget* control, int32_t colour);
-void setForeColor(QWidget* control, int32_t colour);
+void setBackColour(QWidget* control, int32_t colour);
+void setForeColour(QWidget* control, int32_t colour);
 
-int32_t backColor(const QWidget* control);
-int32_t foreColor(const QWidget* control);
+int32_t backColour(const QWidget* control);
+int32_t foreColour(const QWidget* control);
 
 } // namespace q58

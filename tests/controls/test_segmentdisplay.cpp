@@ -22,12 +22,12 @@ constexpr int32_t kBack = 0x808080;
 // Which pixels of one place a single character inks, drawn on its own.
 QImage glyphMask(const SegmentDisplay& d, QChar c)
 {
-    const degit::SizeClass size = degit::sizeClass(d.digitSize());
+    const digits::SizeClass size = digits::sizeClass(d.digitSize());
     QImage img(size.placeWidth, size.height, QImage::Format_RGB32);
     img.fill(Qt::black);
     if (c != QLatin1Char(' ')) {
         QPainter p(&img);
-        p.setFont(degitFont(degit::faceName(d.digitStyle()), size.placeWidth, size.height, d.digitBold()));
+        p.setFont(digitFont(digits::faceName(d.digitStyle()), size.placeWidth, size.height, d.digitBold()));
         p.setPen(Qt::white);
         p.drawText(0, size.height, QString(c));
     }
@@ -46,7 +46,7 @@ bool inked(const QImage& mask, int x, int y)
 QString readDisplay(const SegmentDisplay& d)
 {
     static const QString kCandidates = QStringLiteral(" 0123456789-");
-    const degit::SizeClass size = degit::sizeClass(d.digitSize());
+    const digits::SizeClass size = digits::sizeClass(d.digitSize());
     const QImage img = d.image();
     const QImage eight = glyphMask(d, QLatin1Char('8'));
     QList<QImage> masks;
@@ -85,20 +85,20 @@ struct Settings
     int16_t zeroMode = 0;
     int16_t fillZero = 0;
     int16_t shift = 0;
-    int16_t keta = 3;
+    int16_t places = 3;
 };
 
 } // namespace
 
 Q_DECLARE_METATYPE(Settings)
 
-class TestDegit : public QObject
+class TestSegmentDisplay : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { installFontSubstitutes(); }
 
-    // One table for the zero rule, zero fill, shift and the cut to Keta,
+    // One table for the zero rule, zero fill, shift and the cut to places,
     // checked both on the rule and on what the fare digits light.
     void shows_data()
     {
@@ -151,13 +151,14 @@ private Q_SLOTS:
         QFETCH(QVariant, value);
         QFETCH(Settings, settings);
         QFETCH(QString, places);
-        QCOMPARE(degit::placeText(value, settings.zeroMode, settings.fillZero, settings.shift, settings.keta),
-                 places);
+        QCOMPARE(
+            digits::placeText(value, settings.zeroMode, settings.fillZero, settings.shift, settings.places),
+            places);
 
         SegmentDisplay d;
         d.setDigitSize(2);
         d.setDigitStyle(1);
-        d.setPlaces(settings.keta);
+        d.setPlaces(settings.places);
         d.setZeroMode(settings.zeroMode);
         d.setFillZero(settings.fillZero);
         d.setShift(settings.shift);
@@ -170,20 +171,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("property");
         QTest::addColumn<int>("written");
         QTest::addColumn<int>("stored");
-        QTest::newRow("Keta 0") << "Keta" << 0 << 4;
-        QTest::newRow("Keta 16") << "Keta" << 16 << 4;
-        QTest::newRow("Keta -3") << "Keta" << -3 << 4;
-        QTest::newRow("Keta 15") << "Keta" << 15 << 15;
-        QTest::newRow("DegitSize 7") << "DegitSize" << 7 << 0;
-        QTest::newRow("DegitSize -1") << "DegitSize" << -1 << 0;
-        QTest::newRow("DegitSize 3") << "DegitSize" << 3 << 3;
-        QTest::newRow("FillZero above Keta") << "FillZero" << 5 << 3;
-        QTest::newRow("FillZero negative stays") << "FillZero" << -2 << -2;
-        QTest::newRow("ZeroMode 4") << "ZeroMode" << 4 << 0;
-        QTest::newRow("ZeroMode 3") << "ZeroMode" << 3 << 3;
-        QTest::newRow("ZeroMode -1 stays") << "ZeroMode" << -1 << -1;
-        QTest::newRow("Shift Keta") << "Shift" << 3 << 2;
-        QTest::newRow("Shift negative") << "Shift" << -1 << 0;
+        QTest::newRow("places 0") << "places" << 0 << 4;
+        QTest::newRow("places 16") << "places" << 16 << 4;
+        QTest::newRow("places -3") << "places" << -3 << 4;
+        QTest::newRow("places 15") << "places" << 15 << 15;
+        QTest::newRow("digitSize 7") << "digitSize" << 7 << 0;
+        QTest::newRow("digitSize -1") << "digitSize" << -1 << 0;
+        QTest::newRow("digitSize 3") << "digitSize" << 3 << 3;
+        QTest::newRow("fillZero above places") << "fillZero" << 5 << 3;
+        QTest::newRow("fillZero negative stays") << "fillZero" << -2 << -2;
+        QTest::newRow("zeroMode 4") << "zeroMode" << 4 << 0;
+        QTest::newRow("zeroMode 3") << "zeroMode" << 3 << 3;
+        QTest::newRow("zeroMode -1 stays") << "zeroMode" << -1 << -1;
+        QTest::newRow("shift places") << "shift" << 3 << 2;
+        QTest::newRow("shift negative") << "shift" << -1 << 0;
     }
     void limits()
     {
@@ -193,16 +194,16 @@ private Q_SLOTS:
         SegmentDisplay d;
         d.setPlaces(3);
         const std::map<QString, std::pair<std::function<void(int16_t)>, std::function<int()>>> access = {
-            {"Keta", {[&](int16_t v) { d.setPlaces(v); }, [&] { return int(d.places()); }}},
-            {"DegitSize", {[&](int16_t v) { d.setDigitSize(v); }, [&] { return int(d.digitSize()); }}},
-            {"FillZero", {[&](int16_t v) { d.setFillZero(v); }, [&] { return int(d.fillZero()); }}},
-            {"ZeroMode", {[&](int16_t v) { d.setZeroMode(v); }, [&] { return int(d.zeroMode()); }}},
-            {"Shift", {[&](int16_t v) { d.setShift(v); }, [&] { return int(d.shift()); }}},
+            {"places", {[&](int16_t v) { d.setPlaces(v); }, [&] { return int(d.places()); }}},
+            {"digitSize", {[&](int16_t v) { d.setDigitSize(v); }, [&] { return int(d.digitSize()); }}},
+            {"fillZero", {[&](int16_t v) { d.setFillZero(v); }, [&] { return int(d.fillZero()); }}},
+            {"zeroMode", {[&](int16_t v) { d.setZeroMode(v); }, [&] { return int(d.zeroMode()); }}},
+            {"shift", {[&](int16_t v) { d.setShift(v); }, [&] { return int(d.shift()); }}},
         };
         access.at(property).first(int16_t(written));
         QCOMPARE(access.at(property).second(), stored);
-        // Keta and DegitSize resize the control to whole places.
-        const degit::SizeClass size = degit::sizeClass(d.digitSize());
+        // places and digitSize resize the control to whole places.
+        const digits::SizeClass size = digits::sizeClass(d.digitSize());
         QCOMPARE(d.size(), QSize(d.places() * size.placeWidth, size.height));
     }
 
@@ -218,13 +219,13 @@ private Q_SLOTS:
         QCOMPARE(d.image(), before);
         d.setValue(5);
         QCOMPARE(readDisplay(d), QStringLiteral("05 "));
-        // A smaller Keta does not re-limit the settings already written.
+        // A smaller places does not re-limit the settings already written.
         d.setPlaces(2);
         QCOMPARE(d.fillZero(), int16_t(3));
         QCOMPARE(d.shift(), int16_t(1));
     }
 
-    void resetDegitIsALampTestThatKeepsTheSettings()
+    void resetIsALampTestThatKeepsTheSettings()
     {
         SegmentDisplay d;
         d.setDigitSize(2);
@@ -262,12 +263,12 @@ private Q_SLOTS:
         d.setPlaces(3);
         d.setDigitSize(int16_t(size));
         d.setDigitStyle(int16_t(style));
-        const degit::SizeClass sc = degit::sizeClass(int16_t(size));
+        const digits::SizeClass sc = digits::sizeClass(int16_t(size));
         // The faces must really be the seven-segment ones, not a fallback.
-        const QString face = degit::faceName(int16_t(style));
-        QCOMPARE(QFontInfo(degitFont(face, sc.placeWidth, sc.height, d.digitBold())).family(),
-                 degitFamily(face));
-        QCOMPARE(QFontInfo(QFont(face)).family(), degitFamily(face));
+        const QString face = digits::faceName(int16_t(style));
+        QCOMPARE(QFontInfo(digitFont(face, sc.placeWidth, sc.height, d.digitBold())).family(),
+                 digitFamily(face));
+        QCOMPARE(QFontInfo(QFont(face)).family(), digitFamily(face));
         QCOMPARE(d.image().size(), QSize(3 * sc.placeWidth, sc.height));
 
         d.setValue(888);
@@ -326,7 +327,7 @@ private Q_SLOTS:
         DigitDialogValues seen;
         fake.digitAnswers.push_back([&](DigitDialogValues& v) {
             seen = v;
-            v = DigitDialogValues{3, 1, 9}; // fill 9 is beyond Keta: kept as given
+            v = DigitDialogValues{3, 1, 9}; // fill 9 is beyond places: kept as given
             return 1;
         });
         QCOMPARE(d.editStyle(), 1);
@@ -363,17 +364,17 @@ private Q_SLOTS:
 
     void lookFollowsTheSystemVersion()
     {
-        QCOMPARE(degit::lookForVersion(1, 4).bold, false);
-        QCOMPARE(degit::lookForVersion(1, 4).charExtra, 1);
-        QCOMPARE(degit::lookForVersion(2, 4).charExtra, 1);
-        QCOMPARE(degit::lookForVersion(1, 5).bold, false);
-        QCOMPARE(degit::lookForVersion(2, 5).bold, true);
-        QCOMPARE(degit::lookForVersion(2, 10).charExtra, 0);
+        QCOMPARE(digits::lookForVersion(1, 4).bold, false);
+        QCOMPARE(digits::lookForVersion(1, 4).charExtra, 1);
+        QCOMPARE(digits::lookForVersion(2, 4).charExtra, 1);
+        QCOMPARE(digits::lookForVersion(1, 5).bold, false);
+        QCOMPARE(digits::lookForVersion(2, 5).bold, true);
+        QCOMPARE(digits::lookForVersion(2, 10).charExtra, 0);
         const SegmentDisplay d;
         QVERIFY(d.digitBold());
         QCOMPARE(d.charExtra(), 0);
     }
 };
 
-QTEST_MAIN(TestDegit)
+QTEST_MAIN(TestSegmentDisplay)
 #include "test_segmentdisplay.moc"

@@ -112,7 +112,7 @@ QImage oneCell(const QString& text, int fontMode)
 
 } // namespace
 
-class TestChimei : public QObject
+class TestStopNameDisplay : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -516,7 +516,7 @@ private Q_SLOTS:
         QVERIFY(gothic.c.canvasImage() != mincho.c.canvasImage());
     }
 
-    void backColorErasesTheName()
+    void backColourErasesTheName()
     {
         Panel p;
         p.c.setStopName(QStringLiteral("駅前"));
@@ -552,5 +552,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestChimei)
+QTEST_MAIN(TestStopNameDisplay)
 #include "test_stopnamedisplay.moc"

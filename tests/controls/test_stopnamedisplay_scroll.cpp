@@ -59,7 +59,7 @@ struct Scroll
 
 } // namespace
 
-class TestChimeiScroll : public QObject
+class TestStopNameScroll : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -243,5 +243,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestChimeiScroll)
+QTEST_MAIN(TestStopNameScroll)
 #include "test_stopnamedisplay_scroll.moc"

@@ -5,9 +5,9 @@
 #include <QTest>
 
 using namespace q58;
-using namespace q58::chimei;
+using namespace q58::stopname;
 
-Q_DECLARE_METATYPE(q58::chimei::Face)
+Q_DECLARE_METATYPE(q58::stopname::Face)
 
 class TestStopNameLayout : public QObject
 {
@@ -97,7 +97,7 @@ private Q_SLOTS:
     void cellCode()
     {
         QFETCH(QString, cell);
-        QTEST(uint(chimei::cellCode(cell)), "code");
+        QTEST(uint(stopname::cellCode(cell)), "code");
     }
 
     // The characters of a name with their CP932 byte offsets, cut at a
@@ -130,7 +130,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, offsets);
         QFETCH(QList<int>, indices);
         QFETCH(QList<uint>, codes);
-        const NameBytes name = chimei::nameCharacters(text, limit);
+        const NameBytes name = stopname::nameCharacters(text, limit);
         QList<int> gotOffsets, gotIndices;
         QList<uint> gotCodes;
         for (const NameChar& c : name.chars) {
@@ -175,7 +175,7 @@ private Q_SLOTS:
     {
         QFETCH(int, mode);
         QFETCH(uint, code);
-        QTEST(chimei::nameFace(mode, code), "face");
+        QTEST(stopname::nameFace(mode, code), "face");
     }
 
     void prefixFaces_data()

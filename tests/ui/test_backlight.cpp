@@ -50,7 +50,7 @@ QSet<int32_t> labelColours(const FarePanel& panel)
 {
     QSet<int32_t> colours;
     for (int k = 1; k <= 40; ++k)
-        colours.insert(foreColor(&panel.panelImage().ticketLabel(k)));
+        colours.insert(foreColour(&panel.panelImage().ticketLabel(k)));
     return colours;
 }
 
@@ -130,7 +130,7 @@ private Q_SLOTS:
         QCOMPARE(shown(0, 0), kBuiltIn[state]);
         QCOMPARE(shown(710, 343), kBuiltIn[state]);
         QCOMPARE(labelColours(panel()), QSet<int32_t>{kLabelColour[state]});
-        QCOMPARE(foreColor(&panel().panelImage().ticketLabel(0)), 0xFFFFFF);
+        QCOMPARE(foreColour(&panel().panelImage().ticketLabel(0)), 0xFFFFFF);
         QVERIFY(modal.messages.isEmpty());
     }
 

@@ -98,16 +98,16 @@ private Q_SLOTS:
         test::AppFixture app;
         FarePanel& panel = app.farePanel();
         panel.move(pixels);
-        FormPos stored;
+        StoredWindowPlace stored;
         panel.storedPlace(stored);
-        QCOMPARE(QPoint(stored.Left, stored.Top), units);
+        QCOMPARE(QPoint(stored.left, stored.top), units);
 
         panel.move(300, 300);
         panel.restorePlace(stored);
         QCOMPARE(panel.pos(), pixels);
         // Units between two pixels go to the nearer one.
-        stored.Left = units.x() + 7;
-        stored.Top = units.y() - 8;
+        stored.left = units.x() + 7;
+        stored.top = units.y() - 8;
         panel.restorePlace(stored);
         QCOMPARE(panel.pos(), pixels + QPoint(0, -1));
     }

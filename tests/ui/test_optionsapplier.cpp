@@ -41,11 +41,11 @@ class ColourRecorder : public QObject
 public:
     // Label k's colour, each time the panel redraws it in another one.
     ColourRecorder(const FarePanelImage& image, int k)
-        : m_label(&image.ticketLabel(k)), m_last(foreColor(m_label))
+        : m_label(&image.ticketLabel(k)), m_last(foreColour(m_label))
     {
         connect(&image, &FarePanelImage::changed, this, [this](const QRect& area) {
             if (!area.intersects(m_label->geometry())) return;
-            const int c = foreColor(m_label);
+            const int c = foreColour(m_label);
             if (c != m_last) colours.append(c);
             m_last = c;
         });
@@ -128,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(recorder.colours, QList<int>{kNewColour[state]});
         QCOMPARE(panel().picture().pixelColor(0, 0), kBuiltIn[state]);
         for (int k = 1; k <= 40; ++k)
-            QCOMPARE(foreColor(&panel().panelImage().ticketLabel(k)), kNewColour[state]);
+            QCOMPARE(foreColour(&panel().panelImage().ticketLabel(k)), kNewColour[state]);
     }
 
     // Hidden labels still get their texts and colours.
@@ -153,7 +153,7 @@ private Q_SLOTS:
         for (int k = 1; k <= 40; ++k) {
             const QLabel* l = &panel().panelImage().ticketLabel(k);
             QCOMPARE(l->isHidden(), !use);
-            QCOMPARE(foreColor(l), kLabelColour[1]);
+            QCOMPARE(foreColour(l), kLabelColour[1]);
         }
         QCOMPARE(panel().panelImage().ticketLabel(1).text(), QStringLiteral("な し"));
         QCOMPARE(panel().panelImage().ticketLabel(2).text(), QStringLiteral("０２"));

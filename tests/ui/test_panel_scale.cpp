@@ -223,7 +223,7 @@ private Q_SLOTS:
         FarePanel& panel = app.farePanel();
         fill(panel);
         std::array<SlotFormat, 40> formats{};
-        formats[6].Shift = 1; // tells slot 7's dialog from the others'
+        formats[6].shift = 1; // tells slot 7's dialog from the others'
         panel.setSlotFormats(formats);
         FarePanelZoom scaler(panel);
         scaler.setScale(2);
@@ -381,9 +381,9 @@ private Q_SLOTS:
         QCOMPARE(panel.size(), area);
         QCOMPARE(scaler.restingPosition(), QPoint(40, 30));
         // The settings file keeps the place the window goes back to.
-        FormPos stored;
+        StoredWindowPlace stored;
         panel.storedPlace(stored);
-        QCOMPARE(QPoint(stored.Left, stored.Top), QPoint(40, 30) * 15);
+        QCOMPARE(QPoint(stored.left, stored.top), QPoint(40, 30) * 15);
         const QImage shown = grabOf(panel);
         const QPoint origin = panelscale::centredOrigin(area, kPanel * n);
         // The middle of the panel in blocks; black around it and in its corners.

@@ -78,8 +78,8 @@ AppSettings variedSettings()
     s.controlPanel.previewShown = 1;
     s.controlPanel.left = 100 * kTwips;
     s.controlPanel.top = 200 * kTwips;
-    s.farePanel.Left = 30 * kTwips;
-    s.farePanel.Top = 60 * kTwips;
+    s.farePanel.left = 30 * kTwips;
+    s.farePanel.top = 60 * kTwips;
     for (int i = 0; i < kCustomColourCount; ++i)
         s.customColours[std::size_t(i)] = 0x010101 * (i + 1);
     for (int i = 0; i < kSlotCount; ++i)
@@ -405,8 +405,8 @@ private Q_SLOTS:
     void positionsRoundToPixels()
     {
         AppSettings s = firstStart();
-        s.farePanel.Left = 457; // 30.47 px
-        s.farePanel.Top = 8;    // 0.53 px
+        s.farePanel.left = 457; // 30.47 px
+        s.farePanel.top = 8;    // 0.53 px
         s.controlPanel.left = 1492;
         s.controlPanel.top = 2999;
         QVERIFY(writeFile(writeSettings(s)));
@@ -414,7 +414,7 @@ private Q_SLOTS:
         QCOMPARE(m_app->farePanel().pos(), QPoint(30, 1));
         QCOMPARE(m_app->controlPanel().pos(), QPoint(99, 200));
         const AppSettings back = savedNow();
-        QCOMPARE(back.farePanel.Left, 450);
+        QCOMPARE(back.farePanel.left, 450);
         QCOMPARE(back.controlPanel.top, 3000);
     }
 
@@ -434,8 +434,8 @@ private Q_SLOTS:
     {
         QFETCH(QPoint, stored);
         AppSettings s = firstStart();
-        s.farePanel.Left = s.controlPanel.left = stored.x();
-        s.farePanel.Top = s.controlPanel.top = stored.y();
+        s.farePanel.left = s.controlPanel.left = stored.x();
+        s.farePanel.top = s.controlPanel.top = stored.y();
         QVERIFY(writeFile(writeSettings(s)));
         start();
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -449,7 +449,7 @@ private Q_SLOTS:
         const QPoint panelAt = m_app->farePanel().pos();
         const QPoint ctlAt = m_app->controlPanel().pos();
         const AppSettings back = savedNow();
-        QCOMPARE(QPoint(back.farePanel.Left, back.farePanel.Top), panelAt * kTwips);
+        QCOMPARE(QPoint(back.farePanel.left, back.farePanel.top), panelAt * kTwips);
         QCOMPARE(QPoint(back.controlPanel.left, back.controlPanel.top), ctlAt * kTwips);
     }
 
@@ -623,8 +623,8 @@ private Q_SLOTS:
         option.okClicked();
         m_app->windows().settingsRecord().customColours[3] = 0x445566;
         SlotFormatTable formats = m_app->trip().operatorState().slotFormats;
-        formats[8].Shift = 1;
-        formats[39].FillZero = 3;
+        formats[8].shift = 1;
+        formats[39].fillZero = 3;
         m_app->trip().setSlotFormats(formats);
         ctl.bringEntryToFront(1);
         ctl.scrollBars[0]->setValue(700);
@@ -677,7 +677,7 @@ private Q_SLOTS:
         for (int i = 0; i < kSlotCount; ++i)
             s.slotFormats[std::size_t(i)] = SlotFormat{qint16(i % 3), qint16(i % 4), qint16((i + 1) % 4)};
         s.controlPanel = StoredControls{1, {640, 2200}, 1, 1, 150 * 15, 120 * 15};
-        s.farePanel = FormPos{12 * 15, 34 * 15};
+        s.farePanel = StoredWindowPlace{12 * 15, 34 * 15};
         const QByteArray before = writeSettings(s);
         QVERIFY(writeFile(before));
         start();

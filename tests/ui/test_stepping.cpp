@@ -268,7 +268,7 @@ private Q_SLOTS:
         dirty.fill(Qt::black);
         ctl.ticketPreview->setPixmap(QPixmap::fromImage(dirty));
         ctl.stepClicked(1);
-        const QRgb back = toQColor(backColor(ctl.ticketPreview)).rgb();
+        const QRgb back = toQColor(backColour(ctl.ticketPreview)).rgb();
         QImage shown = ctl.ticketPreview->pixmap().toImage();
         QCOMPARE(shown.size(), ctl.ticketPreview->size());
         QVERIFY(allPixels(shown, back));

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <optional>
 
-namespace q58::degit {
+namespace q58::digits {
 namespace {
 
 constexpr SizeClass kSizeClasses[] = {
@@ -205,4 +205,4 @@ QString placeText(const QVariant& value, int16_t zeroMode, int16_t fillZero, int
     return QString(std::max<int>(0, places) - t.size(), QLatin1Char(' ')) + t;
 }
 
-} // namespace q58::degit
+} // namespace q58::digits

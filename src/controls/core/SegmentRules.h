@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <cstdint>
 
-namespace q58::degit {
+namespace q58::digits {
 
 // One place of a size class, in pixels at 96 dpi.
 struct SizeClass
@@ -60,4 +60,4 @@ QString displayText(const QVariant& value, int16_t zeroMode, int16_t fillZero, i
 // for an unlit place.
 QString placeText(const QVariant& value, int16_t zeroMode, int16_t fillZero, int16_t shift, int16_t places);
 
-} // namespace q58::degit
+} // namespace q58::digits

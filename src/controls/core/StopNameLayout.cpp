@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-namespace q58::chimei {
+namespace q58::stopname {
 
 namespace {
 
@@ -204,4 +204,4 @@ ScrollMotion::Pass ScrollMotion::pass(int16_t speed, int canvasWidth)
     return p;
 }
 
-} // namespace q58::chimei
+} // namespace q58::stopname

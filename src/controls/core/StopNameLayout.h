@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace q58::chimei {
+namespace q58::stopname {
 
 inline constexpr int kCellPixels = 54;   // one 18 x 18 sample cell at a 3-pixel pitch
 inline constexpr int kSamplePixels = 18; // the sampling surface is 18 x 18
@@ -133,4 +133,4 @@ private:
 // that stays far outside the window but cannot overflow.
 int leftEdgeFor(double x);
 
-} // namespace q58::chimei
+} // namespace q58::stopname

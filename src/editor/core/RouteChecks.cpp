@@ -12,9 +12,9 @@ NameFit nameFit(const QString& name)
 {
     const auto bytes = sjis::encode(name);
     if (!bytes) return NameFit::NoShiftJis;
-    const auto size = int32_t(std::min<qsizetype>(bytes->size(), chimei::shownByteLimit(false)));
-    if (chimei::layoutFor(size, false).scrolls) return NameFit::Scrolls;
-    if (chimei::layoutFor(size, true).scrolls) return NameFit::ScrollsWithPrefix;
+    const auto size = int32_t(std::min<qsizetype>(bytes->size(), stopname::shownByteLimit(false)));
+    if (stopname::layoutFor(size, false).scrolls) return NameFit::Scrolls;
+    if (stopname::layoutFor(size, true).scrolls) return NameFit::ScrollsWithPrefix;
     return NameFit::Fits;
 }
 

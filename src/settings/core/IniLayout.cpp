@@ -94,8 +94,8 @@ const ItemRow kItems[kIniItemCount] = {
     {{70, K::I16, "frmCtl.Check4", A::Range, 0, 1}, Q58_FIELD(controlPanel.previewShown)},
     {{71, K::I32, "frmCtl.Left", A::Any, 0, 0}, Q58_FIELD(controlPanel.left)},
     {{72, K::I32, "frmCtl.Top", A::Any, 0, 0}, Q58_FIELD(controlPanel.top)},
-    {{73, K::I32, "Form1.Left", A::Any, 0, 0}, Q58_FIELD(farePanel.Left)},
-    {{74, K::I32, "Form1.Top", A::Any, 0, 0}, Q58_FIELD(farePanel.Top)},
+    {{73, K::I32, "Form1.Left", A::Any, 0, 0}, Q58_FIELD(farePanel.left)},
+    {{74, K::I32, "Form1.Top", A::Any, 0, 0}, Q58_FIELD(farePanel.top)},
     {{75, K::Colours, "CustColors", A::Any, 0, 0}, Q58_FIELD(customColours)},
     {{76, K::SlotCount, "slot count", A::Any, 0, 0}, Q58_FIELD(slotCount)},
     {{77, K::SlotFormats, "Degit(1..40)", A::Any, 0, 0}, Q58_FIELD(slotFormats)},
@@ -175,7 +175,7 @@ int readItem(Cursor& in, IniField field)
             } else if constexpr (std::is_same_v<T, SlotFormatTable>) {
                 int n = 0;
                 for (SlotFormat& slot : *f)
-                    for (qint16* v : {&slot.Shift, &slot.ZeroMode, &slot.FillZero}) {
+                    for (qint16* v : {&slot.shift, &slot.zeroMode, &slot.fillZero}) {
                         if (!in.read(*v)) return n;
                         ++n;
                     }
@@ -201,9 +201,9 @@ void writeItem(QByteArray& out, const IniItem& item, IniConstField field)
                     put<qint32>(out, c);
             } else if constexpr (std::is_same_v<T, SlotFormatTable>) {
                 for (const SlotFormat& slot : *f) {
-                    put<qint16>(out, slot.Shift);
-                    put<qint16>(out, slot.ZeroMode);
-                    put<qint16>(out, slot.FillZero);
+                    put<qint16>(out, slot.shift);
+                    put<qint16>(out, slot.zeroMode);
+                    put<qint16>(out, slot.fillZero);
                 }
             } else if constexpr (std::is_same_v<T, qint16>) {
                 put<qint16>(out, item.kind == IniKind::SlotCount ? qint16(kSlotCount) : *f);

@@ -28,19 +28,19 @@ struct StoredControls
 };
 
 // The fare panel window's position, 1/1440 inch.
-struct FormPos
+struct StoredWindowPlace
 {
-    qint32 Left = 0;
-    qint32 Top = 0;
-    friend bool operator==(const FormPos&, const FormPos&) = default;
+    qint32 left = 0;
+    qint32 top = 0;
+    friend bool operator==(const StoredWindowPlace&, const StoredWindowPlace&) = default;
 };
 
 // The digit options of one fare slot.
 struct SlotFormat
 {
-    qint16 Shift = 0;
-    qint16 ZeroMode = 0;
-    qint16 FillZero = 0;
+    qint16 shift = 0;
+    qint16 zeroMode = 0;
+    qint16 fillZero = 0;
     friend bool operator==(const SlotFormat&, const SlotFormat&) = default;
 };
 
@@ -53,7 +53,7 @@ struct AppSettings
 {
     Options options;
     StoredControls controlPanel;
-    FormPos farePanel;
+    StoredWindowPlace farePanel;
     CustomColourTable customColours = {};
     // The count as read from a file; a save always writes kSlotCount.
     qint16 slotCount = kSlotCount;

@@ -29,8 +29,8 @@ OperatorState withStoredControls(OperatorState state, const StoredControls& stor
 
 SlotFormat takenSlotFormat(const SlotFormat& format)
 {
-    return {degit::limitShift(format.Shift, slotgrid::kSlotPlaces), degit::limitZeroMode(format.ZeroMode),
-            degit::limitFillZero(format.FillZero, slotgrid::kSlotPlaces)};
+    return {digits::limitShift(format.shift, slotgrid::kSlotPlaces), digits::limitZeroMode(format.zeroMode),
+            digits::limitFillZero(format.fillZero, slotgrid::kSlotPlaces)};
 }
 
 } // namespace q58

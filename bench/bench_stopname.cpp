@@ -36,23 +36,23 @@ void drawName(benchmark::State& state, const QString& name, int tsugiwaMode)
         double(name.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_SetChimei_8cells(benchmark::State& state)
+void BM_SetStopName_8cells(benchmark::State& state)
 {
     drawName(state, QStringLiteral("東京駅八重洲北口"), 0);
 }
-BENCHMARK(BM_SetChimei_8cells)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetStopName_8cells)->Unit(benchmark::kMicrosecond);
 
-void BM_SetChimei_8cells_prefix(benchmark::State& state)
+void BM_SetStopName_8cells_prefix(benchmark::State& state)
 {
     drawName(state, QStringLiteral("東京駅八重洲北口"), 1);
 }
-BENCHMARK(BM_SetChimei_8cells_prefix)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetStopName_8cells_prefix)->Unit(benchmark::kMicrosecond);
 
-void BM_SetChimei_40chars(benchmark::State& state)
+void BM_SetStopName_40chars(benchmark::State& state)
 {
     drawName(state, repeated(40), 0);
 }
-BENCHMARK(BM_SetChimei_40chars)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetStopName_40chars)->Unit(benchmark::kMicrosecond);
 
 double peakRssMb()
 {
@@ -64,7 +64,7 @@ double peakRssMb()
 // A corrupt fare file's longest name: 32,767 full-width characters. Its
 // cost must stay bounded: time per call, the canvas it leaves, and the
 // process's peak memory once it has been drawn.
-void BM_HugeName_SetChimei(benchmark::State& state)
+void BM_HugeName_SetStopName(benchmark::State& state)
 {
     const QString name = repeated(32767);
     StopNameDisplay c;
@@ -75,7 +75,7 @@ void BM_HugeName_SetChimei(benchmark::State& state)
     state.counters["canvas_mb"] = double(c.canvasImage().sizeInBytes()) / 1e6;
     state.counters["peak_rss_mb"] = peakRssMb();
 }
-BENCHMARK(BM_HugeName_SetChimei)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HugeName_SetStopName)->Unit(benchmark::kMillisecond);
 
 double cpuSeconds()
 {
