@@ -78,8 +78,10 @@ AppWindows::AppWindows()
         trip.setSlotFormats(formats);
     });
     // No reset or step may write the slots while their style is edited.
-    QObject::connect(&panel, &FarePanel::slotStyleEditing, &panel,
-                     [this](bool editing) { m_controlPanel.setEnabled(!editing); });
+    QObject::connect(&panel, &FarePanel::slotStyleEditing, &panel, [this](bool editing) {
+        m_controlPanel.setEnabled(!editing);
+        editing ? m_trip->operatorDialogOpened() : m_trip->operatorDialogClosed();
+    });
 
     m_applier = std::make_unique<OptionsApplier>(panel, trip);
     QObject::connect(m_options.get(), &OptionsStore::applied, &panel,

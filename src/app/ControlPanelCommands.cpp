@@ -82,6 +82,19 @@ private:
     QWidget& m_window;
 };
 
+// Tells the trip the operator is in a dialog for the lifetime of the guard.
+class InDialog
+{
+public:
+    explicit InDialog(TripSession& session) : m_session(session) { m_session.operatorDialogOpened(); }
+    ~InDialog() { m_session.operatorDialogClosed(); }
+    InDialog(const InDialog&) = delete;
+    InDialog& operator=(const InDialog&) = delete;
+
+private:
+    TripSession& m_session;
+};
+
 } // namespace
 
 void ControlPanel::connectCommandHandlers()
@@ -165,6 +178,7 @@ void ControlPanel::openOptions()
     {
         const DisabledWhile panelOff(m_farePanel);
         const DisabledWhile selfOff(*this);
+        const InDialog inDialog(m_session);
         OptionsDialog& dialog = m_optionsDialog();
         // A dialog of the control panel: no taskbar entry of its own.
         dialog.winId();

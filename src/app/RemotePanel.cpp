@@ -95,9 +95,7 @@ void RemotePanel::run(const RemoteCommand& command, Done done)
     }
     // The operator has a dialog open (options, a message, the quit
     // question), which keeps the panel's controls from being used.
-    const QWidget* control = m_control();
-    if (QApplication::activeModalWidget() || (control && !control->isEnabled()))
-        return done(kRemoteDialogOpen);
+    if (QApplication::activeModalWidget() || m_session.operatorInDialog()) return done(kRemoteDialogOpen);
     const std::optional<QString> refusal = carryOut(command);
     tell();
     done(refusal);

@@ -17,6 +17,7 @@
 #include "trip/core/TripRules.h"
 
 #include <QObject>
+#include <algorithm>
 #include <functional>
 
 namespace q58 {
@@ -39,6 +40,12 @@ public:
     bool steppable() const { return m_steppable; }
     // A command runs: any other is dropped.
     bool running() const { return m_commands.running(); }
+    // The operator is in a dialog that keeps the panels' controls from use
+    // (the options, a slot's style): the remote is refused meanwhile. Opened
+    // and closed in pairs; dialogs may nest.
+    bool operatorInDialog() const { return m_operatorDialogs > 0; }
+    void operatorDialogOpened() { ++m_operatorDialogs; }
+    void operatorDialogClosed() { m_operatorDialogs = std::max(0, m_operatorDialogs - 1); }
 
     // The options in force, read at the moment of use.
     void setOptions(const Options& options) { m_options = options; }
@@ -110,6 +117,7 @@ private:
     FareFrame m_frame;
     bool m_steppable = false;
     CommandGate m_commands;
+    int m_operatorDialogs = 0;
     AnnouncementTape m_tape;
 };
 

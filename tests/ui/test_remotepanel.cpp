@@ -237,17 +237,38 @@ private Q_SLOTS:
         QCOMPARE(seen, (QStringList{"系統選別中", "lamp test", "停1", "停2", "停3"}));
     }
 
-    // The options dialog disables the control panel while it is open.
+    // While the operator is in the options or a slot's style dialog, the
+    // remote is refused; once it closes, the remote steps again.
+    void refusedWhileTheOperatorsDialogIsOpen_data()
+    {
+        QTest::addColumn<bool>("slotStyle");
+        QTest::newRow("options") << false;
+        QTest::newRow("slot style") << true;
+    }
     void refusedWhileTheOperatorsDialogIsOpen()
     {
+        QFETCH(bool, slotStyle);
         test::Trip trip;
         QVERIFY(trip.writeRoute(QStringLiteral("12"), 3, test::numberedRows(3)));
         RemotePanel& target = *new RemotePanel(trip.ctl(), trip.panel());
         QCOMPARE(run(target, resetTo(12, 1)), std::nullopt);
-        trip.ctl().setEnabled(false);
-        QCOMPARE(run(target, verb(RemoteVerb::Forward)), std::optional<QString>(kRemoteDialogOpen));
+        std::optional<QString> meanwhile = QStringLiteral("never asked");
+        const auto askRemote = [&] { meanwhile = run(target, verb(RemoteVerb::Forward)); };
+        if (slotStyle) {
+            trip.modal.digitAnswers.push_back([&](DigitDialogValues&) {
+                askRemote();
+                return 0;
+            });
+            trip.panel().editSlotStyle(1);
+        } else {
+            trip.modal.execAnswers.push_back([&](QDialog&) {
+                askRemote();
+                return 0;
+            });
+            trip.ctl().optionsButton->click();
+        }
+        QCOMPARE(meanwhile, std::optional<QString>(kRemoteDialogOpen));
         QCOMPARE(target.state().row, 1);
-        trip.ctl().setEnabled(true);
         QCOMPARE(run(target, verb(RemoteVerb::Forward)), std::nullopt);
         QCOMPARE(target.state().row, 2);
     }
