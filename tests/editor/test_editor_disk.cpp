@@ -3,6 +3,7 @@
 // place), never writes through a link that was not there, and a FIFO or a
 // folder is refused when opening instead of blocking. The route's geo file
 // beside it follows its rows into the save, all or none.
+#include "EditorFiles.h"
 #include "FakeModal.h"
 #include "RouteRows.h"
 #include "editor/EditorWindow.h"
@@ -18,29 +19,14 @@
 
 using namespace q58;
 using namespace q58::editor;
+using q58::test::bytesOf;
+using q58::test::contents;
 using q58::test::FakeModal;
 using q58::test::fourStops;
 using q58::test::stop;
+using q58::test::writeFile;
 
 namespace {
-
-QByteArray contents(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray bytesOf(const Rows& rows)
-{
-    return std::get<QByteArray>(fareFileBytes(rows));
-}
 
 // Stops A..D at S-A..S-D, four minutes apart from 08:00.
 const QByteArray kFourStopsGeo = "row,stop_id,lat,lon,arrival,departure\n"

@@ -2,6 +2,7 @@
 // keys of a spreadsheet, the questions and pickers answered through the
 // modal seam, files written whole, a timetable trip imported, the checks
 // and the preview following the edits.
+#include "EditorFiles.h"
 #include "FakeModal.h"
 #include "RouteRows.h"
 #include "editor/EditorDialogs.h"
@@ -29,9 +30,12 @@
 
 using namespace q58;
 using namespace q58::editor;
+using q58::test::bytesOf;
+using q58::test::contents;
 using q58::test::FakeModal;
 using q58::test::fourStops;
 using q58::test::stop;
+using q58::test::writeFile;
 
 using Action = std::function<void(EditorWindow&, FakeModal&)>;
 Q_DECLARE_METATYPE(Action)
@@ -39,24 +43,6 @@ using Keys = std::function<void(SheetView&)>;
 Q_DECLARE_METATYPE(Keys)
 
 namespace {
-
-QByteArray bytesOf(const Rows& rows)
-{
-    return std::get<QByteArray>(fareFileBytes(rows));
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // Answers the next dialog as a file dialog that picked path.
 std::function<int(QDialog&)> pickFile(const QString& path)
