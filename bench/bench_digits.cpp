@@ -16,8 +16,11 @@ using Digits = std::array<std::unique_ptr<q58::SegmentDisplay>, 40>;
 Digits fareDigits()
 {
     Digits digits;
+    // One store of drawn surfaces for the forty, as the panel has.
+    const auto surfaces = std::make_shared<q58::DigitSurfaces>();
     for (auto& d : digits) {
         d = std::make_unique<q58::SegmentDisplay>();
+        d->shareSurfaces(surfaces);
         d->setPlaces(3);
         d->setDigitSize(2);
         d->setDigitStyle(1);

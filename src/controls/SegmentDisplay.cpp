@@ -4,12 +4,9 @@
 #include "controls/core/SegmentRules.h"
 #include "platform/SupportLibrary.h"
 
-#include <QHash>
 #include <QMouseEvent>
 #include <QOperatingSystemVersion>
 #include <QPainter>
-#include <cstring>
-#include <deque>
 
 namespace q58 {
 namespace {
@@ -24,101 +21,6 @@ digits::DigitLook systemLook()
     return digits::lookForVersion(kWin32Nt, uint32_t(std::max(0, os.majorVersion())));
 }
 
-// Everything the surface of unlit places depends on.
-struct UnlitKey
-{
-    QSize surface;
-    int32_t back = 0;
-    int32_t unlit = 0;
-    int16_t style = 0;
-    int16_t size = 0;
-    bool bold = false;
-    int pitch = 0;
-    int places = 0;
-    bool operator==(const UnlitKey&) const = default;
-};
-
-size_t qHash(const UnlitKey& k, size_t seed = 0)
-{
-    return qHashMulti(seed, k.surface.width(), k.surface.height(), k.back, k.unlit, k.style, k.size, k.bold,
-                      k.pitch, k.places);
-}
-
-// The background with every place an unlit 8, drawn once per look and
-// kept: the forty slots share a handful of them, and a redraw then only
-// copies it and sets the lit segments.
-const QImage& unlitSurface(const UnlitKey& key)
-{
-    static QHash<UnlitKey, QImage> cache;
-    auto it = cache.constFind(key);
-    if (it != cache.constEnd()) return *it;
-    // Looks tried one after another in the colour pickers are not kept.
-    constexpr qsizetype kLooksKept = 32;
-    if (cache.size() >= kLooksKept) cache.clear();
-    QImage surface(key.surface, QImage::Format_RGB32);
-    surface.fill(toQColor(key.back));
-    const QRgb unlitRgb = toQColor(key.unlit).rgb();
-    for (int i = 0; i < key.places && !surface.isNull(); ++i)
-        drawDigitChar(surface, i * key.pitch, key.style, key.size, key.bold, u'8', unlitRgb);
-    return *cache.insert(key, surface);
-}
-
-// A surface as drawn: its look and the text lit on it.
-struct SurfaceKey
-{
-    UnlitKey look;
-    int32_t lit = 0;
-    QString text;
-    bool operator==(const SurfaceKey&) const = default;
-};
-
-size_t qHash(const SurfaceKey& k, size_t seed = 0)
-{
-    return qHashMulti(seed, k.look, k.lit, k.text);
-}
-
-// Surfaces drawn once and shared by every display showing the same text in
-// the same look: a route has few distinct fares, and a step back shows the
-// ones just left, so most redraws find theirs here. About 4 KB each at the
-// panel's size; the oldest makes way for a new one.
-class DrawnSurfaces
-{
-public:
-    const QImage* find(const SurfaceKey& key) const
-    {
-        const auto it = m_images.constFind(key);
-        return it == m_images.constEnd() ? nullptr : &*it;
-    }
-    // An image of size to draw a new surface in: once enough are kept, the
-    // oldest one's, when no display shows it any more, so that a run of new
-    // texts allocates nothing.
-    QImage recycled(QSize size)
-    {
-        constexpr size_t kKept = 512;
-        if (m_order.size() >= kKept) {
-            QImage oldest = m_images.take(m_order.front());
-            m_order.pop_front();
-            if (oldest.size() == size && oldest.isDetached()) return oldest;
-        }
-        return QImage(size, QImage::Format_RGB32);
-    }
-    const QImage& insert(const SurfaceKey& key, const QImage& surface)
-    {
-        m_order.push_back(key);
-        return *m_images.insert(key, surface);
-    }
-
-private:
-    QHash<SurfaceKey, QImage> m_images;
-    std::deque<SurfaceKey> m_order; // oldest first
-};
-
-DrawnSurfaces& drawnSurfaces()
-{
-    static DrawnSurfaces drawn;
-    return drawn;
-}
-
 } // namespace
 
 SegmentDisplay::SegmentDisplay(QWidget* parent) : QWidget(parent)
@@ -129,6 +31,11 @@ SegmentDisplay::SegmentDisplay(QWidget* parent) : QWidget(parent)
     m_charExtra = look.charExtra;
     resizeToPlaces();
     clearSurface();
+}
+
+void SegmentDisplay::shareSurfaces(std::shared_ptr<DigitSurfaces> surfaces)
+{
+    if (surfaces) m_surfaces = std::move(surfaces);
 }
 
 void SegmentDisplay::setUnlitColour(int32_t colour)
@@ -267,32 +174,9 @@ void SegmentDisplay::drawDigits(const QString& t, QSize surface) const
     // Characters go one per place at a fixed pitch: the faces' space is
     // narrower than a digit, so laying the text out whole would drift.
     const int pitch = size.placeWidth + m_charExtra;
-    const SurfaceKey key{UnlitKey{surface, m_backColour, m_unlitColour, m_digitStyle, m_digitSize,
-                                  m_digitBold, pitch, m_places},
-                         m_litColour, t};
-    DrawnSurfaces& drawn = drawnSurfaces();
-    if (const QImage* found = drawn.find(key)) {
-        m_image = *found;
-        return;
-    }
-    const QImage& unlit = unlitSurface(key.look);
-    if (unlit.isNull()) {
-        m_image = QImage(surface, QImage::Format_RGB32);
-        return;
-    }
-    QImage lit = drawn.recycled(surface);
-    if (lit.isNull()) {
-        m_image = lit;
-        return;
-    }
-    std::memcpy(lit.bits(), unlit.constBits(), size_t(unlit.sizeInBytes()));
-    // The value is right-aligned on the surface; a space leaves its place unlit.
-    const QRgb litRgb = toQColor(m_litColour).rgb();
-    const int x0 = lit.width() - int(t.size()) * pitch;
-    for (qsizetype j = 0; j < t.size(); ++j)
-        drawDigitChar(lit, x0 + int(j) * pitch, m_digitStyle, m_digitSize, m_digitBold, t[j].unicode(),
-                      litRgb);
-    m_image = drawn.insert(key, lit);
+    const DigitSurfaceLook look{surface,     m_backColour, m_unlitColour, m_digitStyle,
+                                m_digitSize, m_digitBold,  pitch,         m_places};
+    m_image = m_surfaces->surface(look, m_litColour, t);
 }
 
 void SegmentDisplay::paintEvent(QPaintEvent*)

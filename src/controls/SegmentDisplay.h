@@ -5,6 +5,7 @@
 // "8" layer under the value layer), drawn into a retained image that the
 // widget paints. A host that composes the image itself (the fare panel)
 // keeps the control without a window and follows surfaceChanged.
+#include "controls/DigitSurfaces.h"
 #include "platform/Colour.h"
 
 #include <QImage>
@@ -12,6 +13,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 namespace q58 {
 
@@ -67,6 +69,10 @@ public:
     bool digitBold() const { return m_digitBold; }
     int charExtra() const { return m_charExtra; }
 
+    // Keeps drawn surfaces in surfaces, shared with other displays (a panel's
+    // slots), from the next draw on.
+    void shareSurfaces(std::shared_ptr<DigitSurfaces> surfaces);
+
     // The retained surface, as painted. Drawing waits until it is read (or
     // painted), so that a run of setting changes draws it once.
     const QImage& image() const;
@@ -104,6 +110,8 @@ private:
     bool m_digitBold = true;
     int m_charExtra = 0;
     mutable QImage m_image;
+    // Where drawn surfaces are kept; its own unless a host shares one.
+    std::shared_ptr<DigitSurfaces> m_surfaces = std::make_shared<DigitSurfaces>();
     // A draw asked for and not yet done: the text and the size it is for.
     mutable bool m_drawPending = false;
     QString m_pendingText;

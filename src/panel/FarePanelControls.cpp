@@ -15,9 +15,11 @@ namespace {
 constexpr int32_t kNameBack = 0x404040;
 constexpr int32_t kNameDots = 0x80C0FF;
 
-SegmentDisplay* makeSlot(QWidget* parent, const QRect& place, int index)
+SegmentDisplay* makeSlot(QWidget* parent, const QRect& place, int index,
+                         const std::shared_ptr<DigitSurfaces>& surfaces)
 {
     auto* d = new SegmentDisplay(parent);
+    d->shareSurfaces(surfaces);
     d->setObjectName(QStringLiteral("Degit(%1)").arg(index));
     d->setPlaces(slotgrid::kSlotPlaces);
     d->setDigitSize(2);
@@ -45,11 +47,13 @@ QLabel* makeLabel(QWidget* parent, const QRect& place, int index)
 void FarePanelImage::createParts()
 {
     QWidget* const holder = m_holder.get();
+    // The slots show few distinct fares between them: each is drawn once.
+    const auto surfaces = std::make_shared<DigitSurfaces>();
     for (int s = 1; s <= slotgrid::kSlotCount; ++s) {
-        m_slots[size_t(s)] = makeSlot(holder, slotgrid::slotRect(s), s);
+        m_slots[size_t(s)] = makeSlot(holder, slotgrid::slotRect(s), s, surfaces);
         m_labels[size_t(s)] = makeLabel(holder, slotgrid::labelRect(s), s);
     }
-    m_slots[0] = makeSlot(holder, QRect(140, 2, 52, 20), 0);
+    m_slots[0] = makeSlot(holder, QRect(140, 2, 52, 20), 0, surfaces);
     m_slots[0]->hide();
     m_labels[0] = makeLabel(holder, QRect(79, 3, 52, 16), 0);
     m_labels[0]->hide();
@@ -64,6 +68,7 @@ void FarePanelImage::createParts()
 
     for (int i = 0; i < 2; ++i) {
         auto* t = new SegmentDisplay(holder);
+        t->shareSurfaces(surfaces);
         t->setObjectName(QStringLiteral("TimeDegit(%1)").arg(i));
         t->setPlaces(2);
         t->move(i == 0 ? 363 : 390, 2);
